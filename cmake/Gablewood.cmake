@@ -1,0 +1,61 @@
+# Shared build rules: warnings, sanitizers, and the helpers every folder uses.
+
+set(GW_WARNINGS -Wall -Wextra)
+set(GW_SANITIZE_FLAGS)
+if(GW_SANITIZE)
+  list(APPEND GW_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+endif()
+if(GW_FUZZ)
+  list(APPEND GW_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
+endif()
+if(GW_SANITIZE_FLAGS)
+  add_compile_options(${GW_SANITIZE_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# gw_library(<target> [DEPS <targets or libraries>...] [PUBLIC_INCLUDE <dirs>...])
+# Builds every .cpp/.c file of the calling folder into one static library.
+# The repository root is on the include path, so headers are included as
+# "platform/WinTypes.h", "lib/std/ZepStd.h" and so on.
+function(gw_library target)
+  cmake_parse_arguments(GW "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    # A header-only folder still gets a target so dependents can name it.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${GW_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY GW_ALL_LIBRARIES ${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${GW_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${GW_DEPS})
+endfunction()
+
+# gw_test(<target> [DEPS ...] [WINDOW])
+# One GoogleTest program per test folder, made of its test_*.cpp files.
+# WINDOW marks programs that open a real window (run under Xvfb).
+function(gw_test target)
+  cmake_parse_arguments(GW "WINDOW" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${GW_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GABLEWOOD2_NO_DIALOGS=1"
+               LABELS "${target}")
+endfunction()
+

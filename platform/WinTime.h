@@ -1,0 +1,21 @@
+// The millisecond clock and sleeping. Every consumer of time (frame pacing,
+// effects, streams, jobs) reads timeGetTime, so a test can replace the
+// clock in one place.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+DWORD timeGetTime();
+DWORD GetTickCount();
+
+// Waits ms milliseconds while pumping input and posted messages (the run
+// loop installed by the framework); Sleep(0) pumps once without waiting.
+void Sleep(DWORD ms);
+
+typedef DWORD (*ClockSourceFn)();
+// Replaces the clock behind timeGetTime/GetTickCount; null restores the host.
+void SetClockSource(ClockSourceFn source);
+
+// The framework installs the function that runs its event loop for a while.
+typedef void (*RunLoopFn)(DWORD ms);
+void SetRunLoopHandler(RunLoopFn handler);

@@ -1,0 +1,81 @@
+#include "tests/support/TestEnv.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/WinTime.h"
+
+namespace gwtest {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "gw2test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  m_sPath = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(m_sPath, ec);
+}
+
+namespace {
+const char* const kVars[3] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "GABLEWOOD2_RESOURCES"};
+}
+
+ScopedGameFolders::ScopedGameFolders() {
+  const std::string* paths[3] = {&m_data.Path(), &m_config.Path(), &m_resources.Path()};
+  for (int i = 0; i < 3; i++) {
+    const char* old = getenv(kVars[i]);
+    m_bHad[i] = old != nullptr;
+    if (old) m_sOld[i] = old;
+    setenv(kVars[i], paths[i]->c_str(), 1);
+  }
+}
+
+ScopedGameFolders::~ScopedGameFolders() {
+  for (int i = 0; i < 3; i++) {
+    if (m_bHad[i])
+      setenv(kVars[i], m_sOld[i].c_str(), 1);
+    else
+      unsetenv(kVars[i]);
+  }
+}
+
+namespace {
+uint32_t s_fakeNow = 0;
+uint32_t s_fakeStep = 0;
+DWORD FakeNow() {
+  uint32_t now = s_fakeNow;
+  s_fakeNow += s_fakeStep;
+  return now;
+}
+}  // namespace
+
+FakeClock::FakeClock(uint32_t start) {
+  s_fakeNow = start;
+  s_fakeStep = 0;
+  SetClockSource(FakeNow);
+}
+FakeClock::~FakeClock() { SetClockSource(nullptr); }
+uint32_t FakeClock::Now() const { return s_fakeNow; }
+void FakeClock::Set(uint32_t ms) { s_fakeNow = ms; }
+void FakeClock::Advance(uint32_t ms) { s_fakeNow += ms; }
+void FakeClock::SetAutoAdvance(uint32_t ms) { s_fakeStep = ms; }
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace gwtest

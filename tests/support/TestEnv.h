@@ -1,0 +1,55 @@
+// Test support shared by every test program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace gwtest {
+
+// A fresh temporary folder, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return m_sPath; }
+  // Path of a file inside the folder.
+  std::string File(const std::string& name) const { return m_sPath + "/" + name; }
+
+ private:
+  std::string m_sPath;
+};
+
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME and GABLEWOOD2_RESOURCES at fresh
+// temporary folders for the lifetime of the object, restoring them after.
+class ScopedGameFolders {
+ public:
+  ScopedGameFolders();
+  ~ScopedGameFolders();
+  std::string DataHome() const { return m_data.Path(); }
+  std::string ConfigHome() const { return m_config.Path(); }
+  std::string Resources() const { return m_resources.Path(); }
+
+ private:
+  TempDir m_data, m_config, m_resources;
+  std::string m_sOld[3];
+  bool m_bHad[3];
+};
+
+// A replaceable clock: while one exists, timeGetTime returns Now().
+class FakeClock {
+ public:
+  explicit FakeClock(uint32_t start = 1000);
+  ~FakeClock();
+  uint32_t Now() const;
+  void Set(uint32_t ms);
+  void Advance(uint32_t ms);
+  // Each read of the clock moves it on by this many ms (0: frozen).
+  void SetAutoAdvance(uint32_t ms);
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes);
+bool ReadFile(const std::string& path, std::string& bytes);
+
+}  // namespace gwtest
