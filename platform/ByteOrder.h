@@ -1,0 +1,20 @@
+// Little-endian file data to host order. The archive, sound and animation
+// readers pass every stored number through these.
+#pragma once
+
+#include <cstdint>
+
+inline bool IsHostLittleEndian() {
+  const uint16_t probe = 1;
+  return *reinterpret_cast<const uint8_t*>(&probe) == 1;
+}
+
+inline uint16_t swap2bytes(uint16_t value) {
+  if (IsHostLittleEndian()) return value;
+  return static_cast<uint16_t>((value >> 8) | (value << 8));
+}
+
+inline uint32_t swap4bytes(uint32_t value) {
+  if (IsHostLittleEndian()) return value;
+  return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
