@@ -1,0 +1,3 @@
+#include "lib/std/ZepGetWindowsVersion.h"
+
+int ZepGetWindowsVersion() { return 0; }

@@ -1,0 +1,95 @@
+#include "lib/std/ZepLog.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "lib/std/ZepStringUtils.h"
+
+std::recursive_mutex& Zep_GetGlobalCriticalSection() {
+  static std::recursive_mutex s_Critical;
+  return s_Critical;
+}
+
+void ZepThreadBeginCritical() { Zep_GetGlobalCriticalSection().lock(); }
+
+void ZepThreadEndCritical() { Zep_GetGlobalCriticalSection().unlock(); }
+
+CZepLog::CZepLog()
+    : m_bInitialized(false), m_pFile(nullptr), m_bFlushByReopen(false), m_bKeepEcho(false), m_pEcho(nullptr) {
+  m_sPath[0] = 0;
+}
+
+CZepLog::~CZepLog() { Term(); }
+
+bool CZepLog::Init(const char* path, bool flushByReopen, bool keepEcho) {
+  if (m_bInitialized) return false;
+  zep_strncpy(m_sPath, path ? path : "", sizeof(m_sPath));
+  m_bFlushByReopen = flushByReopen;
+  m_bKeepEcho = keepEcho;
+  if (keepEcho) {
+    m_pEcho = new (std::nothrow) char[ECHO_SIZE];
+    if (m_pEcho) m_pEcho[0] = 0;
+  }
+  m_pFile = m_sPath[0] ? fopen(m_sPath, "a+") : nullptr;
+  m_bInitialized = true;
+  return true;
+}
+
+void CZepLog::Term() {
+  if (!m_bInitialized) return;
+  m_bInitialized = false;
+  if (m_pFile) fclose(m_pFile);
+  m_pFile = nullptr;
+  delete[] m_pEcho;
+  m_pEcho = nullptr;
+}
+
+bool CZepLog::printf(const char* format, ...) {
+  if (!m_bInitialized || !format) return false;
+  // Format once into a buffer that fits the whole text.
+  va_list args;
+  va_start(args, format);
+  va_list argsCopy;
+  va_copy(argsCopy, args);
+  char sSmall[1024];
+  int nLen = vsnprintf(sSmall, sizeof(sSmall), format, args);
+  va_end(args);
+  std::string sBig;
+  const char* pText = sSmall;
+  if (nLen >= (int)sizeof(sSmall)) {
+    sBig.resize((size_t)nLen + 1);
+    vsnprintf(&sBig[0], sBig.size(), format, argsCopy);
+    pText = sBig.c_str();
+  }
+  va_end(argsCopy);
+  if (nLen < 0) return false;
+
+  std::lock_guard<std::recursive_mutex> lock(Zep_GetGlobalCriticalSection());
+  bool bOk = true;
+  if (m_pFile) {
+    if (fwrite(pText, 1, (size_t)nLen, m_pFile) != (size_t)nLen) bOk = false;
+    if (m_bFlushByReopen) {
+      fflush(m_pFile);
+      fclose(m_pFile);
+      m_pFile = fopen(m_sPath, "a+");
+      if (m_pFile)
+        fseek(m_pFile, 0, SEEK_END);
+      else
+        bOk = false;
+    }
+  }
+  if (m_bKeepEcho && m_pEcho) zep_strncpy(m_pEcho, pText, ECHO_SIZE);
+  return bOk;
+}
+
+bool CZepLog::printString(const char* text) {
+  if (!m_bInitialized || !text) return false;
+  std::lock_guard<std::recursive_mutex> lock(Zep_GetGlobalCriticalSection());
+  if (!m_pFile) return false;
+  size_t nLen = strlen(text);
+  bool bOk = fwrite(text, 1, nLen, m_pFile) == nLen;
+  if (m_bFlushByReopen) fflush(m_pFile);
+  return bOk;
+}

@@ -1,0 +1,47 @@
+// The append-only text log of the application. Lines may come from any
+// thread: every write happens inside the global thread critical section.
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+
+// The process-wide critical section shared by the log and the worker
+// threads of the libraries.
+std::recursive_mutex& Zep_GetGlobalCriticalSection();
+void ZepThreadBeginCritical();
+void ZepThreadEndCritical();
+
+class CZepLog {
+ public:
+  enum { PATH_SIZE = 256, ECHO_SIZE = 10240 };
+
+  CZepLog();
+  ~CZepLog();
+  CZepLog(const CZepLog&) = delete;
+  CZepLog& operator=(const CZepLog&) = delete;
+
+  // Opens path for appending (created when missing). flushByReopen puts every
+  // line on disk before printf returns; keepEcho keeps a copy of the last
+  // text written. False when already initialised; true otherwise, also when
+  // the file could not be opened.
+  bool Init(const char* path, bool flushByReopen, bool keepEcho);
+  void Term();
+  bool IsInitialized() const { return m_bInitialized; }
+
+  // Appends printf-style text; false when not initialised or writing failed.
+  bool printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Appends text unchanged; false when not initialised or there is no file.
+  bool printString(const char* text);
+
+  // The last text written by printf, or null when no echo is kept.
+  const char* GetEcho() const { return m_pEcho; }
+  const char* GetPath() const { return m_sPath; }
+
+ private:
+  bool m_bInitialized;
+  FILE* m_pFile;
+  bool m_bFlushByReopen;
+  char m_sPath[PATH_SIZE];
+  bool m_bKeepEcho;
+  char* m_pEcho;
+};

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib/std/ZepLog.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+TEST(ZepLog, AppendsAndIgnoresWritesWhenClosed) {
+  gwtest::TempDir dir;
+  std::string path = dir.File("game.log");
+  ASSERT_TRUE(gwtest::WriteFile(path, "old\n"));
+
+  CZepLog log;
+  EXPECT_FALSE(log.printf("before %d\n", 1));
+  ASSERT_TRUE(log.Init(path.c_str(), true, false));
+  EXPECT_FALSE(log.Init("elsewhere", false, false));
+  EXPECT_STREQ(log.GetPath(), path.c_str());
+  EXPECT_TRUE(log.printf("line %d %s\n", 2, "two"));
+
+  // Flush mode: the line is on disk before printf returns.
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  EXPECT_EQ(text, "old\nline 2 two\n");
+
+  EXPECT_TRUE(log.printString("raw %d\n"));
+  log.Term();
+  EXPECT_FALSE(log.printf("after\n"));
+  EXPECT_FALSE(log.printString("after\n"));
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  EXPECT_EQ(text, "old\nline 2 two\nraw %d\n");
+}
+
+TEST(ZepLog, EchoKeepsTheLastTextCut) {
+  gwtest::TempDir dir;
+  std::string path = dir.File("echo.log");
+  CZepLog log;
+  ASSERT_TRUE(log.Init(path.c_str(), false, true));
+  std::string big(20000, 'x');
+  EXPECT_TRUE(log.printf("%s", big.c_str()));
+  EXPECT_EQ(std::string(log.GetEcho()), big.substr(0, 10239));
+  EXPECT_TRUE(log.printf("short"));
+  EXPECT_STREQ(log.GetEcho(), "short");
+  log.Term();
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  EXPECT_EQ(text, big + "short");
+}
+
+TEST(ZepLog, NoFileStillEchoes) {
+  CZepLog log;
+  ASSERT_TRUE(log.Init("/nonexistent-folder/x/y.log", false, true));
+  EXPECT_TRUE(log.printf("a%d", 1));
+  EXPECT_STREQ(log.GetEcho(), "a1");
+  EXPECT_FALSE(log.printString("b"));
+}
+
+TEST(ZepLog, LinesFromThreadsDoNotInterleave) {
+  gwtest::TempDir dir;
+  std::string path = dir.File("threads.log");
+  CZepLog log;
+  ASSERT_TRUE(log.Init(path.c_str(), false, false));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < 200; i++) log.printf("%d:%s\n", t, std::string(300, char('a' + t)).c_str());
+    });
+  for (std::thread& th : threads) th.join();
+  log.Term();
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  size_t nLines = 0, pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = text.substr(pos, end - pos);
+    ASSERT_EQ(line.size(), 302u);
+    char c = char('a' + (line[0] - '0'));
+    EXPECT_EQ(line.substr(2), std::string(300, c));
+    nLines++;
+    pos = end + 1;
+  }
+  EXPECT_EQ(nLines, 800u);
+}
+
+}  // namespace
