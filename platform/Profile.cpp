@@ -1,0 +1,349 @@
+#include "platform/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Preferences files larger than this are not ours: they are neither read nor
+// replaced.
+const off_t kMaxFileSize = 64 * 1024 * 1024;
+
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      i++;
+      continue;
+    }
+    size_t extra;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + extra >= n) return false;
+    for (size_t k = 1; k <= extra; k++) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if (k == 1 ? (d < lo || d > hi) : ((d & 0xC0) != 0x80)) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string Escape(const std::string& s, bool bKey) {
+  static const char kHex[] = "0123456789ABCDEF";
+  bool bRawHigh = IsValidUtf8(s);
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && !bRawHigh) || (bKey && c == '=')) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Unknown or broken escapes are kept as they stand.
+std::string Unescape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); i++) {
+    char c = s[i];
+    if (c != '\\' || i + 1 >= s.size()) {
+      out += c;
+      continue;
+    }
+    char e = s[i + 1];
+    if (e == '\\') {
+      out += '\\';
+      i++;
+    } else if (e == 'n') {
+      out += '\n';
+      i++;
+    } else if (e == 'r') {
+      out += '\r';
+      i++;
+    } else if (e == 'x' && i + 3 < s.size()) {
+      int hi = HexDigit(s[i + 2]);
+      int lo = HexDigit(s[i + 3]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
+      } else {
+        out += c;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string MakeKey(LPCSTR section, LPCSTR key) { return std::string(section) + ":" + key; }
+
+struct CProfileStore {
+  std::mutex lock;
+  CProfileData data;
+  std::string sPath;  // file the cache was read from
+  bool bLoaded = false;
+  bool bUsable = false;  // the file could be read (or does not exist yet)
+  struct stat st {};
+  bool bExists = false;
+};
+
+CProfileStore& Store() {
+  static CProfileStore s_store;
+  return s_store;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (text.size() > static_cast<size_t>(kMaxFileSize)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ferror(f)) ok = false;
+  fclose(f);
+  return ok;
+}
+
+// Brings the cache in line with the file on disk. Called with the lock held.
+void Refresh(CProfileStore& s) {
+  std::string path = Profile_GetPreferencesPath();
+  struct stat st {};
+  bool bExists = !path.empty() && stat(path.c_str(), &st) == 0;
+  int nStatErr = bExists ? 0 : errno;
+  if (s.bLoaded && path == s.sPath && bExists == s.bExists && (!bExists || SameFile(st, s.st)))
+    return;
+  s.sPath = path;
+  s.bLoaded = true;
+  s.bExists = bExists;
+  s.st = st;
+  s.data = CProfileData();
+  if (path.empty()) {
+    s.bUsable = false;
+  } else if (!bExists) {
+    s.bUsable = nStatErr == ENOENT;
+  } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    fprintf(stderr, "Preferences: %s is not a readable preferences file\n", path.c_str());
+    s.bUsable = false;
+  } else {
+    std::string text;
+    s.bUsable = ReadWholeFile(path, text);
+    if (s.bUsable)
+      s.data.Parse(text);
+    else
+      fprintf(stderr, "Preferences: cannot read %s\n", path.c_str());
+  }
+}
+
+bool MakeFolders(const std::string& path) {
+  // Every folder above the file, created as needed.
+  for (size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; pos++) {
+    std::string dir = path.substr(0, pos);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool WriteAtomically(const std::string& path, const std::string& text) {
+  if (!MakeFolders(path)) return false;
+  std::string tmp = path + ".tmp-" + std::to_string(getpid());
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) unlink(tmp.c_str());
+  return ok;
+}
+
+bool ParseInt(const std::string& s, long& out) {
+  const char* p = s.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(p, &end, 10);
+  if (end == p || errno == ERANGE) return false;
+  while (*end == ' ' || *end == '\t') end++;
+  if (*end != '\0' || v < INT_MIN || v > static_cast<long>(UINT_MAX)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void CProfileData::Parse(const std::string& text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      otherLines.push_back(line);
+      continue;
+    }
+    values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
+  }
+}
+
+std::string CProfileData::Serialise() const {
+  std::string out;
+  for (const std::string& line : otherLines) {
+    out += line;
+    out += '\n';
+  }
+  for (const auto& kv : values) {
+    out += Escape(kv.first, true);
+    out += '=';
+    out += Escape(kv.second, false);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string Profile_GetPreferencesPath() {
+  std::string base;
+  const char* xdg = getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = getenv("HOME");
+    if (!home || home[0] != '/') return std::string();
+    base = std::string(home) + "/.config";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/GABLEWOOD2/preferences";
+}
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size,
+                              LPCSTR /*file*/) {
+  if (!buffer || size == 0) return 0;
+  if (!def) def = "";
+  if (section && key) {
+    CProfileStore& s = Store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    auto it = s.data.values.find(MakeKey(section, key));
+    if (it != s.data.values.end() && it->second.size() < size) {
+      memcpy(buffer, it->second.data(), it->second.size());
+      buffer[it->second.size()] = '\0';
+      return static_cast<DWORD>(strlen(buffer));
+    }
+  }
+  size_t n = strlen(def);
+  if (n > size - 1) n = size - 1;
+  memmove(buffer, def, n);
+  buffer[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT def, LPCSTR /*file*/) {
+  if (!section || !key) return static_cast<UINT>(def);
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  auto it = s.data.values.find(MakeKey(section, key));
+  long v;
+  if (it == s.data.values.end() || !ParseInt(it->second, v)) return static_cast<UINT>(def);
+  return static_cast<UINT>(v);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR /*file*/) {
+  if (!section || !key) return 1;
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  if (!s.bUsable) {
+    // Never replace a file we could not read: its contents would be lost.
+    fprintf(stderr, "Preferences: not writing %s:%s, the preferences file is unusable\n", section,
+            key);
+    return 0;
+  }
+  CProfileData next = s.data;
+  std::string k = MakeKey(section, key);
+  if (value)
+    next.values[k] = value;
+  else
+    next.values.erase(k);
+  if (!WriteAtomically(s.sPath, next.Serialise())) {
+    fprintf(stderr, "Preferences: cannot write %s\n", s.sPath.c_str());
+    return 0;
+  }
+  s.data.values.swap(next.values);
+  s.bExists = stat(s.sPath.c_str(), &s.st) == 0;
+  return 1;
+}
+
+BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file) {
+  char text[16];
+  snprintf(text, sizeof text, "%i", value);
+  return WritePrivateProfileString(section, key, text, file);
+}

@@ -1,0 +1,46 @@
+// Profile strings: the game's settings, profiles, score tables and
+// registry-style values. Every value lives in one preferences file,
+// $XDG_CONFIG_HOME/GABLEWOOD2/preferences (default ~/.config/...), under the
+// key "section:key"; the file name a caller passes is ignored, so every
+// section of every named file shares the one store. Registry values are
+// stored the same way, with the registry folder path as the section.
+//
+// File format: UTF-8 text, one "section:key=value" line per value, sorted by
+// key. Keys and values are escaped: "\\" for a backslash, "\n" and "\r" for
+// line breaks, "\xHH" for other control bytes, for '=' inside a key and for
+// bytes that are not valid UTF-8. Every write replaces the file atomically
+// (temporary file, then rename), so a failed write leaves the old file whole.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+// Copies the stored value into buffer when it exists and fits in size bytes
+// with its terminator; otherwise the default, cut to size - 1 characters.
+// Returns the length of the text in the buffer.
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size,
+                              LPCSTR file);
+// The stored value when it is a decimal integer, otherwise the default.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT def, LPCSTR file);
+// Stores the value and writes the file at once: 1 on success, 0 when the file
+// could not be written (the stored value is then unchanged). A null value
+// removes the key; a null section or key stores nothing and returns 1.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Writes the value as its decimal text ("%i").
+BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file);
+
+// The path of the preferences file now in use (follows XDG_CONFIG_HOME).
+std::string Profile_GetPreferencesPath();
+
+// Parsing and writing the preferences text, exposed for tests and the fuzzer.
+// Parse never fails: lines it cannot read are kept aside in otherLines so
+// that a later write does not lose them.
+struct CProfileData {
+  std::map<std::string, std::string> values;  // "section:key" -> value
+  std::vector<std::string> otherLines;
+  void Parse(const std::string& text);
+  std::string Serialise() const;
+};

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Profile.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+const char* kIni = "Gablewood2.ini";
+
+std::string Get(const char* section, const char* key, const char* def = "<none>") {
+  char buf[4096];
+  GetPrivateProfileString(section, key, def, buf, sizeof buf, kIni);
+  return buf;
+}
+
+TEST(Profile, StringsAndIntegersRoundTripWhateverTheFileName) {
+  gwtest::ScopedGameFolders folders;
+  ASSERT_EQ(WritePrivateProfileString("Audio", "MusicVolume", "80", kIni), 1);
+  EXPECT_EQ(GetPrivateProfileInt("Audio", "MusicVolume", 5, kIni), 80u);
+  EXPECT_EQ(GetPrivateProfileInt("Audio", "MusicVolume", 5, "other.ini"), 80u);
+  EXPECT_EQ(GetPrivateProfileInt("Audio", "MusicVolume", 5, nullptr), 80u);
+  EXPECT_EQ(Get("Audio", "MusicVolume"), "80");
+  // Section and key keep their case.
+  EXPECT_EQ(Get("audio", "MusicVolume"), "<none>");
+
+  ASSERT_EQ(WritePrivateProfileInt("Audio", "Pan", -12, kIni), 1);
+  EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Audio", "Pan", 0, kIni)), -12);
+
+  struct {
+    const char* value;
+    int want;
+  } ints[] = {{"abc", 7}, {"12abc", 7}, {"", 7}, {" 42", 42}, {"99999999999999", 7}};
+  for (const auto& c : ints) {
+    ASSERT_EQ(WritePrivateProfileString("Misc", "N", c.value, kIni), 1);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Misc", "N", 7, kIni)), c.want) << c.value;
+  }
+}
+
+TEST(Profile, AwkwardTextsSurviveTheFile) {
+  gwtest::ScopedGameFolders folders;
+  struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"User1", "Name", "line one\nline two\r\n"},
+      {"User1", "Path", "C:\\games\\x=y"},
+      {"Weird=Section", "key=with=equals", "v"},
+      {"Keys", "new\nline", "ok"},
+      {"Text", "Utf8", "Caf\xC3\xA9 \xE2\x82\xAC"},
+      {"Text", "Roman", "Caf\x8E \xFF"},  // not UTF-8: stored escaped
+      {"Text", "Controls", "\x01\x7F\t"},
+      {"Software\\Zep\\Gablewood 2\\A registry folder path much longer than sixty-three characters",
+       "InstallTime", "1234"},
+  };
+  for (const auto& c : cases) ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, kIni), 1);
+  // A fresh parse of the file gives back every value byte for byte.
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(Profile_GetPreferencesPath(), text));
+  CProfileData fresh;
+  fresh.Parse(text);
+  for (const auto& c : cases) {
+    std::string key = std::string(c.section) + ":" + c.key;
+    ASSERT_EQ(fresh.values.count(key), 1u) << key;
+    EXPECT_EQ(fresh.values[key], c.value) << key;
+    EXPECT_EQ(Get(c.section, c.key), c.value);
+  }
+  // One line per value, and the file stays valid UTF-8 text.
+  size_t lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  EXPECT_EQ(lines, sizeof cases / sizeof cases[0]);
+  EXPECT_EQ(text.find("\xFF"), std::string::npos);
+  EXPECT_NE(text.find("Text:Utf8=Caf\xC3\xA9"), std::string::npos);
+}
+
+TEST(Profile, MissingKeysGiveTheDefaultWithinTheBuffer) {
+  gwtest::ScopedGameFolders folders;
+  char buf[8];
+  memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(GetPrivateProfileString("None", "Missing", "abc", buf, 2, kIni), 1u);
+  EXPECT_STREQ(buf, "a");
+  EXPECT_EQ(buf[2], 'x');  // nothing past the given size
+
+  // A stored value too long for the buffer gives the default instead.
+  ASSERT_EQ(WritePrivateProfileString("S", "Long", "0123456789", kIni), 1);
+  EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, sizeof buf, kIni), 1u);
+  EXPECT_STREQ(buf, "d");
+  EXPECT_EQ(GetPrivateProfileString("S", "Long", nullptr, buf, sizeof buf, kIni), 0u);
+  EXPECT_STREQ(buf, "");
+
+  buf[0] = 'q';
+  EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, 0, kIni), 0u);
+  EXPECT_EQ(buf[0], 'q');
+
+  // A null value removes the key.
+  ASSERT_EQ(WritePrivateProfileString("S", "Long", nullptr, kIni), 1);
+  EXPECT_EQ(Get("S", "Long"), "<none>");
+}
+
+TEST(Profile, AFailedWriteReportsFailureAndKeepsTheOldValue) {
+  gwtest::ScopedGameFolders folders;
+  // The preferences "file" is a folder: it can be neither read nor replaced.
+  std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir + "/preferences").c_str(), 0700), 0);
+  EXPECT_EQ(WritePrivateProfileString("Audio", "Volume", "1", kIni), 0);
+  EXPECT_EQ(Get("Audio", "Volume"), "<none>");
+  rmdir((dir + "/preferences").c_str());
+
+  // The folder for the file cannot be made.
+  gwtest::ScopedGameFolders other;
+  ASSERT_TRUE(gwtest::WriteFile(other.ConfigHome() + "/GABLEWOOD2", "not a folder"));
+  EXPECT_EQ(WritePrivateProfileString("Audio", "Volume", "1", kIni), 0);
+  EXPECT_EQ(Get("Audio", "Volume"), "<none>");
+}
+
+TEST(Profile, HandWrittenFileIsReadSafelyAndNothingIsLost) {
+  gwtest::ScopedGameFolders folders;
+  std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  std::string text =
+      "Audio:Music=7\r\n"
+      "# a note someone left\n"
+      "\n"
+      "=no key\n"
+      "Bad:Escape=a\\qb\\x4\\\n"
+      "Dup:K=first\n"
+      "Dup:K=second\n";
+  text += std::string("Nul:K=a\0b\n", 10);
+  text += "Last:NoNewline=end";
+  ASSERT_TRUE(gwtest::WriteFile(dir + "/preferences", text));
+  EXPECT_EQ(GetPrivateProfileInt("Audio", "Music", 0, kIni), 7u);
+  EXPECT_EQ(Get("Bad", "Escape"), "a\\qb\\x4\\");
+  EXPECT_EQ(Get("Dup", "K"), "second");
+  EXPECT_EQ(Get("Last", "NoNewline"), "end");
+  char buf[8];
+  EXPECT_EQ(GetPrivateProfileString("Nul", "K", "", buf, sizeof buf, kIni), 1u);
+
+  ASSERT_EQ(WritePrivateProfileString("New", "Key", "v", kIni), 1);
+  std::string after;
+  ASSERT_TRUE(gwtest::ReadFile(dir + "/preferences", after));
+  EXPECT_NE(after.find("# a note someone left\n"), std::string::npos);
+  EXPECT_NE(after.find("=no key\n"), std::string::npos);
+  EXPECT_EQ(Get("Audio", "Music"), "7");
+  EXPECT_EQ(Get("New", "Key"), "v");
+}
+
+// Run by the test below in a second process: reads what the first wrote and
+// writes an answer.
+TEST(Profile, ChildProcessPart) {
+  if (!getenv("GW_PROFILE_CHILD")) GTEST_SKIP() << "runs only as the second process";
+  EXPECT_EQ(Get("Audio", "MusicVolume", "missing"), "80");
+  EXPECT_EQ(Get("User1", "Name", "missing"), "Ann\nBell");
+  EXPECT_EQ(WritePrivateProfileString("Child", "Answer", "42", "anything.ini"), 1);
+}
+
+TEST(Profile, AnotherProcessReadsWhatThisOneWrote) {
+  gwtest::ScopedGameFolders folders;
+  ASSERT_EQ(WritePrivateProfileString("Audio", "MusicVolume", "80", kIni), 1);
+  ASSERT_EQ(WritePrivateProfileString("User1", "Name", "Ann\nBell", kIni), 1);
+  EXPECT_EQ(Get("Child", "Answer"), "<none>");
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("GW_PROFILE_CHILD", "1", 1);
+    char filter[] = "--gtest_filter=Profile.ChildProcessPart";
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), filter, nullptr};
+    execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // And this process sees the other's write, though it had read the file.
+  EXPECT_EQ(GetPrivateProfileInt("Child", "Answer", 0, nullptr), 42u);
+}
+
+}  // namespace
