@@ -1,7 +1,6 @@
 #include "lib/info/ZepInfo.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -16,6 +15,7 @@
 #include "lib/std/ZepLog.h"
 #include "lib/std/ZepMath.h"
 #include "lib/std/ZepStringUtils.h"
+#include "platform/Paths.h"
 
 const char* const ZEP_INFO_FILE_WHITESPACE = " \t\n\r";
 const char* const ZEP_INFO_FILE_LINE_END = "\n\r";
@@ -78,17 +78,11 @@ void AppendChar(CZepInfiniString128& line, unsigned& nLen, char c) {
   p[nLen] = 0;
 }
 
-// The resources folder: GABLEWOOD2_RESOURCES, or data/ beside the program.
+// The resources folder with a trailing '/', or empty when there is none.
 std::string ResourcesFolder() {
-  const char* pEnv = getenv("GABLEWOOD2_RESOURCES");
-  if (pEnv && *pEnv) return pEnv;
-  char sExe[4096];
-  ssize_t n = readlink("/proc/self/exe", sExe, sizeof(sExe) - 1);
-  if (n <= 0) return "data";
-  sExe[n] = 0;
-  std::string s(sExe);
-  size_t nSlash = s.rfind('/');
-  return (nSlash == std::string::npos ? std::string(".") : s.substr(0, nSlash)) + "/data";
+  char sPath[4096];
+  if (!GetResourcePath(nullptr, sPath, sizeof(sPath))) return std::string();
+  return sPath;
 }
 
 // Reads a whole file into a new NUL-terminated buffer.
@@ -296,7 +290,7 @@ int CZepInfo::Load(const char* file, CZepRez* rez, const char* metaFile) {
     nLength = pText ? nGot : 0;
   } else {
     std::string sPath = ResourcesFolder();
-    if (!sPath.empty() && sPath.back() != '/') sPath += '/';
+    if (sPath.empty()) return 0;
     sPath += pSource;
     pText = ReadWholeFile(sPath, &nLength);
     if (!pText) return 0;
