@@ -1,0 +1,425 @@
+#include "platform/ddraw/DirectDrawSurface3.h"
+
+#include <SDL_opengl.h>
+
+#include <cstring>
+#include <new>
+
+#include "platform/ddraw/DirectDraw2.h"
+#include "platform/host/HostGL.h"
+
+#ifndef GL_TEXTURE_RECTANGLE
+#define GL_TEXTURE_RECTANGLE 0x84F5
+#endif
+
+unsigned long DIRECTDRAWSURFACE3::s_nUploads = 0;
+
+namespace {
+
+// Texture the unlock of a render target composites through.
+unsigned s_nScratchTexture = 0;
+unsigned s_nScratchSerial = 0;
+
+void SetTextureParameters() {
+  glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
+    : m_nSavedFramebuffer(0),
+      m_nSavedWidth(0),
+      m_nSavedHeight(0),
+      m_bSaved(false),
+      m_pFrame(nullptr),
+      m_rcLock{0, 0, 0, 0},
+      m_pPixels(nullptr),
+      m_nWidth(0),
+      m_nHeight(0),
+      m_nTexture(0),
+      m_nGLSerial(0),
+      m_bTextureValid(false),
+      m_bDirty(false),
+      m_bKeyed(false),
+      m_dwColorKey(0),
+      m_pAttached(nullptr),
+      m_pAttachedTo(nullptr),
+      m_bOwnedByFront(false),
+      m_dwCaps(0),
+      m_port{nullptr, 0, 0, 0},
+      m_bPortOut(false) {
+  std::memset(&m_ddsd, 0, sizeof(m_ddsd));
+}
+
+DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
+  FreeGL();
+  delete m_pFrame;
+  delete[] m_pPixels;
+}
+
+bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
+  size_t nBytes = size_t(nWidth) * size_t(nHeight) * 4;
+  m_pPixels = new (std::nothrow) BYTE[nBytes];
+  if (!m_pPixels) return false;
+  std::memset(m_pPixels, 0, nBytes);
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  m_ddsd.dwWidth = DWORD(nWidth);
+  m_ddsd.dwHeight = DWORD(nHeight);
+  m_ddsd.lPitch = nWidth * 4;
+  return true;
+}
+
+bool DIRECTDRAWSURFACE3::OwnsGLNames() const {
+  return HostGL_HasContext() && m_nGLSerial == HostGL_ContextSerial();
+}
+
+void DIRECTDRAWSURFACE3::MakeRenderFrame() {
+  if (!(m_dwCaps & (DDSCAPS_RENDERTARGET | DDSCAPS_PRIMARYSURFACE))) return;
+  if (!HostGL_EnsureContext()) return;  // no GL: a memory surface
+  if (m_nGLSerial != HostGL_ContextSerial()) {
+    m_nTexture = 0;
+    m_bTextureValid = false;
+    m_nGLSerial = HostGL_ContextSerial();
+  }
+  DDRenderFrame* pFrame = new (std::nothrow) DDRenderFrame{0, 0, 0, 0, false};
+  if (!pFrame) return;
+  if (m_dwCaps & DDSCAPS_PRIMARYSURFACE) {
+    pFrame->m_bWindow = true;
+    m_pFrame = pFrame;
+    return;
+  }
+  const HostGLFuncs& gl = HostGL_Funcs();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &pFrame->m_nTexture);
+  glBindTexture(GL_TEXTURE_RECTANGLE, pFrame->m_nTexture);
+  SetTextureParameters();
+  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  bool bOk = glGetError() == GL_NO_ERROR;
+  if (bOk) {
+    gl.GenFramebuffers(1, &pFrame->m_nFramebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, pFrame->m_nFramebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_RECTANGLE, pFrame->m_nTexture, 0);
+    bOk = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  HostGL_InvalidateBinding();
+  if (!bOk) {
+    // No render target: the surface works in memory.
+    if (pFrame->m_nFramebuffer) gl.DeleteFramebuffers(1, &pFrame->m_nFramebuffer);
+    glDeleteTextures(1, &pFrame->m_nTexture);
+    delete pFrame;
+    HostGL_BindWindow();
+    return;
+  }
+  pFrame->m_nTextureWidth = m_nWidth;
+  pFrame->m_nTextureHeight = m_nHeight;
+  m_pFrame = pFrame;
+  BindFrame();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  HostGL_BindWindow();
+}
+
+void DIRECTDRAWSURFACE3::FreeGL() {
+  if (!OwnsGLNames()) return;
+  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  m_nTexture = 0;
+  m_bTextureValid = false;
+  if (m_pFrame) {
+    if (m_pFrame->m_nTexture) glDeleteTextures(1, &m_pFrame->m_nTexture);
+    if (m_pFrame->m_nFramebuffer) {
+      unsigned nBound = 0;
+      int w = 0, h = 0;
+      HostGL_GetBoundTarget(&nBound, &w, &h);
+      HostGL_Funcs().DeleteFramebuffers(1, &m_pFrame->m_nFramebuffer);
+      if (nBound == m_pFrame->m_nFramebuffer) {
+        HostGL_InvalidateBinding();
+        HostGL_BindWindow();
+      }
+    }
+    m_pFrame->m_nTexture = m_pFrame->m_nFramebuffer = 0;
+  }
+}
+
+void DIRECTDRAWSURFACE3::BindFrame() {
+  if (!m_pFrame) return;
+  HostGL_BindTarget(m_pFrame->m_bWindow ? 0 : m_pFrame->m_nFramebuffer, m_nWidth, m_nHeight);
+}
+
+void DIRECTDRAWSURFACE3::BindMemoryTexture() {
+  if (m_nGLSerial != HostGL_ContextSerial()) {
+    m_nTexture = 0;
+    m_bTextureValid = false;
+    m_nGLSerial = HostGL_ContextSerial();
+  }
+  if (!m_nTexture) {
+    glGenTextures(1, &m_nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+    SetTextureParameters();
+    m_bTextureValid = false;
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+  }
+  if (!m_bTextureValid) {
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
+    m_bTextureValid = true;
+    m_bDirty = false;
+    s_nUploads++;
+  } else if (m_bDirty && !IsBackBuffer()) {
+    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
+    m_bDirty = false;
+    s_nUploads++;
+  }
+}
+
+void DIRECTDRAWSURFACE3::BindFrameTexture() {
+  if (!m_pFrame) return;
+  if (!m_pFrame->m_bWindow) {
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_pFrame->m_nTexture);
+    return;
+  }
+  // The window's picture is copied out of the back buffer.
+  HostGL_BindWindow();
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  HostGL_GetViewport(&vx, &vy, &vw, &vh);
+  if (!m_pFrame->m_nTexture) {
+    glGenTextures(1, &m_pFrame->m_nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_pFrame->m_nTexture);
+    SetTextureParameters();
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_pFrame->m_nTexture);
+  }
+  if (m_pFrame->m_nTextureWidth != vw || m_pFrame->m_nTextureHeight != vh) {
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, vw, vh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_pFrame->m_nTextureWidth = vw;
+    m_pFrame->m_nTextureHeight = vh;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, vx, vy, vw, vh);
+}
+
+void DIRECTDRAWSURFACE3::ReadFrame(int nX, int nY, int nWidth, int nHeight, BYTE* pOut) {
+  BindFrame();
+  size_t nRow = size_t(nWidth) * 4;
+  if (!m_pFrame->m_bWindow) {
+    // GL counts rows from the bottom: read, then turn the rows over.
+    BYTE* pTemp = new (std::nothrow) BYTE[nRow * nHeight];
+    if (!pTemp) return;
+    glReadPixels(nX, m_nHeight - (nY + nHeight), nWidth, nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pTemp);
+    for (int y = 0; y < nHeight; y++) std::memcpy(pOut + nRow * y, pTemp + nRow * (nHeight - 1 - y), nRow);
+    delete[] pTemp;
+    return;
+  }
+  // The window: the picture may be scaled into the viewport; take the
+  // nearest window pixel of each picture pixel.
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  HostGL_GetViewport(&vx, &vy, &vw, &vh);
+  if (vw <= 0 || vh <= 0) return;
+  BYTE* pView = new (std::nothrow) BYTE[size_t(vw) * vh * 4];
+  if (!pView) return;
+  glReadPixels(vx, vy, vw, vh, GL_RGBA, GL_UNSIGNED_BYTE, pView);
+  for (int y = 0; y < nHeight; y++) {
+    long long py = nY + y;
+    long long wy = vh - 1 - (2 * py + 1) * vh / (2LL * m_nHeight);
+    if (wy < 0) wy = 0;
+    for (int x = 0; x < nWidth; x++) {
+      long long px = nX + x;
+      long long wx = (2 * px + 1) * vw / (2LL * m_nWidth);
+      if (wx >= vw) wx = vw - 1;
+      std::memcpy(pOut + nRow * y + size_t(x) * 4, pView + (size_t(wy) * vw + size_t(wx)) * 4, 4);
+    }
+  }
+  delete[] pView;
+}
+
+HRESULT DIRECTDRAWSURFACE3::GetSurfaceDesc(LPDDSURFACEDESC pDesc) {
+  if (!pDesc) return DDERR_GENERIC;
+  pDesc->dwFlags = DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_LPSURFACE | DDSD_PIXELFORMAT;
+  pDesc->dwHeight = DWORD(m_nHeight);
+  pDesc->dwWidth = DWORD(m_nWidth);
+  pDesc->lPitch = m_nWidth * 4;
+  pDesc->lpSurface = m_pPixels;
+  pDesc->ddpfPixelFormat.dwRGBBitCount = 32;
+  pDesc->ddpfPixelFormat.dwRBitMask = 0x00FF0000;
+  pDesc->ddpfPixelFormat.dwGBitMask = 0x0000FF00;
+  pDesc->ddpfPixelFormat.dwBBitMask = 0x000000FF;
+  pDesc->ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD, HANDLE) {
+  if (!pDesc) return DDERR_GENERIC;
+  // A rectangle must lie inside the surface: the pointer handed out is
+  // never outside the buffer.
+  if (pRect && (pRect->left < 0 || pRect->top < 0 || pRect->left >= pRect->right || pRect->top >= pRect->bottom ||
+                pRect->right > m_nWidth || pRect->bottom > m_nHeight))
+    return DDERR_INVALIDRECT;
+  GetSurfaceDesc(pDesc);
+  if (pRect) {
+    pDesc->lpSurface = m_pPixels + size_t(pRect->top) * m_nWidth * 4 + size_t(pRect->left) * 4;
+    m_rcLock = *pRect;
+  } else {
+    m_rcLock.left = -1;
+  }
+  // Writes into a render target are composited over its image on unlock.
+  if (m_pFrame) std::memset(m_pPixels, 0, size_t(m_nWidth) * m_nHeight * 4);
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
+  if (!m_pFrame || !OwnsGLNames()) {
+    m_bDirty = true;
+    return DD_OK;
+  }
+  // Premultiplied: zero pixels leave the image alone, opaque ones replace it.
+  BindFrame();
+  if (!s_nScratchTexture || s_nScratchSerial != HostGL_ContextSerial()) {
+    glGenTextures(1, &s_nScratchTexture);
+    s_nScratchSerial = HostGL_ContextSerial();
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nScratchTexture);
+    SetTextureParameters();
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nScratchTexture);
+  }
+  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_TEXTURE_RECTANGLE);
+  glBegin(GL_QUADS);
+  glTexCoord2i(0, 0);
+  glVertex2i(0, 0);
+  glTexCoord2i(m_nWidth, 0);
+  glVertex2i(m_nWidth, 0);
+  glTexCoord2i(m_nWidth, m_nHeight);
+  glVertex2i(m_nWidth, m_nHeight);
+  glTexCoord2i(0, m_nHeight);
+  glVertex2i(0, m_nHeight);
+  glEnd();
+  glDisable(GL_TEXTURE_RECTANGLE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  HostGL_BindWindow();
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::GetCaps(LPDDSCAPS pCaps) {
+  if (!pCaps) return DDERR_GENERIC;
+  DWORD dw = m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER | DDSCAPS_PRIMARYSURFACE);
+  if (m_pAttached)
+    dw |= DDSCAPS_COMPLEX;
+  else if (!IsBackBuffer())
+    dw |= DDSCAPS_OFFSCREENPLAIN;
+  if (IsPrimary()) dw |= DDSCAPS_VISIBLE;
+  dw |= DDSCAPS_SYSTEMMEMORY;
+  pCaps->dwCaps = dw;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::SetColorKey(DWORD dwFlags, LPDDCOLORKEY pKey) {
+  if (!pKey) {
+    m_bKeyed = false;
+    return DD_OK;
+  }
+  if (pKey->dwColorSpaceLowValue != pKey->dwColorSpaceHighValue || (dwFlags & DDCKEY_DESTBLT))
+    DDraw_SignalDebugger("colour key range or destination key");
+  m_dwColorKey = pKey->dwColorSpaceLowValue;
+  m_bKeyed = true;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::GetAttachedSurface(LPDDSCAPS, LPDIRECTDRAWSURFACE3* ppSurface) {
+  if (!ppSurface) return DDERR_GENERIC;
+  *ppSurface = m_pAttached;
+  return m_pAttached ? DD_OK : DDERR_SURFACENOTATTACHED;
+}
+
+HRESULT DIRECTDRAWSURFACE3::AddAttachedSurface(LPDIRECTDRAWSURFACE3 pSurface) {
+  if (m_pAttached) return DDERR_SURFACEALREADYATTACHED;
+  if (!pSurface || pSurface == this) return DDERR_GENERIC;
+  if (pSurface->m_pAttachedTo) pSurface->m_pAttachedTo->m_pAttached = nullptr;
+  pSurface->m_pAttachedTo = this;
+  pSurface->m_bOwnedByFront = false;
+  m_pAttached = pSurface;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE3) {
+  if (!m_pAttached) return DDERR_CANNOTDETACHSURFACE;
+  DIRECTDRAWSURFACE3* pBack = m_pAttached;
+  m_pAttached = nullptr;
+  pBack->m_pAttachedTo = nullptr;
+  // A back buffer made with this surface goes with it; one attached by the
+  // caller stays the caller's.
+  if (pBack->m_bOwnedByFront) delete pBack;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::EnumAttachedSurfaces(LPVOID, LPDDENUMSURFACESCALLBACK) { return DDERR_GENERIC; }
+
+HRESULT DIRECTDRAWSURFACE3::GetDC(DDPORT** ppPort) {
+  if (!ppPort) return DDERR_GENERIC;
+  if (!m_bPortOut) {
+    // Red, green, blue, alpha -> alpha, red, green, blue.
+    size_t n = size_t(m_nWidth) * m_nHeight;
+    for (size_t i = 0; i < n; i++) {
+      BYTE* p = m_pPixels + i * 4;
+      BYTE a = p[3];
+      p[3] = p[2];
+      p[2] = p[1];
+      p[1] = p[0];
+      p[0] = a;
+    }
+    m_port = {m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4};
+    m_bPortOut = true;
+  }
+  *ppPort = &m_port;
+  return DD_OK;
+}
+
+HRESULT DIRECTDRAWSURFACE3::ReleaseDC(DDPORT*) {
+  if (!m_bPortOut) return DD_OK;
+  size_t n = size_t(m_nWidth) * m_nHeight;
+  for (size_t i = 0; i < n; i++) {
+    BYTE* p = m_pPixels + i * 4;
+    BYTE a = p[0];
+    p[0] = p[1];
+    p[1] = p[2];
+    p[2] = p[3];
+    p[3] = a;
+  }
+  m_bPortOut = false;
+  m_bDirty = true;
+  return DD_OK;
+}
+
+BOOL DIRECTDRAWSURFACE3::SetPBuffer() {
+  if (!m_pFrame || !OwnsGLNames()) return FALSE;
+  HostGL_GetBoundTarget(&m_nSavedFramebuffer, &m_nSavedWidth, &m_nSavedHeight);
+  m_bSaved = true;
+  BindFrame();
+  return TRUE;
+}
+
+void DIRECTDRAWSURFACE3::DonePBuffer() {
+  if (!m_bSaved) return;
+  m_bSaved = false;
+  HostGL_BindTarget(m_nSavedFramebuffer, m_nSavedWidth, m_nSavedHeight);
+}
+
+ULONG DIRECTDRAWSURFACE3::Release() {
+  if (m_pAttached) {
+    DIRECTDRAWSURFACE3* pBack = m_pAttached;
+    m_pAttached = nullptr;
+    pBack->m_pAttachedTo = nullptr;
+    if (pBack->m_bOwnedByFront) delete pBack;
+  }
+  if (m_pAttachedTo) {
+    m_pAttachedTo->m_pAttached = nullptr;
+    m_pAttachedTo = nullptr;
+  }
+  delete this;
+  return 0;
+}

@@ -1,0 +1,132 @@
+// A display surface: a 32-bit pixel buffer (bytes red, green, blue, alpha;
+// alpha 255 opaque) mirrored in a GL rectangle texture that is uploaded only
+// when the buffer changed. A surface made with caps bit 0x1, and the primary
+// surface, also own a render target: a framebuffer object (for the primary,
+// the window's default framebuffer) that the GL path of the blits draws into.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/ddraw/DDrawTypes.h"
+
+// The render target of a surface.
+struct DDRenderFrame {
+  unsigned m_nFramebuffer;  // 0 for the window (primary surface)
+  unsigned m_nTexture;      // colour image; for the primary a copy taken when it is a blit source
+  int m_nTextureWidth;      // size of m_nTexture (the primary's copy follows the viewport)
+  int m_nTextureHeight;
+  bool m_bWindow;
+};
+
+// A small description of pixels handed out by GetDC: a 32-bit pixel map in
+// the byte order alpha, red, green, blue.
+struct DDPORT {
+  BYTE* pBits;
+  int nWidth;
+  int nHeight;
+  int nPitch;
+};
+
+class DIRECTDRAWSURFACE3 {
+ public:
+  HRESULT GetSurfaceDesc(LPDDSURFACEDESC pDesc);
+  HRESULT Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD dwFlags, HANDLE hEvent);
+  HRESULT Unlock(LPVOID pSurface);
+  HRESULT GetCaps(LPDDSCAPS pCaps);
+  HRESULT SetColorKey(DWORD dwFlags, LPDDCOLORKEY pKey);
+  HRESULT GetAttachedSurface(LPDDSCAPS pCaps, LPDIRECTDRAWSURFACE3* ppSurface);
+  HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE3 pSurface);
+  HRESULT DeleteAttachedSurface(DWORD dwFlags, LPDIRECTDRAWSURFACE3 pSurface);
+  HRESULT EnumAttachedSurfaces(LPVOID pContext, LPDDENUMSURFACESCALLBACK pCallback);
+  HRESULT GetDC(DDPORT** ppPort);
+  HRESULT ReleaseDC(DDPORT* pPort);
+  // GL drawing into the render target: 1 and the target current, or 0.
+  BOOL SetPBuffer();
+  void DonePBuffer();
+  // Frees the pixel buffer, the texture, the render target and the object
+  // (and an attached back buffer with it). Returns 0.
+  ULONG Release();
+
+  HRESULT IsLost() { return DD_OK; }
+  HRESULT Restore() { return DD_OK; }
+  HRESULT GetBltStatus(DWORD) { return DD_OK; }
+  HRESULT GetFlipStatus(DWORD) { return DD_OK; }
+  HRESULT UpdateOverlay(LPRECT, LPDIRECTDRAWSURFACE3, LPRECT, DWORD, LPDDBLTFX) { return DD_OK; }
+  HRESULT SetPalette(LPDIRECTDRAWPALETTE) { return DD_OK; }
+
+  // The blit engine.
+  HRESULT Blt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, LPRECT pSrcRect, DWORD dwFlags, LPDDBLTFX pFX);
+  HRESULT BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE3 pSrc, LPRECT pSrcRect, DWORD dwTrans);
+  HRESULT Flip(LPDIRECTDRAWSURFACE3 pTarget, DWORD dwFlags);
+  HRESULT NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, LPRECT pSrcRect, DWORD dwFlags, LPDDBLTFX pFX);
+
+  // Our own accessors.
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+  BYTE* GetPixels() { return m_pPixels; }
+  DWORD GetCapsBits() const { return m_dwCaps; }
+  bool IsDirty() const { return m_bDirty; }
+  bool IsKeyed() const { return m_bKeyed; }
+  DWORD GetColorKey() const { return m_dwColorKey; }
+  bool HasRenderFrame() const { return m_pFrame != nullptr; }
+  bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+  bool IsBackBuffer() const { return (m_dwCaps & DDSCAPS_BACKBUFFER) != 0; }
+  // Whole-buffer uploads of memory surfaces into their textures, since start.
+  static unsigned long GetUploadCount() { return s_nUploads; }
+
+ private:
+  friend class DIRECTDRAW2;
+  DIRECTDRAWSURFACE3();
+  ~DIRECTDRAWSURFACE3();
+  DIRECTDRAWSURFACE3(const DIRECTDRAWSURFACE3&) = delete;
+  DIRECTDRAWSURFACE3& operator=(const DIRECTDRAWSURFACE3&) = delete;
+
+  // Allocates the buffer (cleared) of nWidth x nHeight; false when too big
+  // or out of memory.
+  bool AllocPixels(int nWidth, int nHeight);
+  // Builds the render target when the caps ask for one and GL is there.
+  void MakeRenderFrame();
+  void FreeGL();
+  // Makes this surface's render target current.
+  void BindFrame();
+  // Makes sure the texture mirrors the pixel buffer; binds it.
+  void BindMemoryTexture();
+  // Binds the render target's colour image for sampling.
+  void BindFrameTexture();
+  // Reads the picture rows [nY, nY + nHeight) and columns [nX, nX + nWidth)
+  // of the render target into pOut (top row first, tightly packed).
+  void ReadFrame(int nX, int nY, int nWidth, int nHeight, BYTE* pOut);
+  bool OwnsGLNames() const;
+
+  void FillMemory(const RECT& rcDest, DWORD dwColor);
+  void CopyMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags);
+  void ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc);
+  void FillGL(const RECT& rcDest, DWORD dwColor);
+  void CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, LPDDBLTFX pFX);
+
+  // Saved render target of SetPBuffer.
+  unsigned m_nSavedFramebuffer;
+  int m_nSavedWidth;
+  int m_nSavedHeight;
+  bool m_bSaved;
+  DDRenderFrame* m_pFrame;
+  RECT m_rcLock;
+  BYTE* m_pPixels;
+  int m_nWidth;
+  int m_nHeight;
+  unsigned m_nTexture;
+  unsigned m_nGLSerial;  // context the GL names belong to
+  bool m_bTextureValid;  // the texture has been defined at the buffer's size
+  DDSURFACEDESC m_ddsd;
+  bool m_bDirty;
+  bool m_bKeyed;
+  DWORD m_dwColorKey;
+  DIRECTDRAWSURFACE3* m_pAttached;
+  DIRECTDRAWSURFACE3* m_pAttachedTo;
+  bool m_bOwnedByFront;  // a back buffer made together with its front surface
+  DWORD m_dwCaps;
+  DDPORT m_port;
+  bool m_bPortOut;
+
+  static unsigned long s_nUploads;
+};
