@@ -1,6 +1,7 @@
 #include "platform/WinTime.h"
 
 #include "platform/host/HostClock.h"
+#include "platform/host/HostEvents.h"
 
 namespace {
 ClockSourceFn s_pClockSource = nullptr;
@@ -14,7 +15,8 @@ DWORD timeGetTime() {
 DWORD GetTickCount() { return timeGetTime(); }
 
 void Sleep(DWORD ms) {
-  if (s_pRunLoop) {
+  // Only the main thread runs the event loop; other threads simply wait.
+  if (s_pRunLoop && HostEvents_IsMainThread()) {
     s_pRunLoop(ms);
   } else if (ms) {
     HostClock_SleepMilliseconds(ms);

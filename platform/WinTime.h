@@ -10,6 +10,9 @@ DWORD GetTickCount();
 
 // Waits ms milliseconds while pumping input and posted messages (the run
 // loop installed by the framework); Sleep(0) pumps once without waiting.
+// Inside a frame tick or a command handler the loop only delivers input:
+// the next tick and posted messages wait until that handler has returned.
+// Threads other than the main thread simply sleep.
 void Sleep(DWORD ms);
 
 typedef DWORD (*ClockSourceFn)();

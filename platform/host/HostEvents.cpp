@@ -1,0 +1,72 @@
+#include "platform/host/HostEvents.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+std::atomic<uint32_t> s_wakeType{0};
+bool s_bTried = false;
+bool s_bOk = false;
+std::thread::id s_mainThread;
+}  // namespace
+
+bool HostEvents_Init() {
+  if (s_bTried) return s_bOk;
+  s_bTried = true;
+  s_mainThread = std::this_thread::get_id();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("SDL video could not start: %s", SDL_GetError());
+    return false;
+  }
+  Uint32 type = SDL_RegisterEvents(1);
+  if (type == (Uint32)-1) {
+    SDL_Log("SDL has no user event left for posted messages");
+    return false;
+  }
+  SDL_StartTextInput();
+  s_wakeType = type;
+  s_bOk = true;
+  return true;
+}
+
+bool HostEvents_IsInitialised() { return s_bOk; }
+
+bool HostEvents_IsMainThread() {
+  // Before SDL starts there is no event loop to protect: any caller counts.
+  return !s_bTried || std::this_thread::get_id() == s_mainThread;
+}
+
+void HostEvents_Wake() {
+  uint32_t type = s_wakeType;
+  if (!type) return;
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+bool HostEvents_IsWake(const SDL_Event& event) {
+  uint32_t type = s_wakeType;
+  return type && event.type == type;
+}
+
+bool HostEvents_Wait(SDL_Event* event, uint32_t ms) {
+  if (!s_bOk) return false;
+  if (ms == 0) return SDL_PollEvent(event) == 1;
+  // SDL takes a signed timeout; long waits are split by the caller's loop.
+  int timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(ms);
+  return SDL_WaitEventTimeout(event, timeout) == 1;
+}
+
+void HostEvents_FlushKeyDowns() {
+  if (!s_bOk) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_KEYDOWN);
+  SDL_FlushEvent(SDL_TEXTINPUT);
+}
+
+void HostEvents_FlushMouseDowns() {
+  if (!s_bOk) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+}

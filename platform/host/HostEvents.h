@@ -1,0 +1,29 @@
+// The SDL side of the event loop: starting SDL's video and event parts,
+// waking the main thread when a message is posted, and flushing input that
+// should be dropped.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Starts SDL video and events once per process (later calls only report
+// whether the first succeeded). Must run on the main thread; that thread
+// becomes the one the event loop runs on.
+bool HostEvents_Init();
+bool HostEvents_IsInitialised();
+// True on the thread that started SDL (and on any thread before that).
+bool HostEvents_IsMainThread();
+
+// Puts one wake-up event on SDL's queue. Safe from any thread; does nothing
+// before HostEvents_Init.
+void HostEvents_Wake();
+bool HostEvents_IsWake(const SDL_Event& event);
+
+// Waits up to ms for an event (0: only looks). True when one was taken.
+bool HostEvents_Wait(SDL_Event* event, uint32_t ms);
+
+// Drops pending key presses (with the text they would type) or pending mouse
+// presses from SDL's queue.
+void HostEvents_FlushKeyDowns();
+void HostEvents_FlushMouseDowns();
