@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/mfc/Array.h"
+#include "platform/mfc/MFCString.h"
 
 namespace {
 
@@ -140,6 +141,23 @@ TEST(Array, ElementsAreConstructedAndDestroyedOnce) {
     EXPECT_EQ(a[0].m_nValue, 3);
   }
   EXPECT_EQ(Tracked::s_nLive, 0);
+}
+
+TEST(Array, StringElementsMoveWithTheirBuffers) {
+  CString word("shared");
+  {
+    CArray<CString, CString> a;
+    for (int i = 0; i < 10; i++) a.Add(word);
+    EXPECT_EQ(word.GetData()->nRefs, 11);  // growth copied no strings
+    const char* pBuffer = a[9];
+    EXPECT_EQ(pBuffer, static_cast<const char*>(word));
+    a.SetSize(3, -1);  // the 7 beyond index 2 are released
+    EXPECT_EQ(word.GetData()->nRefs, 4);
+    a.SetAtGrow(5, "new");
+    EXPECT_TRUE(a[3].IsEmpty());
+    EXPECT_EQ(a.GetAt(5), "new");
+  }
+  EXPECT_EQ(word.GetData()->nRefs, 1);
 }
 
 TEST(Array, PtrArrayExtras) {
