@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/dsound/DirectSoundMgr.h"
+#include "platform/MessageBox.h"
 
 int CDirectSoundMgr::s_bTraceErrors = 0;
 int CDirectSoundMgr::s_bMessageErrors = 0;
@@ -36,9 +37,9 @@ const ErrorEntry s_errors[] = {
 char s_sLastReport[512] = "";
 int s_nBeeps = 0;
 
-// The "DirectSoundMgr" box: exclamation icon, OK button.
+// The "DirectSoundMgr" box: no owner, exclamation icon, OK button.
 void ShowErrorBox(const char* pText) {
-  std::fprintf(stderr, "DirectSoundMgr: %s\n", pText);
+  MessageBox(nullptr, pText, "DirectSoundMgr", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

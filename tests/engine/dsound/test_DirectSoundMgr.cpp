@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/dsound/DirectSoundMgr.h"
+#include "platform/MessageBox.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -363,14 +364,25 @@ TEST(DirectSoundErrors, ReportTextFollowsTheSwitches) {
   };
   for (const auto& c : cases) {
     CDirectSoundMgr::SetErrorReporting(c.bTrace, !c.bTrace, 0, 0);
+    const int nBoxes = MessageBox_GetLast().nCount;
     CDirectSoundMgr::ReportError(c.pFile, c.nLine, c.nCode);
     EXPECT_STREQ(c.pText, CDirectSoundMgr::GetLastReportText());
+    if (!c.bTrace) {
+      // The text is shown in the "DirectSoundMgr" box.
+      const MessageBoxRecord& box = MessageBox_GetLast();
+      EXPECT_EQ(nBoxes + 1, box.nCount);
+      EXPECT_EQ(c.pText, box.sText);
+      EXPECT_EQ("DirectSoundMgr", box.sCaption);
+      EXPECT_EQ(0x30u, box.uFlags);
+    }
   }
   // Beep alone builds no text.
   CDirectSoundMgr::SetErrorReporting(0, 0, 1, 0);
   const int nBeeps = CDirectSoundMgr::GetBeepCount();
+  const int nBoxes = MessageBox_GetLast().nCount;
   CDirectSoundMgr::ReportError("y", 5, DSERR_GENERIC);
   EXPECT_EQ(nBeeps + 1, CDirectSoundMgr::GetBeepCount());
+  EXPECT_EQ(nBoxes, MessageBox_GetLast().nCount);
   EXPECT_STREQ("DSERR_BUFFERLOST (65386) - No message\n", CDirectSoundMgr::GetLastReportText());
   CDirectSoundMgr::SetErrorReporting(0, 0, 0, 0);
 }
