@@ -5,6 +5,13 @@
 
 #include <cmath>
 
+#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#define HOSTGL_X11_FIXUP 1
+#endif
+
 namespace {
 
 SDL_Window* s_pWindow = nullptr;
@@ -69,6 +76,51 @@ void WaitForSize(int nWidth, int nHeight) {
     SDL_Delay(10);
   }
 }
+
+#ifdef HOSTGL_X11_FIXUP
+// Full screen is applied by the window manager. Where there is none (a bare
+// X server, as in the tests) nobody resizes the window, so once the manager
+// had its chance, the window is given the wanted size directly. Xlib is
+// reached through the library SDL has already loaded.
+void FixWindowGeometry(bool bFullScreen, const SDL_Rect& rcWanted) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(s_pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* pLib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!pLib) return;
+  typedef Status (*GetGeometryFn)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                                  unsigned*);
+  typedef int (*MoveResizeFn)(Display*, Window, int, int, unsigned, unsigned);
+  typedef int (*ResizeFn)(Display*, Window, unsigned, unsigned);
+  typedef int (*SyncFn)(Display*, Bool);
+  GetGeometryFn getGeometry = reinterpret_cast<GetGeometryFn>(dlsym(pLib, "XGetGeometry"));
+  MoveResizeFn moveResize = reinterpret_cast<MoveResizeFn>(dlsym(pLib, "XMoveResizeWindow"));
+  ResizeFn resize = reinterpret_cast<ResizeFn>(dlsym(pLib, "XResizeWindow"));
+  SyncFn sync = reinterpret_cast<SyncFn>(dlsym(pLib, "XSync"));
+  if (getGeometry && moveResize && resize && sync) {
+    Display* pDisplay = info.info.x11.display;
+    ::Window window = info.info.x11.window;
+    bool bDone = false;
+    for (int i = 0; i < 20 && !bDone; i++) {
+      sync(pDisplay, False);
+      ::Window root;
+      int x = 0, y = 0;
+      unsigned w = 0, h = 0, border = 0, depth = 0;
+      if (!getGeometry(pDisplay, window, &root, &x, &y, &w, &h, &border, &depth)) break;
+      bDone = int(w) == rcWanted.w && int(h) == rcWanted.h;
+      if (!bDone) SDL_Delay(10);
+    }
+    if (!bDone) {
+      if (bFullScreen)
+        moveResize(pDisplay, window, rcWanted.x, rcWanted.y, unsigned(rcWanted.w), unsigned(rcWanted.h));
+      else
+        resize(pDisplay, window, unsigned(rcWanted.w), unsigned(rcWanted.h));
+      sync(pDisplay, False);
+    }
+  }
+  dlclose(pLib);
+}
+#endif
 
 }  // namespace
 
@@ -248,17 +300,22 @@ bool HostGL_SetFullScreen(bool bOn) {
   if (bOn == s_bFullScreen) return true;
   if (SDL_SetWindowFullscreen(s_pWindow, bOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   s_bFullScreen = bOn;
+  SDL_Rect rcWanted = {0, 0, s_nPictureWidth, s_nPictureHeight};
   if (bOn) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(s_pWindow), &mode) == 0)
-      WaitForSize(mode.w, mode.h);
+    int nDisplay = SDL_GetWindowDisplayIndex(s_pWindow);
+    if (SDL_GetDisplayBounds(nDisplay < 0 ? 0 : nDisplay, &rcWanted) != 0) rcWanted = {0, 0, 0, 0};
   } else {
     SDL_SetWindowSize(s_pWindow, s_nPictureWidth, s_nPictureHeight);
-    WaitForSize(s_nPictureWidth, s_nPictureHeight);
   }
+#ifdef HOSTGL_X11_FIXUP
+  if (rcWanted.w > 0 && rcWanted.h > 0) FixWindowGeometry(bOn, rcWanted);
+#endif
+  if (rcWanted.w > 0 && rcWanted.h > 0) WaitForSize(rcWanted.w, rcWanted.h);
   s_bBound = false;
   if (s_pContext) {
-    // Nothing of the old picture survives the change of size.
+    // Let the GL drawable take the new size, then start from black:
+    // nothing of the old picture survives the change of size.
+    SDL_GL_MakeCurrent(s_pWindow, s_pContext);
     HostGL_BindWindow();
     int dw = 0, dh = 0;
     HostGL_GetDrawableSize(&dw, &dh);
