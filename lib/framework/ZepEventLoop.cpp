@@ -56,6 +56,8 @@ BOOL CZepEventLoop::IsTimerInstalled() { return s_timer.bInstalled; }
 void CZepEventLoop::Run() {
   s_bQuit = false;
   while (!s_bQuit) Step(kIdleWait);
+  // The request is answered: later Sleeps run the loop normally again.
+  s_bQuit = false;
 }
 
 void CZepEventLoop::Quit() { s_bQuit = true; }
@@ -77,6 +79,7 @@ CZepEventLoop::CCommandScope::CCommandScope() { s_nCommandDepth++; }
 CZepEventLoop::CCommandScope::~CCommandScope() { s_nCommandDepth--; }
 
 void CZepEventLoop::Attach() {
+  s_bQuit = false;
   SetRunLoopHandler(RunLoopHandler);
   SetSendMessageHandler(SendHandler);
 }

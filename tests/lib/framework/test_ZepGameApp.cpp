@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lib/framework/ZepEventLoop.h"
+#include "platform/WinTime.h"
 #include "platform/host/HostWindow.h"
 #include "tests/lib/framework/RecordingApp.h"
 
@@ -170,6 +171,14 @@ TEST_F(GameAppTest, AbortTwicePostsOneCloseAndKeepsFirstCodes) {
   EXPECT_EQ(app.Run(), 1);
   EXPECT_EQ(m_log.lines,
             std::vector<std::string>({"wnd close", "app destroy", "mgr destroyed", "abort message 3 4"}));
+  // Once the loop has ended, Sleep serves the queue again: commands still
+  // reach the application and window of a closed window.
+  m_log.lines.clear();
+  app.GetGameWnd()->PostCommand(40001, 0);
+  app.GetGameWnd()->PostCommand(40002, 0);
+  Sleep(0);
+  EXPECT_EQ(m_log.lines, std::vector<std::string>({"app command 0 40001 0", "wnd command 0 40001 0",
+                                                   "app command 0 40002 0", "wnd command 0 40002 0"}));
   app.Term();
   EXPECT_EQ(m_log.lines.back(), "wnd destroyed");
   app.Term();  // nothing left to release
