@@ -29,6 +29,7 @@ class DIRECTDRAW2 {
   HRESULT GetMonitorFrequency(LPDWORD pRate);
   HRESULT EnumDisplayModes(DWORD dwFlags, LPDDSURFACEDESC pDesc, LPVOID pContext, LPDDENUMMODESCALLBACK pCallback);
 
+  int GetDisplayId() const { return m_nDisplay; }
   bool IsFullScreen() const { return m_bFullScreen; }
   const RECT& GetScreenBounds() const { return m_rcScreen; }
 
