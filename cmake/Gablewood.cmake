@@ -52,10 +52,16 @@ function(gw_test target)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
+  # Windows on one X server overlap and steal each other's pixels and
+  # focus, so programs that open windows run one test at a time.
+  set(lock)
+  if(GW_WINDOW)
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GABLEWOOD2_NO_DIALOGS=1"
-               LABELS "${target}")
+               LABELS "${target}" ${lock})
 endfunction()
 
