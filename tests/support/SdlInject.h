@@ -8,6 +8,15 @@
 
 namespace gwtest {
 
+// Injected mouse events carry this as their mouse id, injected focus and
+// pointer window events as data1, so they can be told from real ones.
+const Uint32 kInjectedMark = 0x7E57;
+
+// Test programs share one X server: other programs' windows take the focus
+// and move the pointer. While on, real focus, enter/leave and mouse events
+// are dropped before they reach the queue; injected ones pass.
+void IgnoreRealPointerAndFocus(bool on);
+
 bool InjectMouseButton(SDL_Window* window, int x, int y, Uint8 button, bool down, Uint8 clicks = 1);
 // A press and a release at (x, y).
 bool InjectClick(SDL_Window* window, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1);

@@ -58,9 +58,10 @@ class GameWndTest : public ::testing::Test {
     ClearPostedMessages();
     HostKeys_ClearKeyState();
     HostWindow_SetScreenSizeOverride(1280, 800);
-    // Keep the real pointer off the window so only injected input arrives.
+    // Only injected input: other test programs on the same X server move
+    // the pointer and take the focus.
     ASSERT_TRUE(HostEvents_Init());
-    SDL_WarpMouseGlobal(1279, 1023);
+    gwtest::IgnoreRealPointerAndFocus(true);
     ASSERT_TRUE(m_app.Init(nullptr, "Test", "TESTAPP", "", ZEPGAMEAPP_WINDOWED | ZEPGAMEAPP_CENTERED, 1024, 768));
     m_pWindow = m_app.GetGameWnd()->GetNativeWindow();
     Sleep(20);
@@ -69,6 +70,7 @@ class GameWndTest : public ::testing::Test {
   }
   void TearDown() override {
     m_app.Term();
+    gwtest::IgnoreRealPointerAndFocus(false);
     HostWindow_SetScreenSizeOverride(0, 0);
     ClearPostedMessages();
     HostKeys_ClearKeyState();
