@@ -98,8 +98,8 @@ class DIRECTDRAWSURFACE3 {
   void ReadFrame(int nX, int nY, int nWidth, int nHeight, BYTE* pOut);
   bool OwnsGLNames() const;
 
-  void FillMemory(const RECT& rcDest, DWORD dwColor);
-  void CopyMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags);
+  void FillInMemory(const RECT& rcDest, DWORD dwColor);
+  void CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags);
   void ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc);
   void FillGL(const RECT& rcDest, DWORD dwColor);
   void CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, LPDDBLTFX pFX);

@@ -91,7 +91,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
     if (m_pFrame)
       FillGL(rcDest, dwColor);
     else
-      FillMemory(rcDest, dwColor);
+      FillInMemory(rcDest, dwColor);
     return DD_OK;
   }
 
@@ -102,11 +102,11 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
   else if (pSrc->m_pFrame)
     ReadBack(rcDest, pSrc, rcSrc);
   else
-    CopyMemory(rcDest, pSrc, rcSrc, dwFlags);
+    CopyInMemory(rcDest, pSrc, rcSrc, dwFlags);
   return DD_OK;
 }
 
-void DIRECTDRAWSURFACE3::FillMemory(const RECT& rcDest, DWORD dwColor) {
+void DIRECTDRAWSURFACE3::FillInMemory(const RECT& rcDest, DWORD dwColor) {
   int64_t l = std::max<int64_t>(rcDest.left, 0), t = std::max<int64_t>(rcDest.top, 0);
   int64_t r = std::min<int64_t>(rcDest.right, m_nWidth), b = std::min<int64_t>(rcDest.bottom, m_nHeight);
   m_bDirty = true;
@@ -118,7 +118,7 @@ void DIRECTDRAWSURFACE3::FillMemory(const RECT& rcDest, DWORD dwColor) {
   }
 }
 
-void DIRECTDRAWSURFACE3::CopyMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags) {
+void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags) {
   // Unstretched: the source rectangle's size at the destination's top left.
   int64_t sx = rcSrc.left, sy = rcSrc.top, dx = rcDest.left, dy = rcDest.top;
   int64_t w = int64_t(rcSrc.right) - rcSrc.left, h = int64_t(rcSrc.bottom) - rcSrc.top;

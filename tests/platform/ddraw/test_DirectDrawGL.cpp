@@ -67,7 +67,7 @@ class DDrawGLTest : public ::testing::Test {
     fx.dwFillColor = color;
     s->Blt(r, nullptr, nullptr, DDBLT_COLORFILL, &fx);
   }
-  static void FillMemory(DIRECTDRAWSURFACE3* s, Pixel p) {
+  static void FillPixels(DIRECTDRAWSURFACE3* s, Pixel p) {
     for (int i = 0; i < s->GetWidth() * s->GetHeight(); i++) std::memcpy(s->GetPixels() + i * 4, p.data(), 4);
     s->Unlock(nullptr);
   }
@@ -223,7 +223,7 @@ TEST_F(DDrawGLTest, LockAndUnlockCompositeOverARenderTarget) {
 TEST_F(DDrawGLTest, ConstantAlphaBlendsAboutHalf) {
   DIRECTDRAWSURFACE3* t = Target(4, 4);
   DIRECTDRAWSURFACE3* white = Memory(4, 4);
-  FillMemory(white, {255, 255, 255, 255});
+  FillPixels(white, {255, 255, 255, 255});
   Fill(t, 0xFF000000);
   DDBLTFX fx;
   std::memset(&fx, 0, sizeof(fx));
@@ -235,7 +235,7 @@ TEST_F(DDrawGLTest, ConstantAlphaBlendsAboutHalf) {
 
   // Without the flag a memory source blends by its own alpha.
   DIRECTDRAWSURFACE3* clear = Memory(4, 4);
-  FillMemory(clear, {255, 255, 255, 0});
+  FillPixels(clear, {255, 255, 255, 0});
   Fill(t, 0xFF000000);
   t->Blt(nullptr, clear, nullptr, 0, nullptr);
   EXPECT_EQ((Pixel{0, 0, 0, 255}), Get(ReadBack(t), 1, 1));
@@ -269,11 +269,11 @@ TEST_F(DDrawGLTest, LargerDestinationStretches) {
 TEST_F(DDrawGLTest, MemorySourcesUploadOnlyWhenChanged) {
   DIRECTDRAWSURFACE3* src = Memory(16, 16);
   DIRECTDRAWSURFACE3* t = Target(16, 16);
-  FillMemory(src, {1, 2, 3, 255});
+  FillPixels(src, {1, 2, 3, 255});
   unsigned long before = DIRECTDRAWSURFACE3::GetUploadCount();
   for (int i = 0; i < 5; i++) t->Blt(nullptr, src, nullptr, 0, nullptr);
   EXPECT_EQ(before + 1, DIRECTDRAWSURFACE3::GetUploadCount());
-  FillMemory(src, {9, 8, 7, 255});
+  FillPixels(src, {9, 8, 7, 255});
   t->Blt(nullptr, src, nullptr, 0, nullptr);
   t->Blt(nullptr, src, nullptr, 0, nullptr);
   EXPECT_EQ(before + 2, DIRECTDRAWSURFACE3::GetUploadCount());
