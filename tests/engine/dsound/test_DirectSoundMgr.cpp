@@ -139,7 +139,8 @@ TEST_F(DirectSoundMgrTest, WaveParserBoundsEveryChunk) {
         << c.name;
     EXPECT_EQ(c.nSize, nSize) << c.name;
     if (c.bOk) {
-      EXPECT_EQ(22050u, pFormat->nSamplesPerSec) << c.name;
+      const DWORD nRate = pFormat->nSamplesPerSec;  // a packed field: read by value
+      EXPECT_EQ(22050u, nRate) << c.name;
       EXPECT_EQ(0, std::memcmp(pData, c.nSize == 8 ? data.data() : "abc", c.nSize)) << c.name;
     }
   }
