@@ -569,7 +569,7 @@ BOOL CRezDir::UnLoad(BOOL bRecursive) {
 CRezMgr::CRezMgr()
     : m_sDirSeparators(nullptr), m_bContiguous(1), m_bOpen(0), m_nNumFiles(0), m_pMainFile(nullptr),
       m_nNextItemNumber(2000000000), m_nEmulationOpenCap(3), m_nRootPos(0), m_nRootSize(0), m_nRootTime(0),
-      m_nNextWritePos(0), m_bReadOnly(1), m_pRootDir(nullptr), m_nArchiveTime(0), m_bCreated(0), m_nVersion(0),
+      m_nNextWritePos(0), m_bReadOnly(1), m_pRootDir(nullptr), m_nArchiveTime(0), m_nVersion(0),
       m_nLargestKeyAry(0), m_nLargestDirName(0), m_nLargestRezName(0), m_nLargestComment(0), m_sPath(nullptr),
       m_bLowerCaseNames(0), m_bItemNumbers(0), m_nItemNameBins(19), m_nItemNumberBins(19), m_nDirBins(5),
       m_nTypeBins(9), m_FreeItms(1), m_nItmsPerChunk(100), m_nNumChunks(0) {

@@ -316,7 +316,6 @@ class CRezMgr {
   BOOL m_bReadOnly;
   CRezDir* m_pRootDir;
   DWORD m_nArchiveTime;
-  BOOL m_bCreated;
   DWORD m_nVersion;
   DWORD m_nLargestKeyAry;
   DWORD m_nLargestDirName;
