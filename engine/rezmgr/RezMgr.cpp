@@ -1,7 +1,6 @@
 #include "engine/rezmgr/RezMgr.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -50,17 +50,13 @@ void SplitName(const std::string& sName, std::string& sBase, std::string& sExt) 
   }
 }
 
-// The resources folder: GABLEWOOD2_RESOURCES, else data/ beside the program.
+// The resources folder without its trailing '/' (see GetResourcePath).
 std::string ResourceFolder() {
-  const char* sEnv = getenv("GABLEWOOD2_RESOURCES");
-  if (sEnv && *sEnv) return sEnv;
-  char sExe[4096];
-  ssize_t n = readlink("/proc/self/exe", sExe, sizeof(sExe) - 1);
-  if (n <= 0) return "data";
-  sExe[n] = 0;
-  std::string s(sExe);
-  size_t nSlash = s.rfind('/');
-  return (nSlash == std::string::npos ? std::string(".") : s.substr(0, nSlash)) + "/data";
+  char sPath[1024];
+  if (!GetResourcePath(nullptr, sPath, 900)) return "data";
+  std::string s(sPath);
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
 }
 
 }  // namespace
