@@ -46,6 +46,30 @@ TEST(RezFile, ContinuingReadsDoNotSeek) {
   EXPECT_FALSE(file.Close());
 }
 
+// A manager whose DiskError hook asks for a fixed number of retries.
+class RetryingMgr : public CRezMgr {
+ public:
+  int nAsked = 0, nRetries = 0;
+  BOOL DiskError() override { return ++nAsked <= nRetries; }
+};
+
+TEST(RezFile, FailedStepsAreRetriedWhileTheManagerAsks) {
+  gwtest::TempDir dir;
+  RetryingMgr mgr;
+  mgr.nRetries = 2;
+  CRezFile file(&mgr);
+  EXPECT_FALSE(file.Open(dir.File("missing.rez").c_str(), 1, 0));
+  EXPECT_EQ(mgr.nAsked, 3);  // two retries, then the hook gives up
+
+  ASSERT_TRUE(gwtest::WriteFile(dir.File("a.bin"), "abc"));
+  ASSERT_TRUE(file.Open(dir.File("a.bin").c_str(), 1, 0));
+  mgr.nAsked = 0;
+  mgr.nRetries = 0;
+  char buf[8];
+  EXPECT_EQ(file.Read(0, 0, 8, buf), 0u);  // short read
+  EXPECT_EQ(mgr.nAsked, 1);
+}
+
 TEST(RezFileMemory, ReadsOnlyInsideTheImage) {
   std::string bytes = Pattern(1100);
   CRezFileMemory file(nullptr);
