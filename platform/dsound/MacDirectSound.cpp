@@ -114,7 +114,18 @@ HRESULT macDirectSoundBuffer::GetStatus(LPDWORD pnStatus) {
   return DS_OK;
 }
 
-HRESULT macDirectSoundBuffer::GetCurrentPosition(LPDWORD, LPDWORD) { return DSERR_UNSUPPORTED; }
+HRESULT macDirectSoundBuffer::GetCurrentPosition(LPDWORD pnPlay, LPDWORD pnWrite) {
+  // The byte offset of the frame the mixer reads next; everything before it
+  // has been mixed, so the write position is the same.
+  uint32_t nFrame = 0;
+  if (!HostAudio_GetPosition(m_nVoice, &nFrame)) return DSERR_INVALIDPARAM;
+  const DWORD nFrameBytes =
+      static_cast<DWORD>(m_Format.nChannels) * (m_Header.nSampleSize == 8 ? 1u : 2u);
+  const DWORD nPosition = nFrame * nFrameBytes;
+  if (pnPlay) *pnPlay = nPosition;
+  if (pnWrite) *pnWrite = nPosition;
+  return DS_OK;
+}
 
 HRESULT macDirectSoundBuffer::SetCurrentPosition(DWORD nPosition) {
   // Only a rewind of a playing buffer is honoured; it keeps its looping.

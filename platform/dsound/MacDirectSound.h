@@ -2,9 +2,10 @@
 // (platform/host/HostAudio.h). Each buffer owns one mixer voice that plays
 // its whole sample block from memory; duplicates share the block.
 //
-// Positions are not reported, frequency changes are ignored and buffers are
-// never lost; buffer caps carry no frequency control, so the sound manager
-// above never asks for rate changes.
+// The play position is the mixer's (the write position is the same);
+// frequency changes are ignored and buffers are never lost; buffer caps
+// carry no frequency control, so the sound manager above never asks for
+// rate changes.
 #pragma once
 
 #include "platform/dsound/DSoundTypes.h"

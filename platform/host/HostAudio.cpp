@@ -202,6 +202,16 @@ bool HostAudio_IsPlaying(int nVoice) {
   return v && v->bPlaying;
 }
 
+bool HostAudio_GetPosition(int nVoice, uint32_t* pnFrame) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  Voice* v = FindLocked(nVoice);
+  if (!v) return false;
+  uint32_t nFrame = 0;
+  if (v->bPlaying && v->nFrames > 0) nFrame = static_cast<uint32_t>((v->nPos >> 32) % v->nFrames);
+  if (pnFrame) *pnFrame = nFrame;
+  return true;
+}
+
 void HostAudio_SetLevels(int nVoice, int nLeft, int nRight) {
   std::lock_guard<std::mutex> guard(s_lock);
   if (Voice* v = FindLocked(nVoice)) {

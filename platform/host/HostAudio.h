@@ -41,6 +41,9 @@ void HostAudio_Stop(int nVoice);
 // Moves a playing voice back to its first frame; false when it is not playing.
 bool HostAudio_Rewind(int nVoice);
 bool HostAudio_IsPlaying(int nVoice);
+// The frame the voice plays next (0 when it is idle); false when there is no
+// such voice.
+bool HostAudio_GetPosition(int nVoice, uint32_t* pnFrame);
 void HostAudio_SetLevels(int nVoice, int nLeft, int nRight);
 
 // Pull mode for tests: the device stays silent and leaves the voices alone.

@@ -136,8 +136,9 @@ TEST_F(MacDirectSoundTest, CreateDescribesTheBlockAndReportsCaps) {
   EXPECT_EQ(1u, dcaps.dwPrimaryBuffers);
   EXPECT_EQ(0u, dcaps.dwTotalHwMemBytes);
   DWORD nPlay = 7, nWrite = 7, nConfig = 0;
-  EXPECT_EQ(DSERR_UNSUPPORTED, p->GetCurrentPosition(&nPlay, &nWrite));
-  EXPECT_EQ(7u, nPlay);
+  EXPECT_EQ(DS_OK, p->GetCurrentPosition(&nPlay, &nWrite));  // idle: at the start
+  EXPECT_EQ(0u, nPlay);
+  EXPECT_EQ(0u, nWrite);
   EXPECT_EQ(DSERR_UNSUPPORTED, m_pDevice->GetSpeakerConfig(&nConfig));
   EXPECT_EQ(DSERR_INVALIDPARAM, m_pDevice->CreateSoundBuffer(nullptr, &p, nullptr));
 }
