@@ -53,15 +53,16 @@ function(gw_test target)
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
   # Windows on one X server overlap and steal each other's pixels and
-  # focus, so programs that open windows run one test at a time.
-  set(lock)
+  # focus, so each test of a program that opens windows gets an X server
+  # of its own.
   if(GW_WINDOW)
-    set(lock RESOURCE_LOCK x_display)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/scripts/with-display)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GABLEWOOD2_NO_DIALOGS=1"
-               LABELS "${target}" ${lock})
+               LABELS "${target}")
 endfunction()
 
