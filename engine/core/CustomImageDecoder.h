@@ -4,7 +4,9 @@
 
 #include "platform/WinTypes.h"
 
-class CZepImage;
+class CKitImage;
+// The image the decoder fills (the image class of lib/image).
+typedef CKitImage CZepImage;
 
 class CDirectSurfCustomImageDecoderBase {
  public:
@@ -12,7 +14,7 @@ class CDirectSurfCustomImageDecoderBase {
   virtual ~CDirectSurfCustomImageDecoderBase() {}
 
   // Fills the empty image from the data; true on success.
-  virtual bool Decode(CZepImage& image, unsigned char* pData, unsigned int nSize) = 0;
+  virtual bool Decode(CKitImage& image, unsigned char* pData, unsigned int nSize) = 0;
   // The archive type code of the format.
   virtual DWORD GetType() const { return m_nType; }
   // The file extension with its dot, e.g. ".ZIM".
