@@ -93,7 +93,7 @@ BOOL NavFilterProc(const char* pszName, BOOL bFolder) {
   if (!theList || activeMenuItem < 0 || activeMenuItem >= theList->nCount) return TRUE;
   if (bFolder || !pszName) return TRUE;
   const size_t nLength = std::strlen(pszName);
-  // A name too long for a file specification cannot be tested: shown.
+  // A name too long for a file record cannot be tested: shown.
   if (nLength > 63) return TRUE;
   if (nLength < 4) return FALSE;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pszName + nLength - 4);

@@ -1,7 +1,7 @@
 // Open-file, save-file and choose-folder dialogs, as the game's tools call
 // them. There is no native file dialog on this platform: a dialog that
 // would be shown answers "cancelled" (false) at once and leaves the
-// caller's file specification as it was. The dialog's event handler and
+// caller's file record as it was. The dialog's event handler and
 // file filter are kept so that a dialog (or a test) can drive them.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include "platform/WinTypes.h"
 
-// A file specification: volume, parent folder and a length-prefixed name of
+// A file record: volume, parent folder and a length-prefixed name of
 // at most 63 characters; 70 bytes with no padding.
 #pragma pack(push, 1)
 struct FSSpec {
@@ -19,7 +19,7 @@ struct FSSpec {
   unsigned char name[64];
 };
 #pragma pack(pop)
-static_assert(sizeof(FSSpec) == 70, "a file specification is 70 bytes");
+static_assert(sizeof(FSSpec) == 70, "a file record is 70 bytes");
 
 // A four-character code, first character in the highest byte: ".bmp".
 constexpr DWORD FileDialogCode(const char (&s)[5]) {
