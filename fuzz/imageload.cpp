@@ -3,6 +3,7 @@
 // reloaded into memory surfaces of 8, 16, 24 and 32 bits.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectSurf.h"

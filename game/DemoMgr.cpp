@@ -3,8 +3,10 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "lib/framework/ZepGameWnd.h"
+#include "platform/Paths.h"
 #include "platform/WinMessages.h"
 #include "platform/host/HostMenuKeys.h"
 
@@ -25,6 +27,14 @@ CDemoMgr::~CDemoMgr() { CDemoMgr::Term(); }
 
 BOOL CDemoMgr::Init(CZepGameWnd* pWnd, const char* path) {
   if (!CZepGameMgr::Init(pWnd, path)) return 0;
+  SetFpsLimit(60);
+  SetUsingSleep(true);
+  char folder[MAX_PATH];
+  if (GetResourcePath(nullptr, folder, sizeof(folder))) {
+    std::string archive = std::string(folder) + "DEMO.REZ";
+    if (m_images.Init(pWnd->GetNativeWindow(), archive.c_str())) return 1;
+    fprintf(stderr, "gablewood2: no pictures from %s\n", archive.c_str());
+  }
   m_pContext = SDL_GL_CreateContext(pWnd->GetNativeWindow());
   if (!m_pContext) {
     fprintf(stderr, "gablewood2: no OpenGL context: %s\n", SDL_GetError());
@@ -37,6 +47,8 @@ BOOL CDemoMgr::Init(CZepGameWnd* pWnd, const char* path) {
 }
 
 void CDemoMgr::Term() {
+  if (m_images.IsValid()) printf("drew %d frames\n", m_nFrames);
+  m_images.Term();
   if (m_pContext) {
     printf("drew %d frames\n", m_nFrames);
     SDL_GL_DeleteContext(m_pContext);
@@ -47,6 +59,13 @@ void CDemoMgr::Term() {
 
 BOOL CDemoMgr::OnUpdate() {
   CZepGameMgr::OnUpdate();
+  if (m_images.IsValid()) {
+    const float* c = kColours[m_nColour];
+    if (!m_images.Draw(BYTE(c[0] * 255), BYTE(c[1] * 255), BYTE(c[2] * 255)))
+      ::PostMessage(GetGameWnd(), WM_CLOSE, 0, 0);
+    m_nFrames++;
+    return 1;
+  }
   if (!m_pContext || !GetGameWnd()) return 1;
   const float* c = kColours[m_nColour];
   glClearColor(c[0], c[1], c[2], 1.0f);

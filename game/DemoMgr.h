@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "game/DemoImages.h"
 #include "lib/framework/ZepGameMgr.h"
 
 class CDemoMgr : public CZepGameMgr {
@@ -26,6 +27,9 @@ class CDemoMgr : public CZepGameMgr {
   void NextColour(int step);
 
   SDL_GLContext m_pContext;
+  // The archive's images, drawn through the display manager when the
+  // archive DEMO.REZ is in the resources folder.
+  CDemoImages m_images;
   int m_nColour;
   int m_nFrames;
 };
