@@ -14,7 +14,7 @@
 #include "engine/core/ImageMgr.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/Pixel32.h"
-#include "engine/ddraw/Rasteriser.h"
+#include "engine/ddraw/SoftRaster.h"
 
 DWORD CDirectSurf::s_dwRedLeftShift = 0;
 DWORD CDirectSurf::s_dwGreenLeftShift = 0;
@@ -406,9 +406,11 @@ int CDirectSurf::Scale(CDirectSurf* source, LPRECT sourceRect, LPRECT destRect, 
   return 1;
 }
 
+// The rasteriser's line takes (width, colour): the surface's two values go
+// to it in that order.
 int CDirectSurf::DrawLine(int x1, int y1, int x2, int y2, int colour, DWORD key, LPRECT clipRect) {
   RECT clip = clipRect ? *clipRect : m_rect;
-  return ::DrawLine(this, x1, y1, x2, y2, colour, int(key), clip);
+  return ::DrawLine(this, x1, y1, x2, y2, colour, key, clip);
 }
 
 // ---- Debug output ----

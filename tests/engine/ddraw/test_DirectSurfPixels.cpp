@@ -182,3 +182,21 @@ TEST_F(DDrawTest, TilingCoversTheSurfaceAndClipsTheLastTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RasteriserWrappers, ScaleAndLinesReachThe16BitRasteriser) {
+  CDirectSurf texture, dest;
+  ASSERT_TRUE(texture.InitMemory(4, 4, 16));
+  ASSERT_TRUE(dest.InitMemory(16, 16, 16));
+  WORD* t = texture.LockBytes16();
+  for (int i = 0; i < 16; i++) t[i] = 0x1234;
+  RECT to = {2, 2, 10, 10};
+  EXPECT_EQ(1, dest.Scale(&texture, nullptr, &to, 0, 0));
+  EXPECT_EQ(0x1234, dest.LockBytes16()[5 * 16 + 5]);
+  EXPECT_EQ(0, dest.LockBytes16()[12 * 16 + 12]);
+  EXPECT_EQ(1, dest.DrawLine(0, 13, 15, 13, 4, 0x0F0F, nullptr));
+  EXPECT_EQ(0x0F0F, dest.LockBytes16()[14 * 16 + 8]);
+}
+
+}  // namespace
