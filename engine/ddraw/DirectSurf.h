@@ -19,6 +19,7 @@
 
 class CDirectPal;
 class CDirectSurfLowFuncs;
+class CDirectSurfReColor;
 class CKitImage;
 
 // Image type codes of the loaders.
@@ -164,6 +165,27 @@ class CDirectSurf {
   HRESULT SetColorKey(DWORD flags, DWORD low, DWORD high);
   HRESULT SetDestColorKey(DWORD key);
 
+  // ---- Alpha, additive and brightness blits, recolouring (DirectSurfAlpha.cpp) ----
+  // Alpha arguments are transparencies: 0 draws the source unchanged, 255
+  // nothing. A recolour chain is applied to scratch copies of the source.
+  // 1 done, 0 refused, or the device's code when the device drew.
+  int BltAlpha(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect, int alpha,
+               const CDirectSurfReColor* recolor = nullptr);
+  int BltAlphaMask(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect, int alpha,
+                   const CDirectSurfReColor* recolor = nullptr);
+  int Internal_BltAlphaMask(LPRECT destRect, LPDIRECTDRAWSURFACE3 destDevice, CDirectSurf* source,
+                            LPDIRECTDRAWSURFACE3 sourceDevice, LPRECT sourceRect, int alpha);
+  int BltAdd(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect, const CDirectSurfReColor* recolor = nullptr);
+  int BltCopyAlphaMask(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect);
+  void CreateAlphaMask(BYTE value);
+  void FillAlphaMask(BYTE value);
+  int SetBrightness(int percent, LPRECT rect);
+  int CombineMask() { return 1; }
+  // Applies one recolour step to the whole surface (32 bits only). Always 1.
+  int ReColor(const CDirectSurfReColor* step);
+  // Makes the scratch surface of the recolouring blits when missing. Always 1.
+  int CreateAlternateSurface();
+
   // ---- Pixel formats and conversions ----
   static WORD RgbToWord(BYTE r, BYTE g, BYTE b);
   static void WordToRgb(WORD w, BYTE* r, BYTE* g, BYTE* b);
@@ -301,6 +323,10 @@ class CDirectSurf {
   CDirectSurf(const CDirectSurf&) = delete;
   CDirectSurf& operator=(const CDirectSurf&) = delete;
 };
+
+// Calls of the alpha-plane blits that got past the transparency test.
+extern int g_nBltAlphaMaskCallCount;
+extern int g_nInternal_BltAlphaMaskCallCount;
 
 // The surface wraps a device surface it does not own.
 #define DSURF_FLAG_NOTOWNED 1u
