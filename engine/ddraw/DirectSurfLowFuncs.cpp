@@ -234,30 +234,11 @@ void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_16_565_No_Alpha_Video(LOWFUNCS_ARG
 }
 
 // ---------------------------------------------------------------------------
-// Blend tables
+// 16-bit layouts
 
 int CDirectSurfLowFuncs::Get16BitLayout(DWORD redRight, DWORD greenRight, DWORD blueRight, DWORD redLeft,
                                         DWORD greenLeft) {
   if (redRight == 3 && greenRight == 3 && blueRight == 3 && redLeft == 10 && greenLeft == 5) return PIXEL16_555;
   if (redRight == 3 && greenRight == 2 && blueRight == 3 && redLeft == 11 && greenLeft == 5) return PIXEL16_565;
   return PIXEL16_OTHER;
-}
-
-void CDirectSurfLowFuncs::CalculateAlphaLookups(WORD* red, WORD* green, WORD* blue, DWORD redLeft, DWORD greenLeft,
-                                                DWORD blueLeft, BOOL is555) {
-  if (!red || !green || !blue) return;
-  // Shifts past the width of a 16-bit pixel only come from a layout the
-  // blends refuse; keep them defined.
-  redLeft &= 31;
-  greenLeft &= 31;
-  blueLeft &= 31;
-  for (int i = 0; i < ALPHA_LOOKUP_LEVELS; i++)
-    for (int j = 0; j < 32; j++)
-      for (int k = 0; k < 32; k++) {
-        const DWORD v = (DWORD)(i * j + (32 - i) * k) / 32;
-        const int n = LookupIndex(i, j, k);
-        red[n] = (WORD)(v << redLeft);
-        green[n] = (WORD)((v << greenLeft) * (is555 ? 1 : 2));
-        blue[n] = (WORD)(v << blueLeft);
-      }
 }

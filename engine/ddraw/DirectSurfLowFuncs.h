@@ -17,7 +17,9 @@
 // at the first pixel, destination line scratch (width words), the opacity
 // (With_Alpha only), the alpha-plane pointer and skip, destination and
 // source skips after each row in pixels, pixels per row, rows, and the red,
-// green and blue blend tables (see the table helpers below); the _Video
+// green and blue blend tables (CDirectSurf::s_wAlpha*Lookup: 33 levels of
+// 32 destination x 32 source fields, level 0 the source, 32 the
+// destination, see LookupIndex); the _Video
 // kernels take a video pointer and pitch they do not use.
 #pragma once
 
@@ -87,15 +89,7 @@ class CDirectSurfLowFuncs {
   // 3, 3, 3, red and green left shifts 10, 5), 5-6-5 (3, 2, 3; 11, 5) or other.
   static int Get16BitLayout(DWORD redRight, DWORD greenRight, DWORD blueRight, DWORD redLeft, DWORD greenLeft);
 
-  // Fills the three 16-bit blend tables (ALPHA_LOOKUP_SIZE entries each):
-  // entry [i][j][k] = ((i * j + (32 - i) * k) / 32) placed by the channel's
-  // left shift; the green value is doubled unless the layout is 5-5-5, so
-  // its five bits fill the top of a six-bit field. Level 0 gives the source
-  // field, level 32 the destination field.
-  static void CalculateAlphaLookups(WORD *red, WORD *green, WORD *blue, DWORD redLeft, DWORD greenLeft,
-                                    DWORD blueLeft, BOOL is555);
-
-  // The index of entry [level][dest][src] of those tables.
+  // The index of entry [level][dest][src] of the blend tables.
   static int LookupIndex(int level, int dest, int src) { return level * 1024 + dest * 32 + src; }
 
  private:

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/DirectSurfLowFuncs.h"
 
 namespace {
@@ -128,11 +129,13 @@ class LowFuncs16 : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     m_bIs555 = GetParam() == PIXEL16_555;
-    m_red.resize(ALPHA_LOOKUP_SIZE);
-    m_green.resize(ALPHA_LOOKUP_SIZE);
-    m_blue.resize(ALPHA_LOOKUP_SIZE);
-    CDirectSurfLowFuncs::CalculateAlphaLookups(m_red.data(), m_green.data(), m_blue.data(), m_bIs555 ? 10 : 11, 5, 0,
-                                               m_bIs555);
+    if (m_bIs555)
+      CDirectSurf::SetShiftsFromMasks(0x7C00, 0x03E0, 0x001F);
+    else
+      CDirectSurf::SetShiftsFromMasks(0xF800, 0x07E0, 0x001F);
+    m_red = CDirectSurf::s_wAlphaRedLookup;
+    m_green = CDirectSurf::s_wAlphaGreenLookup;
+    m_blue = CDirectSurf::s_wAlphaBlueLookup;
   }
   WORD Pack(int r, int g, int b) const {
     return m_bIs555 ? WORD(r << 10 | g << 5 | b) : WORD(r << 11 | (g * 2) << 5 | b);
@@ -142,21 +145,21 @@ class LowFuncs16 : public testing::TestWithParam<int> {
     WORD line[1];
     CDirectSurfLowFuncs k;
     if (m_bIs555 && withAlpha)
-      k.BltAlphaMask_DoBlit_16_555_With_Alpha(0, 0, 0, 0, &d, &s, line, opacity, &m, 0, 0, 0, 1, 1, m_red.data(),
-                                              m_green.data(), m_blue.data());
+      k.BltAlphaMask_DoBlit_16_555_With_Alpha(0, 0, 0, 0, &d, &s, line, opacity, &m, 0, 0, 0, 1, 1, m_red,
+                                              m_green, m_blue);
     else if (m_bIs555)
-      k.BltAlphaMask_DoBlit_16_555_No_Alpha(0, 0, 0, 0, &d, &s, line, &m, 0, 0, 0, 1, 1, m_red.data(),
-                                            m_green.data(), m_blue.data());
+      k.BltAlphaMask_DoBlit_16_555_No_Alpha(0, 0, 0, 0, &d, &s, line, &m, 0, 0, 0, 1, 1, m_red,
+                                            m_green, m_blue);
     else if (withAlpha)
-      k.BltAlphaMask_DoBlit_16_565_With_Alpha(0, 0, 0, 0, &d, &s, line, opacity, &m, 0, 0, 0, 1, 1, m_red.data(),
-                                              m_green.data(), m_blue.data());
+      k.BltAlphaMask_DoBlit_16_565_With_Alpha(0, 0, 0, 0, &d, &s, line, opacity, &m, 0, 0, 0, 1, 1, m_red,
+                                              m_green, m_blue);
     else
-      k.BltAlphaMask_DoBlit_16_565_No_Alpha(0, 0, 0, 0, &d, &s, line, &m, 0, 0, 0, 1, 1, m_red.data(),
-                                            m_green.data(), m_blue.data());
+      k.BltAlphaMask_DoBlit_16_565_No_Alpha(0, 0, 0, 0, &d, &s, line, &m, 0, 0, 0, 1, 1, m_red,
+                                            m_green, m_blue);
     return d;
   }
   bool m_bIs555 = false;
-  std::vector<WORD> m_red, m_green, m_blue;
+  const WORD *m_red = nullptr, *m_green = nullptr, *m_blue = nullptr;
 };
 
 TEST_P(LowFuncs16, TransparencyEdges) {
@@ -185,10 +188,10 @@ TEST_P(LowFuncs16, RowsSkipsAndStrayTopBit) {
   CDirectSurfLowFuncs k;
   if (m_bIs555)
     k.BltAlphaMask_DoBlit_16_555_No_Alpha(0, 0, 0, 0, &dest[1], &src[1], line, &plane[1], 1, 1, 1, 2, 2,
-                                          m_red.data(), m_green.data(), m_blue.data());
+                                          m_red, m_green, m_blue);
   else
     k.BltAlphaMask_DoBlit_16_565_No_Alpha(0, 0, 0, 0, &dest[1], &src[1], line, &plane[1], 1, 1, 1, 2, 2,
-                                          m_red.data(), m_green.data(), m_blue.data());
+                                          m_red, m_green, m_blue);
   EXPECT_EQ(dest[0], 0xFFFF);
   EXPECT_EQ(dest[1], src[1]);
   EXPECT_NE(dest[2], 0xFFFF);  // blended at level 15
@@ -200,9 +203,11 @@ TEST_P(LowFuncs16, RowsSkipsAndStrayTopBit) {
 INSTANTIATE_TEST_SUITE_P(Layouts, LowFuncs16, testing::Values(int(PIXEL16_555), int(PIXEL16_565)));
 
 TEST(LowFuncs, BlendTables) {
-  std::vector<WORD> r(ALPHA_LOOKUP_SIZE), g(ALPHA_LOOKUP_SIZE), b(ALPHA_LOOKUP_SIZE);
+  const WORD* r = CDirectSurf::s_wAlphaRedLookup;
+  const WORD* g = CDirectSurf::s_wAlphaGreenLookup;
+  const WORD* b = CDirectSurf::s_wAlphaBlueLookup;
   // 5-6-5: green doubled into the six-bit field.
-  CDirectSurfLowFuncs::CalculateAlphaLookups(r.data(), g.data(), b.data(), 11, 5, 0, FALSE);
+  CDirectSurf::SetShiftsFromMasks(0xF800, 0x07E0, 0x001F);
   const int last = CDirectSurfLowFuncs::LookupIndex(32, 31, 0);
   EXPECT_EQ(r[last], 31 << 11);  // level 32 gives the destination field
   EXPECT_EQ(g[last], 62 << 5);
@@ -210,8 +215,9 @@ TEST(LowFuncs, BlendTables) {
   const int first = CDirectSurfLowFuncs::LookupIndex(0, 31, 7);
   EXPECT_EQ(b[first], 7);  // level 0 gives the source field
   EXPECT_EQ(g[CDirectSurfLowFuncs::LookupIndex(16, 31, 0)], 15 * 2 << 5);
+  EXPECT_EQ(r[ALPHA_LOOKUP_SIZE - 1], 31 << 11);  // the last entry: level 32, 31 over 31
   // 5-5-5: green not doubled.
-  CDirectSurfLowFuncs::CalculateAlphaLookups(r.data(), g.data(), b.data(), 10, 5, 0, TRUE);
+  CDirectSurf::SetShiftsFromMasks(0x7C00, 0x03E0, 0x001F);
   EXPECT_EQ(r[last], 31 << 10);
   EXPECT_EQ(g[last], 31 << 5);
 
