@@ -21,9 +21,10 @@ uint64_t AbsoluteStart() {
   static const uint64_t s_nAbsoluteStart = [] {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
+    // The calendar time keeps its fraction; the uptime counts whole seconds.
     uint64_t nNowSeconds = (uint64_t)now.tv_sec + kSecondsFrom1601To1970;
     uint64_t nUpSeconds = UptimeNanoseconds() / 1000000000ull;
-    return (nNowSeconds - nUpSeconds) * 10000000ull;
+    return (nNowSeconds - nUpSeconds) * 10000000ull + (uint64_t)now.tv_nsec / 100;
   }();
   return s_nAbsoluteStart;
 }
