@@ -67,7 +67,8 @@ bool CZepLog::printf(const char* format, ...) {
   if (nLen < 0) return false;
 
   std::lock_guard<std::recursive_mutex> lock(Zep_GetGlobalCriticalSection());
-  bool bOk = true;
+  // True only when the text reached the file.
+  bool bOk = m_pFile != nullptr;
   if (m_pFile) {
     if (fwrite(pText, 1, (size_t)nLen, m_pFile) != (size_t)nLen) bOk = false;
     if (m_bFlushByReopen) {

@@ -28,7 +28,8 @@ class CZepLog {
   void Term();
   bool IsInitialized() const { return m_bInitialized; }
 
-  // Appends printf-style text; false when not initialised or writing failed.
+  // Appends printf-style text (also to the echo); false when not initialised,
+  // when there is no file or when writing failed.
   bool printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Appends text unchanged; false when not initialised or there is no file.
   bool printString(const char* text);

@@ -53,7 +53,8 @@ TEST(ZepLog, EchoKeepsTheLastTextCut) {
 TEST(ZepLog, NoFileStillEchoes) {
   CZepLog log;
   ASSERT_TRUE(log.Init("/nonexistent-folder/x/y.log", false, true));
-  EXPECT_TRUE(log.printf("a%d", 1));
+  // Nothing reached a file, so nothing is reported as written.
+  EXPECT_FALSE(log.printf("a%d", 1));
   EXPECT_STREQ(log.GetEcho(), "a1");
   EXPECT_FALSE(log.printString("b"));
 }
