@@ -57,7 +57,8 @@ bool ParseUnsigned32(const char* text, int base, uint32_t* out) {
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
   bool bNegative = *p == '-';
   if (*p == '-' || *p == '+') p++;
-  if (*p == '-' || *p == '+') return false;
+  // As strtoul: the number must follow the sign directly.
+  if (*p == '-' || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r')) return false;
   char* pEnd = nullptr;
   errno = 0;
   unsigned long long v = strtoull(p, &pEnd, base);

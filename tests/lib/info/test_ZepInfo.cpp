@@ -152,6 +152,7 @@ TEST(ZepInfoGetters, TypedTable) {
       {"", kDefInt, kDefUnsigned, 0, kDefFloat, kDefDouble, -1},
       {"abc", kDefInt, kDefUnsigned, 0, kDefFloat, kDefDouble, -1},
       {"-", kDefInt, kDefUnsigned, 0, kDefFloat, kDefDouble, -1},
+      {"- 5", kDefInt, kDefUnsigned, 0, kDefFloat, kDefDouble, -1},
       {"-1", -1, 0xFFFFFFFFu, -1, kDefFloat, -1.0, -1},
       {"0", 0, 0, 0, kDefFloat, 0.0, -1},
       {"-2.5", -2, 0xFFFFFFFEu, -2, kDefFloat, -2.5, -1},
