@@ -560,14 +560,18 @@ bool CZimProcessor::DoText(const char* sLine, int& nCursor, bool bAllImage) {
                                 nShadowX, nShadowY, nShadowColor, nShadowOpacityI, nLineSpacing,
                                 nFlags | ZEPTEXT_FLAG_LAYOUT_ONLY, nSpacingAdj))
         break;
-      const bool bFits = l >= x1 + nLeftBorder / 64 && t >= y1 + nTopBorder / 64 && rr <= x2 - nRightBorder / 64 &&
-                         bb <= y2 - nBottomBorder / 64;
+      // In 64 bits: the box and the borders come from the information files.
+      const bool bFits = l >= (long long)x1 + nLeftBorder / 64 && t >= (long long)y1 + nTopBorder / 64 &&
+                         rr <= (long long)x2 - nRightBorder / 64 && bb <= (long long)y2 - nBottomBorder / 64;
       if (bFits) break;
+      // An increment of 0 would never get there, and a negative one would
+      // grow the sizes until they overflow.
+      if (nIncrement <= 0) break;
       const int nOldX = nSizeX, nOldY = nSizeY;
       if (nSizeX > 0) nSizeX = std::max(nSizeX - nIncrement, std::min(nSizeX, nMinSize));
       if (nSizeY > 0) nSizeY = std::max(nSizeY - nIncrement, std::min(nSizeY, nMinSize));
       if (nSizeX <= nMinSize && nSizeY <= nMinSize) break;
-      // An increment of 0 or less would never get there.
+      // Sizes at or below 0 above a negative minimum stay where they are.
       if (nSizeX == nOldX && nSizeY == nOldY) break;
     }
   }

@@ -266,6 +266,8 @@ const char kTextInfo[] =
     "[text]\nid=PICTURE\nimage=IMAGES/A.PNG\nhoriz_center=LEFT\nvert_center=BOTTOM\nimage_adj_x=1\n"
     "[text]\nid=BIGTEXT\nval=Too long\nscale_font_to_fit_rect_enabled=true\n"
     "[text]\nid=STUCK\nval=Too long\nscale_font_to_fit_rect_enabled=true\nscale_font_to_fit_rect_increment=0\n"
+    "[text]\nid=GROW\nval=Too long\nscale_font_to_fit_rect_enabled=true\n"
+    "scale_font_to_fit_rect_increment=-2000000000\n"
     "[text_defaults]\nscale_font_to_fit_rect_min_font_size=64\n";
 
 TEST(ZimText, PassesTheScriptArgumentsAndDefaults) {
@@ -384,12 +386,18 @@ TEST(ZimText, ScalingShrinksUntilTheMinimum) {
   ASSERT_EQ(text.m_aCalls.size(), 2u);
   EXPECT_EQ(text.m_aCalls[1].nSizeX, 256);
 
-  // An increment of 0 cannot shrink anything: the loop still ends.
-  text.m_aCalls.clear();
-  text.SetExtent(-100, -100, 500, 500);
-  ASSERT_EQ(run.Run(std::string(kCanvas) + "text STUCK 0 0 9 7 Sans 256 200\n", &text), 3);
-  ASSERT_EQ(text.m_aCalls.size(), 2u);
-  EXPECT_FALSE(text.m_aCalls[1].bLayout);
+  // An increment of 0 or less cannot shrink anything: the loop ends at once
+  // and the text is drawn at its own size (a negative one must not grow it).
+  for (const char* sID : {"STUCK", "GROW"}) {
+    SCOPED_TRACE(sID);
+    text.m_aCalls.clear();
+    text.SetExtent(-100, -100, 500, 500);
+    ASSERT_EQ(run.Run(std::string(kCanvas) + "text " + sID + " 0 0 9 7 Sans 256 200\n", &text), 3);
+    ASSERT_EQ(text.m_aCalls.size(), 2u);
+    EXPECT_FALSE(text.m_aCalls[1].bLayout);
+    EXPECT_EQ(text.m_aCalls[1].nSizeX, 256);
+    EXPECT_EQ(text.m_aCalls[1].nSizeY, 200);
+  }
 }
 
 }  // namespace
