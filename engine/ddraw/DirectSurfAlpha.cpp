@@ -110,11 +110,37 @@ inline bool Keyed24(const BYTE* s, DWORD key) {
   return s[0] == BYTE(key) && s[1] == BYTE(key >> 8) && s[2] == BYTE(key >> 16);
 }
 
+// A render target's lock hands out a cleared buffer that its unlock lays
+// over the picture as premultiplied colour: so the weighted source goes in
+// with its weight as alpha, and untouched pixels stay zero.
+void AlphaPlaneOntoFrame(BYTE* dest, int destPitch, const BYTE* src, int srcPitch, const BYTE* a, int skip,
+                         const RECT& rd, const RECT& rs, int alpha) {
+  const int w = rd.right - rd.left;
+  for (int y = 0; y < rd.bottom - rd.top; y++, a += skip) {
+    BYTE* d = dest + (ptrdiff_t)(rd.top + y) * destPitch + rd.left * 4;
+    const BYTE* s = src + (ptrdiff_t)(rs.top + y) * srcPitch + rs.left * 4;
+    for (int x = 0; x < w; x++, d += 4, s += 4, a++) {
+      unsigned weight = *a;
+      if (alpha) weight = weight * unsigned(255 - alpha) / 255;
+      if (weight <= 1) continue;
+      for (int c = 0; c < 3; c++) d[c] = BYTE(s[c] * weight / 255);
+      Pixel32_SetAlpha(d, BYTE(weight));
+    }
+  }
+}
+
 // Blends rs of the source onto rd of the destination through the source's
 // alpha plane, choosing the kernel by depth, layout and transparency.
 // 0 for a depth or 16-bit layout the kernels don't cover.
 int AlphaPlaneBlend(int depth, BYTE* dest, int destPitch, const BYTE* src, int srcPitch, const BYTE* plane,
-                    int planeWidth, const RECT& rd, const RECT& rs, int alpha, BYTE* video, int videoPitch) {
+                    int planeWidth, const RECT& rd, const RECT& rs, int alpha, BYTE* video, int videoPitch,
+                    bool bFrame) {
+  if (bFrame) {
+    if (depth != 32) return 0;
+    AlphaPlaneOntoFrame(dest, destPitch, src, srcPitch, plane + (ptrdiff_t)rs.top * planeWidth + rs.left,
+                        planeWidth + rs.left - rs.right, rd, rs, alpha);
+    return 1;
+  }
   CDirectSurf::SetLowFuncs(-2);
   CDirectSurfLowFuncs* k = CDirectSurf::s_pLowFuncs;
   if (!k) return 0;
@@ -357,8 +383,9 @@ int CDirectSurf::BltAlphaMask(LPRECT destRect, CDirectSurf* source, LPRECT sourc
     video = Internal_LockBytes(m_pSurface, nullptr);
     videoPitch = GetPitch();
   }
+  const bool bFrame = !l.bDestCopy && m_pSurface && m_pSurface->HasRenderFrame();
   int ok = AlphaPlaneBlend(m_nDepth, l.pDestBits, l.nDestPitch, l.pSourceBits, l.nSourcePitch, plane,
-                           source->GetWidth(), rd, rs, alpha, video, videoPitch);
+                           source->GetWidth(), rd, rs, alpha, video, videoPitch, bFrame);
   if (video) Internal_Unlock(m_pSurface);
   l.Unlock();
   if (ok && !video) Carry(this, l, rd);
@@ -382,8 +409,9 @@ int CDirectSurf::Internal_BltAlphaMask(LPRECT destRect, LPDIRECTDRAWSURFACE3 des
     Internal_Unlock(destDevice);
     return 0;
   }
+  const bool bFrame = destDevice && destDevice->HasRenderFrame();
   int ok = AlphaPlaneBlend(m_nDepth, dest, destPitch, src, source->GetPitch(), source->GetAlphaMask(),
-                           source->GetWidth(), rd, rs, alpha, nullptr, 0);
+                           source->GetWidth(), rd, rs, alpha, nullptr, 0, bFrame);
   source->Internal_Unlock(sourceDevice);
   Internal_Unlock(destDevice);
   return ok;

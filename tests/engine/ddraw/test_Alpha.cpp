@@ -425,6 +425,23 @@ TEST_F(AlphaTargetTest, BltAlphaAndBltAddOnARenderTarget) {
   back->BltFast(0, 0, target, &r, DDBLTFAST_WAIT);
   EXPECT_TRUE(near(Px(back, 1, 1), Px4({151, 0, 49, 255}))) << Px(back, 1, 1)[0] << "," << Px(back, 1, 1)[2];
 
+  // The alpha plane drawn in memory lands on the target's picture: opaque
+  // replaces, 0 keeps, half mixes.
+  PlaneSurf* masked = new PlaneSurf;
+  ASSERT_TRUE(masked->Init(&m_mgr, 4, 4, 0, 0));
+  m_mgr.AddSurface(masked);
+  Paint(masked, 200, 0, 0, 255);
+  std::vector<BYTE> plane(16, 255);
+  plane[1] = 0;
+  plane[2] = 128;
+  masked->GivePlane(plane);
+  ASSERT_TRUE(target->Fill(Pixel32_FillValue(0, 0, 200)));
+  EXPECT_EQ(1, target->BltAlphaMask(&r, masked, &r, 0));
+  back->BltFast(0, 0, target, &r, DDBLTFAST_WAIT);
+  EXPECT_TRUE(near(Px(back, 0, 0), Px4({200, 0, 0, 255})));
+  EXPECT_TRUE(near(Px(back, 1, 0), Px4({0, 0, 200, 255})));
+  EXPECT_TRUE(near(Px(back, 2, 0), Px4({100, 0, 100, 255}))) << Px(back, 2, 0)[0] << "," << Px(back, 2, 0)[2];
+
   ASSERT_TRUE(target->Fill(Pixel32_FillValue(100, 0, 200)));
   Paint(src, 200, 50, 100, 255);
   EXPECT_EQ(DD_OK, target->BltAdd(&r, src, &r));
