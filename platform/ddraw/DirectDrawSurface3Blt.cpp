@@ -159,6 +159,7 @@ void DIRECTDRAWSURFACE3::ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, 
   int64_t w = int64_t(rcDest.right) - rcDest.left, h = int64_t(rcDest.bottom) - rcDest.top;
   int64_t sx = rcSrc.left, sy = int64_t(rcSrc.bottom) - h, dx = rcDest.left, dy = rcDest.top;
   if (!pSrc->OwnsGLNames()) return;
+  if (pSrc->m_bDirty) DDraw_SignalDebugger("render target source has unsaved memory changes");
   if (!ClipBlock(sx, sy, dx, dy, w, h, pSrc->m_nWidth, pSrc->m_nHeight, m_nWidth, m_nHeight)) return;
   const size_t nRow = size_t(w) * 4;
   BYTE* pBlock = new (std::nothrow) BYTE[nRow * size_t(h)];
@@ -198,7 +199,12 @@ void DIRECTDRAWSURFACE3::CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, co
   double s0, t0, s1, t1;
   if (pSrc->m_pFrame) {
     if (!pSrc->OwnsGLNames()) return;
-    if (pSrc->m_bDirty) DDraw_SignalDebugger("render target source has unsaved memory changes");
+    if (pSrc->m_bDirty) {
+      // The memory changes are not shown: the frame's image is drawn. They
+      // count as taken, so the warning comes once per change.
+      DDraw_SignalDebugger("render target source has unsaved memory changes");
+      if (!pSrc->IsBackBuffer()) pSrc->m_bDirty = false;
+    }
     pSrc->BindFrameTexture();
     // Frame images have their rows from the bottom up; the window's copy
     // may be scaled.
