@@ -1,5 +1,7 @@
 #include "platform/ddraw/DirectDraw2.h"
 
+#include <SDL_opengl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,9 +59,17 @@ HRESULT DIRECTDRAW2::CreateSurface(LPDDSURFACEDESC pDesc, LPDIRECTDRAWSURFACE3* 
     nHeight = h;
   }
   if (pSurf->m_dwCaps & DDSCAPS_PRIMARYSURFACE) {
+    const bool bHadContext = HostGL_HasContext();
     if (!HostGL_GetWindow() || !HostGL_EnsureContext()) {
       delete pSurf;
       return DDERR_GENERIC;
+    }
+    // A new primary starts from a black window (a new context already did).
+    if (bHadContext) {
+      HostGL_BindWindow();
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      HostGL_Present();
     }
     int w = 0, h = 0;
     HostGL_GetPictureSize(&w, &h);
@@ -153,8 +163,10 @@ HRESULT DIRECTDRAW2::SetCooperativeLevel(HWND, DWORD dwFlags) {
 
 HRESULT DIRECTDRAW2::GetDisplayMode(LPDDSURFACEDESC pDesc) {
   if (!pDesc) return DDERR_GENERIC;
-  HostDisplayMode mode;
-  if (!HostGL_GetDesktopMode(&mode)) return DDERR_GENERIC;
+  // Without a display to ask, the screen bounds taken at construction (or
+  // by the last SetDisplayMode) stand for the mode.
+  HostDisplayMode mode = {int(m_rcScreen.right - m_rcScreen.left), int(m_rcScreen.bottom - m_rcScreen.top), 0, 32};
+  HostGL_GetDesktopMode(&mode);
   pDesc->dwSize = sizeof(DDSURFACEDESC);
   pDesc->dwFlags = DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_ALPHABITDEPTH | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
   pDesc->dwHeight = DWORD(mode.nHeight);

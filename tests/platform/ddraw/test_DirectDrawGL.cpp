@@ -124,6 +124,14 @@ TEST_F(DDrawGLTest, PrimaryWithoutSizeIsTheClientArea) {
                   DDSCAPS_SYSTEMMEMORY),
             caps.dwCaps);
 
+  // A primary made again starts from a black window.
+  Fill(primary, 0xFFFFFFFF);
+  EXPECT_EQ((Pixel{255, 255, 255, 255}), Shown(100, 100));
+  primary->Release();
+  m_made.pop_back();
+  ASSERT_TRUE(Make(0, 0, DDSCAPS_PRIMARYSURFACE));
+  EXPECT_EQ((Pixel{0, 0, 0, 255}), Shown(100, 100));
+
   // A surface of no size is the client area too.
   DIRECTDRAWSURFACE3* page = Make(0, 0, DDSCAPS_RENDERTARGET);
   EXPECT_EQ(1024, page->GetWidth());
@@ -218,6 +226,27 @@ TEST_F(DDrawGLTest, LockAndUnlockCompositeOverARenderTarget) {
   EXPECT_EQ((Pixel{0, 255, 0, 255}), Get(mem, 2, 3));
   EXPECT_EQ((Pixel{255, 0, 0, 255}), Get(mem, 3, 3));
   EXPECT_EQ((Pixel{255, 0, 0, 255}), Get(mem, 0, 0));
+}
+
+TEST_F(DDrawGLTest, MemoryChangesToARenderTargetWarnOncePerChange) {
+  DIRECTDRAWSURFACE3* t = Target(4, 4);
+  DIRECTDRAWSURFACE3* other = Target(4, 4);
+  Fill(t, 0xFF0000FF);
+  DDPORT* port = nullptr;
+  ASSERT_EQ(DD_OK, t->GetDC(&port));
+  ASSERT_EQ(DD_OK, t->ReleaseDC(port));
+  ASSERT_TRUE(t->IsDirty());
+  unsigned before = DDraw_GetDebuggerSignals();
+  // A read-back warns and leaves the change pending...
+  EXPECT_EQ((Pixel{255, 0, 0, 255}), Get(ReadBack(t), 1, 1));
+  EXPECT_EQ(before + 1, DDraw_GetDebuggerSignals());
+  EXPECT_TRUE(t->IsDirty());
+  // ...a GL blit warns once and takes it; the frame's image is drawn.
+  other->Blt(nullptr, t, nullptr, 0, nullptr);
+  other->Blt(nullptr, t, nullptr, 0, nullptr);
+  EXPECT_EQ(before + 2, DDraw_GetDebuggerSignals());
+  EXPECT_FALSE(t->IsDirty());
+  EXPECT_EQ((Pixel{255, 0, 0, 255}), Get(ReadBack(other), 1, 1));
 }
 
 TEST_F(DDrawGLTest, ConstantAlphaBlendsAboutHalf) {

@@ -323,6 +323,18 @@ TEST_F(DDrawMemoryTest, MemoryCopiesAndFillsClipAgainstBothSurfaces) {
   EXPECT_EQ(8, Count(s, {255, 255, 255, 255}));
 }
 
+TEST_F(DDrawMemoryTest, DisplayModeWithoutADisplayIs32Bits) {
+  // No window: full screen fails, but the mode still answers, with 32 bits
+  // whatever depth was asked.
+  EXPECT_EQ(DDERR_GENERIC, m_dd.SetDisplayMode(800, 600, 16, 0, 0));
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  ASSERT_EQ(DD_OK, m_dd.GetDisplayMode(&desc));
+  EXPECT_EQ(0x4108Eu, desc.dwFlags);
+  EXPECT_EQ(32u, desc.ddpfPixelFormat.dwRGBBitCount);
+  EXPECT_EQ(0x000000FFu, desc.ddpfPixelFormat.dwRGBAlphaBitMask);
+}
+
 TEST_F(DDrawMemoryTest, FlipAndPalettesOnMemorySurfaces) {
   DIRECTDRAWSURFACE3* s = Make(2, 2);
   FillAll(s, {1, 2, 3, 4});
