@@ -179,6 +179,14 @@ TEST_F(DDrawGLTest, PageBlittedOntoThePrimaryIsShownAtOnce) {
   primary->Blt(nullptr, page, nullptr, 0, nullptr);
   EXPECT_EQ((Pixel{0x60, 0x40, 0x20, 255}), Shown(500, 500));
   EXPECT_EQ((Pixel{255, 255, 255, 255}), Shown(5, 5));  // not upside down
+
+  // Onto the primary a memory source is opaque, whatever its alpha.
+  DIRECTDRAWSURFACE3* clear = Memory(8, 8);
+  FillPixels(clear, {0x10, 0x80, 0xF0, 0});
+  RECT d = {100, 100, 108, 108};
+  primary->Blt(&d, clear, nullptr, 0, nullptr);
+  primary->Flip(nullptr, 0);
+  EXPECT_EQ((Pixel{0x10, 0x80, 0xF0, 255}), Shown(104, 104));
 }
 
 TEST_F(DDrawGLTest, RenderTargetFillsReadBack) {
