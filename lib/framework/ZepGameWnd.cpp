@@ -32,11 +32,14 @@ BOOL CZepGameWnd::Init(const CREATESTRUCT* pCreate, CZepGameApp* pApp, BOOL bSho
   m_bClosing = false;
 
   // Positions travel as 16-bit coordinates, so the "default" value
-  // 0x80000000 lands at 0.
+  // 0x80000000 lands at 0. The sums wrap (a default position plus a default
+  // size must not overflow).
   int left = static_cast<int16_t>(pCreate->x);
   int top = static_cast<int16_t>(pCreate->y);
-  int right = static_cast<int16_t>(pCreate->x + pCreate->cx);
-  int bottom = static_cast<int16_t>(pCreate->y + pCreate->cy);
+  int right = static_cast<int16_t>(static_cast<uint32_t>(pCreate->x) +
+                                   static_cast<uint32_t>(pCreate->cx));
+  int bottom = static_cast<int16_t>(static_cast<uint32_t>(pCreate->y) +
+                                    static_cast<uint32_t>(pCreate->cy));
 
   m_pNativeWnd = HostWindow_Create(pCreate->lpszName, left, top, right - left, bottom - top, bShow != 0);
   if (!m_pNativeWnd) {

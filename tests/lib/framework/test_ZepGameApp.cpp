@@ -110,6 +110,18 @@ TEST_F(GameAppTest, WindowPlacement) {
     EXPECT_EQ(h, c.cy);
     EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_OPENGL, 0u);
   }
+  // A windowed record asking for the default size at the default position:
+  // the 16-bit bounds wrap to nothing (no overflow on the way) and the window
+  // is still made, at its smallest.
+  CRecordingApp app(&m_log);
+  ZepGameAppInit_struct init = Record(ZEPGAMEAPP_WINDOWED | ZEPGAMEAPP_HIDDEN);
+  init.nWidth = CW_USEDEFAULT;
+  init.nHeight = CW_USEDEFAULT;
+  ASSERT_EQ(app.Init(&init, nullptr, nullptr), 1);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(app.GetGameWnd()->GetNativeWindow(), &w, &h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 1);
 }
 
 TEST_F(GameAppTest, HiddenWindowRunsInactiveTicks) {
