@@ -546,13 +546,18 @@ BOOL CRezDir::Load(BOOL bRecursive) {
 }
 
 BOOL CRezDir::UnLoad(BOOL bRecursive) {
-  free(m_pPreload);
-  m_pPreload = nullptr;
-  m_nPreloadPos = 0;
-  m_nPreloadSize = 0;
-  m_pPreloadFile = nullptr;
-  for (CRezTyp* pTyp = GetFirstType(); pTyp; pTyp = GetNextType(pTyp))
-    for (CRezItm* pItm = GetFirstItem(pTyp); pItm; pItm = GetNextItem(pItm)) pItm->UnLoad();
+  // A preloaded directory lets go of its block only; items cached before the
+  // preload keep their copies.
+  if (m_pPreload) {
+    free(m_pPreload);
+    m_pPreload = nullptr;
+    m_nPreloadPos = 0;
+    m_nPreloadSize = 0;
+    m_pPreloadFile = nullptr;
+  } else {
+    for (CRezTyp* pTyp = GetFirstType(); pTyp; pTyp = GetNextType(pTyp))
+      for (CRezItm* pItm = GetFirstItem(pTyp); pItm; pItm = GetNextItem(pItm)) pItm->UnLoad();
+  }
   if (bRecursive) {
     for (CRezDir* pDir = GetFirstSubDir(); pDir; pDir = GetNextSubDir(pDir)) pDir->UnLoad(1);
   }

@@ -382,18 +382,26 @@ TEST(RezDir, PreloadServesEveryItemFromOneBlock) {
   CRezMgr mgr;
   ASSERT_TRUE(mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
   CRezDir* pImages = mgr.GetDirFromPath("GAME_IMAGES");
+  CRezItm* pTree = pImages->GetRez("TREE", T("PNG"));
+  ASSERT_NE(pTree->Load(), nullptr);  // cached before the preload
   ASSERT_TRUE(mgr.GetRootDir()->Load(1));
   EXPECT_TRUE(pImages->IsPreloaded());
   CRezItm* pHouse = pImages->GetRez("HOUSE", T("PNG"));
   EXPECT_TRUE(pHouse->IsLoaded());
   EXPECT_EQ(Load(pHouse), "house");
-  EXPECT_EQ(Load(pImages->GetRez("TREE", T("PNG"))), "tree-png");
+  EXPECT_EQ(Load(pTree), "tree-png");
   char buf[8] = {};
   pHouse->Seek(1);
   EXPECT_EQ(pHouse->Read(buf, 3), 3u);
   EXPECT_EQ(std::string(buf, 3), "ous");
+  // Unloading drops the block first; the copy cached before it goes only
+  // with the next unload.
   EXPECT_TRUE(pImages->UnLoad(0));
   EXPECT_FALSE(pHouse->IsLoaded());
+  EXPECT_TRUE(pTree->IsLoaded());
+  EXPECT_EQ(Load(pTree), "tree-png");
+  EXPECT_TRUE(pImages->UnLoad(0));
+  EXPECT_FALSE(pTree->IsLoaded());
 
   // After another archive is laid over, nothing preloads.
   ASSERT_TRUE(mgr.OpenAdditionalFromMemory(bytes.data(), DWORD(bytes.size()), 1));
