@@ -125,6 +125,9 @@ TEST_F(RezPackTest, UsageAndUnreadableInput) {
   gwtest::WriteFile(m_dir.File("junk.rez"), "not an archive at all");
   EXPECT_EQ(RunPack({"--list", m_dir.File("junk.rez")}, sOut, sErr), 1);
   EXPECT_NE(sErr.find("is not a resource archive"), std::string::npos);
+  // A folder given to --list is refused, not read.
+  EXPECT_EQ(RunPack({"--list", m_dir.Path()}, sOut, sErr), 1);
+  EXPECT_NE(sErr.find("cannot read"), std::string::npos);
 }
 
 }  // namespace

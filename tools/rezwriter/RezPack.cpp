@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,9 +23,16 @@ std::string Upper(std::string s) {
 }
 
 bool ReadWhole(const std::string& sPath, std::string& sBytes) {
+  // A folder opens as a stream but throws on the first read.
+  struct stat st;
+  if (stat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(sPath, std::ios::binary);
   if (!in) return false;
-  sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return false;
+  }
   return !in.bad();
 }
 
