@@ -261,7 +261,8 @@ void CRLESprite::Walk(const RECT& dstRect, const CSurfaceBits& dest, const RECT&
     bool draw = true;
     int lowPitch = 0;
     if (effect && m_bLowQuality) {
-      draw = (dstRow & 1) != 0;
+      // Counted from the rectangle's top, flipped or not.
+      draw = ((dstRect.top + i) & 1) != 0;
       if (dstRow + 1 < dest.nHeight) lowPitch = dest.nPitch;
     }
     BYTE* line = dest.Row(dstRow);

@@ -319,6 +319,18 @@ TEST(RLESpriteLowQuality, EffectsOnOddRowsWrittenTwiceAndOthersSkipped) {
   ASSERT_EQ(1, sprite.BltFast(t.Bits(), 0, 1, FALSE, FALSE));
   EXPECT_EQ((Bytes{0x10, 0x10, 0x11, 0x12, 0x11, 0x12, 0x15, 0x16}), t.pixels);
 
+  // Flipped, the rows drawn are still those whose distance from the
+  // rectangle's top is odd: with four source rows at rows 0..3, source
+  // rows 1 and 3 land on rows 2 and 0 and are repeated below them.
+  const Bytes tall = {1, 2, 3, 4, 5, 6, 7, 8};
+  CRLESprite flipped;
+  ASSERT_EQ(1, flipped.Create(tall.data(), 2, 4, -1, 0, nullptr));
+  flipped.SetLowQuality(TRUE);
+  flipped.SetBlitType(RLEBLT_COMPOSITE, &square);
+  Target8 ft(2, 5, 0x10);
+  ASSERT_EQ(1, flipped.BltFast(ft.Bits(), 0, 0, FALSE, TRUE));
+  EXPECT_EQ((Bytes{0x17, 0x18, 0x17, 0x18, 0x13, 0x14, 0x13, 0x14, 0x10, 0x10}), ft.pixels);
+
   // Types other than 2, 3, 7 and 8 draw nothing in this mode.
   sprite.SetBlitType(RLEBLT_FILL, nullptr);
   Target8 f(2, 4, 0x10);
