@@ -10,8 +10,8 @@ BOOL COverlaySurf::Init(CDirectDrawMgr* mgr, int width, int height, DWORD caps) 
   desc.ddsCaps.dwCaps = caps | DDSCAPS_OVERLAY;
   desc.dwWidth = DWORD(width > 0 ? width : 0);
   desc.dwHeight = DWORD(height > 0 ? height : 0);
-  desc.ddckCKSrcOverlay.dwColorSpaceLowValue = 1;
-  desc.ddckCKSrcOverlay.dwColorSpaceHighValue = 1;
+  desc.ddckCKSrcBlt.dwColorSpaceLowValue = 1;
+  desc.ddckCKSrcBlt.dwColorSpaceHighValue = 1;
   if (width <= 0 || height <= 0) return 0;
   return CDirectSurf::Init(mgr, &desc) ? 1 : 0;
 }
