@@ -186,14 +186,13 @@ BOOL CDirectSoundMgr::Compact() {
   return TRUE;
 }
 
-CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, DWORD nBytes,
-                                                  DWORD dwFlags) {
+LPDIRECTSOUNDBUFFER CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* pFormat, DWORD nBytes,
+                                                        DWORD dwFlags, WAVEFORMATEX& format) {
   if (!m_bInitialized || nBytes == 0 || !pFormat || pFormat->wFormatTag != WAVE_FORMAT_PCM) {
     return nullptr;
   }
   // The duration divides by the byte rate.
   if (pFormat->nAvgBytesPerSec == 0) return nullptr;
-  WAVEFORMATEX format;
   std::memcpy(&format, pFormat, sizeof(format));
   format.cbSize = 0;
   DSBUFFERDESC desc = {20, dwFlags, nBytes, 0, &format};
@@ -202,6 +201,14 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, D
     DSMGR_REPORT(1);
     return nullptr;
   }
+  return pDsb;
+}
+
+CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, DWORD nBytes,
+                                                  DWORD dwFlags) {
+  WAVEFORMATEX format;
+  LPDIRECTSOUNDBUFFER pDsb = CreateDeviceBuffer(pFormat, nBytes, dwFlags, format);
+  if (!pDsb) return nullptr;
   auto* pSound = new CDirectSoundBuffer(this, pDsb);
   pSound->m_dwOrigFrequency = format.nSamplesPerSec;
   pSound->m_dwFrequency = format.nSamplesPerSec;

@@ -166,6 +166,12 @@ class CDirectSoundMgr {
   static int GetBeepCount();
 
  protected:
+  // Makes the device buffer for a PCM format (copied into format with no
+  // extra bytes); null when the format or size is refused or the device
+  // fails.
+  LPDIRECTSOUNDBUFFER CreateDeviceBuffer(const WAVEFORMATEX* pFormat, DWORD nBytes, DWORD dwFlags,
+                                         WAVEFORMATEX& format);
+
   CBufList m_BufList;
   CEffectList m_EffectList;
   LPDIRECTSOUND m_pDS;

@@ -90,19 +90,9 @@ int CDirectSoundMgrStreamRez::GetStreamCount() const {
 
 CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateBufferStreamRez(
     const WAVEFORMATEX* pFormat, DWORD nBytes, DWORD dwFlags, bool bRewind, bool bDelete) {
-  if (!m_bInitialized || nBytes == 0 || !pFormat || pFormat->wFormatTag != WAVE_FORMAT_PCM) {
-    return nullptr;
-  }
-  if (pFormat->nAvgBytesPerSec == 0) return nullptr;
   WAVEFORMATEX format;
-  std::memcpy(&format, pFormat, sizeof(format));
-  format.cbSize = 0;
-  DSBUFFERDESC desc = {20, dwFlags, nBytes, 0, &format};
-  LPDIRECTSOUNDBUFFER pDsb = nullptr;
-  if (m_pDS->CreateSoundBuffer(&desc, &pDsb, nullptr) != DS_OK || !pDsb) {
-    DSMGR_REPORT(1);
-    return nullptr;
-  }
+  LPDIRECTSOUNDBUFFER pDsb = CreateDeviceBuffer(pFormat, nBytes, dwFlags, format);
+  if (!pDsb) return nullptr;
   auto* pStream = new CDirectSoundBufferStreamRez(this, pDsb, bRewind, bDelete);
   pStream->SetupFromFormat(format, nBytes);
   m_StreamList.Insert(pStream);

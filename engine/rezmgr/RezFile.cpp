@@ -7,18 +7,18 @@
 
 namespace {
 
-char* CopyText(const char* s) {
+// Positions are 32-bit; their sum with an offset may not be.
+bool FitsPosition(uint64_t nPos) { return nPos <= 0x7FFFFFFFFFFFull; }
+
+}  // namespace
+
+char* RezCopyText(const char* s) {
   if (!s) return nullptr;
   size_t n = strlen(s) + 1;
   char* p = static_cast<char*>(malloc(n));
   if (p) memcpy(p, s, n);
   return p;
 }
-
-// Positions are 32-bit; their sum with an offset may not be.
-bool FitsPosition(uint64_t nPos) { return nPos <= 0x7FFFFFFFFFFFull; }
-
-}  // namespace
 
 BOOL CBaseRezFile::AskRetry() { return m_pRezMgr ? m_pRezMgr->DiskError() : 0; }
 
@@ -86,7 +86,7 @@ BOOL CRezFile::Open(const char* sPath, BOOL bReadOnly, BOOL bCreate) {
   if (m_pFile) fclose(m_pFile);
   m_pFile = pFile;
   m_bReadOnly = bReadOnly;
-  char* sCopy = CopyText(sPath);
+  char* sCopy = RezCopyText(sPath);
   free(m_sPath);
   m_sPath = sCopy;
   m_nCurPos = 0xFFFFFFFF;
@@ -118,7 +118,7 @@ BOOL CRezFile::VerifyFileOpen() {
   if (!m_pFile) return 0;
   if (ftello(m_pFile) >= 0) return 1;
   if (!m_sPath) return 0;
-  char* sPath = CopyText(m_sPath);
+  char* sPath = RezCopyText(m_sPath);
   if (!sPath) return 0;
   BOOL bResult = Open(sPath, m_bReadOnly, 0);
   free(sPath);
@@ -206,7 +206,7 @@ BOOL CRezFileDirectoryEmulation::Close() {
 
 CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, const char* sPath,
                                        CRezFileDirectoryEmulation* pEmulation)
-    : CBaseRezFile(pRezMgr), m_sPath(CopyText(sPath)), m_pFile(nullptr), m_pEmulation(pEmulation) {
+    : CBaseRezFile(pRezMgr), m_sPath(RezCopyText(sPath)), m_pFile(nullptr), m_pEmulation(pEmulation) {
   if (m_pEmulation) m_pEmulation->m_ClosedFiles.Insert(this);
 }
 

@@ -13,6 +13,10 @@
 
 class CRezMgr;
 
+// A malloc'ed copy of a text (null for null); the archive code frees its
+// texts with free().
+char* RezCopyText(const char* s);
+
 class CBaseRezFile : public CVirtBaseListItem {
  public:
   explicit CBaseRezFile(CRezMgr* pRezMgr) : m_pRezMgr(pRezMgr) {}

@@ -17,14 +17,6 @@
 
 namespace {
 
-char* CopyText(const char* s) {
-  if (!s) return nullptr;
-  size_t n = strlen(s) + 1;
-  char* p = static_cast<char*>(malloc(n));
-  if (p) memcpy(p, s, n);
-  return p;
-}
-
 DWORD Rd32(const BYTE* p) {
   uint32_t v;
   memcpy(&v, p, 4);
@@ -174,7 +166,7 @@ BOOL CRezItm::Get(void* pBuffer, DWORD nOffset, DWORD nLength) {
 void CRezItm::InitRezItm(CRezDir* pDir, const char* sName, DWORD, CRezTyp* pTyp, const char*, DWORD nSize,
                          DWORD nPos, DWORD nTime, DWORD, const DWORD*, CBaseRezFile* pFile) {
   free(m_sName);
-  m_sName = CopyText(sName);
+  m_sName = RezCopyText(sName);
   m_pTyp = pTyp;
   m_nSize = nSize;
   m_nPos = nPos;
@@ -227,7 +219,7 @@ struct CRezDir::CReadState {
 
 CRezDir::CRezDir(CRezMgr* pMgr, CRezDir* pParent, const char* sName, DWORD nPos, DWORD nSize, DWORD nTime,
                  DWORD nDirBins, DWORD nTypeBins)
-    : m_sName(CopyText(sName ? sName : "")), m_nPos(nPos), m_nSize(nSize), m_nLowestItemPos(REZ_NO_POSITION),
+    : m_sName(RezCopyText(sName ? sName : "")), m_nPos(nPos), m_nSize(nSize), m_nLowestItemPos(REZ_NO_POSITION),
       m_nTotalItemSize(0), m_nTime(nTime), m_pMgr(pMgr), m_pParent(pParent), m_SubDirs(nDirBins),
       m_Types(nTypeBins), m_pPreload(nullptr), m_nPreloadPos(0), m_nPreloadSize(0), m_pPreloadFile(nullptr) {
   m_Hash.m_pDir = this;
@@ -615,7 +607,7 @@ void CRezMgr::RemoveFile(CBaseRezFile* pFile) {
 }
 
 void CRezMgr::SetStoredPath(const char* sPath) {
-  char* sCopy = CopyText(sPath);
+  char* sCopy = RezCopyText(sPath);
   free(m_sPath);
   m_sPath = sCopy;
 }
@@ -628,10 +620,10 @@ BOOL CRezMgr::ResolvePath(const char* sPath, char*& sResolved) {
   sResolved = nullptr;
   if (!sPath || !*sPath) return 0;
   if (strchr(sPath, '/') || strchr(sPath, ':')) {
-    sResolved = CopyText(sPath);
+    sResolved = RezCopyText(sPath);
   } else {
     std::string s = ResourceFolder() + "/" + sPath;
-    sResolved = CopyText(s.c_str());
+    sResolved = RezCopyText(s.c_str());
   }
   return sResolved != nullptr;
 }
@@ -852,7 +844,7 @@ BOOL CRezMgr::Close(BOOL) {
 
 BOOL CRezMgr::Reset() {
   if (!m_bOpen) return 0;
-  char* sPath = CopyText(m_sPath ? m_sPath : "");
+  char* sPath = RezCopyText(m_sPath ? m_sPath : "");
   Close();
   BOOL bResult = sPath ? Open(sPath, 1, 0) : 0;
   free(sPath);
@@ -902,7 +894,7 @@ void CRezMgr::SetHashTableBins(DWORD nItemNames, DWORD nItemNumbers, DWORD nDirs
 }
 
 void CRezMgr::SetDirSeparators(const char* sText) {
-  char* sCopy = CopyText(sText);
+  char* sCopy = RezCopyText(sText);
   free(m_sDirSeparators);
   m_sDirSeparators = sCopy;
 }
