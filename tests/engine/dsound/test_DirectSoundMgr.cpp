@@ -6,6 +6,7 @@
 
 #include "engine/dsound/DirectSoundMgr.h"
 #include "platform/MessageBox.h"
+#include "tests/engine/dsound/PulledSoundTest.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -48,16 +49,8 @@ std::string Samples16(const std::vector<int16_t>& v) {
 
 const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
 
-class DirectSoundMgrTest : public ::testing::Test {
+class DirectSoundMgrTest : public PulledSoundTest<CDirectSoundMgr> {
  protected:
-  void SetUp() override {
-    HostAudio_SetPullMode(true);
-    ASSERT_TRUE(m_Mgr.Init(nullptr, DSSCL_NORMAL, 0));
-  }
-  void TearDown() override {
-    m_Mgr.Term();
-    HostAudio_SetPullMode(false);
-  }
   CDirectSoundBuffer* Sound(int nFrames = 400, DWORD nRate = 22050) {
     std::string data = Samples16(std::vector<int16_t>(static_cast<size_t>(nFrames), 1000));
     std::string file = WaveBuilder().Fmt(1, nRate, 16).Chunk("data", data).File();
@@ -66,7 +59,6 @@ class DirectSoundMgrTest : public ::testing::Test {
     return p;
   }
 
-  CDirectSoundMgr m_Mgr;
 };
 
 TEST(DirectSoundUnits, VolumeTableAndItsInverse) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/dsound/DirectSoundMgrStream.h"
+#include "tests/engine/dsound/PulledSoundTest.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -61,16 +62,8 @@ class CMemoryStream : public CDirectSoundMgrStream {
   }
 };
 
-class StreamTest : public ::testing::Test {
+class StreamTest : public PulledSoundTest<CDirectSoundMgr> {
  protected:
-  void SetUp() override {
-    HostAudio_SetPullMode(true);
-    ASSERT_TRUE(m_Mgr.Init(nullptr, DSSCL_NORMAL, 0));
-  }
-  void TearDown() override {
-    m_Mgr.Term();
-    HostAudio_SetPullMode(false);
-  }
   static std::vector<BYTE> Contents(CDirectSoundMgrStream& s) {
     LPVOID p1 = nullptr, p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
@@ -93,7 +86,6 @@ class StreamTest : public ::testing::Test {
   }
 
   gwtest::FakeClock m_Clock{1000};
-  CDirectSoundMgr m_Mgr;
   WAVEFORMATEX m_Format16 = Format(16);
 };
 

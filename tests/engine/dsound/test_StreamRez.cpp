@@ -5,6 +5,7 @@
 
 #include "engine/dsound/DirectSoundMgrStreamRez.h"
 #include "engine/rezmgr/RezMgr.h"
+#include "tests/engine/dsound/PulledSoundTest.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -36,16 +37,11 @@ std::string Pattern(size_t n) {
   return s;
 }
 
-class StreamRezTest : public ::testing::Test {
+class StreamRezTest : public PulledSoundTest<CDirectSoundMgrStreamRez> {
  protected:
-  void SetUp() override {
-    HostAudio_SetPullMode(true);
-    ASSERT_TRUE(m_Mgr.Init(nullptr, DSSCL_NORMAL, 0));
-  }
   void TearDown() override {
-    m_Mgr.Term();
+    PulledSoundTest::TearDown();
     m_Rez.Close();
-    HostAudio_SetPullMode(false);
   }
   // Writes NAME.WAV files into a folder read as an archive.
   void OpenArchive(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -65,7 +61,6 @@ class StreamRezTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{1000};
   gwtest::TempDir m_Dir;
   CRezMgr m_Rez;
-  CDirectSoundMgrStreamRez m_Mgr;
 };
 
 TEST_F(StreamRezTest, WaveInformationFromItems) {
