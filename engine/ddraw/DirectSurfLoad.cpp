@@ -376,6 +376,22 @@ void Put32(std::vector<BYTE>& out, size_t at, DWORD v) {
   for (int i = 0; i < 4; i++) out[at + i] = BYTE(v >> (8 * i));
 }
 
+// A BMP file of the given size with its file and information headers
+// filled in; the pixels (and palette) start at dataOffset.
+std::vector<BYTE> NewBmp(int width, int height, size_t row, DWORD dataOffset, WORD bits) {
+  std::vector<BYTE> out(dataOffset + row * size_t(height), 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, DWORD(out.size()));
+  Put32(out, 10, dataOffset);
+  Put32(out, 14, 40);
+  Put32(out, 18, DWORD(width));
+  Put32(out, 22, DWORD(height));
+  Put16(out, 26, 1);
+  Put16(out, 28, bits);
+  return out;
+}
+
 // Writes the bytes to the path: appended to an existing file, or into a
 // new file written aside and renamed over the old one, so that a failed
 // write never leaves a damaged file in its place.
@@ -412,16 +428,7 @@ BOOL CDirectSurf::SaveBmp8(LPCSTR path, CDirectPal* palette, BOOL append) {
   if (!IsValid() || !path || !*path || m_nDepth != 8 || !palette || !palette->GetColors()) return 0;
   const int width = GetWidth(), height = GetHeight();
   const size_t row = (size_t(width) + 3) & ~size_t(3);
-  std::vector<BYTE> out(1078 + row * height, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 2, DWORD(out.size()));
-  Put32(out, 10, 1078);
-  Put32(out, 14, 40);
-  Put32(out, 18, DWORD(width));
-  Put32(out, 22, DWORD(height));
-  Put16(out, 26, 1);
-  Put16(out, 28, 8);
+  std::vector<BYTE> out = NewBmp(width, height, row, 1078, 8);
   const PALETTEENTRY* colours = palette->GetColors();
   for (int i = 0; i < 256; i++) {
     out[54 + 4 * i] = colours[i].peBlue;
@@ -441,16 +448,7 @@ BOOL CDirectSurf::SaveBmp16(LPCSTR path, CDirectPal*, BOOL append) {
   if (!IsValid() || !path || !*path || m_nDepth != 16) return 0;
   const int width = GetWidth(), height = GetHeight();
   const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
-  std::vector<BYTE> out(58 + row * height, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 2, DWORD(out.size()));
-  Put32(out, 10, 58);
-  Put32(out, 14, 40);
-  Put32(out, 18, DWORD(width));
-  Put32(out, 22, DWORD(height));
-  Put16(out, 26, 1);
-  Put16(out, 28, 24);
+  std::vector<BYTE> out = NewBmp(width, height, row, 58, 24);
   BYTE* pixels = LockBytes(nullptr);
   if (!pixels) return 0;
   for (int y = 0; y < height; y++) {
@@ -471,16 +469,7 @@ BOOL CDirectSurf::SaveBmp24(LPCSTR path, CDirectPal*, BOOL append) {
   if (!IsValid() || !path || !*path || m_nDepth != 24) return 0;
   const int width = GetWidth(), height = GetHeight();
   const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
-  std::vector<BYTE> out(58 + row * height, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 2, DWORD(out.size()));
-  Put32(out, 10, 58);
-  Put32(out, 14, 40);
-  Put32(out, 18, DWORD(width));
-  Put32(out, 22, DWORD(height));
-  Put16(out, 26, 1);
-  Put16(out, 28, 24);
+  std::vector<BYTE> out = NewBmp(width, height, row, 58, 24);
   BYTE* pixels = LockBytes(nullptr);
   if (!pixels) return 0;
   for (int y = 0; y < height; y++)
