@@ -312,8 +312,8 @@ void CDirectPal::FinishFade() {
   }
 }
 
-void CDirectPal::FadeRangeToColors(int first, int count, const PALETTEENTRY* targets, DWORD duration) {
-  if (!m_pColors || !targets || !ClipRange(first, count)) return;
+void CDirectPal::BlockingFade(int first, int count, const PALETTEENTRY* targets, BYTE red, BYTE green,
+                              BYTE blue, DWORD duration) {
   if (m_bFading) EndFade();
   HRESULT hr = DeviceGetEntries(0, 0, 256, m_pColors);
   if (hr != DD_OK) DDMGR_REPORT(hr);
@@ -323,6 +323,11 @@ void CDirectPal::FadeRangeToColors(int first, int count, const PALETTEENTRY* tar
   m_nFadeCount = count;
   m_dwFadeDuration = duration;
   m_pFadeTargets = targets;
+  if (!targets) {
+    m_nFadeRed = red;
+    m_nFadeGreen = green;
+    m_nFadeBlue = blue;
+  }
   DWORD t0 = timeGetTime();
   DWORD elapsed = 10, previous = 9;
   while (elapsed < duration) {
@@ -333,28 +338,14 @@ void CDirectPal::FadeRangeToColors(int first, int count, const PALETTEENTRY* tar
   FinishFade();
 }
 
+void CDirectPal::FadeRangeToColors(int first, int count, const PALETTEENTRY* targets, DWORD duration) {
+  if (!m_pColors || !targets || !ClipRange(first, count)) return;
+  BlockingFade(first, count, targets, 0, 0, 0, duration);
+}
+
 void CDirectPal::FadeRangeToRgb(int first, int count, BYTE red, BYTE green, BYTE blue, DWORD duration) {
   if (!m_pColors || !ClipRange(first, count)) return;
-  if (m_bFading) EndFade();
-  HRESULT hr = DeviceGetEntries(0, 0, 256, m_pColors);
-  if (hr != DD_OK) DDMGR_REPORT(hr);
-  PALETTEENTRY start[256];
-  std::memcpy(start, m_pColors, sizeof(start));
-  m_nFadeFirst = first;
-  m_nFadeCount = count;
-  m_dwFadeDuration = duration;
-  m_pFadeTargets = nullptr;
-  m_nFadeRed = red;
-  m_nFadeGreen = green;
-  m_nFadeBlue = blue;
-  DWORD t0 = timeGetTime();
-  DWORD elapsed = 10, previous = 9;
-  while (elapsed < duration) {
-    if (elapsed != previous) FadeStep(elapsed, start);
-    previous = elapsed;
-    elapsed = timeGetTime() - t0;
-  }
-  FinishFade();
+  BlockingFade(first, count, nullptr, red, green, blue, duration);
 }
 
 int CDirectPal::StartRangeFade(int first, int count, const PALETTEENTRY* targets, DWORD duration) {

@@ -76,6 +76,10 @@ class CDirectPal {
   static bool ClipRange(int& first, int& count);
   void FadeStep(DWORD elapsed, const PALETTEENTRY* start);
   void FinishFade();
+  // Runs a whole fade of the range to the targets (or, without targets, to
+  // the one colour) before returning.
+  void BlockingFade(int first, int count, const PALETTEENTRY* targets, BYTE red, BYTE green, BYTE blue,
+                    DWORD duration);
 
   POSITION m_id;
   LPDIRECTDRAWPALETTE m_pPalette;
