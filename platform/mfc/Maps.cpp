@@ -34,16 +34,7 @@ void CMapPtrToPtr::RemoveAll() {
 }
 
 CMapPtrToPtr::CAssoc* CMapPtrToPtr::NewAssoc() {
-  if (!m_pFreeList) {
-    CPlex* pBlock = CPlex::Create(m_pBlocks, m_nBlockSize, sizeof(CAssoc));
-    CAssoc* pAssoc = static_cast<CAssoc*>(pBlock->data()) + (m_nBlockSize - 1);
-    for (int i = m_nBlockSize - 1; i >= 0; i--, pAssoc--) {
-      pAssoc->pNext = m_pFreeList;
-      m_pFreeList = pAssoc;
-    }
-  }
-  CAssoc* pAssoc = m_pFreeList;
-  m_pFreeList = m_pFreeList->pNext;
+  CAssoc* pAssoc = PlexTakeFree(m_pFreeList, m_pBlocks, m_nBlockSize);
   m_nCount++;
   pAssoc->key = nullptr;
   pAssoc->value = nullptr;

@@ -177,16 +177,7 @@ void CMapStringTo<VALUE>::RemoveAll() {
 
 template <class VALUE>
 typename CMapStringTo<VALUE>::CAssoc* CMapStringTo<VALUE>::NewAssoc() {
-  if (!m_pFreeList) {
-    CPlex* pBlock = CPlex::Create(m_pBlocks, m_nBlockSize, sizeof(CAssoc));
-    CAssoc* pAssoc = static_cast<CAssoc*>(pBlock->data()) + (m_nBlockSize - 1);
-    for (int i = m_nBlockSize - 1; i >= 0; i--, pAssoc--) {
-      pAssoc->pNext = m_pFreeList;
-      m_pFreeList = pAssoc;
-    }
-  }
-  CAssoc* pAssoc = m_pFreeList;
-  m_pFreeList = m_pFreeList->pNext;
+  CAssoc* pAssoc = PlexTakeFree(m_pFreeList, m_pBlocks, m_nBlockSize);
   m_nCount++;
   ::new (static_cast<void*>(pAssoc)) CAssoc();  // null or empty key and value
   return pAssoc;

@@ -25,3 +25,21 @@ struct CPlex {
   // Frees this block and every block after it (callers skip an empty chain).
   void FreeDataChain();
 };
+
+// Takes a record from a free list threaded through the records' pNext. An
+// empty list first gets a new block of nBlockSize records, threaded so that
+// its first record is handed out first.
+template <class T>
+T* PlexTakeFree(T*& pFreeList, CPlex*& pBlocks, int nBlockSize) {
+  if (!pFreeList) {
+    CPlex* pBlock = CPlex::Create(pBlocks, nBlockSize, sizeof(T));
+    T* pRecord = static_cast<T*>(pBlock->data()) + (nBlockSize - 1);
+    for (int i = nBlockSize - 1; i >= 0; i--, pRecord--) {
+      pRecord->pNext = pFreeList;
+      pFreeList = pRecord;
+    }
+  }
+  T* pRecord = pFreeList;
+  pFreeList = pFreeList->pNext;
+  return pRecord;
+}

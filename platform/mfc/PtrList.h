@@ -96,17 +96,7 @@ class CObList : public CNodeList<CObject*> {
 
 template <class ELEM>
 typename CNodeList<ELEM>::CNode* CNodeList<ELEM>::NewNode(CNode* pPrev, CNode* pNext) {
-  if (!m_pNodeFree) {
-    CPlex* pBlock = CPlex::Create(m_pBlocks, m_nBlockSize, sizeof(CNode));
-    // Thread the block so that its first node is handed out first.
-    CNode* pNode = static_cast<CNode*>(pBlock->data()) + (m_nBlockSize - 1);
-    for (int i = m_nBlockSize - 1; i >= 0; i--, pNode--) {
-      pNode->pNext = m_pNodeFree;
-      m_pNodeFree = pNode;
-    }
-  }
-  CNode* pNode = m_pNodeFree;
-  m_pNodeFree = m_pNodeFree->pNext;
+  CNode* pNode = PlexTakeFree(m_pNodeFree, m_pBlocks, m_nBlockSize);
   pNode->pPrev = pPrev;
   pNode->pNext = pNext;
   m_nCount++;
