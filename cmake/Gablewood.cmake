@@ -52,17 +52,23 @@ function(gw_test target)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
+  # Every test program's main sets SDL's dummy audio driver and the
+  # no-dialogs switch itself.
   # Windows on one X server overlap and steal each other's pixels and
   # focus, so each test of a program that opens windows gets an X server
-  # of its own.
+  # of its own. The GL driver is unloaded before exit, which leaves leak
+  # reports no suppression can name, so those programs skip leak checks.
+  # (One variable only: list-valued properties lose their separators in
+  # test discovery.)
+  set(props LABELS "${target}")
   if(GW_WINDOW)
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
       ${PROJECT_SOURCE_DIR}/scripts/with-display)
+    list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GABLEWOOD2_NO_DIALOGS=1"
-               LABELS "${target}")
+    PROPERTIES ${props})
 endfunction()
 
