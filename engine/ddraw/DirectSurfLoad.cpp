@@ -19,6 +19,7 @@
 #include "engine/ddraw/Pixel32.h"
 #include "lib/image/KitImage.h"
 #include "platform/mfc/File.h"
+#include "platform/ByteOrder.h"
 
 BYTE g_bLoadPngAlphaMasks = 0;
 BYTE g_bLoadKitImageAlphaMasks = 1;
@@ -32,9 +33,6 @@ const long long kMaxPixels = 64LL * 1024 * 1024;
 const unsigned long kMaxFileBytes = 1UL << 30;
 
 enum { ALPHA_NONE = 0, ALPHA_PIXELS = 1, ALPHA_PLANE = 2 };
-
-DWORD Read32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
-WORD Read16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
 bool SizeAccepted(long long width, long long height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
@@ -86,13 +84,13 @@ bool CDirectSurf::ReadWholeFile(LPCSTR path, BYTE*& data, DWORD& size) {
 
 BOOL CDirectSurf::BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps) {
   if (!bytes || size < 54) return 0;
-  const long long width = LONG(Read32(bytes + 18));
-  const long long height = LONG(Read32(bytes + 22));
-  const int bits = Read16(bytes + 28);
+  const long long width = LONG(ReadLE32(bytes + 18));
+  const long long height = LONG(ReadLE32(bytes + 22));
+  const int bits = ReadLE16(bytes + 28);
   if (bits != 8 && bits != 24) return 0;
   if (!SizeAccepted(width, height)) return 0;  // top-down (negative) heights too
   const long long rowBytes = ((width * bits / 8) + 3) & ~3LL;
-  const long long offset = Read32(bytes + 10);
+  const long long offset = ReadLE32(bytes + 10);
   if (offset < 54 || offset + rowBytes * height > (long long)size) return 0;
   if (bits == 8 && size < 54 + 1024) return 0;
 
@@ -141,8 +139,8 @@ BOOL CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, LPCSTR path) { DSURF_FROM_FILE(pa
 
 BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps) {
   if (!bytes || size < 128) return 0;
-  const long long width = (long long)Read16(bytes + 8) - Read16(bytes + 4) + 1;
-  const long long height = (long long)Read16(bytes + 10) - Read16(bytes + 6) + 1;
+  const long long width = (long long)ReadLE16(bytes + 8) - ReadLE16(bytes + 4) + 1;
+  const long long height = (long long)ReadLE16(bytes + 10) - ReadLE16(bytes + 6) + 1;
   const int planes = bytes[65];
   int bits;
   if (planes == 1)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ddraw/DirectSurf.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -22,15 +23,13 @@ enum {
 const long long kMaxSide = 16384;
 const long long kMaxPixels = 64LL * 1024 * 1024;
 
-DWORD Read32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
-
 }  // namespace
 
 BOOL CDirectSurf::PidCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps, DWORD key) {
   if (!bytes || size < PID_HEADER) return 0;
-  const DWORD flags = Read32(bytes + 4);
-  const long long width = LONG(Read32(bytes + 8));
-  const long long height = LONG(Read32(bytes + 12));
+  const DWORD flags = ReadLE32(bytes + 4);
+  const long long width = LONG(ReadLE32(bytes + 8));
+  const long long height = LONG(ReadLE32(bytes + 12));
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return 0;
   if (width % 4 != 0) return 0;
 

@@ -4,6 +4,7 @@
 
 #include "engine/rezmgr/RezMgr.h"
 #include "platform/WinTime.h"
+#include "platform/ByteOrder.h"
 
 // ---------------------------------------------------------------- stream buffer
 
@@ -149,13 +150,6 @@ BOOL CDirectSoundMgrStreamRez::UpdateStreams(DWORD dwTime) {
 
 namespace {
 
-DWORD Le32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-
-WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
 }  // namespace
 
 BOOL CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CRezItm* pItem, WAVEFORMATEX* pFormat,
@@ -166,7 +160,7 @@ BOOL CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CRezItm* pItem, WAVEFOR
   if (pItem->Read(header, 12) != 12) return 0;
   if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return 0;
   const DWORD nItemSize = pItem->GetSize();
-  uint64_t nEnd = static_cast<uint64_t>(Le32(header + 4)) + 8;
+  uint64_t nEnd = static_cast<uint64_t>(ReadLE32(header + 4)) + 8;
   if (nEnd > nItemSize) nEnd = nItemSize;
   bool bFormat = false;
   bool bData = false;
@@ -174,7 +168,7 @@ BOOL CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CRezItm* pItem, WAVEFOR
   while (nPos < nEnd) {
     BYTE chunk[8];
     if (pItem->Read(chunk, 8, static_cast<DWORD>(nPos)) != 8) return 0;
-    const DWORD nSize = Le32(chunk + 4);
+    const DWORD nSize = ReadLE32(chunk + 4);
     const uint64_t nBody = nPos + 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       // A format shorter than the 16 bytes of PCM cannot be played.
@@ -182,13 +176,13 @@ BOOL CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CRezItm* pItem, WAVEFOR
       BYTE fmt[18] = {0};
       const DWORD nRead = nSize < 18 ? nSize : 18;
       if (pItem->Read(fmt, nRead, static_cast<DWORD>(nBody)) != nRead) return 0;
-      pFormat->wFormatTag = Le16(fmt);
-      pFormat->nChannels = Le16(fmt + 2);
-      pFormat->nSamplesPerSec = Le32(fmt + 4);
-      pFormat->nAvgBytesPerSec = Le32(fmt + 8);
-      pFormat->nBlockAlign = Le16(fmt + 12);
-      pFormat->wBitsPerSample = Le16(fmt + 14);
-      pFormat->cbSize = Le16(fmt + 16);
+      pFormat->wFormatTag = ReadLE16(fmt);
+      pFormat->nChannels = ReadLE16(fmt + 2);
+      pFormat->nSamplesPerSec = ReadLE32(fmt + 4);
+      pFormat->nAvgBytesPerSec = ReadLE32(fmt + 8);
+      pFormat->nBlockAlign = ReadLE16(fmt + 12);
+      pFormat->wBitsPerSample = ReadLE16(fmt + 14);
+      pFormat->cbSize = ReadLE16(fmt + 16);
       bFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       // The data never reaches past the item.

@@ -17,12 +17,6 @@
 
 namespace {
 
-DWORD Rd32(const BYTE* p) {
-  uint32_t v;
-  memcpy(&v, p, 4);
-  return swap4bytes(v);
-}
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string UpperText(std::string s) {
@@ -427,13 +421,13 @@ BOOL CRezDir::ReadDirBlockInternal(CBaseRezFile* pFile, DWORD nPos, DWORD nSize,
     const BYTE* pEntry = pBlock + nOffset;
     DWORD nRest = nSize - nOffset;
     if (nRest < 4) break;
-    DWORD nKind = Rd32(pEntry);
+    DWORD nKind = ReadLE32(pEntry);
     if (nKind == 1) {
       if (nRest < 17) break;
       const char* sName = reinterpret_cast<const char*>(pEntry + 16);
       const char* pEnd = static_cast<const char*>(memchr(sName, 0, nRest - 16));
       if (!pEnd) break;
-      DWORD nDirPos = Rd32(pEntry + 4), nDirSize = Rd32(pEntry + 8), nDirTime = Rd32(pEntry + 12);
+      DWORD nDirPos = ReadLE32(pEntry + 4), nDirSize = ReadLE32(pEntry + 8), nDirTime = ReadLE32(pEntry + 12);
       CRezDir* pDir = GetDir(sName);
       if (pDir) {
         pDir->m_nPos = nDirPos;
@@ -447,8 +441,8 @@ BOOL CRezDir::ReadDirBlockInternal(CBaseRezFile* pFile, DWORD nPos, DWORD nSize,
       nOffset += 16 + DWORD(pEnd - sName) + 1;
     } else {
       if (nRest < 30) break;
-      DWORD nItmPos = Rd32(pEntry + 4), nItmSize = Rd32(pEntry + 8), nItmTime = Rd32(pEntry + 12);
-      DWORD nNumber = Rd32(pEntry + 16), nType = Rd32(pEntry + 20), nKeys = Rd32(pEntry + 24);
+      DWORD nItmPos = ReadLE32(pEntry + 4), nItmSize = ReadLE32(pEntry + 8), nItmTime = ReadLE32(pEntry + 12);
+      DWORD nNumber = ReadLE32(pEntry + 16), nType = ReadLE32(pEntry + 20), nKeys = ReadLE32(pEntry + 24);
       const char* sName = reinterpret_cast<const char*>(pEntry + 28);
       const char* pNameEnd = static_cast<const char*>(memchr(sName, 0, nRest - 28));
       if (!pNameEnd) break;
@@ -680,17 +674,17 @@ BOOL CRezMgr::Open(const char* sPath, BOOL bReadOnly, BOOL bCreate) {
 BOOL CRezMgr::ReadMainHeader(CBaseRezFile* pFile) {
   BYTE h[REZ_HEADER_SIZE];
   if (pFile->Read(0, 0, REZ_HEADER_SIZE, h) != REZ_HEADER_SIZE) return 0;
-  m_nRootPos = Rd32(h + 131);
-  m_nRootSize = Rd32(h + 135);
-  m_nRootTime = Rd32(h + 139);
-  m_nNextWritePos = Rd32(h + 143);
-  m_nArchiveTime = Rd32(h + 147);
-  m_nLargestKeyAry = Rd32(h + 151);
-  m_nLargestDirName = Rd32(h + 155);
-  m_nLargestRezName = Rd32(h + 159);
-  m_nLargestComment = Rd32(h + 163);
+  m_nRootPos = ReadLE32(h + 131);
+  m_nRootSize = ReadLE32(h + 135);
+  m_nRootTime = ReadLE32(h + 139);
+  m_nNextWritePos = ReadLE32(h + 143);
+  m_nArchiveTime = ReadLE32(h + 147);
+  m_nLargestKeyAry = ReadLE32(h + 151);
+  m_nLargestDirName = ReadLE32(h + 155);
+  m_nLargestRezName = ReadLE32(h + 159);
+  m_nLargestComment = ReadLE32(h + 163);
   m_bContiguous = h[167];
-  m_nVersion = Rd32(h + 127);
+  m_nVersion = ReadLE32(h + 127);
   memcpy(m_sTitle, h + 64, REZ_TITLE_LENGTH);
   m_sTitle[REZ_TITLE_LENGTH] = 0;
   for (int i = int(REZ_TITLE_LENGTH) - 1; i >= 0 && m_sTitle[i] == ' '; i--) m_sTitle[i] = 0;
@@ -812,11 +806,11 @@ BOOL CRezMgr::OpenAdditionalFromFile(CBaseRezFile* pFile, BOOL bOverwrite) {
     delete pFile;
     return 0;
   }
-  m_nLargestKeyAry = std::max(m_nLargestKeyAry, Rd32(h + 151));
-  m_nLargestDirName = std::max(m_nLargestDirName, Rd32(h + 155));
-  m_nLargestRezName = std::max(m_nLargestRezName, Rd32(h + 159));
-  m_nLargestComment = std::max(m_nLargestComment, Rd32(h + 163));
-  m_pRootDir->ReadAllDirs(pFile, Rd32(h + 131), Rd32(h + 135), bOverwrite);
+  m_nLargestKeyAry = std::max(m_nLargestKeyAry, ReadLE32(h + 151));
+  m_nLargestDirName = std::max(m_nLargestDirName, ReadLE32(h + 155));
+  m_nLargestRezName = std::max(m_nLargestRezName, ReadLE32(h + 159));
+  m_nLargestComment = std::max(m_nLargestComment, ReadLE32(h + 163));
+  m_pRootDir->ReadAllDirs(pFile, ReadLE32(h + 131), ReadLE32(h + 135), bOverwrite);
   return 1;
 }
 

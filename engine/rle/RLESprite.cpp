@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ddraw/DirectSurf.h"
+#include "platform/ByteOrder.h"
 
 CColorLookup* CRLESprite::s_pCompositeLookup = nullptr;
 CColorLookup* CRLESprite::s_pDestLookup = nullptr;
@@ -23,10 +24,6 @@ namespace {
 const DWORD kMaxSide = 32767;
 // Whole files larger than this are not sprites.
 const long kMaxFileSize = 64L * 1024 * 1024;
-
-DWORD ReadLE32(const BYTE* p) {
-  return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
 
 void WriteLE32(std::vector<BYTE>& out, DWORD value) {
   for (int i = 0; i < 4; ++i) out.push_back(BYTE(value >> (8 * i)));

@@ -5,6 +5,7 @@
 
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/rle/RLESprite.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ const int kTableLevels = TableLevels();
 static_assert(TableLevels() >= 1, "the blend tables hold at least one level");
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-WORD ReadWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
 DWORD TableSizeFor(DWORD type) {
   switch (type) {
@@ -378,7 +377,7 @@ void CRLESprite::ApplyEffect(BYTE* dst, const BYTE* src, int count, int step, in
         out = table16[(src[k] >> 4) * 4096 + dark];
         break;
       }
-      case RLEBLT_BLEND16: out = Blend(d, ReadWord(src + 2 * k)); break;
+      case RLEBLT_BLEND16: out = Blend(d, ReadLE16(src + 2 * k)); break;
       case RLEBLT_PROMOTE: out = table16[src[k]]; break;
       case RLEBLT_PROMOTEBLEND: out = Blend(d, table16[src[k]]); break;
       default: return;

@@ -6,15 +6,14 @@
 #include <cstring>
 
 #include "lib/image/KitImage.h"
+#include "platform/ByteOrder.h"
 
 namespace {
-
-WORD TgaWord(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 
 // A colour from 2, 3 or 4 stored bytes.
 KITRGBQUAD TgaColor(const BYTE* p, int nBytes) {
   if (nBytes == 2) {
-    WORD v = TgaWord(p);
+    WORD v = ReadLE16(p);
     BYTE r = (BYTE)((v >> 10) & 31), g = (BYTE)((v >> 5) & 31), b = (BYTE)(v & 31);
     return KitRGB((BYTE)((r << 3) | (r >> 2)), (BYTE)((g << 3) | (g >> 2)),
                   (BYTE)((b << 3) | (b >> 2)), 255);
@@ -31,8 +30,8 @@ bool CKitImage::DecodeTga(const BYTE* pData, size_t nSize) {
   }
   const BYTE* h = pData;
   int nIdLength = h[0], nMapType = h[1], nImageType = h[2];
-  int nMapFirst = TgaWord(h + 3), nMapLength = TgaWord(h + 5), nMapEntryBits = h[7];
-  DWORD nWidth = TgaWord(h + 12), nHeight = TgaWord(h + 14);
+  int nMapFirst = ReadLE16(h + 3), nMapLength = ReadLE16(h + 5), nMapEntryBits = h[7];
+  DWORD nWidth = ReadLE16(h + 12), nHeight = ReadLE16(h + 14);
   int nPixelBits = h[16], nDescriptor = h[17];
   bool bRle = nImageType >= 9;
   int nKind = bRle ? nImageType - 8 : nImageType;  // 1 mapped, 2 true colour, 3 grey
