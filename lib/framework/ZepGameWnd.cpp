@@ -1,5 +1,7 @@
 #include "lib/framework/ZepGameWnd.h"
 
+#include <cstring>
+
 #include "lib/framework/ZepEventLoop.h"
 #include "lib/framework/ZepGameApp.h"
 #include "lib/framework/ZepGameMgr.h"
@@ -20,7 +22,12 @@ bool s_bKeyRepeating = false;
 }  // namespace
 
 CZepGameWnd::CZepGameWnd()
-    : m_pNativeWnd(nullptr), m_pGameApp(nullptr), m_pGameMgr(nullptr), m_bClosing(false) {}
+    : m_pNativeWnd(nullptr),
+      m_pGameApp(nullptr),
+      m_pGameMgr(nullptr),
+      m_bClosing(false),
+      m_bComposing(false),
+      m_nCompositionCursor(0) {}
 
 CZepGameWnd::~CZepGameWnd() { CZepGameWnd::Term(); }
 
@@ -71,6 +78,9 @@ void CZepGameWnd::Clear() {
   m_pGameApp = nullptr;
   m_pGameMgr = nullptr;
   m_bClosing = false;
+  m_bComposing = false;
+  m_sComposition.clear();
+  m_nCompositionCursor = 0;
   // Only the registered window gives up the registration.
   if (s_pZepGameWnd == this) s_pZepGameWnd = nullptr;
 }
@@ -221,6 +231,8 @@ BOOL CZepGameWnd::HandleNativeEvent(const SDL_Event& event) {
       return wnd->IsOurEvent(event.key.windowID) ? wnd->HandleKeyEvent(event) : 0;
     case SDL_TEXTINPUT:
       return wnd->IsOurEvent(event.text.windowID) ? wnd->HandleTextEvent(event) : 0;
+    case SDL_TEXTEDITING:
+      return wnd->IsOurEvent(event.edit.windowID) ? wnd->HandleEditingEvent(event) : 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return wnd->IsOurEvent(event.button.windowID) ? wnd->HandleMouseEvent(event) : 0;
@@ -242,6 +254,9 @@ BOOL CZepGameWnd::HandleWindowEvent(const SDL_Event& event) {
       return m_bClosing ? 0 : OnActivateApp(1, GetCurrentThreadId());
     case SDL_WINDOWEVENT_FOCUS_LOST:
       HostKeys_ClearKeyState();
+      // A composition does not outlive the focus; its end would otherwise
+      // arrive while the application is in the background and be dropped.
+      if (m_bComposing) EndImeComposition();
       return m_bClosing ? 0 : OnActivateApp(0, GetCurrentThreadId());
     default:
       break;
@@ -293,9 +308,43 @@ BOOL CZepGameWnd::HandleTextEvent(const SDL_Event& event) {
   if (!IsAppActive() || s_bKeyRepeating) return 0;
   if (OnMessageMac(&event)) return 1;
   BOOL handled = 0;
-  for (const char* p = event.text.text; *p && p < event.text.text + sizeof(event.text.text); p++)
-    handled |= OnChar(static_cast<unsigned char>(*p), 0);
+  // Committed text ends the composition it came from.
+  if (m_bComposing) handled |= EndImeComposition();
+  const char* p = event.text.text;
+  const char* end = p + strnlen(p, sizeof(event.text.text));
+  while (p < end) {
+    const char* start = p;
+    uint32_t codePoint = HostEvents_NextCodePoint(&p, end);
+    for (const char* b = start; b < p; b++) handled |= OnChar(static_cast<unsigned char>(*b), 0);
+    handled |= OnUniChar(codePoint, 0);
+  }
   return handled;
+}
+
+BOOL CZepGameWnd::HandleEditingEvent(const SDL_Event& event) {
+  if (!IsAppActive()) return 0;
+  if (OnMessageMac(&event)) return 1;
+  const char* text = event.edit.text;
+  const char* end = text + strnlen(text, sizeof(event.edit.text));
+  if (text == end) return m_bComposing ? EndImeComposition() : 0;
+  BOOL handled = 0;
+  if (!m_bComposing) {
+    m_bComposing = true;
+    handled |= OnImeStartComposition(this, 0, 0);
+  }
+  m_sComposition.assign(text, end);
+  m_nCompositionCursor = event.edit.start;
+  uint32_t last = 0;
+  for (const char* p = text; p < end;) last = HostEvents_NextCodePoint(&p, end);
+  handled |= OnImeComposition(this, last, GCS_COMPSTR | GCS_CURSORPOS);
+  return handled;
+}
+
+BOOL CZepGameWnd::EndImeComposition() {
+  m_bComposing = false;
+  m_sComposition.clear();
+  m_nCompositionCursor = 0;
+  return OnImeEndComposition(this, 0, 0);
 }
 
 BOOL CZepGameWnd::HandleMouseEvent(const SDL_Event& event) {

@@ -5,12 +5,28 @@
 // its window from it and overrides the handlers it needs.
 //
 // Key codes stay the Mac virtual key codes; text typed reaches OnChar one
-// UTF-8 byte at a time. A control + left click is a right click.
+// UTF-8 byte at a time and, after the bytes of each character, OnUniChar
+// with its Unicode code point. A control + left click is a right click.
+//
+// Input methods: when the input method starts composing text,
+// OnImeStartComposition is called once, then OnImeComposition each time the
+// composition changes (wParam: its last character as a code point, lParam:
+// GCS_COMPSTR | GCS_CURSORPOS; GetImeComposition gives the text). When the
+// composition is emptied, committed (the committed text then arrives as
+// typed text) or the application loses the focus, OnImeEndComposition is
+// called once. The three get this window as their window argument.
 #pragma once
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/WinMessages.h"
+
+#ifndef GCS_COMPSTR
+#define GCS_COMPSTR 0x0008
+#define GCS_CURSORPOS 0x0080
+#endif
 
 class CZepGameApp;
 class CZepGameMgr;
@@ -67,6 +83,11 @@ class CZepGameWnd {
   BOOL IsClosing() const { return m_bClosing; }
   void SetClosingFlag(bool bClosing) { m_bClosing = bClosing; }
   static CZepGameWnd* GetGameWnd() { return s_pZepGameWnd; }
+  // The text being composed (UTF-8, empty when none) and the cursor in it,
+  // in characters.
+  const char* GetImeComposition() const { return m_sComposition.c_str(); }
+  int GetImeCursor() const { return m_nCompositionCursor; }
+  BOOL IsImeComposing() const { return m_bComposing; }
 
   LRESULT PostMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT PostCommand(UINT id, LPARAM lParam);
@@ -91,6 +112,8 @@ class CZepGameWnd {
   BOOL HandleWindowEvent(const SDL_Event& event);
   BOOL HandleKeyEvent(const SDL_Event& event);
   BOOL HandleTextEvent(const SDL_Event& event);
+  BOOL HandleEditingEvent(const SDL_Event& event);
+  BOOL EndImeComposition();
   BOOL HandleMouseEvent(const SDL_Event& event);
   BOOL IsAppActive() const;
   bool IsOurEvent(Uint32 windowId) const;
@@ -99,6 +122,9 @@ class CZepGameWnd {
   CZepGameApp* m_pGameApp;
   CZepGameMgr* m_pGameMgr;
   bool m_bClosing;
+  bool m_bComposing;
+  std::string m_sComposition;
+  int m_nCompositionCursor;
 
   static CZepGameWnd* s_pZepGameWnd;
   static int lastMouseDeltaX;

@@ -70,3 +70,25 @@ void HostEvents_FlushMouseDowns() {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
 }
+
+uint32_t HostEvents_NextCodePoint(const char** text, const char* end) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(*text);
+  const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
+  if (p >= stop) return 0;
+  unsigned lead = p[0];
+  int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  uint32_t cp = more == 0 ? lead : more == 1 ? (lead & 0x1F) : more == 2 ? (lead & 0x0F) : (lead & 0x07);
+  bool ok = more >= 0 && stop - p > more;
+  for (int i = 1; ok && i <= more; i++) {
+    if ((p[i] & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ok && (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+  if (!ok) {
+    *text += 1;
+    return 0xFFFD;
+  }
+  *text += more + 1;
+  return cp;
+}

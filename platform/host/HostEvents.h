@@ -1,6 +1,6 @@
 // The SDL side of the event loop: starting SDL's video and event parts,
-// waking the main thread when a message is posted, and flushing input that
-// should be dropped.
+// waking the main thread when a message is posted, flushing input that
+// should be dropped, and reading typed text as Unicode.
 #pragma once
 
 #include <SDL.h>
@@ -27,3 +27,9 @@ bool HostEvents_Wait(SDL_Event* event, uint32_t ms);
 // presses from SDL's queue.
 void HostEvents_FlushKeyDowns();
 void HostEvents_FlushMouseDowns();
+
+// Reads one UTF-8 character of typed text from *text (never past end) and
+// moves *text past it. A byte that does not start a well-formed character
+// (a stray continuation byte, a cut or overlong sequence, a surrogate, a
+// value past 0x10FFFF) gives U+FFFD and is passed over alone. 0 at the end.
+uint32_t HostEvents_NextCodePoint(const char** text, const char* end);

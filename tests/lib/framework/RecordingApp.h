@@ -78,6 +78,24 @@ class CRecordingMgr : public CZepGameMgr {
     m_pLog->Add("char %u", character);
     return 0;
   }
+  BOOL OnUniChar(UINT character, LPARAM) override {
+    m_pLog->Add("unichar %u", character);
+    return 0;
+  }
+  // The composition calls log the composed text as the window holds it.
+  BOOL OnImeStartComposition(HWND wnd, WPARAM, LPARAM) override {
+    m_pLog->Add("ime start %s", wnd == GetGameWnd() ? "own window" : "other window");
+    return 0;
+  }
+  BOOL OnImeComposition(HWND wnd, WPARAM wParam, LPARAM lParam) override {
+    m_pLog->Add("ime compose %u 0x%lX \"%s\" %d", static_cast<unsigned>(wParam), static_cast<long>(lParam),
+                wnd->GetImeComposition(), wnd->GetImeCursor());
+    return 0;
+  }
+  BOOL OnImeEndComposition(HWND wnd, WPARAM, LPARAM) override {
+    m_pLog->Add("ime end \"%s\"", wnd->GetImeComposition());
+    return 0;
+  }
   BOOL OnSysCommand(UINT command) override {
     m_pLog->Add("syscommand 0x%X", command);
     return 0;

@@ -85,6 +85,17 @@ class GameWndTest : public ::testing::Test {
   SDL_Window* m_pWindow = nullptr;
 };
 
+// What the input method sends while the user composes text.
+bool InjectEditing(SDL_Window* window, const char* utf8, int cursor) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_TEXTEDITING;
+  event.edit.windowID = SDL_GetWindowID(window);
+  snprintf(event.edit.text, sizeof(event.edit.text), "%s", utf8);
+  event.edit.start = cursor;
+  return SDL_PushEvent(&event) == 1;
+}
+
 using Inject = std::function<void(SDL_Window*)>;
 struct InputCase {
   const char* name;
@@ -122,9 +133,30 @@ TEST_F(GameWndTest, InputBecomesHandlerCalls) {
          gwtest::InjectText(w, "a");
          gwtest::InjectKey(w, SDL_SCANCODE_A, false);
        },
-       {"keydown 97 0", "char 97", "keyup 97 0"}},
-      {"text reaches OnChar byte by byte", [](SDL_Window* w) { gwtest::InjectText(w, "\xC3\xA9"); },
-       {"char 195", "char 169"}},
+       {"keydown 97 0", "char 97", "unichar 97", "keyup 97 0"}},
+      {"text reaches OnChar byte by byte, then OnUniChar as code points",
+       [](SDL_Window* w) { gwtest::InjectText(w, "\xC3\xA9\xF0\x9F\x98\x80z"); },
+       {"char 195", "char 169", "unichar 233", "char 240", "char 159", "char 152", "char 128", "unichar 128512",
+        "char 122", "unichar 122"}},
+      {"a malformed byte is one replacement character",
+       [](SDL_Window* w) { gwtest::InjectText(w, "\xE3\x81q\x80"); },
+       {"char 227", "unichar 65533", "char 129", "unichar 65533", "char 113", "unichar 113", "char 128",
+        "unichar 65533"}},
+      {"composition: start once, each change, then the committed text",
+       [](SDL_Window* w) {
+         InjectEditing(w, "k", 1);
+         InjectEditing(w, "\xE3\x81\x8B", 1);
+         gwtest::InjectText(w, "\xE3\x81\x8B");
+       },
+       {"ime start own window", "ime compose 107 0x88 \"k\" 1", "ime compose 12363 0x88 \"\xE3\x81\x8B\" 1",
+        "ime end \"\"", "char 227", "char 129", "char 139", "unichar 12363"}},
+      {"composition emptied ends it once",
+       [](SDL_Window* w) {
+         InjectEditing(w, "n", 1);
+         InjectEditing(w, "", 0);
+         InjectEditing(w, "", 0);
+       },
+       {"ime start own window", "ime compose 110 0x88 \"n\" 1", "ime end \"\""}},
       {"return types its control character",
        [](SDL_Window* w) { gwtest::InjectKey(w, SDL_SCANCODE_RETURN, true); }, {"keydown 13 36", "char 13"}},
       {"held keys do not repeat",
@@ -194,6 +226,20 @@ TEST_F(GameWndTest, BackgroundApplicationGetsNoInput) {
   EXPECT_TRUE(m_app.IsActive());
 }
 
+TEST_F(GameWndTest, CompositionEndsWhenTheFocusGoes) {
+  InjectEditing(m_pWindow, "a", 1);
+  gwtest::InjectWindowEvent(m_pWindow, SDL_WINDOWEVENT_FOCUS_LOST);
+  // The input method's own end arrives in the background and is dropped.
+  InjectEditing(m_pWindow, "", 0);
+  gwtest::InjectWindowEvent(m_pWindow, SDL_WINDOWEVENT_FOCUS_GAINED);
+  InjectEditing(m_pWindow, "b", 1);
+  Pump();
+  EXPECT_EQ(m_log.lines, std::vector<std::string>({"ime start own window", "ime compose 97 0x88 \"a\" 1",
+                                                   "ime end \"\"", "ime start own window",
+                                                   "ime compose 98 0x88 \"b\" 1"}));
+  EXPECT_TRUE(m_app.GetGameWnd()->IsImeComposing());
+}
+
 TEST_F(GameWndTest, FlushedPressesAreDropped) {
   gwtest::InjectClick(m_pWindow, 10, 10);
   gwtest::InjectKey(m_pWindow, SDL_SCANCODE_A, true);
@@ -249,7 +295,7 @@ TEST_F(GameWndTest, RealWindowSessionEndsByPostedCommand) {
 
   const std::vector<std::string> expect = {
       "lbuttondown 1 320 240", "lbuttonup 0 320 240", "rbuttondown 10 10 20", "rbuttonup 8 10 20",
-      "keydown 120 7", "char 120", "app command 0 40002 0", "wnd close", "app destroy", "mgr destroyed"};
+      "keydown 120 7", "char 120", "unichar 120", "app command 0 40002 0", "wnd close", "app destroy", "mgr destroyed"};
   EXPECT_EQ(m_log.lines, expect);
   EXPECT_TRUE(m_app.GetGameWnd()->IsClosing());
   EXPECT_EQ(m_app.GetGameMgr(), nullptr);
