@@ -49,7 +49,7 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_pAttachedTo(nullptr),
       m_bOwnedByFront(false),
       m_dwCaps(0),
-      m_port{nullptr, 0, 0, 0},
+      m_port{nullptr, 0, 0, 0, 32},
       m_bPortOut(false) {
   std::memset(&m_ddsd, 0, sizeof(m_ddsd));
 }
@@ -372,7 +372,7 @@ HRESULT DIRECTDRAWSURFACE3::GetDC(DDPORT** ppPort) {
       p[1] = p[0];
       p[0] = a;
     }
-    m_port = {m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4};
+    m_port = {m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4, 32};
     m_bPortOut = true;
   }
   *ppPort = &m_port;

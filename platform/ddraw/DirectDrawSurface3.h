@@ -19,12 +19,15 @@ struct DDRenderFrame {
 };
 
 // A small description of pixels handed out by GetDC: a 32-bit pixel map in
-// the byte order alpha, red, green, blue.
+// the byte order alpha, red, green, blue. Ports of 16 bits (x-5-5-5 words in
+// host order) are made only by code that owns such pixels; SetPixelV and
+// GetPixel (PortPixels.h) understand both.
 struct DDPORT {
   BYTE* pBits;
   int nWidth;
   int nHeight;
   int nPitch;
+  int nBitsPerPixel;
 };
 
 class DIRECTDRAWSURFACE3 {
