@@ -126,6 +126,8 @@ DWORD GetTempPath(DWORD size, LPSTR buffer) {
   return static_cast<DWORD>(path.size());
 }
 
+DWORD GetWindowsDirectory(LPSTR, DWORD) { return 0; }
+
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd)) return 0;

@@ -29,6 +29,10 @@ DWORD GetDataFolderPath(LPSTR buffer, DWORD size);
 // The temporary folder, no trailing '/' (not created). Returns its length,
 // 0 when it does not exist or does not fit.
 DWORD GetTempPath(DWORD size, LPSTR buffer);
+// There is no system folder on this platform (system files are spread over
+// the file system and the game needs none of them): always 0, and the
+// buffer is left as it was.
+DWORD GetWindowsDirectory(LPSTR buffer, DWORD size);
 // The working folder, cut to the buffer. Returns the path's length.
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
 // The working folder, '/' and the name, within size bytes; *filePart points at

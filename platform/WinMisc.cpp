@@ -1,8 +1,12 @@
 #include "platform/WinMisc.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +140,34 @@ BOOL LaunchURL(LPCSTR text) {
 }
 
 void SetURLLauncher(URLLauncherFn launcher) { s_pLauncher = launcher; }
+
+HGLOBAL LoadImageAsPicHandle(LPCSTR path) {
+  const off_t kMaxPicture = off_t(256) << 20;
+  if (!path || !*path) return nullptr;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  HGLOBAL handle = nullptr;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxPicture) {
+    size_t size = size_t(st.st_size);
+    handle = GlobalAlloc(GMEM_MOVEABLE, size);
+    BYTE* data = handle ? static_cast<BYTE*>(GlobalLock(handle)) : nullptr;
+    size_t got = 0;
+    while (data && got < size) {
+      ssize_t n = read(fd, data + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    if (handle) GlobalUnlock(handle);
+    // A file that shrank while it was read is not a whole picture.
+    if (got != size) handle = GlobalFree(handle);
+  }
+  close(fd);
+  return handle;
+}
+
+BOOL OpenNIB() { return TRUE; }
 
 DWORD GetCurrentThreadId() {
   return static_cast<DWORD>(std::hash<std::thread::id>()(std::this_thread::get_id()));

@@ -1,6 +1,6 @@
 // Small Windows functions of the platform layer: movable memory blocks,
-// colour conversion, string resources, opening web and mail addresses and
-// the thread id.
+// colour conversion, string resources, opening web and mail addresses,
+// picture files, the interface files and the thread id.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -46,5 +46,18 @@ BOOL LaunchURL(LPCSTR text);
 // passed to xdg-open. Null restores xdg-open.
 typedef BOOL (*URLLauncherFn)(const char* url);
 void SetURLLauncher(URLLauncherFn launcher);
+
+// A picture file as a handle. The platform layer decodes no images (the
+// image library does), so the handle holds the file's bytes as they are:
+// GlobalLock gives them, GlobalSize their count, GlobalFree releases the
+// handle. Null when the path is null, does not name a regular file that can
+// be read, or the file is empty or larger than 256 MB.
+HGLOBAL LoadImageAsPicHandle(LPCSTR path);
+
+// There are no interface or resource files to open: the menu commands come
+// from the keyboard-equivalent table, which is always in place, and help is
+// a web page. Always TRUE, so start-up goes on as it would after opening
+// them.
+BOOL OpenNIB();
 
 DWORD GetCurrentThreadId();

@@ -101,3 +101,27 @@ TEST(LaunchURL, StartsXdgOpenWithoutAShell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureFiles, HandleHoldsTheFileOrIsNull) {
+  gwtest::TempDir dir;
+  const std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  ASSERT_TRUE(gwtest::WriteFile(dir.File("pic.png"), bytes));
+  HGLOBAL pic = LoadImageAsPicHandle(dir.File("pic.png").c_str());
+  ASSERT_NE(pic, nullptr);
+  ASSERT_EQ(GlobalSize(pic), bytes.size());
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(pic)), bytes.size()), bytes);
+  GlobalUnlock(pic);
+  EXPECT_EQ(GlobalFree(pic), nullptr);
+
+  ASSERT_TRUE(gwtest::WriteFile(dir.File("empty.png"), ""));
+  const std::string nothing[] = {"", dir.File("missing.png"), dir.Path(), dir.File("empty.png")};
+  for (const std::string& path : nothing) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadImageAsPicHandle(path.c_str()), nullptr);
+  }
+  EXPECT_EQ(LoadImageAsPicHandle(nullptr), nullptr);
+}
+
+}  // namespace
