@@ -62,8 +62,8 @@ TEST_F(FileSpecTest, PathsBecomeRecordsAndBack) {
   EXPECT_EQ(0, std::memcmp(&folder, &viaDot, sizeof folder));
   EXPECT_EQ("sub", NameOf(folder));
   ASSERT_EQ(0, PathToFSSpec(m_dir.File("sub/../b.txt").c_str(), &sibling));
-  EXPECT_EQ(folder.parID, sibling.parID);
-  EXPECT_NE(folder.parID, file.parID);
+  EXPECT_EQ(int32_t(folder.parID), int32_t(sibling.parID));
+  EXPECT_NE(int32_t(folder.parID), int32_t(file.parID));
 
   // Only the given length of the path counts.
   const std::string padded = m_dir.File("b.txt") + "/junk";
@@ -72,7 +72,7 @@ TEST_F(FileSpecTest, PathsBecomeRecordsAndBack) {
   EXPECT_EQ(0, std::memcmp(&sibling, &counted, sizeof counted));
 
   // An empty name is the folder itself; the root folder is 2.
-  EXPECT_EQ(m_sReal + "/sub", PathOf(Record(kFSVolume, file.parID, "")));
+  EXPECT_EQ(m_sReal + "/sub", PathOf(Record(kFSVolume, int32_t(file.parID), "")));
   EXPECT_EQ("/x", PathOf(Record(kFSVolume, kFSRootFolder, "x")));
 }
 
@@ -144,12 +144,12 @@ TEST_F(FileSpecTest, CatalogRequestReadsKindSizeAndTime) {
   // The folder by parent and name: a folder, with its own number.
   CInfoPBRec pb;
   std::memset(&pb, 0, sizeof pb);
-  ASSERT_EQ(noErr, GetCatInfoNoName(kFSVolume, folder.parID, folder.name, &pb));
+  ASSERT_EQ(noErr, GetCatInfoNoName(kFSVolume, int32_t(folder.parID), folder.name, &pb));
   EXPECT_EQ(kFSFolderAttrib, pb.ioFlAttrib & kFSFolderAttrib);
   EXPECT_EQ(0, pb.ioFDirIndex);
   EXPECT_EQ(nullptr, pb.ioNamePtr);
   const int32_t sub = pb.ioDirID;
-  EXPECT_NE(folder.parID, sub);
+  EXPECT_NE(int32_t(folder.parID), sub);
 
   // A file inside it by that number.
   const unsigned char name[] = "\x05" "a.sav";
