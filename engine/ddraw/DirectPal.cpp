@@ -348,8 +348,8 @@ void CDirectPal::FadeRangeToRgb(int first, int count, BYTE red, BYTE green, BYTE
   BlockingFade(first, count, nullptr, red, green, blue, duration);
 }
 
-int CDirectPal::StartRangeFade(int first, int count, const PALETTEENTRY* targets, DWORD duration) {
-  if (!m_pColors || !targets || !ClipRange(first, count)) return 0;
+int CDirectPal::StartFade(int first, int count, const PALETTEENTRY* targets, BYTE red, BYTE green, BYTE blue,
+                          DWORD duration) {
   if (m_bFading) EndFade();
   HRESULT hr = DeviceGetEntries(0, 0, 256, m_pColors);
   if (hr != DD_OK) DDMGR_REPORT(hr);
@@ -359,6 +359,11 @@ int CDirectPal::StartRangeFade(int first, int count, const PALETTEENTRY* targets
   m_dwFadeStartTime = timeGetTime();
   m_nLastStepTime = -1;
   m_pFadeTargets = targets;
+  if (!targets) {
+    m_nFadeRed = red;
+    m_nFadeGreen = green;
+    m_nFadeBlue = blue;
+  }
   if (!m_pFadeStart) m_pFadeStart = new (std::nothrow) PALETTEENTRY[256];
   if (!m_pFadeStart) {
     FinishFade();
@@ -369,28 +374,14 @@ int CDirectPal::StartRangeFade(int first, int count, const PALETTEENTRY* targets
   return UpdateFade();
 }
 
+int CDirectPal::StartRangeFade(int first, int count, const PALETTEENTRY* targets, DWORD duration) {
+  if (!m_pColors || !targets || !ClipRange(first, count)) return 0;
+  return StartFade(first, count, targets, 0, 0, 0, duration);
+}
+
 int CDirectPal::StartRangeFade(int first, int count, BYTE red, BYTE green, BYTE blue, DWORD duration) {
   if (!m_pColors || !ClipRange(first, count)) return 0;
-  if (m_bFading) EndFade();
-  HRESULT hr = DeviceGetEntries(0, 0, 256, m_pColors);
-  if (hr != DD_OK) DDMGR_REPORT(hr);
-  m_nFadeFirst = first;
-  m_nFadeCount = count;
-  m_dwFadeDuration = duration;
-  m_dwFadeStartTime = timeGetTime();
-  m_nLastStepTime = -1;
-  m_pFadeTargets = nullptr;
-  m_nFadeRed = red;
-  m_nFadeGreen = green;
-  m_nFadeBlue = blue;
-  if (!m_pFadeStart) m_pFadeStart = new (std::nothrow) PALETTEENTRY[256];
-  if (!m_pFadeStart) {
-    FinishFade();
-    return 0;
-  }
-  std::memcpy(m_pFadeStart, m_pColors, 256 * sizeof(PALETTEENTRY));
-  m_bFading = 1;
-  return UpdateFade();
+  return StartFade(first, count, nullptr, red, green, blue, duration);
 }
 
 int CDirectPal::UpdateFade() {

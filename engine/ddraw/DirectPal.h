@@ -78,6 +78,10 @@ class CDirectPal {
   void FinishFade();
   // Runs a whole fade of the range to the targets (or, without targets, to
   // the one colour) before returning.
+  // Starts a timed fade of the range to the targets (or, without targets,
+  // to the one colour) and takes its first step.
+  int StartFade(int first, int count, const PALETTEENTRY* targets, BYTE red, BYTE green, BYTE blue,
+                DWORD duration);
   void BlockingFade(int first, int count, const PALETTEENTRY* targets, BYTE red, BYTE green, BYTE blue,
                     DWORD duration);
 

@@ -288,6 +288,9 @@ class CDirectSurf {
   // the alpha plane. bRaiseTo24: raise lower depths to 24 bits.
   BOOL InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool bInit, DWORD caps, int nAlphaRule,
                         bool bRaiseTo24, bool bCheckValid);
+  // The same from encoded bytes of one kit format (0 for no bytes).
+  BOOL InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD format, bool bInit, DWORD caps,
+                        int nAlphaRule, bool bRaiseTo24);
   BOOL PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps);
   BOOL BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps);
   BOOL PidCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, bool bInit, DWORD caps, DWORD key);

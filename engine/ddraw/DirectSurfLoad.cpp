@@ -249,68 +249,61 @@ BOOL CDirectSurf::InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool b
   return 1;
 }
 
-BOOL CDirectSurf::InitJpg(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD caps, int) {
+// PNG alpha goes into the pixels only while the game asks for PNG alpha masks.
+static int PngAlphaRule() { return g_bLoadPngAlphaMasks == 1 ? ALPHA_PIXELS : ALPHA_NONE; }
+
+BOOL CDirectSurf::InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD format, bool bInit,
+                                   DWORD caps, int nAlphaRule, bool bRaiseTo24) {
   if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_JPG);
-  return InitFromKitImage(mgr, image, true, caps, ALPHA_NONE, false, true);
+  CKitImage image(bytes, size, format);
+  return InitFromKitImage(mgr, image, bInit, caps, nAlphaRule, bRaiseTo24, true);
+}
+
+BOOL CDirectSurf::InitJpg(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD caps, int) {
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_JPG, true, caps, ALPHA_NONE, false);
 }
 BOOL CDirectSurf::InitJpg(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps, int depth) {
   DSURF_FROM_FILE(path, InitJpg(mgr, bytes, size, caps, depth));
 }
 BOOL CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, int) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_JPG);
-  return InitFromKitImage(mgr, image, false, 0, ALPHA_NONE, false, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_JPG, false, 0, ALPHA_NONE, false);
 }
 BOOL CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, LPCSTR path, int depth) {
   DSURF_FROM_FILE(path, LoadJpg(mgr, bytes, size, depth));
 }
 
 BOOL CDirectSurf::InitPng(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD caps, int) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_PNG);
-  return InitFromKitImage(mgr, image, true, caps, g_bLoadPngAlphaMasks == 1 ? ALPHA_PIXELS : ALPHA_NONE, true,
-                          true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_PNG, true, caps, PngAlphaRule(), true);
 }
 BOOL CDirectSurf::InitPng(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps, int depth) {
   DSURF_FROM_FILE(path, InitPng(mgr, bytes, size, caps, depth));
 }
 BOOL CDirectSurf::LoadPng(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, int) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_PNG);
-  return InitFromKitImage(mgr, image, false, 0, g_bLoadPngAlphaMasks == 1 ? ALPHA_PIXELS : ALPHA_NONE, true, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_PNG, false, 0, PngAlphaRule(), true);
 }
 BOOL CDirectSurf::LoadPng(CDirectDrawMgr* mgr, LPCSTR path, int depth) {
   DSURF_FROM_FILE(path, LoadPng(mgr, bytes, size, depth));
 }
 
 BOOL CDirectSurf::InitJp2(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD caps) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_JP2);
-  return InitFromKitImage(mgr, image, true, caps, ALPHA_PLANE, false, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_JP2, true, caps, ALPHA_PLANE, false);
 }
 BOOL CDirectSurf::InitJp2(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps) {
   DSURF_FROM_FILE(path, InitJp2(mgr, bytes, size, caps));
 }
 BOOL CDirectSurf::LoadJp2(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_JP2);
-  return InitFromKitImage(mgr, image, false, 0, ALPHA_PLANE, false, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_JP2, false, 0, ALPHA_PLANE, false);
 }
 BOOL CDirectSurf::LoadJp2(CDirectDrawMgr* mgr, LPCSTR path) { DSURF_FROM_FILE(path, LoadJp2(mgr, bytes, size)); }
 
 BOOL CDirectSurf::InitTga(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD caps) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_TGA);
-  return InitFromKitImage(mgr, image, true, caps, ALPHA_NONE, false, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_TGA, true, caps, ALPHA_NONE, false);
 }
 BOOL CDirectSurf::InitTga(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps) {
   DSURF_FROM_FILE(path, InitTga(mgr, bytes, size, caps));
 }
 BOOL CDirectSurf::LoadTga(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size) {
-  if (!bytes || !size) return 0;
-  CKitImage image(bytes, size, KITIMAGE_FORMAT_TGA);
-  return InitFromKitImage(mgr, image, false, 0, ALPHA_NONE, false, true);
+  return InitFromKitBytes(mgr, bytes, size, KITIMAGE_FORMAT_TGA, false, 0, ALPHA_NONE, false);
 }
 BOOL CDirectSurf::LoadTga(CDirectDrawMgr* mgr, LPCSTR path) { DSURF_FROM_FILE(path, LoadTga(mgr, bytes, size)); }
 
