@@ -1,7 +1,6 @@
 #include "lib/funcs/ZepFuncSimpProjectile.h"
 
 #include <cmath>
-#include <cstdlib>
 
 CZepFuncSimpProjectile::~CZepFuncSimpProjectile() {
   if (m_bInit) Term();
@@ -75,8 +74,9 @@ bool CZepFuncSimpProjectile::AtEnd(int t) const { return ZepFunc_ConvTime(t) - m
 bool CZepFuncSimpProjectileYFlip::Init_g(int baseY, int start, int x0, int y0, int x1, int y1, int duration,
                                          int apexY, int entryX, bool holdAtStart, bool holdAtEnd) {
   m_nBaseY = baseY;
-  return CZepFuncSimpProjectile::Init_g(start, x0, baseY - y0, x1, baseY - y1, duration, std::abs(y0 - apexY), entryX,
-                                        holdAtStart, holdAtEnd);
+  int height = ZepFunc_TruncToInt(std::fabs(static_cast<double>(y0) - apexY));
+  return CZepFuncSimpProjectile::Init_g(start, x0, ZepFunc_FlipY(baseY, y0), x1, ZepFunc_FlipY(baseY, y1), duration,
+                                        height, entryX, holdAtStart, holdAtEnd);
 }
 
 bool CZepFuncSimpProjectileYFlip::Init_g(int baseY, int start, int x0, int y0, int x1, int y1, int duration,
