@@ -316,7 +316,7 @@ TEST(ZepFuncPointList, LoopsWrapByTheirSpan) {
   EXPECT_DOUBLE_EQ(y, 0);
   EXPECT_DOUBLE_EQ(list.GetLoopOffset(), 200);
   EXPECT_FALSE(list.Done());
-  ASSERT_TRUE(list.GetPos(475.0, x, y));  // two more loops... one: 475 - 400
+  ASSERT_TRUE(list.GetPos(475.0, x, y));  // one more loop: 475 - 400 = 75
   EXPECT_DOUBLE_EQ(list.GetLoopOffset(), 400);
   EXPECT_DOUBLE_EQ(x, 75);
   // Far ahead: many loops in one call.
