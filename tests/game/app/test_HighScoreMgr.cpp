@@ -315,6 +315,25 @@ TEST_F(BoardTest, PostRulesWithAFakeServer) {
   EXPECT_EQ(5, g_GameOptions.GetNumScoreSubmits());
 }
 
+TEST_F(BoardTest, TheDailyListKeepsTwentyFourHours) {
+  CHighScoreMgr board;
+  InitFakeBoard(board);
+  int64_t now = Now();
+  const int64_t second = 10000000LL;
+  Add(board, "Inside", 1000, now - HIGHSCORE_DAY_UNITS + 10 * second, 0, 0, "{IN}");
+  Add(board, "Outside", 2000, now - HIGHSCORE_DAY_UNITS - 10 * second, 0, 0, "{OUT}");
+  ASSERT_EQ(864000000000LL, HIGHSCORE_DAY_UNITS);
+  ASSERT_TRUE(board.BeginPutEntriesToServer());
+  const std::string& daily = m_pDaily->puts[0].items;
+  EXPECT_NE(std::string::npos, daily.find("name[1]=Inside&"));
+  EXPECT_EQ(std::string::npos, daily.find("Outside"));
+  EXPECT_EQ(0, board.GetEntryAtIndex(0)->GetSuccessfulPostsDaily());
+  EXPECT_EQ(4, board.GetEntryAtIndex(1)->GetSuccessfulPostsDaily());
+  EXPECT_NE(std::string::npos, m_pAllTime->puts[0].items.find("name[2]=Outside&"));
+  // No last game: no rank is asked for.
+  EXPECT_EQ(0, m_pDaily->puts[0].rankIndex);
+}
+
 TEST_F(BoardTest, FailedPostsAreNotCountedAndAreSentAgain) {
   CHighScoreMgr board;
   InitFakeBoard(board);
