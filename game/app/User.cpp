@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
@@ -91,37 +93,56 @@ void CUser::Copy(const CUser& other) {
 // ---------------------------------------------------------------------------
 // Storage
 
+// Profiles are written often (whenever the list changes or a result is
+// recorded); a value already stored is not written again, so each save
+// costs only what changed.
+static void WriteValue(const char* section, const char* key, const char* value, const char* file) {
+  size_t len = strlen(value);
+  std::vector<char> stored(len + 2);
+  // A missing key reads as a text one byte longer than the value: never equal.
+  std::string missing(len + 1, 'x');
+  GetPrivateProfileString(section, key, missing.c_str(), stored.data(), (DWORD)stored.size(), file);
+  if (strcmp(stored.data(), value) == 0) return;
+  WritePrivateProfileString(section, key, value, file);
+}
+
+static void WriteNumber(const char* section, const char* key, int64_t value, const char* file) {
+  char text[32];
+  snprintf(text, sizeof(text), "%lld", (long long)value);
+  WriteValue(section, key, text, file);
+}
+
 static void WriteInts(const char* section, const char* key, const int* values, int count, int width,
                       const char* file) {
   char text[DIGIT_TEXT_SIZE];
   Utils_FillStringWithIntArray(text, values, count, width);
-  WritePrivateProfileString(section, key, text, file);
+  WriteValue(section, key, text, file);
 }
 
 static void WriteBools(const char* section, const char* key, const bool* flags, int count, const char* file) {
   char text[DIGIT_TEXT_SIZE];
   Utils_FillStringWithBoolArray(text, flags, count);
-  WritePrivateProfileString(section, key, text, file);
+  WriteValue(section, key, text, file);
 }
 
-// A missing key reads as a text of zeros, so every entry becomes 0.
-static void ReadDigits(const char* section, const char* key, char* text, const char* file) {
+// A missing key reads as a text of zeros, so every entry becomes 0. A text
+// longer than its array is read up to the array's length.
+#define DIGIT_READ_SIZE 65536
+static std::vector<char> ReadDigits(const char* section, const char* key, const char* file) {
   char zeros[DIGIT_TEXT_SIZE];
   memset(zeros, '0', DIGIT_TEXT_SIZE - 1);
   zeros[DIGIT_TEXT_SIZE - 1] = 0;
-  GetPrivateProfileString(section, key, zeros, text, DIGIT_TEXT_SIZE, file);
+  std::vector<char> text(DIGIT_READ_SIZE);
+  GetPrivateProfileString(section, key, zeros, text.data(), DIGIT_READ_SIZE, file);
+  return text;
 }
 
 static void ReadInts(const char* section, const char* key, int* values, int count, int width, const char* file) {
-  char text[DIGIT_TEXT_SIZE];
-  ReadDigits(section, key, text, file);
-  Utils_FillArrayWithIntString(text, values, count, width);
+  Utils_FillArrayWithIntString(ReadDigits(section, key, file).data(), values, count, width);
 }
 
 static void ReadBools(const char* section, const char* key, bool* flags, int count, const char* file) {
-  char text[DIGIT_TEXT_SIZE];
-  ReadDigits(section, key, text, file);
-  Utils_FillArrayWithBoolString(text, flags, count);
+  Utils_FillArrayWithBoolString(ReadDigits(section, key, file).data(), flags, count);
 }
 
 static void ReadText(const char* section, const char* key, char* buffer, size_t size, const char* file) {
@@ -132,20 +153,20 @@ static void ReadText(const char* section, const char* key, char* buffer, size_t 
 
 bool CUser::Save(const char* section, const char* file) const {
   if (!section || !file) return false;
-  WritePrivateProfileString(section, "Name", m_sName, file);
-  WritePrivateProfileString(section, "ScoreName", m_sScoreName, file);
-  WritePrivateProfileString(section, "SubmitName", m_sSubmitName, file);
-  WritePrivateProfileString(section, "Guid", m_sGuid, file);
-  WritePrivateProfileInt(section, "NumPlays", m_nNumPlays, file);
-  WritePrivateProfileInt(section, "DisableTips", m_bDisableTips ? 1 : 0, file);
-  WritePrivateProfileInt(section, "MusicMute", m_bMusicMute ? 1 : 0, file);
-  WritePrivateProfileInt(section, "DidSaveGameWarning", m_bDidSaveGameWarning ? 1 : 0, file);
-  WritePrivateProfileInt(section, "DidFinishedGame", m_bDidFinishedGame ? 1 : 0, file);
-  WritePrivateProfileInt(section, "DidFinishedGamePerfect", m_bDidFinishedGamePerfect ? 1 : 0, file);
-  WritePrivateProfileInt(section, "AlreadyVoted", m_bAlreadyVoted ? 1 : 0, file);
-  WritePrivateProfileInt(section, "VotedCity", m_nVotedCity, file);
-  WritePrivateProfileInt(section, "GlobeBonusState", m_nGlobeBonusState, file);
-  WritePrivateProfileInt64(section, "CareerEarnings", m_nCareerEarnings, file);
+  WriteValue(section, "Name", m_sName, file);
+  WriteValue(section, "ScoreName", m_sScoreName, file);
+  WriteValue(section, "SubmitName", m_sSubmitName, file);
+  WriteValue(section, "Guid", m_sGuid, file);
+  WriteNumber(section, "NumPlays", m_nNumPlays, file);
+  WriteNumber(section, "DisableTips", m_bDisableTips ? 1 : 0, file);
+  WriteNumber(section, "MusicMute", m_bMusicMute ? 1 : 0, file);
+  WriteNumber(section, "DidSaveGameWarning", m_bDidSaveGameWarning ? 1 : 0, file);
+  WriteNumber(section, "DidFinishedGame", m_bDidFinishedGame ? 1 : 0, file);
+  WriteNumber(section, "DidFinishedGamePerfect", m_bDidFinishedGamePerfect ? 1 : 0, file);
+  WriteNumber(section, "AlreadyVoted", m_bAlreadyVoted ? 1 : 0, file);
+  WriteNumber(section, "VotedCity", m_nVotedCity, file);
+  WriteNumber(section, "GlobeBonusState", m_nGlobeBonusState, file);
+  WriteNumber(section, "CareerEarnings", m_nCareerEarnings, file);
   // Tip counters keep counting past their two digits: the stored text is
   // clamped to 99 so that every later counter stays in its place.
   WriteInts(section, "AllTips", m_aryTips, USER_NUM_TIPS, TIP_DIGITS, file);

@@ -356,3 +356,35 @@ TEST(GameUtilsSystem, ResourceTextsAndFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameUtilsTexts, MetaFileThenTheFileItself) {
+  gwtest::ScopedGameFolders folders;
+  ASSERT_TRUE(gwtest::WriteFile(folders.Resources() + "/talk.zif", "[talk]\nid=own\n"));
+  ASSERT_TRUE(gwtest::WriteFile(folders.Resources() + "/meta-english.zif",
+                                "[[lang_talk.zif]]\n[talk]\nid=meta\n[[other]]\n[talk]\nid=no\n"));
+  CZepInfo info;
+  EXPECT_EQ(1, ZepLoadZepInfoTryMetaFirst(&info, "talk.zif") ? 1 : 0);
+  EXPECT_STREQ("own", info.GetValString("talk", nullptr, nullptr, "id", ""));
+
+  CZepInfo both;
+  strcpy(g_sZepMetaFile, "meta-english.zif");
+  strcpy(g_sMetaSectionPrefix, "lang_");
+  g_bZepMetaFileOutsideRez = true;
+  EXPECT_TRUE(ZepLoadZepInfoTryMetaFirst(&both, "talk.zif"));
+  // Both loads add to the store; the meta file's part came first.
+  EXPECT_STREQ("meta", both.GetValString("talk", nullptr, nullptr, "id", ""));
+  CZepInfoType* type = both.GetType("talk");
+  ASSERT_NE(nullptr, type);
+  int n = 0;
+  for (CZepInfoElem* e = type->GetFirstElem(); e; e = e->Next()) n++;
+  EXPECT_EQ(2, n);
+  g_sZepMetaFile[0] = 0;
+  g_sMetaSectionPrefix[0] = 0;
+  g_bZepMetaFileOutsideRez = false;
+  EXPECT_FALSE(ZepLoadZepInfoTryMetaFirst(&both, "missing.zif"));
+  EXPECT_FALSE(ZepLoadZepInfoTryMetaFirst(nullptr, "talk.zif"));
+}
+
+}  // namespace

@@ -152,6 +152,11 @@ TEST_F(ProfileTest, MissingAndShortKeysReadAsZeros) {
   EXPECT_TRUE(user.IsCityGiftReceived(1));  // any character but "0" is set
   EXPECT_FALSE(user.IsCityGiftReceived(2));
 
+  // A text longer than its array is read up to the array's length.
+  WritePrivateProfileString("User3", "AllLevelStatus", std::string(2000, '2').c_str(), g_sIniFile);
+  ASSERT_TRUE(user.Load("User3", g_sIniFile));
+  EXPECT_EQ(2, user.GetLevelStatus(44));
+
   EXPECT_FALSE(user.Save(nullptr, g_sIniFile));
   EXPECT_FALSE(user.Load("User3", nullptr));
 }
