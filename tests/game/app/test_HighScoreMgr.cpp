@@ -249,6 +249,32 @@ TEST_F(BoardTest, AddScoreNameRecordsTheFinishedGame) {
   g_dwLevelTime = 0;
 }
 
+TEST_F(BoardTest, AFullOfflineBoardStillTakesANewBest) {
+  FakeTown town;
+  g_pHighScoreTownLink = &town;
+  CHighScoreMgr& board = g_aryHighScoresLocal[0];
+  ASSERT_TRUE(board.Init("casual_1", false, 25));
+  for (int i = 0; i < 25; i++) Add(board, ("P" + std::to_string(i)).c_str(), 10000 + i, Now());
+  g_nPlayMode = 1;
+  g_nLevel = 1;
+  strcpy(g_sGameGuid, "{SLOW}");
+  g_dwLevelTime = 99000;
+  ASSERT_TRUE(Utils_AddScoreName("Slow", false));  // true, but refused
+  EXPECT_EQ(nullptr, g_pLastGameEntry);
+  EXPECT_STREQ("P24", board.GetEntryAtIndex(24)->GetName());
+  strcpy(g_sGameGuid, "{FAST}");
+  g_dwLevelTime = 5000;
+  ASSERT_TRUE(Utils_AddScoreName("Fast", false));
+  ASSERT_NE(nullptr, g_pLastGameEntry);
+  EXPECT_EQ(board.GetEntryAtIndex(0), g_pLastGameEntry);
+  EXPECT_STREQ("P23", board.GetEntryAtIndex(24)->GetName());
+  g_pHighScoreTownLink = nullptr;
+  g_nPlayMode = 0;
+  g_nLevel = 0;
+  g_sGameGuid[0] = 0;
+  g_dwLevelTime = 0;
+}
+
 TEST_F(BoardTest, PostRulesWithAFakeServer) {
   CHighScoreMgr board;
   InitFakeBoard(board);
