@@ -1,0 +1,47 @@
+// The list of at most five player profiles and the choice of the current one.
+#pragma once
+
+#include <cstddef>
+
+#include "game/app/User.h"
+
+#define USER_MGR_MAX_USERS 5
+
+class CUserMgr {
+ public:
+  CUserMgr();
+  ~CUserMgr();
+
+  bool Init();
+  void Term();
+  void Clear();
+
+  int GetNumUsers() const { return m_nNumUsers; }
+  bool IsFull() const { return m_nNumUsers >= USER_MGR_MAX_USERS; }
+  CUser* GetUserAt(int i);
+  CUser* GetUserFromName(const char* name);
+  bool ExistUserName(const char* name) { return GetUserFromName(name) != nullptr; }
+  CUser* GetUserFromGuid(const char* id);
+
+  bool AddUser(const char* name, bool makeCurrent);
+  bool DeleteUser(const char* id);
+  void UpdateDefaultUser();
+
+  int Load(const char* file);
+  int Save(const char* file, const char* currentId);
+
+  // Copies g_User into its list entry and writes the whole list to the
+  // options file (g_sIniFile), with g_User as the current profile.
+  bool SaveCurrentUser();
+
+ private:
+  // The name for a first profile: the logged-in user's, else the guest text.
+  void MakeDefaultName(char* name, size_t size, bool& guest);
+  // Writes the list after a change, keeping g_User current.
+  void WriteThrough();
+
+  CUser m_aryUsers[USER_MGR_MAX_USERS];
+  int m_nNumUsers;
+};
+
+extern CUserMgr g_UserMgr;
