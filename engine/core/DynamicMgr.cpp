@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/LogicMgr.h"
+#include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "engine/world/WorldMgr.h"
@@ -496,11 +497,70 @@ void CDynamicMgr::DetectHits() {
 // ---------------------------------------------------------------------------
 // Debugging
 
-void CDynamicMgr::DrawDebugRects() {}
+CVirtPage* CDynamicMgr::GetDebugPage() const {
+  if (!m_pTrov || !m_pTrov->GetPageMgr()) return nullptr;
+  CPage* pWork = m_pTrov->GetPageMgr()->GetWorkPage();
+  return pWork && pWork->GetType() == 3 ? static_cast<CVirtPage*>(pWork) : nullptr;
+}
 
-void CDynamicMgr::DrawDebugZs() {}
+void CDynamicMgr::DebugPoint(CDynamic* pObj, int& x, int& y) const {
+  x = pObj->GetX();
+  y = pObj->GetY();
+  if (m_pTrov && m_pTrov->GetWorldMgr()) m_pTrov->GetWorldMgr()->WorldToLocal(&x, &y);
+}
 
-int CDynamicMgr::ValidateDynamicZs() { return 1; }
+void CDynamicMgr::DrawDebugRects() {
+  CVirtPage* pPage = GetDebugPage();
+  if (!pPage) return;
+  POSITION pos = m_List.GetHeadPosition();
+  while (pos) {
+    CDynamic* pObj = static_cast<CDynamic*>(m_List.GetNext(pos));
+    if (pObj->GetX() == TROV_ABSENT) continue;
+    int x, y;
+    DebugPoint(pObj, x, y);
+    const struct {
+      DWORD dwFlag;
+      const CTrovRect* pRect;
+    } rects[] = {{DYNMGR_DEBUG_HITRECTS, &pObj->GetHitRect()},
+                 {DYNMGR_DEBUG_ATTACKRECTS, &pObj->GetAttackRect()},
+                 {DYNMGR_DEBUG_BUMPRECTS, &pObj->GetBumpRect()}};
+    for (const auto& r : rects) {
+      if (!IsFlagSet(r.dwFlag) || r.pRect->IsAbsent()) continue;
+      RECT rect = {r.pRect->left + x, r.pRect->top + y, r.pRect->right + x, r.pRect->bottom + y};
+      pPage->DrawRect(&rect, 255);
+    }
+    if (IsFlagSet(DYNMGR_DEBUG_CROSSHAIRS)) pPage->DrawCrossHair(x, y);
+  }
+}
+
+void CDynamicMgr::DrawDebugZs() {
+  CVirtPage* pPage = GetDebugPage();
+  if (!pPage || !IsFlagSet(DYNMGR_DEBUG_ZS)) return;
+  POSITION pos = m_List.GetHeadPosition();
+  while (pos) {
+    CDynamic* pObj = static_cast<CDynamic*>(m_List.GetNext(pos));
+    if (pObj->GetX() == TROV_ABSENT) continue;
+    int x, y;
+    DebugPoint(pObj, x, y);
+    RECT box = {x - 32, y - 8, x + 32, y + 8};
+    pPage->DrawValue(&box, pObj->GetZ());
+  }
+}
+
+int CDynamicMgr::ValidateDynamicZs() {
+  // Reports nothing: a debugger's breakpoint goes on the out-of-order case.
+  POSITION pos = m_List.GetHeadPosition();
+  bool bHave = false;
+  int nLast = 0;
+  while (pos) {
+    CDynamic* pObj = static_cast<CDynamic*>(m_List.GetNext(pos));
+    if (pObj->IsFlagSet(DYN_RESORT)) continue;
+    if (bHave && pObj->GetZ() < nLast) break;
+    nLast = pObj->GetZ();
+    bHave = true;
+  }
+  return 1;
+}
 
 long CDynamicMgr::CalcListCRC() {
   long nSum = 0;

@@ -102,6 +102,9 @@ class CDynamicMgr : public CTrovObj {
 
  protected:
   BOOL IsEngineValidFast() const;
+  // The work page the debug drawings go to, and an object's point on it.
+  CVirtPage* GetDebugPage() const;
+  void DebugPoint(CDynamic* pObj, int& x, int& y) const;
   // Looks the name up in the engine's logic manager.
   CLogic* FindTemplate(const char* pName) const;
   // Calls the logic with state 29 when the object asks for it.
