@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CustomSprite.h"
 #include "engine/core/LogicMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
@@ -77,6 +78,15 @@ CProg* CDynamicMgr::AddProg(DWORD dwID, int z, CLogic* pTemplate, DWORD dwFlags)
   }
   AddDynamic(pProg);
   return pProg;
+}
+
+int CDynamicMgr::AddCustomSprite(CCustomSprite* pSprite, int x, int y, int z, const char* pLogicName,
+                                 DWORD dwFlags) {
+  CLogic* pTemplate = FindTemplate(pLogicName);
+  if (!pSprite || !pTemplate) return 0;
+  pSprite->SetFlags(dwFlags);
+  if (!pSprite->Init(x, y, z, pTemplate)) return 0;
+  return AddDynamic(pSprite);
 }
 
 int CDynamicMgr::AddDynamic(CDynamic* pObj) {

@@ -50,6 +50,9 @@ class CDynamicMgr : public CTrovObj {
   int AddSprite(CSprite* pSprite);
   CProg* AddProg(DWORD dwID, int z, const char* pLogicName, DWORD dwFlags);
   CProg* AddProg(DWORD dwID, int z, CLogic* pTemplate, DWORD dwFlags);
+  // Starts the application's sprite with the named logic and lists it; 0 for
+  // null, an unknown name or a failing Init (the sprite stays the caller's).
+  int AddCustomSprite(CCustomSprite* pSprite, int x, int y, int z, const char* pLogicName, DWORD dwFlags);
   // Inserts an object made elsewhere whose Init succeeded (the sprite kinds
   // of other files use it), with its brand, and runs the creation call for
   // object flag 0x200000. 0 for null.

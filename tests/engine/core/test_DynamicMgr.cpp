@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestTrov.h"
+#include "engine/core/CustomSprite.h"
 #include "engine/core/Sprite.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "tests/support/TestEnv.h"
@@ -136,6 +137,25 @@ TEST_F(DynamicMgrTest, BrandsAndFactoryFailures) {
   // A program is no sprite.
   EXPECT_EQ(m_pMgr->GetSpriteFromBrand(500), nullptr);
   EXPECT_NE(m_pMgr->GetDynamicFromBrand(500), nullptr);
+}
+
+class AppSprite : public CCustomSprite {
+ public:
+  explicit AppSprite(CTrov* pTrov) : CCustomSprite(pTrov, 77, 0) {}
+  DWORD GetClassKey() override { return 0x41505053; }
+};
+
+TEST_F(DynamicMgrTest, CustomSprites) {
+  auto* pSprite = new AppSprite(&m_Trov);
+  EXPECT_EQ(pSprite->GetType(), 28);
+  EXPECT_EQ(m_pMgr->AddCustomSprite(nullptr, 0, 0, 0, "Record", 0), 0);
+  EXPECT_EQ(m_pMgr->AddCustomSprite(pSprite, 0, 0, 0, "Missing", 0), 0);
+  ASSERT_EQ(m_pMgr->AddCustomSprite(pSprite, 3, 4, 2, "Record", DYN_CALLONCREATE), 1);
+  EXPECT_EQ(pSprite->GetFlags(), DWORD(DYN_CALLONCREATE));
+  EXPECT_EQ(s_aCalls, (std::vector<Call>{{77, 0}}));
+  EXPECT_EQ(m_pMgr->GetDynamicFromID(77), pSprite);
+  // The sprite walk takes types 5 and 27 only.
+  EXPECT_EQ(m_pMgr->GetFirstSprite(), nullptr);
 }
 
 TEST_F(DynamicMgrTest, CreationCallAndUnlistedObjects) {
