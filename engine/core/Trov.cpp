@@ -13,6 +13,8 @@
 #include "engine/world/WorldMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 
+CTrov g_Trov;
+
 CTrov::CTrov()
     : m_pPageMgr(nullptr),
       m_pDynamicMgr(nullptr),

@@ -181,5 +181,5 @@ class CTrov : public CObject {
   LoadProgressFunc m_pLoadProgressFunc;
 };
 
-// The game's engine (a global of the application).
+// The game's engine.
 extern CTrov g_Trov;

@@ -61,6 +61,13 @@ TEST_F(TrovTest, FullScreenInitMarksTheWindowAndFlagsReachTheManagers) {
   EXPECT_FALSE(trov.GetDirectDrawMgr()->GetKeepVidMemCopyInSysMem());
 }
 
+TEST(TrovGlobal, TheGamesEngineStartsEmpty) {
+  EXPECT_FALSE(g_Trov.IsValid());
+  EXPECT_FALSE(g_Trov.IsValidFast());
+  EXPECT_EQ(g_Trov.GetInitError(), 0u);
+  EXPECT_EQ(g_Trov.GetDynamicMgr(), nullptr);
+}
+
 TEST_F(TrovTest, NullWindowFailsWithoutACode) {
   TestTrov trov;
   EXPECT_EQ(trov.Init(nullptr, 1024, 768, 32, kGameFlags), 0);
