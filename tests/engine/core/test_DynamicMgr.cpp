@@ -59,6 +59,44 @@ TEST_F(DynamicMgrTest, LowerZFirstAndTiesInCreationOrder) {
   EXPECT_EQ(m_pMgr->ValidateDynamicZs(), 1);
 }
 
+// A visible object that notes when it is drawn, erased and swapped.
+std::vector<std::string> s_aDrawn;
+class Marker : public CDynamic {
+ public:
+  Marker(CTrov* pTrov, DWORD dwID) : CDynamic(pTrov, dwID, 0) {}
+  BOOL Draw(CPage* pWork) override { return Note("draw", pWork != nullptr); }
+  BOOL Erase(CPage*, CVirtPage*) override { return Note("erase", true); }
+  BOOL Swap(CViewPage*, CPage*, CVirtPage*) override { return Note("swap", true); }
+  BOOL SwapSafe(CViewPage*, CPage*, CVirtPage*) override { return Note("safe", true); }
+  BOOL Note(const char* pWhat, bool bPage) {
+    s_aDrawn.push_back(std::string(pWhat) + std::to_string(GetID()) + (bPage ? "" : "?"));
+    return 1;
+  }
+};
+
+TEST_F(DynamicMgrTest, DrawPassesGoInZOrder) {
+  const int zs[] = {5, 5, 3};
+  for (int i = 0; i < 3; i++) {
+    Marker* pMarker = new Marker(&m_Trov, DWORD(i + 1));
+    ASSERT_EQ(pMarker->Init(0, 0, zs[i], m_pTemplate), 1);
+    ASSERT_EQ(m_pMgr->AddDynamic(pMarker), 1);
+  }
+  s_aDrawn.clear();
+  m_Trov.DrawDynamicObjects();
+  EXPECT_EQ(s_aDrawn, (std::vector<std::string>{"draw3", "draw1", "draw2"}));
+  s_aDrawn.clear();
+  m_Trov.EraseObjects();
+  EXPECT_EQ(s_aDrawn, (std::vector<std::string>{"erase3", "erase1", "erase2"}));
+  s_aDrawn.clear();
+  m_pMgr->Swap(nullptr, nullptr, nullptr);
+  // Each object's swap, then the erase pass.
+  EXPECT_EQ(s_aDrawn, (std::vector<std::string>{"swap3", "swap1", "swap2", "erase3", "erase1", "erase2"}));
+  s_aDrawn.clear();
+  m_pMgr->SwapSafe(nullptr, nullptr, nullptr);
+  EXPECT_EQ(s_aDrawn.front(), "safe3");
+  EXPECT_EQ(s_aDrawn.size(), 6u);
+}
+
 // Object 10 moves from z 10 to z 1 during a pass, and object 11 (z 5) is
 // created in the same pass after that.
 int MoveAndSpawn(CDynamic* pObj) {

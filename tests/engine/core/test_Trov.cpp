@@ -298,6 +298,15 @@ TEST_F(TrovTest, FailedSwitchToTheWindowRestoresFullScreen) {
   EXPECT_EQ(trov.IsNoDraw(), 5);
 }
 
+TEST_F(TrovTest, SameResolutionRebuildsNothing) {
+  TestTrov trov;
+  ASSERT_EQ(trov.Init(&m_Wnd, 1024, 768, 32, 0x1480), 1);
+  const int nInits = trov.m_pTestPageMgr->m_nInits;
+  EXPECT_EQ(trov.SetResolution(1024, 768, 16), 1);
+  EXPECT_EQ(trov.m_pTestPageMgr->m_nInits, nInits);
+  EXPECT_EQ(trov.GetWorldMgr()->GetViewRect().right, 1023);
+}
+
 TEST_F(TrovTest, ShutdownAndRestartTheSoundDevice) {
   TestTrov trov;
   ASSERT_EQ(trov.Init(&m_Wnd, 1024, 768, 32, kGameFlags), 1);
