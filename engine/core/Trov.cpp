@@ -104,26 +104,26 @@ BOOL CTrov::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags) 
 
   m_pDirectDrawMgr->SetKeepVidMemCopyInSysMem(IsFlagSet(TROV_FLAG_SYSMEMCOPY) ? 1 : 0);
 
-  if (!m_pDynamicMgr->Init()) return SetInitError(TROV_ERR_DYNAMICMGR), 0;
-  if (!m_pFixedMgr->Init()) return SetInitError(TROV_ERR_FIXEDMGR), 0;
-  if (!m_pImageMgr->Init()) return SetInitError(TROV_ERR_IMAGEMGR), 0;
-  if (!m_pLogicMgr->Init()) return SetInitError(TROV_ERR_LOGICMGR), 0;
-  if (!m_pPalMgr->Init()) return SetInitError(TROV_ERR_PALMGR), 0;
-  if (!m_pAniMgr->Init()) return SetInitError(TROV_ERR_ANIMGR), 0;
-  if (!m_pWorldMgr->Init(nWidth, nHeight)) return SetInitError(TROV_ERR_WORLDMGR), 0;
+  if (!m_pDynamicMgr->Init()) return InitFailed(TROV_ERR_DYNAMICMGR);
+  if (!m_pFixedMgr->Init()) return InitFailed(TROV_ERR_FIXEDMGR);
+  if (!m_pImageMgr->Init()) return InitFailed(TROV_ERR_IMAGEMGR);
+  if (!m_pLogicMgr->Init()) return InitFailed(TROV_ERR_LOGICMGR);
+  if (!m_pPalMgr->Init()) return InitFailed(TROV_ERR_PALMGR);
+  if (!m_pAniMgr->Init()) return InitFailed(TROV_ERR_ANIMGR);
+  if (!m_pWorldMgr->Init(nWidth, nHeight)) return InitFailed(TROV_ERR_WORLDMGR);
   if (IsFlagSet(TROV_FLAG_TOPDOWN)) m_pWorldMgr->SetFlag(WORLD_FLAG_TOPDOWN);
-  if (!m_pPageMgr->Init(nWidth, nHeight, nPageDepth, dwFlags)) return SetInitError(TROV_ERR_PAGEMGR), 0;
+  if (!m_pPageMgr->Init(nWidth, nHeight, nPageDepth, dwFlags)) return InitFailed(TROV_ERR_PAGEMGR);
 
   if (!OpenSoundDevice(IsFlagSet(TROV_FLAG_SOUNDCOOP2) ? 2 : 1)) {
     delete m_pDirectSoundMgr;
     m_pDirectSoundMgr = nullptr;
-    if (IsFlagSet(TROV_FLAG_NEEDSOUND)) return SetInitError(TROV_ERR_NOSOUNDDEVICE), 0;
+    if (IsFlagSet(TROV_FLAG_NEEDSOUND)) return InitFailed(TROV_ERR_NOSOUNDDEVICE);
   } else if (IsFlagSet(TROV_FLAG_DROPSOUND)) {
     delete m_pDirectSoundMgr;
     m_pDirectSoundMgr = nullptr;
   }
 
-  if (!m_pSoundMgr->Init(1)) return SetInitError(TROV_ERR_SOUNDMGR), 0;
+  if (!m_pSoundMgr->Init(1)) return InitFailed(TROV_ERR_SOUNDMGR);
 
   ClearNoDraw();
   m_bValidFast = 1;
@@ -132,11 +132,11 @@ BOOL CTrov::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags) 
 
 BOOL CTrov::InitOwnManagers(int nWidth, int nHeight) {
   m_pDynamicMgr = CreateDynamicMgr();
-  if (!m_pDynamicMgr->Init()) return SetInitError(TROV_ERR_DYNAMICMGR), 0;
+  if (!m_pDynamicMgr->Init()) return InitFailed(TROV_ERR_DYNAMICMGR);
   m_pFixedMgr = CreateFixedMgr();
-  if (!m_pFixedMgr->Init()) return SetInitError(TROV_ERR_FIXEDMGR), 0;
+  if (!m_pFixedMgr->Init()) return InitFailed(TROV_ERR_FIXEDMGR);
   m_pWorldMgr = CreateWorldMgr();
-  if (!m_pWorldMgr->Init(nWidth, nHeight)) return SetInitError(TROV_ERR_WORLDMGR), 0;
+  if (!m_pWorldMgr->Init(nWidth, nHeight)) return InitFailed(TROV_ERR_WORLDMGR);
   if (IsFlagSet(TROV_FLAG_TOPDOWN)) m_pWorldMgr->SetFlag(WORLD_FLAG_TOPDOWN);
   return 1;
 }

@@ -154,6 +154,11 @@ class CTrov : public CObject {
   virtual BOOL OpenSoundDevice(DWORD dwCoopLevel);
   // The window's reference constant: 0 windowed, 1 full screen.
   void SetWindowRefCon(DWORD dwValue);
+  // Records the code (the first one stays) and answers 0.
+  BOOL InitFailed(DWORD dwCode) {
+    SetInitError(dwCode);
+    return 0;
+  }
   // Rebuilds the pages for the mode the engine flags say (the mode switches).
   BOOL RebuildPages(int nWidth, int nHeight, int nDepth);
   // The own managers of an engine (all but the shared ones).
