@@ -13,6 +13,17 @@ CBaseHashItem* CBaseHashItem::Next() const {
   return nullptr;
 }
 
+CBaseHashItem* CBaseHashItem::Prev() const {
+  if (m_pPrev) return static_cast<CBaseHashItem*>(m_pPrev);
+  const CBaseHash* pHash = GetParentHash();
+  if (!pHash) return nullptr;
+  for (unsigned int nBin = m_nBin; nBin-- > 0;) {
+    CBaseHashItem* pLast = pHash->GetLastInBin(nBin);
+    if (pLast) return pLast;
+  }
+  return nullptr;
+}
+
 CBaseHash::CBaseHash(unsigned int nBins) : m_pBins(nullptr), m_nNumBins(0) {
   if (nBins == 0) return;
   m_pBins = new (std::nothrow) CBaseList[nBins];
@@ -21,13 +32,13 @@ CBaseHash::CBaseHash(unsigned int nBins) : m_pBins(nullptr), m_nNumBins(0) {
 
 CBaseHash::~CBaseHash() { delete[] m_pBins; }
 
-void CBaseHash::Insert(CBaseHashItem* pEntry) {
-  if (!pEntry || m_nNumBins == 0) return;
+CBaseListItem* CBaseHash::Insert(CBaseHashItem* pEntry) {
+  if (!pEntry || m_nNumBins == 0) return nullptr;
   pEntry->m_pData = this;
   unsigned int nBin = pEntry->HashFunc();
   if (nBin >= m_nNumBins) nBin %= m_nNumBins;
   pEntry->m_nBin = nBin;
-  m_pBins[nBin].Insert(pEntry);
+  return m_pBins[nBin].Insert(pEntry);
 }
 
 void CBaseHash::Delete(CBaseHashItem* pEntry) {
@@ -45,4 +56,16 @@ CBaseHashItem* CBaseHash::GetFirst() const {
 CBaseHashItem* CBaseHash::GetFirstInBin(unsigned int nBin) const {
   if (nBin >= m_nNumBins) return nullptr;
   return static_cast<CBaseHashItem*>(m_pBins[nBin].GetFirst());
+}
+
+CBaseHashItem* CBaseHash::GetLast() const {
+  for (unsigned int nBin = m_nNumBins; nBin-- > 0;) {
+    if (m_pBins[nBin].GetLast()) return static_cast<CBaseHashItem*>(m_pBins[nBin].GetLast());
+  }
+  return nullptr;
+}
+
+CBaseHashItem* CBaseHash::GetLastInBin(unsigned int nBin) const {
+  if (nBin >= m_nNumBins) return nullptr;
+  return static_cast<CBaseHashItem*>(m_pBins[nBin].GetLast());
 }

@@ -21,6 +21,9 @@ class CBaseHashItem : public CBaseListItem {
 
   // Next entry of the same bin, else the first of the next non-empty bin.
   CBaseHashItem* Next() const;
+  // Previous entry of the same bin, else the last of the nearest non-empty
+  // bin below.
+  CBaseHashItem* Prev() const;
   CBaseHashItem* NextInBin() const { return static_cast<CBaseHashItem*>(m_pNext); }
   CBaseHash* GetParentHash() const { return static_cast<CBaseHash*>(m_pData); }
   unsigned int GetBin() const { return m_nBin; }
@@ -36,10 +39,13 @@ class CBaseHash {
   CBaseHash(const CBaseHash&) = delete;
   CBaseHash& operator=(const CBaseHash&) = delete;
 
-  void Insert(CBaseHashItem* pEntry);
+  // Returns the entry's link (null when the table has no bins).
+  CBaseListItem* Insert(CBaseHashItem* pEntry);
   void Delete(CBaseHashItem* pEntry);
   CBaseHashItem* GetFirst() const;
+  CBaseHashItem* GetLast() const;
   CBaseHashItem* GetFirstInBin(unsigned int nBin) const;
+  CBaseHashItem* GetLastInBin(unsigned int nBin) const;
   unsigned int GetNumBins() const { return m_nNumBins; }
 
  protected:

@@ -22,6 +22,10 @@ class CBaseList {
   CBaseListItem* Insert(CBaseListItem* pItem) { return InsertFirst(pItem); }
   CBaseListItem* InsertFirst(CBaseListItem* pItem);
   CBaseListItem* InsertLast(CBaseListItem* pItem);
+  // Right after (before) the position; a null position is InsertFirst
+  // (InsertLast).
+  CBaseListItem* InsertAfter(CBaseListItem* pPosition, CBaseListItem* pItem);
+  CBaseListItem* InsertBefore(CBaseListItem* pPosition, CBaseListItem* pItem);
   void Delete(CBaseListItem* pItem);
   CBaseListItem* GetFirst() const { return m_pFirst; }
   CBaseListItem* GetLast() const { return m_pLast; }
@@ -50,6 +54,8 @@ class CVirtBaseList {
   CVirtBaseListItem* Insert(CVirtBaseListItem* pItem) { return InsertFirst(pItem); }
   CVirtBaseListItem* InsertFirst(CVirtBaseListItem* pItem);
   CVirtBaseListItem* InsertLast(CVirtBaseListItem* pItem);
+  CVirtBaseListItem* InsertAfter(CVirtBaseListItem* pPosition, CVirtBaseListItem* pItem);
+  CVirtBaseListItem* InsertBefore(CVirtBaseListItem* pPosition, CVirtBaseListItem* pItem);
   void Delete(CVirtBaseListItem* pItem);
   CVirtBaseListItem* GetFirst() const { return m_pFirst; }
   CVirtBaseListItem* GetLast() const { return m_pLast; }

@@ -49,6 +49,35 @@ TEST(BaseList, InsertAtBothEndsAndDeleteKeepsLinksConsistent) {
   EXPECT_EQ(list.GetLast(), nullptr);
 }
 
+TEST(BaseList, InsertNextToAPosition) {
+  CBaseList list;
+  Node a(1), b(2), c(3), d(4), e(5), f(6);
+  // A null position puts the item at the head (after) or the tail (before).
+  EXPECT_EQ(list.InsertAfter(nullptr, &b), &b);
+  EXPECT_EQ(list.InsertBefore(nullptr, &d), &d);
+  list.InsertAfter(nullptr, &a);
+  list.InsertAfter(&b, &c);  // between b and d
+  list.InsertAfter(&d, &f);  // new last
+  list.InsertBefore(&f, &e);
+  EXPECT_EQ(Forward(list), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Backward(list), (std::vector<int>{6, 5, 4, 3, 2, 1}));
+  Node z(0);
+  list.InsertBefore(&a, &z);  // new first
+  EXPECT_EQ(list.GetFirst(), &z);
+  EXPECT_EQ(z.Prev(), nullptr);
+  // Three plain inserts come back in reverse; the first one is last.
+  CBaseList fresh;
+  Node x(7), y(8), w(9);
+  fresh.Insert(&x);
+  fresh.Insert(&y);
+  fresh.Insert(&w);
+  EXPECT_EQ(Forward(fresh), (std::vector<int>{9, 8, 7}));
+  EXPECT_EQ(fresh.GetLast(), &x);
+  fresh.Delete(&w);
+  EXPECT_EQ(fresh.GetFirst(), &y);
+  EXPECT_EQ(y.Prev(), nullptr);
+}
+
 struct VirtNode : CVirtBaseListItem {
   static int s_nDestroyed;
   int nValue;
@@ -73,6 +102,17 @@ TEST(VirtBaseList, InsertIsFirstAndItemsDieThroughTheBase) {
   }
   EXPECT_EQ(VirtNode::s_nDestroyed, 3);
   EXPECT_EQ(list.GetLast(), nullptr);
+
+  VirtNode a(1), b(2), c(3);
+  list.InsertBefore(nullptr, &b);
+  list.InsertBefore(&b, &a);
+  list.InsertAfter(&b, &c);
+  values.clear();
+  for (CVirtBaseListItem* p = list.GetFirst(); p; p = p->Next()) values.push_back(static_cast<VirtNode*>(p)->nValue);
+  EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(list.GetLast(), &c);
+  for (VirtNode* p : {&a, &b, &c}) list.Delete(p);
+  VirtNode::s_nDestroyed = 0;
 }
 
 struct Entry : CBaseHashItem {
@@ -108,6 +148,23 @@ TEST(BaseHash, WalkVisitsBinsInOrderEachNewestFirst) {
   EXPECT_EQ(Walk(hash), (std::vector<std::string>{"FIVE5", "SIXSIX", "C", "DEF"}));
   hash.Delete(&def);
   EXPECT_EQ(c.Next(), nullptr);
+}
+
+TEST(BaseHash, WalksBothWaysOverEmptyBins) {
+  CBaseHash hash(5);
+  EXPECT_EQ(hash.GetLast(), nullptr);
+  // Bins 1 and 3 only (lengths 1, 6 and 3, 8).
+  Entry a("A"), b("BBBBBB"), c("CCC"), d("DDDDDDDD");
+  for (Entry* p : {&a, &b, &c, &d}) EXPECT_EQ(hash.Insert(p), p);
+  EXPECT_EQ(hash.GetFirst(), &b);  // newest of bin 1
+  EXPECT_EQ(Walk(hash), (std::vector<std::string>{"BBBBBB", "A", "DDDDDDDD", "CCC"}));
+  EXPECT_EQ(c.Next(), nullptr);
+  EXPECT_EQ(hash.GetLast(), &c);
+  std::vector<std::string> back;
+  for (CBaseHashItem* p = hash.GetLast(); p; p = p->Prev()) back.push_back(static_cast<Entry*>(p)->sName);
+  EXPECT_EQ(back, (std::vector<std::string>{"CCC", "DDDDDDDD", "A", "BBBBBB"}));
+  EXPECT_EQ(hash.GetFirstInBin(2), nullptr);
+  for (Entry* p : {&a, &b, &c, &d}) hash.Delete(p);
 }
 
 TEST(BaseHash, TableWithoutBinsHoldsNothing) {
