@@ -1,6 +1,7 @@
 // CKitImage: JPEG decoding over libjpeg. Colour images become 24 bits;
 // greyscale images become 8 bits with a grey palette (the surface loaders
-// refuse those). Data that ends early is refused rather than padded.
+// refuse those). Data that ends early is refused rather than padded. The
+// row-sink form has libjpeg write RGBA rows straight into the sink.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <csetjmp>
 #include <cstring>
@@ -49,12 +50,12 @@ struct SJpegPixels {
   std::vector<BYTE> aRows;  // top row first, RGB or grey
 };
 
-// The libjpeg calls that may jump back here. Only plain locals in this frame.
-bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData,
-                    size_t nSize, SJpegPixels* pOut) {
-  if (setjmp(err->jump)) return false;
+// Reads the header and checks the size; sets the output colour space for
+// colour files (grey files stay grey). Only from a frame that called setjmp.
+bool JpegStart(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData, size_t nSize,
+               jpeg_progress_mgr* pProgress, J_COLOR_SPACE nColourOut) {
   jpeg_create_decompress(cinfo);
-  cinfo->progress = pOut->pProgress;
+  cinfo->progress = pProgress;
   jpeg_mem_src(cinfo, (const unsigned char*)pData, (unsigned long)nSize);
   jpeg_read_header(cinfo, TRUE);
   if (cinfo->image_width == 0 || cinfo->image_height == 0 ||
@@ -66,15 +67,27 @@ bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* 
   if (cinfo->jpeg_color_space == JCS_GRAYSCALE) {
     cinfo->out_color_space = JCS_GRAYSCALE;
   } else if (cinfo->jpeg_color_space == JCS_YCbCr || cinfo->jpeg_color_space == JCS_RGB) {
-    cinfo->out_color_space = JCS_RGB;
+    cinfo->out_color_space = nColourOut;
   } else {
     strcpy(err->sError, "unsupported JPEG colour space");
     return false;
   }
   jpeg_start_decompress(cinfo);
+  if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height) {
+    strcpy(err->sError, "unexpected pixel layout");
+    return false;
+  }
+  return true;
+}
+
+// The libjpeg calls that may jump back here. Only plain locals in this frame.
+bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData,
+                    size_t nSize, SJpegPixels* pOut) {
+  if (setjmp(err->jump)) return false;
+  if (!JpegStart(cinfo, err, pData, nSize, pOut->pProgress, JCS_RGB)) return false;
   int nComp = cinfo->output_components;
   JDIMENSION w = cinfo->output_width, h = cinfo->output_height;
-  if ((nComp != 1 && nComp != 3) || w != cinfo->image_width || h != cinfo->image_height) {
+  if (nComp != 1 && nComp != 3) {
     strcpy(err->sError, "unexpected pixel layout");
     return false;
   }
@@ -101,9 +114,50 @@ bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* 
   return true;
 }
 
+// The same decode straight into the sink's RGBA rows, a few rows a call.
+bool JpegDecodeToSink(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData, size_t nSize,
+                      jpeg_progress_mgr* pProgress, IKitImageRowSink* pSink) {
+  if (setjmp(err->jump)) return false;
+  if (!JpegStart(cinfo, err, pData, nSize, pProgress, JCS_EXT_RGBA)) return false;
+  if (cinfo->out_color_space != JCS_EXT_RGBA || cinfo->output_components != 4) {
+    strcpy(err->sError, "greyscale JPEG");
+    return false;
+  }
+  JDIMENSION h = cinfo->output_height;
+  if (!pSink->Begin(cinfo->output_width, h, false)) {
+    strcpy(err->sError, "refused by the receiver");
+    return false;
+  }
+  constexpr JDIMENSION kBatch = 16;
+  while (cinfo->output_scanline < h) {
+    JDIMENSION nFirst = cinfo->output_scanline;
+    JDIMENSION nWant = h - nFirst < kBatch ? h - nFirst : kBatch;
+    JSAMPROW aRows[kBatch];
+    for (JDIMENSION i = 0; i < nWant; i++) {
+      aRows[i] = pSink->Row(nFirst + i);
+      if (!aRows[i]) {
+        strcpy(err->sError, "refused by the receiver");
+        return false;
+      }
+    }
+    JDIMENSION nGot = jpeg_read_scanlines(cinfo, aRows, nWant);
+    if (nGot == 0 || err->bTruncated) {
+      strcpy(err->sError, "truncated data");
+      return false;
+    }
+    pSink->RowsDone(nFirst, nGot);
+  }
+  jpeg_finish_decompress(cinfo);
+  if (err->bTruncated) {
+    strcpy(err->sError, "truncated data");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize) {
+bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink) {
   if (nSize < 3 || pData[0] != 0xFF || pData[1] != 0xD8) {
     SetError("not a JPEG image");
     return false;
@@ -123,7 +177,8 @@ bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize) {
   px.pProgress = &progress;
   bool bOk = false;
   try {
-    bOk = JpegDecodeRows(&cinfo, &err, pData, nSize, &px);
+    bOk = pSink ? JpegDecodeToSink(&cinfo, &err, pData, nSize, &progress, pSink)
+                : JpegDecodeRows(&cinfo, &err, pData, nSize, &px);
   } catch (...) {
     jpeg_destroy_decompress(&cinfo);
     throw;
@@ -133,6 +188,7 @@ bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize) {
     SetError(err.sError[0] ? err.sError : "bad JPEG image");
     return false;
   }
+  if (pSink) return true;
   if (!CreateInternal(px.nWidth, px.nHeight, px.nComponents == 1 ? 8 : 24, KITIMAGE_FORMAT_JPG))
     return false;
   for (JDIMENSION y = 0; y < px.nHeight; ++y) {
