@@ -418,8 +418,8 @@ void CZepInfo::ParseLine(const char* line, CZepInfoElem*& current, SZepInfoLoadI
   const char* pEq = strchr(line, '=');
   if (!pEq || pEq == line) return;
   if (index.pParamsOf != current) {
-    // An element this load did not open (a meta part may go on with one
-    // opened earlier): start from the names it already has.
+    // The element changed: index the names it holds already (none, for
+    // one just opened).
     index.params.clear();
     for (CZepInfoElemParam* p = current->GetFirstParam(); p; p = p->Next())
       if (p->GetName()) index.params.insert(NameKey(p->GetName(), strlen(p->GetName())));
@@ -441,6 +441,15 @@ void CZepInfo::ParseLine(const char* line, CZepInfoElem*& current, SZepInfoLoadI
 }
 
 int CZepInfo::LoadFromBuf(const char* text, int length, const char* part) {
+  // Out of memory for the index: the load stops, keeping what it read.
+  try {
+    return LoadText(text, length, part);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CZepInfo::LoadText(const char* text, int length, const char* part) {
   if (!text || length <= 0) return 0;
   bool bMeta = part != nullptr;
   bool bTaking = !bMeta || !*part;

@@ -176,6 +176,7 @@ class CZepInfo : public CZepBaseList {
   // the names seen so far, so a line costs the same however many came before.
   void ParseLine(const char* line, CZepInfoElem*& current, SZepInfoLoadIndex& index);
   CZepInfoType* AddType(const char* name, size_t nameLen, SZepInfoLoadIndex& index);
+  int LoadText(const char* text, int length, const char* part);
 
   CZepLog* m_pLog;
 };
