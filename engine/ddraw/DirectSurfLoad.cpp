@@ -8,6 +8,7 @@
 // loader refills a surface of the same size.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -255,6 +256,77 @@ static int PngAlphaRule() { return g_bLoadPngAlphaMasks == 1 ? ALPHA_PIXELS : AL
 BOOL CDirectSurf::InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, DWORD format, bool bInit,
                                    DWORD caps, int nAlphaRule, bool bRaiseTo24) {
   if (!bytes || !size) return 0;
+  // PNG and JPEG go straight into the rows of a 32-bit surface, one pass:
+  // a new surface made to the picture's size, or for a refill a scratch
+  // block copied in once the whole picture decoded, so that bad data leaves
+  // the old picture as it was. Other depths take the image-class path.
+  class CSurfRows : public IKitImageRowSink {
+   public:
+    CDirectSurf* m_pSurf = nullptr;
+    CDirectDrawMgr* m_pMgr = nullptr;
+    bool m_bInit = false, m_bTakeAlpha = false, m_bOtherDepth = false, m_bLocked = false;
+    DWORD m_dwCaps = 0, m_dwKey = 0, m_nWidth = 0;
+    int m_nRule = ALPHA_NONE;
+    BYTE* m_pBits = nullptr;
+    long m_nPitch = 0;
+    std::unique_ptr<BYTE[]> m_pScratch;
+
+    bool Begin(DWORD w, DWORD h, bool bHasAlpha) override {
+      m_bTakeAlpha = m_nRule == ALPHA_PIXELS && bHasAlpha;
+      m_nWidth = w;
+      if (!m_bInit) {
+        if (int(w) != m_pSurf->GetWidth() || int(h) != m_pSurf->GetHeight()) return false;
+        m_pScratch.reset(new (std::nothrow) BYTE[size_t(w) * h * 4]);
+        m_pBits = m_pScratch.get();
+        m_nPitch = long(w) * 4;
+        return m_pBits != nullptr;
+      }
+      DWORD caps = m_dwCaps;
+      if (m_bTakeAlpha) caps = (caps & ~DWORD(DDSCAPS_VIDEOMEMORY)) | DDSCAPS_SYSTEMMEMORY;
+      if (!m_pSurf->Init(m_pMgr, int(w), int(h), 0, caps)) return false;
+      if (m_pSurf->m_nDepth != 32) {
+        m_bOtherDepth = true;
+        return false;
+      }
+      m_pBits = m_pSurf->WorkLockBytes();
+      m_bLocked = m_pBits != nullptr;
+      m_nPitch = m_pSurf->GetPitch();
+      return m_bLocked;
+    }
+    BYTE* Row(DWORD nRow) override { return m_pBits + m_nPitch * long(nRow); }
+    // Without the picture's alpha, the source colour key makes its colour transparent.
+    void RowsDone(DWORD nFirst, DWORD nCount) override {
+      if (m_bTakeAlpha || !m_dwKey) return;
+      for (DWORD r = nFirst; r < nFirst + nCount; r++) {
+        BYTE* p = Row(r);
+        for (DWORD x = 0; x < m_nWidth; x++, p += 4)
+          if (Pixel32_MatchesKey(p, m_dwKey)) Pixel32_SetAlpha(p, 0);
+      }
+    }
+  };
+  if ((format == KITIMAGE_FORMAT_JPG || format == KITIMAGE_FORMAT_PNG) && nAlphaRule != ALPHA_PLANE &&
+      (bInit ? !IsValid() : m_nDepth == 32)) {
+    CSurfRows rows;
+    rows.m_pSurf = this;
+    rows.m_pMgr = mgr;
+    rows.m_bInit = bInit;
+    rows.m_dwCaps = caps;
+    rows.m_nRule = nAlphaRule;
+    rows.m_dwKey = CImageMgr::GetSourceColorKey();
+    CKitImage decoder;
+    bool bOk = decoder.DecodeRgbaRows(bytes, size, format, nAlphaRule == ALPHA_PIXELS, &rows);
+    if (rows.m_bLocked) WorkUnlock();
+    if (bOk && !bInit) {
+      BYTE* pixels = WorkLockBytes();
+      if (!pixels) return 0;
+      for (int r = 0; r < GetHeight(); r++)
+        std::memcpy(pixels + GetLineIndex(r), rows.Row(DWORD(r)), size_t(rows.m_nPitch));
+      WorkUnlock();
+    }
+    if (bOk) return 1;
+    if (bInit && IsValid()) Term();
+    if (!rows.m_bOtherDepth) return 0;
+  }
   CKitImage image(bytes, size, format);
   return InitFromKitImage(mgr, image, bInit, caps, nAlphaRule, bRaiseTo24, true);
 }

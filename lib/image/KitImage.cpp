@@ -140,6 +140,30 @@ bool CKitImage::Decode(const BYTE* pData, DWORD nSize, DWORD nFormat) {
   return true;
 }
 
+bool CKitImage::DecodeRgbaRows(const BYTE* pData, DWORD nSize, DWORD nFormat, bool bKeepAlpha,
+                               IKitImageRowSink* pSink) {
+  Destroy();
+  m_sError[0] = 0;
+  if (!pData || nSize == 0 || !pSink) {
+    SetError("no data");
+    return false;
+  }
+  bool bOk = false;
+  try {
+    if (nFormat == KITIMAGE_FORMAT_PNG)
+      bOk = DecodePng(pData, nSize, pSink, bKeepAlpha);
+    else if (nFormat == KITIMAGE_FORMAT_JPG)
+      bOk = DecodeJpeg(pData, nSize, pSink);
+    else
+      SetError("unsupported image format");
+  } catch (const std::bad_alloc&) {
+    SetError("out of memory");
+    bOk = false;
+  }
+  if (!bOk && !m_sError[0]) SetError("decoding failed");
+  return bOk;
+}
+
 void CKitImage::Clear(BYTE nValue) {
   if (!m_aBits.empty()) memset(m_aBits.data(), nValue, m_aBits.size());
 }

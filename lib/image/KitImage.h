@@ -61,6 +61,23 @@ enum {
 // else and for names of three characters or fewer.
 DWORD GetKitImageFormatFromName(LPCSTR name);
 
+// Receives a picture decoded straight into 32-bit rows the receiver owns
+// (four bytes a pixel: red, green, blue, alpha), top row first: the surface
+// loaders' path, which skips the image's own storage. See
+// CKitImage::DecodeRgbaRows.
+class IKitImageRowSink {
+ public:
+  virtual ~IKitImageRowSink() {}
+  // The picture's size (within the limits) and whether the file carries
+  // transparency (an alpha channel or a tRNS chunk). false stops the decode.
+  virtual bool Begin(DWORD nWidth, DWORD nHeight, bool bHasAlpha) = 0;
+  // Where row nRow (0 = the top row) goes: nWidth * 4 bytes; null stops the
+  // decode. Rows may be written more than once (interlaced files).
+  virtual BYTE* Row(DWORD nRow) = 0;
+  // Rows nFirst .. nFirst + nCount - 1 hold their final pixels.
+  virtual void RowsDone(DWORD /*nFirst*/, DWORD /*nCount*/) {}
+};
+
 class CKitImage {
  public:
   // Interpolation methods of Resample2 and Rotate2. Nearest, bilinear and
@@ -114,6 +131,13 @@ class CKitImage {
   bool Create(DWORD nWidth, DWORD nHeight, DWORD nBpp, DWORD nType = 0);
   // Decodes encoded bytes into this image; false (image invalid) on failure.
   bool Decode(const BYTE* pData, DWORD nSize, DWORD nFormat);
+  // Decodes a PNG or JPEG (KITIMAGE_FORMAT_PNG / _JPG) into the sink's rows
+  // in one pass, with the same checks and colour rules as Decode. The alpha
+  // byte is the picture's transparency with bKeepAlpha (255 where it has
+  // none), else 255. Greyscale JPEGs are refused (Decode makes them 8-bit
+  // images, which the surfaces do not take either). This image is left
+  // empty; on failure GetLastErrorText() says why.
+  bool DecodeRgbaRows(const BYTE* pData, DWORD nSize, DWORD nFormat, bool bKeepAlpha, IKitImageRowSink* pSink);
   void Destroy();
   // Sets every pixel byte to the value (alpha untouched).
   void Clear(BYTE nValue = 0);
@@ -207,8 +231,8 @@ class CKitImage {
   template <class Map>
   bool Remap(DWORD nNewWidth, DWORD nNewHeight, Map map);
 
-  bool DecodePng(const BYTE* pData, size_t nSize);
-  bool DecodeJpeg(const BYTE* pData, size_t nSize);
+  bool DecodePng(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink = nullptr, bool bKeepAlpha = false);
+  bool DecodeJpeg(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink = nullptr);
   bool DecodeJp2(const BYTE* pData, size_t nSize);
   bool DecodeTga(const BYTE* pData, size_t nSize);
 

@@ -1,6 +1,8 @@
 // CKitImage: JPEG decoding over libjpeg. Colour images become 24 bits;
 // greyscale images become 8 bits with a grey palette (the surface loaders
 // refuse those). Data that ends early is refused rather than padded.
+// libjpeg writes straight into the destination rows: the image's own rows,
+// or a sink's RGBA rows.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <csetjmp>
 #include <cstring>
@@ -42,19 +44,12 @@ void JpegProgress(j_common_ptr cinfo) {
   }
 }
 
-struct SJpegPixels {
-  JDIMENSION nWidth = 0, nHeight = 0;
-  int nComponents = 0;
-  jpeg_progress_mgr* pProgress = nullptr;
-  std::vector<BYTE> aRows;  // top row first, RGB or grey
-};
-
-// The libjpeg calls that may jump back here. Only plain locals in this frame.
-bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData,
-                    size_t nSize, SJpegPixels* pOut) {
-  if (setjmp(err->jump)) return false;
+// Reads the header and checks the size; sets the output colour space for
+// colour files (grey files stay grey). Only from a frame that called setjmp.
+bool JpegStart(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData, size_t nSize,
+               jpeg_progress_mgr* pProgress, J_COLOR_SPACE nColourOut) {
   jpeg_create_decompress(cinfo);
-  cinfo->progress = pOut->pProgress;
+  cinfo->progress = pProgress;
   jpeg_mem_src(cinfo, (const unsigned char*)pData, (unsigned long)nSize);
   jpeg_read_header(cinfo, TRUE);
   if (cinfo->image_width == 0 || cinfo->image_height == 0 ||
@@ -66,44 +61,70 @@ bool JpegDecodeRows(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* 
   if (cinfo->jpeg_color_space == JCS_GRAYSCALE) {
     cinfo->out_color_space = JCS_GRAYSCALE;
   } else if (cinfo->jpeg_color_space == JCS_YCbCr || cinfo->jpeg_color_space == JCS_RGB) {
-    cinfo->out_color_space = JCS_RGB;
+    cinfo->out_color_space = nColourOut;
   } else {
     strcpy(err->sError, "unsupported JPEG colour space");
     return false;
   }
   jpeg_start_decompress(cinfo);
-  int nComp = cinfo->output_components;
-  JDIMENSION w = cinfo->output_width, h = cinfo->output_height;
-  if ((nComp != 1 && nComp != 3) || w != cinfo->image_width || h != cinfo->image_height) {
+  if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height) {
     strcpy(err->sError, "unexpected pixel layout");
     return false;
   }
-  pOut->aRows.resize((size_t)w * nComp * h);
+  return true;
+}
+
+// The libjpeg calls that may jump back here; only plain locals in this
+// frame. libjpeg writes the rows straight into the sink's rows, a few rows
+// a call, colour files in the given layout (RGBA rows refuse grey files).
+bool JpegDecodeToSink(jpeg_decompress_struct* cinfo, SJpegError* err, const BYTE* pData, size_t nSize,
+                      jpeg_progress_mgr* pProgress, J_COLOR_SPACE nColourOut, IKitImageRowSink* pSink) {
+  if (setjmp(err->jump)) return false;
+  if (!JpegStart(cinfo, err, pData, nSize, pProgress, nColourOut)) return false;
+  const int nComp = cinfo->output_components;
+  if (nColourOut == JCS_EXT_RGBA && nComp != 4) {
+    strcpy(err->sError, "greyscale JPEG");
+    return false;
+  }
+  if (nColourOut != JCS_EXT_RGBA && nComp != 1 && nComp != 3) {
+    strcpy(err->sError, "unexpected pixel layout");
+    return false;
+  }
+  JDIMENSION h = cinfo->output_height;
+  if (!pSink->Begin(cinfo->output_width, h, false)) {
+    strcpy(err->sError, "refused by the receiver");
+    return false;
+  }
+  constexpr JDIMENSION kBatch = 16;
   while (cinfo->output_scanline < h) {
-    JSAMPROW row = pOut->aRows.data() + (size_t)cinfo->output_scanline * w * nComp;
-    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+    JDIMENSION nFirst = cinfo->output_scanline;
+    JDIMENSION nWant = h - nFirst < kBatch ? h - nFirst : kBatch;
+    JSAMPROW aRows[kBatch];
+    for (JDIMENSION i = 0; i < nWant; i++) {
+      aRows[i] = pSink->Row(nFirst + i);
+      if (!aRows[i]) {
+        strcpy(err->sError, "refused by the receiver");
+        return false;
+      }
+    }
+    JDIMENSION nGot = jpeg_read_scanlines(cinfo, aRows, nWant);
+    if (nGot == 0 || err->bTruncated) {
       strcpy(err->sError, "truncated data");
       return false;
     }
-    if (err->bTruncated) {
-      strcpy(err->sError, "truncated data");
-      return false;
-    }
+    pSink->RowsDone(nFirst, nGot);
   }
   jpeg_finish_decompress(cinfo);
   if (err->bTruncated) {
     strcpy(err->sError, "truncated data");
     return false;
   }
-  pOut->nWidth = w;
-  pOut->nHeight = h;
-  pOut->nComponents = nComp;
   return true;
 }
 
 }  // namespace
 
-bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize) {
+bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink) {
   if (nSize < 3 || pData[0] != 0xFF || pData[1] != 0xD8) {
     SetError("not a JPEG image");
     return false;
@@ -119,34 +140,34 @@ bool CKitImage::DecodeJpeg(const BYTE* pData, size_t nSize) {
   jpeg_progress_mgr progress;
   memset(&progress, 0, sizeof(progress));
   progress.progress_monitor = JpegProgress;
-  SJpegPixels px;
-  px.pProgress = &progress;
+  // Without a sink: the image's own rows, bottom row first, made once the
+  // header is read (blue, green, red; grey files 8 bits).
+  class CKitRows : public IKitImageRowSink {
+   public:
+    CKitImage* m_pImage;
+    const jpeg_decompress_struct* m_pInfo;
+    DWORD m_nHeight = 0;
+    CKitRows(CKitImage* pImage, const jpeg_decompress_struct* pInfo) : m_pImage(pImage), m_pInfo(pInfo) {}
+    bool Begin(DWORD nWidth, DWORD nHeight, bool) override {
+      m_nHeight = nHeight;
+      return m_pImage->CreateInternal(nWidth, nHeight, m_pInfo->output_components == 1 ? 8 : 24,
+                                      KITIMAGE_FORMAT_JPG);
+    }
+    BYTE* Row(DWORD nRow) override { return m_pImage->GetBits(m_nHeight - 1 - nRow); }
+  } kitRows(this, &cinfo);
   bool bOk = false;
   try {
-    bOk = JpegDecodeRows(&cinfo, &err, pData, nSize, &px);
+    bOk = pSink ? JpegDecodeToSink(&cinfo, &err, pData, nSize, &progress, JCS_EXT_RGBA, pSink)
+                : JpegDecodeToSink(&cinfo, &err, pData, nSize, &progress, JCS_EXT_BGR, &kitRows);
   } catch (...) {
     jpeg_destroy_decompress(&cinfo);
     throw;
   }
   jpeg_destroy_decompress(&cinfo);
   if (!bOk) {
-    SetError(err.sError[0] ? err.sError : "bad JPEG image");
+    // The image's own reason (size, memory) comes first.
+    if (!m_sError[0]) SetError(err.sError[0] ? err.sError : "bad JPEG image");
     return false;
-  }
-  if (!CreateInternal(px.nWidth, px.nHeight, px.nComponents == 1 ? 8 : 24, KITIMAGE_FORMAT_JPG))
-    return false;
-  for (JDIMENSION y = 0; y < px.nHeight; ++y) {
-    const BYTE* s = px.aRows.data() + (size_t)y * px.nWidth * px.nComponents;
-    BYTE* d = GetBits(px.nHeight - 1 - y);
-    if (px.nComponents == 1) {
-      memcpy(d, s, px.nWidth);
-      continue;
-    }
-    for (JDIMENSION x = 0; x < px.nWidth; ++x, s += 3) {
-      d[3 * x] = s[2];
-      d[3 * x + 1] = s[1];
-      d[3 * x + 2] = s[0];
-    }
   }
   return true;
 }

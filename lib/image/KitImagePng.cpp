@@ -76,9 +76,56 @@ bool PngDecodeRows(png_structp png, png_infop info, SPngPixels* pOut) {
   return true;
 }
 
+// The same decode straight into the sink's RGBA rows. Opaque files, and
+// all files without bKeepAlpha, get alpha 255 from libpng's filler.
+bool PngDecodeToSink(png_structp png, png_infop info, bool bKeepAlpha, IKitImageRowSink* pSink,
+                     std::vector<png_bytep>* pRowPointers) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || w > KITIMAGE_MAX_SIDE || h > KITIMAGE_MAX_SIDE ||
+      (unsigned long long)w * h > KITIMAGE_MAX_PIXELS)
+    png_error(png, "image size out of range");
+  int nColorType = png_get_color_type(png, info);
+  bool bHasAlpha = (nColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (nColorType == PNG_COLOR_TYPE_GRAY || nColorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
+  if (bHasAlpha && !bKeepAlpha) png_set_strip_alpha(png);
+  if (!bHasAlpha || !bKeepAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  int nPasses = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) != (png_size_t)w * 4)
+    png_error(png, "unexpected pixel layout");
+  if (!pSink->Begin(w, h, bHasAlpha)) png_error(png, "refused by the receiver");
+  if (nPasses > 1) {
+    // Every pass writes into all rows: hand libpng the whole picture. The
+    // vector lives outside this frame, so a jump leaks nothing.
+    pRowPointers->resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_bytep row = pSink->Row(y);
+      if (!row) png_error(png, "refused by the receiver");
+      (*pRowPointers)[y] = row;
+    }
+    png_read_image(png, pRowPointers->data());
+    pSink->RowsDone(0, h);
+  } else {
+    const png_uint_32 kBatch = 16;
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_bytep row = pSink->Row(y);
+      if (!row) png_error(png, "refused by the receiver");
+      png_read_row(png, row, nullptr);
+      if ((y + 1) % kBatch == 0 || y + 1 == h) pSink->RowsDone(y - y % kBatch, y % kBatch + 1);
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
-bool CKitImage::DecodePng(const BYTE* pData, size_t nSize) {
+bool CKitImage::DecodePng(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink, bool bKeepAlpha) {
   if (nSize < 8 || png_sig_cmp((png_const_bytep)pData, 0, 8) != 0) {
     SetError("not a PNG image");
     return false;
@@ -101,7 +148,7 @@ bool CKitImage::DecodePng(const BYTE* pData, size_t nSize) {
   SPngPixels px;
   bool bOk = false;
   try {
-    bOk = PngDecodeRows(png, info, &px);
+    bOk = pSink ? PngDecodeToSink(png, info, bKeepAlpha, pSink, &px.aRowPointers) : PngDecodeRows(png, info, &px);
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw;
@@ -111,6 +158,7 @@ bool CKitImage::DecodePng(const BYTE* pData, size_t nSize) {
     SetError(src.sError[0] ? src.sError : "bad PNG image");
     return false;
   }
+  if (pSink) return true;
   if (!CreateInternal(px.nWidth, px.nHeight, 24, KITIMAGE_FORMAT_PNG)) return false;
   bool bAlpha = px.nChannels == 4;
   if (bAlpha && !AlphaCreate()) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lib/rez/ZepRez.h"
 #include "lib/std/ZepLog.h"
@@ -107,7 +109,29 @@ char* ReadWholeFile(const std::string& path, int* pLength) {
   return pBuf;
 }
 
+// The form of a name under which lookups find it: blanks (bytes 0-32) cut
+// from both ends and ASCII letters made small, as the name comparison does.
+std::string NameKey(const char* name, size_t len) {
+  size_t b = 0, e = len;
+  while (b < e && (unsigned char)name[b] <= 32) b++;
+  while (e > b && (unsigned char)name[e - 1] <= 32) e--;
+  std::string key(name + b, e - b);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+
 }  // namespace
+
+// The names one load has met: the sections of the whole store (each under
+// its first spelling) and the parameters of the element being read. An
+// element gets parameters only from the load that opened it, so its index
+// lives no longer than that load.
+struct SZepInfoLoadIndex {
+  std::unordered_map<std::string, CZepInfoType*> types;
+  std::unordered_set<std::string> params;
+  CZepInfoElem* pParamsOf = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // Parameters
@@ -360,30 +384,29 @@ CZepInfoType* CZepInfo::GetType(const char* name) const {
   return nullptr;
 }
 
-CZepInfoType* CZepInfo::AddType(const char* name, size_t nameLen) {
+CZepInfoType* CZepInfo::AddType(const char* name, size_t nameLen, SZepInfoLoadIndex& index) {
+  std::string sKey = NameKey(name, nameLen);
+  auto it = index.types.find(sKey);
+  if (it != index.types.end()) return it->second;
   char* sName = CopyText(name, nameLen);
   if (!sName) return nullptr;
-  CZepInfoType* pType = GetType(sName);
-  if (pType) {
-    delete[] sName;
-    return pType;
-  }
-  pType = new (std::nothrow) CZepInfoType;
+  CZepInfoType* pType = new (std::nothrow) CZepInfoType;
   if (!pType) {
     delete[] sName;
     return nullptr;
   }
   pType->m_sTypeName = sName;
+  index.types.emplace(std::move(sKey), pType);
   InsertLast(pType);
   return pType;
 }
 
-void CZepInfo::ParseLine(const char* line, CZepInfoElem*& current) {
+void CZepInfo::ParseLine(const char* line, CZepInfoElem*& current, SZepInfoLoadIndex& index) {
   if (line[0] == '[') {
     current = nullptr;
     const char* pClose = strchr(line + 1, ']');
     if (!pClose) return;
-    CZepInfoType* pType = AddType(line + 1, (size_t)(pClose - (line + 1)));
+    CZepInfoType* pType = AddType(line + 1, (size_t)(pClose - (line + 1)), index);
     if (!pType) return;
     CZepInfoElem* pElem = new (std::nothrow) CZepInfoElem(pType);
     if (!pElem) return;
@@ -394,30 +417,54 @@ void CZepInfo::ParseLine(const char* line, CZepInfoElem*& current) {
   if (!current) return;
   const char* pEq = strchr(line, '=');
   if (!pEq || pEq == line) return;
+  if (index.pParamsOf != current) {
+    // The element changed: index the names it holds already (none, for
+    // one just opened).
+    index.params.clear();
+    for (CZepInfoElemParam* p = current->GetFirstParam(); p; p = p->Next())
+      if (p->GetName()) index.params.insert(NameKey(p->GetName(), strlen(p->GetName())));
+    index.pParamsOf = current;
+  }
+  // The first parameter of a name wins; later ones are dropped.
+  std::string sKey = NameKey(line, (size_t)(pEq - line));
+  if (index.params.count(sKey)) return;
   char* sName = CopyText(line, (size_t)(pEq - line));
   if (!sName) return;
-  if (!current->GetParam(sName)) {
-    CZepInfoElemParam* pParam = new (std::nothrow) CZepInfoElemParam;
-    if (pParam && pParam->SetName(sName) && pParam->SetVal(pEq + 1))
-      current->GetParams()->InsertLast(pParam);
-    else
-      delete pParam;
+  CZepInfoElemParam* pParam = new (std::nothrow) CZepInfoElemParam;
+  if (pParam && pParam->SetName(sName) && pParam->SetVal(pEq + 1)) {
+    current->GetParams()->InsertLast(pParam);
+    index.params.insert(std::move(sKey));
+  } else {
+    delete pParam;
   }
   delete[] sName;
 }
 
 int CZepInfo::LoadFromBuf(const char* text, int length, const char* part) {
+  // Out of memory for the index: the load stops, keeping what it read.
+  try {
+    return LoadText(text, length, part);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CZepInfo::LoadText(const char* text, int length, const char* part) {
   if (!text || length <= 0) return 0;
   bool bMeta = part != nullptr;
   bool bTaking = !bMeta || !*part;
   CZepInfoElem* pCurrent = nullptr;
   CZepInfiniString128 line;
   int cursor = 0;
+  SZepInfoLoadIndex index;
+  // The sections already held, each under its first spelling.
+  for (CZepInfoType* p = GetFirstType(); p; p = p->Next())
+    if (p->GetTypeName()) index.types.emplace(NameKey(p->GetTypeName(), strlen(p->GetTypeName())), p);
   while (GetLine(text, length, cursor, line)) {
     const char* s = line.Get();
     if (!bMeta) {
       if (m_pLog) m_pLog->printf("CZepInfo::Load line = %s\n", s);
-      ParseLine(s, pCurrent);
+      ParseLine(s, pCurrent, index);
       continue;
     }
     if (m_pLog)
@@ -432,7 +479,7 @@ int CZepInfo::LoadFromBuf(const char* text, int length, const char* part) {
         bTaking = nNameLen == strlen(part) && strncasecmp(s + 2, part, nNameLen) == 0;
       continue;
     }
-    if (bTaking) ParseLine(s, pCurrent);
+    if (bTaking) ParseLine(s, pCurrent, index);
   }
   return 1;
 }

@@ -16,6 +16,7 @@
 class CZepLog;
 class CZepRez;
 class CZepInfoType;
+struct SZepInfoLoadIndex;
 
 // Character classes of the reader.
 extern const char* const ZEP_INFO_FILE_WHITESPACE;
@@ -171,9 +172,11 @@ class CZepInfo : public CZepBaseList {
   static bool OutOfData(const char* text, int length, int cursor) { return !text || cursor >= length; }
 
  private:
-  // Adds one decoded line; updates the current element.
-  void ParseLine(const char* line, CZepInfoElem*& current);
-  CZepInfoType* AddType(const char* name, size_t nameLen);
+  // Adds one decoded line; updates the current element. The index holds
+  // the names seen so far, so a line costs the same however many came before.
+  void ParseLine(const char* line, CZepInfoElem*& current, SZepInfoLoadIndex& index);
+  CZepInfoType* AddType(const char* name, size_t nameLen, SZepInfoLoadIndex& index);
+  int LoadText(const char* text, int length, const char* part);
 
   CZepLog* m_pLog;
 };

@@ -113,6 +113,32 @@ TEST(ZepInfoParse, SectionsAndElements) {
   EXPECT_EQ(info.LoadFromBuf("[A]", -1, nullptr), 0);
 }
 
+// A big element read in one go: every name is kept once, in file order,
+// with the value of its first line, whatever blanks and letter case the
+// later repeats use; the next element starts with no names of its own.
+TEST(ZepInfoParse, BigElementKeepsTheFirstOfEachName) {
+  const int kKeys = 18000;
+  std::string text = "[Big]\n";
+  for (int i = 0; i < kKeys; i++) text += "key" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  for (int i = 0; i < kKeys; i += 7) text += " KEY" + std::to_string(i) + "\t=late\n";
+  text += "[big]\nkey5=second\nKey5=third\n";
+  CZepInfo info;
+  ASSERT_EQ(Load(info, text), 1);
+  ASSERT_EQ(CountElems(info, "Big"), 2);
+
+  CZepInfoElem* pElem = info.GetType("BIG")->GetFirstElem();
+  int n = 0;
+  bool bInOrder = true;
+  for (CZepInfoElemParam* p = pElem->GetFirstParam(); p; p = p->Next(), n++)
+    if (std::string(p->GetName()) != "key" + std::to_string(n) || std::string(p->GetVal("")) != "v" + std::to_string(n))
+      bInOrder = false;
+  EXPECT_EQ(n, kKeys);
+  EXPECT_TRUE(bInOrder);
+  EXPECT_STREQ(info.GetVal("Big", nullptr, nullptr, "key7", "?"), "v7");
+  EXPECT_STREQ(info.GetVal("Big", "key5", "second", "KEY5", "?"), "second");
+  EXPECT_EQ(pElem->Next()->GetFirstParam()->Next(), nullptr);
+}
+
 TEST(ZepInfoParse, UtfLettersAreNotBlanks) {
   CZepInfo info;
   ASSERT_EQ(Load(info, "[T]\nid=caf\xC3\xA9\nval=1\n[T]\nid=caf\nval=2\n"), 1);
