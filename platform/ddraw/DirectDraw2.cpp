@@ -156,8 +156,11 @@ HRESULT DIRECTDRAW2::RestoreDisplayMode() {
 
 HRESULT DIRECTDRAW2::SetCooperativeLevel(HWND, DWORD dwFlags) {
   // Exclusive full screen: the window covers the whole screen.
-  if ((dwFlags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) == (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))
-    HostGL_SetFullScreen(true);
+  // It counts as a display mode set, so RestoreDisplayMode can always
+  // leave it again (also after a failed SetDisplayMode).
+  if ((dwFlags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) == (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE) &&
+      HostGL_SetFullScreen(true))
+    g_bDisplayModeSet = true;
   return DD_OK;
 }
 

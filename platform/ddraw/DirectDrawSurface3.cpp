@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 
 #include <cstring>
+#include <vector>
 #include <new>
 
 #include "platform/ddraw/DirectDraw2.h"
@@ -42,6 +43,8 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_nTexture(0),
       m_nGLSerial(0),
       m_bTextureValid(false),
+      m_bTextureKeyed(false),
+      m_dwTextureKey(0),
       m_bDirty(false),
       m_bKeyed(false),
       m_dwColorKey(0),
@@ -150,7 +153,8 @@ void DIRECTDRAWSURFACE3::BindFrame() {
   HostGL_BindTarget(m_pFrame->m_bWindow ? 0 : m_pFrame->m_nFramebuffer, m_nWidth, m_nHeight);
 }
 
-void DIRECTDRAWSURFACE3::BindMemoryTexture() {
+void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
+  bKeyed = bKeyed && m_bKeyed;
   if (m_nGLSerial != HostGL_ContextSerial()) {
     m_nTexture = 0;
     m_bTextureValid = false;
@@ -164,16 +168,30 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture() {
   } else {
     glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
   }
-  if (!m_bTextureValid) {
-    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
-    m_bTextureValid = true;
-    m_bDirty = false;
-    s_nUploads++;
-  } else if (m_bDirty && !IsBackBuffer()) {
-    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
-    m_bDirty = false;
-    s_nUploads++;
+  const bool bKindChanged = bKeyed != m_bTextureKeyed || (bKeyed && m_dwTextureKey != m_dwColorKey);
+  const bool bUpload = !m_bTextureValid || (m_bDirty && !IsBackBuffer()) || bKindChanged;
+  if (!bUpload) return;
+  const BYTE* pUpload = m_pPixels;
+  std::vector<BYTE> keyed;
+  if (bKeyed) {
+    // The key is compared byte-wise on red, green and blue, as the memory
+    // blits do.
+    const size_t nBytes = size_t(m_nWidth) * size_t(m_nHeight) * 4;
+    keyed.assign(m_pPixels, m_pPixels + nBytes);
+    const BYTE kr = BYTE(m_dwColorKey >> 24), kg = BYTE(m_dwColorKey >> 16), kb = BYTE(m_dwColorKey >> 8);
+    for (size_t i = 0; i < nBytes; i += 4)
+      if (keyed[i] == kr && keyed[i + 1] == kg && keyed[i + 2] == kb) keyed[i + 3] = 0;
+    pUpload = keyed.data();
   }
+  if (!m_bTextureValid)
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
+  else
+    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
+  m_bTextureValid = true;
+  m_bTextureKeyed = bKeyed;
+  m_dwTextureKey = m_dwColorKey;
+  m_bDirty = false;
+  s_nUploads++;
 }
 
 void DIRECTDRAWSURFACE3::BindFrameTexture() {

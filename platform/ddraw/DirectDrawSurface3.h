@@ -92,8 +92,11 @@ class DIRECTDRAWSURFACE3 {
   void FreeGL();
   // Makes this surface's render target current.
   void BindFrame();
-  // Makes sure the texture mirrors the pixel buffer; binds it.
-  void BindMemoryTexture();
+  // Makes sure the texture mirrors the pixel buffer; binds it. With bKeyed
+  // the pixels equal to the colour key are uploaded with alpha 0, so a
+  // keyed blit hides them; the texture is uploaded again when the kind of
+  // blit changes.
+  void BindMemoryTexture(bool bKeyed = false);
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
   // Reads the picture rows [nY, nY + nHeight) and columns [nX, nX + nWidth)
@@ -102,7 +105,8 @@ class DIRECTDRAWSURFACE3 {
   bool OwnsGLNames() const;
 
   void FillInMemory(const RECT& rcDest, DWORD dwColor);
-  void CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags);
+  // dwMirror: the DDBLTFX_MIRROR... bits of the effects record.
+  void CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, DWORD dwMirror);
   void ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc);
   void FillGL(const RECT& rcDest, DWORD dwColor);
   void CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, LPDDBLTFX pFX);
@@ -120,6 +124,8 @@ class DIRECTDRAWSURFACE3 {
   unsigned m_nTexture;
   unsigned m_nGLSerial;  // context the GL names belong to
   bool m_bTextureValid;  // the texture has been defined at the buffer's size
+  bool m_bTextureKeyed;  // the texture hides the key pixels of m_dwTextureKey
+  DWORD m_dwTextureKey;
   DDSURFACEDESC m_ddsd;
   bool m_bDirty;
   bool m_bKeyed;
