@@ -224,21 +224,35 @@ BOOL CDirectSurf::InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool b
     if (!mgr || !mgr->HaveConversionColors()) return 0;
     pPalette = mgr->GetConversionColors();
   }
+  if (bAlpha && nAlphaRule == ALPHA_PIXELS && m_nDepth == 32) {
+    // Colours and alpha in one lock: on a render target every lock starts
+    // from a cleared buffer, so a second pass would lose the colours.
+    const BYTE* bits = image.GetBits(0);
+    const size_t stride = size_t(image.GetEffWidth());
+    if (!bits || stride < size_t(width) * 3) return 0;
+    const DWORD key = CImageMgr::GetSourceColorKey();
+    BYTE* pixels = WorkLockBytes();
+    if (!pixels) return 0;
+    for (int r = 0; r < height; r++) {
+      const int nKitRow = height - 1 - r;  // the image's rows run bottom-up
+      const BYTE* src = bits + stride * size_t(nKitRow);
+      BYTE* row = pixels + GetLineIndex(r);
+      for (int x = 0; x < width; x++) {
+        // Bottom-up rows hold blue, green, red.
+        Pixel32_SetKeyed(row + 4 * x, src[3 * x + 2], src[3 * x + 1], src[3 * x], key);
+        Pixel32_SetAlpha(row + 4 * x, image.AlphaGet(x, nKitRow));
+      }
+    }
+    WorkUnlock();
+    return 1;
+  }
   m_nSrcRowStride = int(image.GetEffWidth());
   BOOL ok = m_nDepth == 24 ? CopyPixels(image.GetBits(0), DSURF_BOTTOMUP)
                            : ConvertCopyPixels(image.GetBits(0), 24, pPalette, DSURF_BOTTOMUP);
   m_nSrcRowStride = 0;
   if (!ok) return 0;
 
-  if (bAlpha && nAlphaRule == ALPHA_PIXELS && m_nDepth == 32) {
-    BYTE* pixels = WorkLockBytes();
-    if (!pixels) return 0;
-    for (int r = 0; r < height; r++) {
-      BYTE* row = pixels + GetLineIndex(r);
-      for (int x = 0; x < width; x++) Pixel32_SetAlpha(row + 4 * x, image.AlphaGet(x, height - 1 - r));
-    }
-    WorkUnlock();
-  } else if (bAlpha && nAlphaRule == ALPHA_PLANE) {
+  if (bAlpha && nAlphaRule == ALPHA_PLANE) {
     delete[] m_pAlphaMask;
     m_pAlphaMask = new (std::nothrow) BYTE[size_t(width) * size_t(height)];
     if (m_pAlphaMask) {
