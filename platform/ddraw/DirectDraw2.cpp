@@ -218,6 +218,14 @@ HRESULT DIRECTDRAW2::EnumDisplayModes(DWORD, LPDDSURFACEDESC, LPVOID pContext, L
 
 BOOL SetCursorPos(int x, int y) { return HostGL_WarpMouse(x, y) ? TRUE : FALSE; }
 
+BOOL GetCursorPos(LPPOINT pPoint) {
+  int x = 0, y = 0;
+  if (!pPoint || !HostGL_GetMousePosition(&x, &y)) return FALSE;
+  pPoint->x = x;
+  pPoint->y = y;
+  return TRUE;
+}
+
 void GetCursorDeltas(int* pdx, int* pdy) {
   int dx = 0, dy = 0;
   HostGL_GetMouseDeltas(&dx, &dy);
