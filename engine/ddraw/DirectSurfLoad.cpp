@@ -88,11 +88,20 @@ BOOL CDirectSurf::BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
   const long long height = LONG(ReadLE32(bytes + 22));
   const int bits = ReadLE16(bytes + 28);
   if (bits != 8 && bits != 24) return 0;
+  // Only uncompressed rows are decoded: run-length data read as rows would
+  // load as garbage.
+  if (ReadLE32(bytes + 30) != 0) return 0;
   if (!SizeAccepted(width, height)) return 0;  // top-down (negative) heights too
   const long long rowBytes = ((width * bits / 8) + 3) & ~3LL;
   const long long offset = ReadLE32(bytes + 10);
   if (offset < 54 || offset + rowBytes * height > (long long)size) return 0;
-  if (bits == 8 && size < 54 + 1024) return 0;
+  // The colour table follows the information header, whatever its size
+  // (40, 108 or 124 bytes); it may list fewer than 256 colours.
+  const long long headerSize = ReadLE32(bytes + 14);
+  const long long tableStart = 14 + headerSize;
+  long long nColors = ReadLE32(bytes + 46);
+  if (nColors == 0) nColors = 256;
+  if (bits == 8 && (headerSize < 40 || nColors > 256 || tableStart + 4 * nColors > offset)) return 0;
 
   if (bInit) {
     if (!Init(mgr, int(width), int(height), 0, caps)) return 0;
@@ -107,8 +116,9 @@ BOOL CDirectSurf::BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
       if (!mgr || !mgr->HaveConversionColors()) return 0;
       pPalette = mgr->GetConversionColors();
     } else if (bits == 8) {
-      const BYTE* table = bytes + 54;
-      for (int i = 0; i < 256; i++) {
+      const BYTE* table = bytes + tableStart;
+      std::memset(palette, 0, sizeof(palette));
+      for (int i = 0; i < int(nColors); i++) {
         palette[i].peRed = table[4 * i + 2];
         palette[i].peGreen = table[4 * i + 1];
         palette[i].peBlue = table[4 * i];
@@ -173,7 +183,10 @@ BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
     }
   }
   const BYTE* runs = bytes + 128;
-  if (bits == m_nDepth) return bits == 8 ? UnpackPcxData8(runs, coded) : UnpackPcxData24(runs, coded);
+  // Bytes per line (header offset 66); odd values are fine.
+  const int lineLen = ReadLE16(bytes + 66);
+  if (bits == m_nDepth)
+    return bits == 8 ? UnpackPcxData8(runs, coded, lineLen) : UnpackPcxData24(runs, coded, lineLen);
 
   const size_t pixelBytes = bits / 8;
   std::vector<BYTE> buffer;
@@ -182,8 +195,8 @@ BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
   } catch (...) {
     return 0;
   }
-  BOOL ok = bits == 8 ? UnpackPcxData8(buffer.data(), runs, coded, int(width), int(height))
-                      : UnpackPcxData24(buffer.data(), runs, coded, int(width), int(height));
+  BOOL ok = bits == 8 ? UnpackPcxData8(buffer.data(), runs, coded, int(width), int(height), lineLen)
+                      : UnpackPcxData24(buffer.data(), runs, coded, int(width), int(height), lineLen);
   if (!ok) return 0;
   m_nSrcRowStride = 0;
   return ConvertCopyPixels(buffer.data(), bits, pPalette, DSURF_TOPDOWN);
