@@ -9,6 +9,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <cstring>
@@ -16,7 +18,9 @@
 #include "lib/framework/ZepEventLoop.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/host/HostGL.h"
+#include "platform/MessageBox.h"
 #include "platform/WinInput.h"
+#include "platform/host/HostMessageBox.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/HostKeys.h"
@@ -496,4 +500,58 @@ TEST_F(GameWndDisplayTest, FullScreenInputArrivesInPictureCoordinates) {
   EXPECT_EQ(300, pt.x);
   EXPECT_EQ(200, pt.y);
   ASSERT_TRUE(HostGL_SetFullScreen(false));
+}
+
+namespace {
+
+// Presses or releases a key on the X server itself, through the XTest
+// extension (loaded at run time); false when it is not there.
+bool FakeSystemKey(KeySym sym, bool bDown) {
+  void* pLib = dlopen("libXtst.so.6", RTLD_LAZY);
+  if (!pLib) return false;
+  typedef int (*FakeKeyFn)(Display*, unsigned, Bool, unsigned long);
+  FakeKeyFn fake = reinterpret_cast<FakeKeyFn>(dlsym(pLib, "XTestFakeKeyEvent"));
+  Display* pDisplay = XOpenDisplay(nullptr);
+  bool bOk = fake && pDisplay;
+  if (bOk) {
+    fake(pDisplay, XKeysymToKeycode(pDisplay, sym), bDown ? True : False, 0);
+    XSync(pDisplay, False);
+  }
+  if (pDisplay) XCloseDisplay(pDisplay);
+  dlclose(pLib);
+  return bOk;
+}
+
+SDL_Window* g_pBoxParent = nullptr;
+int RecordParent(const SDL_MessageBoxData* pData, int* pnButton) {
+  g_pBoxParent = pData->window;
+  *pnButton = 0;
+  return 0;
+}
+
+}  // namespace
+
+// Shift held at start, before any window of ours exists, is seen: it opens
+// the start-up options dialog.
+TEST(StartupKeys, ShiftHeldBeforeAnyWindowIsSeen) {
+  ASSERT_EQ(nullptr, SDL_GetKeyboardFocus());
+  HostKeys_ClearKeyState();
+  EXPECT_FALSE(macIsKeyDown(56));
+  ASSERT_TRUE(FakeSystemKey(XK_Shift_L, true)) << "the X server has no XTest extension";
+  EXPECT_TRUE(macIsKeyDown(56));
+  EXPECT_TRUE(HostKeys_Modifiers() & MACMOD_SHIFT);
+  EXPECT_FALSE(macIsKeyDown(59));
+  ASSERT_TRUE(FakeSystemKey(XK_Shift_L, false));
+  EXPECT_FALSE(macIsKeyDown(56));
+}
+
+// Message boxes open over the game window.
+TEST_F(GameWndTest, MessageBoxesHaveTheGameWindowAsParent) {
+  unsetenv("GABLEWOOD2_NO_DIALOGS");
+  HostMessageBox_SetShowFunc(RecordParent);
+  g_pBoxParent = nullptr;
+  EXPECT_EQ(IDOK, MessageBox(nullptr, "text", "caption", MB_OK));
+  HostMessageBox_SetShowFunc(nullptr);
+  setenv("GABLEWOOD2_NO_DIALOGS", "1", 1);
+  EXPECT_EQ(m_pWindow, g_pBoxParent);
 }
