@@ -116,8 +116,9 @@ TEST_F(RezPackTest, RefusesWhatTheArchiveCannotHold) {
     std::string sOut, sErr;
     EXPECT_EQ(RunPack({Src(), m_dir.File("BAD.REZ")}, sOut, sErr), 1) << c.sMake;
     EXPECT_NE(sErr.find(c.sMessage), std::string::npos) << sErr;
-    if (std::string(c.sMessage).find("name '") != std::string::npos)
+    if (std::string(c.sMessage).find("name '") != std::string::npos) {
       EXPECT_NE(sErr.find(sPath), std::string::npos) << "the message names the file: " << sErr;
+    }
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("BAD.REZ")));
     std::filesystem::remove_all(sPath);
   }
