@@ -18,11 +18,15 @@ inline uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 inline uint32_t Be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 inline uint32_t Be32(const uint8_t* p) { return Be16(p) << 16 | Be16(p + 2); }
 
-inline bool Small(int64_t w, int64_t h) {
+inline bool Small(int64_t w, int64_t h, uint64_t nMaxPixels = kMaxPixels) {
   if (w < 0) w = -w;
   if (h < 0) h = -h;
-  return uint64_t(w) <= kMaxSide && uint64_t(h) <= kMaxSide && uint64_t(w) * uint64_t(h) <= kMaxPixels;
+  return uint64_t(w) <= kMaxSide && uint64_t(h) <= kMaxSide && uint64_t(w) * uint64_t(h) <= nMaxPixels;
 }
+
+// JPEG 2000 decoding costs far more a pixel, and each tile costs on its own.
+const uint64_t kMaxJp2Pixels = 16 * 1024;
+const uint64_t kMaxJp2Tiles = 64;
 
 // Every JPEG frame header (SOFn) and JPEG 2000 size marker (SIZ) anywhere in
 // the data must be small; a decoder finds none elsewhere.
@@ -44,12 +48,16 @@ inline bool Jp2SizesSmall(const uint8_t* d, size_t n) {
     if (i + 40 > n) return false;
     const int64_t w = int64_t(Be32(d + i + 6)) - int64_t(Be32(d + i + 14));
     const int64_t h = int64_t(Be32(d + i + 10)) - int64_t(Be32(d + i + 18));
-    if (!Small(w, h) || Be16(d + i + 38) > 4) return false;
+    if (!Small(w, h, kMaxJp2Pixels) || Be16(d + i + 38) > 4) return false;
+    const uint64_t tw = Be32(d + i + 22), th = Be32(d + i + 26);
+    if (tw == 0 || th == 0) return false;
+    const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
+    if (((aw + tw - 1) / tw) * ((ah + th - 1) / th) > kMaxJp2Tiles) return false;
   }
   // The file format's image header box.
   for (size_t i = 0; i + 16 <= n; i++) {
     if (d[i] == 'i' && d[i + 1] == 'h' && d[i + 2] == 'd' && d[i + 3] == 'r' &&
-        !Small(Be32(d + i + 8), Be32(d + i + 4)))
+        !Small(Be32(d + i + 8), Be32(d + i + 4), kMaxJp2Pixels))
       return false;
   }
   return true;
