@@ -20,6 +20,17 @@ namespace {
 // Texture the unlock of a render target composites through.
 unsigned s_nScratchTexture = 0;
 unsigned s_nScratchSerial = 0;
+// Keyed copies of render-target images for keyed GL blits.
+unsigned s_nKeyedTexture = 0;
+unsigned s_nKeyedSerial = 0;
+
+// Gives the pixels equal to the key alpha 0. The key is compared byte-wise
+// on red, green and blue, as the memory blits do.
+void HideKeyPixels(BYTE* pPixels, size_t nBytes, DWORD dwKey) {
+  const BYTE kr = BYTE(dwKey >> 24), kg = BYTE(dwKey >> 16), kb = BYTE(dwKey >> 8);
+  for (size_t i = 0; i + 3 < nBytes; i += 4)
+    if (pPixels[i] == kr && pPixels[i + 1] == kg && pPixels[i + 2] == kb) pPixels[i + 3] = 0;
+}
 
 void SetTextureParameters() {
   glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -174,13 +185,9 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   const BYTE* pUpload = m_pPixels;
   std::vector<BYTE> keyed;
   if (bKeyed) {
-    // The key is compared byte-wise on red, green and blue, as the memory
-    // blits do.
     const size_t nBytes = size_t(m_nWidth) * size_t(m_nHeight) * 4;
     keyed.assign(m_pPixels, m_pPixels + nBytes);
-    const BYTE kr = BYTE(m_dwColorKey >> 24), kg = BYTE(m_dwColorKey >> 16), kb = BYTE(m_dwColorKey >> 8);
-    for (size_t i = 0; i < nBytes; i += 4)
-      if (keyed[i] == kr && keyed[i + 1] == kg && keyed[i + 2] == kb) keyed[i + 3] = 0;
+    HideKeyPixels(keyed.data(), nBytes, m_dwColorKey);
     pUpload = keyed.data();
   }
   if (!m_bTextureValid)
@@ -192,6 +199,28 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   m_dwTextureKey = m_dwColorKey;
   m_bDirty = false;
   s_nUploads++;
+}
+
+bool DIRECTDRAWSURFACE3::BindKeyedFrameCopy() {
+  if (!m_pFrame) return false;
+  std::vector<BYTE> pixels;
+  try {
+    pixels.resize(size_t(m_nWidth) * size_t(m_nHeight) * 4);
+  } catch (...) {
+    return false;
+  }
+  ReadFrame(0, 0, m_nWidth, m_nHeight, pixels.data());
+  HideKeyPixels(pixels.data(), pixels.size(), m_dwColorKey);
+  if (!s_nKeyedTexture || s_nKeyedSerial != HostGL_ContextSerial()) {
+    glGenTextures(1, &s_nKeyedTexture);
+    s_nKeyedSerial = HostGL_ContextSerial();
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nKeyedTexture);
+    SetTextureParameters();
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nKeyedTexture);
+  }
+  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return true;
 }
 
 void DIRECTDRAWSURFACE3::BindFrameTexture() {

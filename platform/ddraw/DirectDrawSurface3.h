@@ -99,6 +99,10 @@ class DIRECTDRAWSURFACE3 {
   void BindMemoryTexture(bool bKeyed = false);
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
+  // Binds a copy of the render target's image (top row first, one texel a
+  // pixel) whose key pixels have alpha 0, for keyed blits; false when none
+  // could be made.
+  bool BindKeyedFrameCopy();
   // Reads the picture rows [nY, nY + nHeight) and columns [nX, nX + nWidth)
   // of the render target into pOut (top row first, tightly packed).
   void ReadFrame(int nX, int nY, int nWidth, int nHeight, BYTE* pOut);

@@ -238,15 +238,23 @@ void DIRECTDRAWSURFACE3::CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, co
       DDraw_SignalDebugger("render target source has unsaved memory changes");
       if (!pSrc->IsBackBuffer()) pSrc->m_bDirty = false;
     }
-    pSrc->BindFrameTexture();
-    // Frame images have their rows from the bottom up; the window's copy
-    // may be scaled.
-    double kx = double(pSrc->m_pFrame->m_nTextureWidth) / pSrc->m_nWidth;
-    double ky = double(pSrc->m_pFrame->m_nTextureHeight) / pSrc->m_nHeight;
-    s0 = rcSrc.left * kx;
-    s1 = rcSrc.right * kx;
-    t0 = (double(pSrc->m_nHeight) - rcSrc.top) * ky;
-    t1 = (double(pSrc->m_nHeight) - rcSrc.bottom) * ky;
+    if ((dwFlags & DDBLT_KEYSRC) && pSrc->m_bKeyed && pSrc->BindKeyedFrameCopy()) {
+      // Keyed: drawn from a copy that hides the key pixels, rows top down.
+      s0 = rcSrc.left;
+      s1 = rcSrc.right;
+      t0 = rcSrc.top;
+      t1 = rcSrc.bottom;
+    } else {
+      pSrc->BindFrameTexture();
+      // Frame images have their rows from the bottom up; the window's copy
+      // may be scaled.
+      double kx = double(pSrc->m_pFrame->m_nTextureWidth) / pSrc->m_nWidth;
+      double ky = double(pSrc->m_pFrame->m_nTextureHeight) / pSrc->m_nHeight;
+      s0 = rcSrc.left * kx;
+      s1 = rcSrc.right * kx;
+      t0 = (double(pSrc->m_nHeight) - rcSrc.top) * ky;
+      t1 = (double(pSrc->m_nHeight) - rcSrc.bottom) * ky;
+    }
   } else {
     pSrc->BindMemoryTexture((dwFlags & DDBLT_KEYSRC) != 0);
     s0 = rcSrc.left;

@@ -380,6 +380,28 @@ TEST_F(DDrawGLTest, SourceColorKeyOnTheGLPath) {
   mem = ReadBack(t);
   EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(mem, 0, 0));
   EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 1, 0));
+
+  // A render target composed at run time, keyed afterwards: keyed blits
+  // hide its key pixels too, mirrored or not.
+  DIRECTDRAWSURFACE3* composed = Target(2, 2);
+  Fill(composed, 0xFFFF00FF);  // opaque magenta
+  RECT right = {1, 0, 2, 2};
+  Fill(composed, 0xFF1E140A, &right);  // (10, 20, 30) in the right column
+  composed->SetColorKey(DDCKEY_SRCBLT, &key);
+  DIRECTDRAWSURFACE3* t2 = Target(2, 2);
+  Fill(t2, 0xFF445566);
+  t2->BltFast(0, 0, composed, nullptr, DDBLTFAST_SRCCOLORKEY);
+  mem = ReadBack(t2);
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 0, 0));
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 1, 1));
+  Fill(t2, 0xFF445566);
+  t2->Blt(nullptr, composed, nullptr, DDBLT_DDFX | DDBLT_KEYSRC, &fx);
+  mem = ReadBack(t2);
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 0, 1));
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 1, 0));
+  // Unkeyed, the whole image is drawn.
+  t2->Blt(nullptr, composed, nullptr, 0, nullptr);
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(ReadBack(t2), 0, 0));
 }
 
 TEST_F(DDrawGLTest, MemorySourcesUploadOnlyWhenChanged) {
