@@ -87,7 +87,9 @@ bool CKitImage::DecodeJp2(const BYTE* pData, size_t nSize) {
 
   SJp2Source src = {pData, nSize, 0};
   char sError[96] = {0};
-  opj_stream_t* pStream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+  // The whole file fits in one read buffer: no need for the default 1 MB one.
+  const size_t nChunk = nSize < 4096 ? 4096 : nSize < OPJ_J2K_STREAM_CHUNK_SIZE ? nSize : OPJ_J2K_STREAM_CHUNK_SIZE;
+  opj_stream_t* pStream = opj_stream_create(nChunk, OPJ_TRUE);
   opj_codec_t* pCodec = opj_create_decompress(nCodec);
   opj_image_t* pImage = nullptr;
   bool bOk = false;

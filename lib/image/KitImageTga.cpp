@@ -1,7 +1,8 @@
 // CKitImage: our own TGA reader. Uncompressed and run-length coded images;
 // true colour of 15, 16, 24 or 32 bits (24-bit image; 32-bit pixels keep
 // their alpha in the alpha plane when the header announces alpha bits),
-// 8-bit greyscale and 8-bit colour-mapped (8-bit images with a palette).
+// 8-bit greyscale (an 8-bit image with a grey palette) and 8-bit
+// colour-mapped, expanded to a 24-bit image.
 // Both origin bits are honoured. All lengths are checked against the data.
 #include <cstring>
 
@@ -68,14 +69,16 @@ bool CKitImage::DecodeTga(const BYTE* pData, size_t nSize) {
   const BYTE* pMap = pData + nPos;
   nPos += nMapSize;
 
-  DWORD nBpp = nKind == 2 ? 24 : 8;
+  DWORD nBpp = nKind == 3 ? 8 : 24;
   if (!CreateInternal(nWidth, nHeight, nBpp, KITIMAGE_FORMAT_TGA)) return false;
+  // The colour map; indices it does not cover are black.
+  KITRGBQUAD aMap[256];
+  memset(aMap, 0, sizeof(aMap));
   if (nKind == 1) {
-    memset(m_aPalette, 0, sizeof(m_aPalette));
     for (int i = 0; i < nMapLength && nMapFirst + i < 256; ++i) {
       KITRGBQUAD c = TgaColor(pMap + (size_t)i * nMapBytes, nMapBytes);
       c.rgbReserved = 0;
-      m_aPalette[nMapFirst + i] = c;
+      aMap[nMapFirst + i] = c;
     }
   }
   bool bAlpha = nPixelBits == 32 && (nDescriptor & 0x0F) != 0;
@@ -93,8 +96,10 @@ bool CKitImage::DecodeTga(const BYTE* pData, size_t nSize) {
     DWORD nRow = (DWORD)(nDone / nWidth), nCol = (DWORD)(nDone % nWidth);
     long y = bTopFirst ? (long)(nHeight - 1 - nRow) : (long)nRow;
     long x = bRightToLeft ? (long)(nWidth - 1 - nCol) : (long)nCol;
-    if (nBpp == 8) {
+    if (nKind == 3) {
       SetPixelIndex(x, y, px[0]);
+    } else if (nKind == 1) {
+      SetPixelColor(x, y, aMap[px[0]], false);
     } else {
       KITRGBQUAD c = TgaColor(px, nPixelBytes);
       SetPixelColor(x, y, c, bAlpha);

@@ -230,6 +230,9 @@ HRESULT MACDIRECTSOUND::CreateSoundBuffer(LPCDSBUFFERDESC pDesc, LPDIRECTSOUNDBU
                                           LPVOID) {
   if (!pDesc || !ppBuffer) return DSERR_INVALIDPARAM;
   *ppBuffer = nullptr;
+  // Without an audio device no channel opens (-108): a buffer that nothing
+  // plays would report "playing" for ever.
+  if (!HostAudio_IsDeviceOpen()) return DSERR_OUTOFMEMORY;
   macDirectSoundBuffer* pBuffer = new (std::nothrow) macDirectSoundBuffer;
   if (!pBuffer) return DSERR_OUTOFMEMORY;
   pBuffer->m_nBufferBytes = pDesc->dwBufferBytes;
@@ -265,6 +268,7 @@ HRESULT MACDIRECTSOUND::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER pSource,
                                              LPDIRECTSOUNDBUFFER* ppDuplicate) {
   if (!pSource || !ppDuplicate) return DSERR_INVALIDPARAM;
   *ppDuplicate = nullptr;
+  if (!HostAudio_IsDeviceOpen()) return DSERR_OUTOFMEMORY;
   macDirectSoundBuffer* pBuffer = new (std::nothrow) macDirectSoundBuffer;
   if (!pBuffer) return DSERR_OUTOFMEMORY;
   pBuffer->m_Format = pSource->m_Format;

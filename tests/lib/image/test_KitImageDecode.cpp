@@ -228,7 +228,8 @@ TEST(KitImageDecode, TgaVariants) {
   EXPECT_EQ(255, m.GetPixelColor(0, 0).rgbBlue);
   EXPECT_EQ(0, m.GetPixelColor(0, 0).rgbRed);
 
-  // 8-bit grey and colour-mapped images stay 8 bits with a palette.
+  // 8-bit grey stays 8 bits with a palette; colour-mapped images expand to
+  // 24 bits, as the surface loaders need them.
   Bytes grey = imgtest::TgaHeader(3, 2, 1, 8, 0);
   grey.insert(grey.end(), {5, 250});
   CKitImage g = Decode(grey, KITIMAGE_FORMAT_TGA);
@@ -240,12 +241,13 @@ TEST(KitImageDecode, TgaVariants) {
   mapped.insert(mapped.end(), {0x02, 3, 2, 255});         // raw packet: 3, 2, 255
   CKitImage c = Decode(mapped, KITIMAGE_FORMAT_TGA);
   ASSERT_TRUE(c.IsValid()) << c.GetLastErrorText();
-  EXPECT_EQ(8u, c.GetBpp());
+  EXPECT_EQ(24u, c.GetBpp());
   EXPECT_EQ(40, c.GetPixelColor(0, 0).rgbRed);
+  EXPECT_EQ(50, c.GetPixelColor(0, 0).rgbGreen);
+  EXPECT_EQ(60, c.GetPixelColor(0, 0).rgbBlue);
   EXPECT_EQ(10, c.GetPixelColor(1, 0).rgbRed);
   EXPECT_EQ(0, c.GetPixelColor(2, 0).rgbRed) << "an index past the map reads black";
-  ASSERT_TRUE(c.IncreaseBpp(24));
-  EXPECT_EQ(10, c.GetPixelColor(1, 0).rgbRed);
+  EXPECT_FALSE(c.AlphaIsValid());
 }
 
 TEST(KitImageDecode, UnknownFormatIsGuessedFromTheBytes) {
