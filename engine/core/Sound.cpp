@@ -128,9 +128,9 @@ BOOL CSound::PlayDirectional(int x, int nListenerX, int nRange, int nPanRange) {
   // Without a view there is no pan range: the sound stays in the centre.
   const int nPan = nPanRange > 0 ? static_cast<int>(d * 100 / nPanRange) : 0;
 
-  int nVolume = 100;
-  if (s_nMasterVolume != 100) nVolume = static_cast<int>(100.0f * (static_cast<float>(s_nMasterVolume) / 100.0f));
-  return m_pBuffer->PlayInst(nVolume, nPan, 0, false);
+  // The master volume itself (scaling 100 by it in floats would lose a
+  // percent on values such as 53).
+  return m_pBuffer->PlayInst(s_nMasterVolume, nPan, 0, false);
 }
 
 // ---------------------------------------------------------------- main buffer
