@@ -314,6 +314,9 @@ int CZepFont::ConvertFontUnitsTo64thPixels(int units) const {
 
 bool CZepFont::SetSize(int charWidth64, int charHeight64) {
   if (!m_pFace || charWidth64 < 0 || charHeight64 < 0) return false;
+  // A size from a damaged information file could ask FreeType for glyph
+  // bitmaps of gigabytes.
+  if (charWidth64 > ZEPFONT_MAX_SIZE64 || charHeight64 > ZEPFONT_MAX_SIZE64) return false;
   return FT_Set_Char_Size(m_pFace, charWidth64, charHeight64, 72, 72) == 0;
 }
 

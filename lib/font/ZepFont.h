@@ -31,6 +31,10 @@ enum {
   ZEPFONT_FLAG_NO_ANTI_ALIAS = 0x20
 };
 
+// Largest character width or height measured or drawn (4096 pixels, in
+// 64ths); larger sizes fail like sizes FreeType refuses.
+enum { ZEPFONT_MAX_SIZE64 = 4096 * 64 };
+
 // A hook that may take over single characters of one font. The font fills
 // the public fields before a measuring or drawing pass.
 class CZepFontCustomCharHandler {

@@ -52,6 +52,8 @@ struct ZepFontInfo_struct {
   unsigned int nFlags;
 };
 
+static_assert(sizeof(ZepFontInfo_struct) == 68, "a font-info record is copied as 68 bytes");
+
 class CZepTextFont : public CZepBaseListElem {
  public:
   CZepTextFont(CZepFont* font, const char* name, unsigned char* data, bool wrapOnChars);

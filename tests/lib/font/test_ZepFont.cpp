@@ -176,6 +176,10 @@ TEST_F(FontTest, ControlCharactersAloneMeasureWithTheStartValues) {
   EXPECT_FALSE(m_Font.GetBoundingRect("", l, t, r, b, 0, 1024, 0, 0, 0, 0));
   EXPECT_FALSE(m_Font.GetBoundingRect("a\xC3", l, t, r, b, 0, 1024, 0, 0, 0, 0));
   EXPECT_FALSE(m_Font.GetBoundingRect("a", l, t, r, b, 0, -5, 0, 0, 0, 0));
+  // Sizes beyond 4096 pixels are refused rather than rendered.
+  EXPECT_TRUE(m_Font.GetBoundingRect("a", l, t, r, b, 0, ZEPFONT_MAX_SIZE64, 0, 0, 0, 0));
+  EXPECT_FALSE(m_Font.GetBoundingRect("a", l, t, r, b, 0, ZEPFONT_MAX_SIZE64 + 1, 0, 0, 0, 0));
+  EXPECT_FALSE(m_Font.GetBoundingRect("a", l, t, r, b, INT_MAX, 1024, 0, 0, 0, 0));
 }
 
 TEST_F(FontTest, LeadingControlCharacterSkipsTheFirstCharacterRule) {
