@@ -403,3 +403,17 @@ TEST_F(FontTest, GlyphMask) {
   EXPECT_GT(full, 0);
   delete[] bits;
 }
+
+TEST_F(FontTest, HandlerCharactersBreakKerningPairs) {
+  // '#' is measured by the handler as nothing at all.
+  class Nothing : public CZepFontCustomCharHandler {
+   public:
+    bool GetBoundingRect(unsigned long& ch, int&, int&, int&, int&, int&, int&, int&) override { return ch == '#'; }
+  } nothing;
+  int l, t, r, b, kl, kt, kr, kb;
+  ASSERT_TRUE(m_Font.GetBoundingRect("AV", kl, kt, kr, kb, 0, 64 * 64, 0, 0, 2, 0));
+  m_Font.SetCustomCharHandler(&nothing);
+  ASSERT_TRUE(m_Font.GetBoundingRect("A#V", l, t, r, b, 0, 64 * 64, 0, 0, 2, 0));
+  m_Font.SetCustomCharHandler(nullptr);
+  EXPECT_GT(r - l, kr - kl);  // "AV" is kerned closer; the handled '#' breaks the pair
+}
