@@ -60,17 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t offset = ((size_t)data[2] | ((size_t)data[3] << 8) | ((size_t)data[4] << 16)) % s_sFont.size();
   size_t n = data[5];
   if (n > size - 6) n = size - 6;
-  std::string font = s_sFont;
-  for (size_t i = 0; i < n && offset + i < font.size(); i++) font[offset + i] = (char)data[6 + i];
+  // Patched in place and restored at the end: the file is large.
+  static std::string s_sPatched = s_sFont;
+  const std::string& font = s_sPatched;
+  for (size_t i = 0; i < n && offset + i < s_sPatched.size(); i++) s_sPatched[offset + i] = (char)data[6 + i];
   std::string text(reinterpret_cast<const char*>(data + 6 + n), size - 6 - n);
   text = std::string(text.c_str());  // the texts are zero-terminated
 
-  // Through the registry: the damaged file first, the pristine one as the
-  // default behind it.
-  CFontRez damaged(font), pristine(s_sFont);
-  CZepText zepText;
-  zepText.Init(nullptr, &pristine, nullptr, false);
-  zepText.LoadFont("fonts/mono.ttf", "Mono", false, 0, false, (flags & 0x80) != 0, 3000);
+  // Through the registry: the pristine font (loaded once, with and without
+  // wrapping at characters) and the damaged one.
+  static CFontRez s_Pristine(s_sFont);
+  static CZepText s_Text;
+  if (!s_Text.GetFirstFont()) {
+    s_Text.Init(nullptr, &s_Pristine, nullptr, false);
+    s_Text.LoadFont("fonts/mono.ttf", "Mono", false, 0, false, false, 3000);
+    s_Text.LoadFont("fonts/mono.ttf", "MonoChars", false, 0, false, true, 3000);
+  }
+  CFontRez damaged(font);
   CZepText broken;
   broken.Init(nullptr, &damaged, nullptr, false);
   CZepTextFont* pDamaged = broken.LoadFont("fonts/broken.ttf", "Broken", false, 0, false, false, 1000 + flags * 20);
@@ -83,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DDPORT port = {portBits.data(), 48, 24, 48 * 4, 32};
 
   const unsigned textFlags = (flags * 0x101u) & 0x3FFFu;
-  for (CZepText* pText : {&zepText, &broken}) {
+  for (CZepText* pText : {&s_Text, &broken}) {
     if (pText == &broken && !pDamaged) break;
-    const char* name = pText == &broken ? "Broken" : "Mono";
+    const char* name = pText == &broken ? "Broken" : (flags & 0x80) ? "MonoChars" : "Mono";
     int l = 2, t = 2, r = 45, b = 21;
     pText->Draw((CDirectSurf*)nullptr, text.c_str(), l, t, r, b, name, 0, px * 64, 0xFFFFFF, 255, 1, 1, 0, 128, 0,
                 textFlags | 0x40, (int)(flags & 7) - 3);
@@ -109,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         flags))
       delete[] bits;
   }
+  for (size_t i = 0; i < n && offset + i < s_sPatched.size(); i++) s_sPatched[offset + i] = s_sFont[offset + i];
   return 0;
 }
