@@ -1,11 +1,14 @@
 // The font: gamma table, UTF-8 conversion, measuring, and glyphs blended into
-// surfaces (32 and 16 bits), images and ports. Pixel checks assert structure
+// surfaces (32, 24 and 16 bits, and a device surface with its system-memory
+// copy), images and ports. Pixel checks assert structure
 // (coverage, bounds, channel order), not exact glyph bytes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "engine/ddraw/DirectDrawMgr.h"
 #include "lib/image/KitImage.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
 #include "tests/lib/font/FontTestSupport.h"
@@ -416,4 +419,45 @@ TEST_F(FontTest, HandlerCharactersBreakKerningPairs) {
   ASSERT_TRUE(m_Font.GetBoundingRect("A#V", l, t, r, b, 0, 64 * 64, 0, 0, 2, 0));
   m_Font.SetCustomCharHandler(nullptr);
   EXPECT_GT(r - l, kr - kl);  // "AV" is kerned closer; the handled '#' breaks the pair
+}
+
+TEST_F(FontTest, DrawsInto24BitSurfacesAsBlueGreenRed) {
+  CDirectSurf surf;
+  MakeSurface(surf, 120, 60, 24);
+  ASSERT_TRUE(DrawText(surf, "Hg", 0x00FF0000));  // red
+  int touched = 0;
+  BYTE* bits = surf.LockBytes(nullptr);
+  for (int y = 0; y < 60; y++)
+    for (int x = 0; x < 120; x++) {
+      const BYTE* p = bits + surf.GetIndex(x, y);
+      if (p[0] || p[1] || p[2]) touched++;
+      EXPECT_EQ(p[0], 0);
+      EXPECT_EQ(p[1], 0);
+    }
+  surf.Unlock();
+  EXPECT_GT(touched, 0);
+}
+
+TEST_F(FontTest, DeviceSurfacesAndTheirSystemMemoryCopiesBothGetTheGlyphs) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  {
+    CDirectDrawMgr mgr;
+    ASSERT_TRUE(mgr.Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL));
+    CDirectSurf surf;
+    ASSERT_TRUE(surf.Init(&mgr, 120, 60, 0, DDSCAPS_OFFSCREENPLAIN));
+    surf.CreateSysMemCopy();
+    ASSERT_TRUE(surf.SysMemCopy_GetSurface());
+    ASSERT_TRUE(DrawText(surf, "Hg", 0x0000FF00));  // green
+    std::vector<BYTE> main(120 * 60 * 4), copy(120 * 60 * 4);
+    memcpy(main.data(), surf.GetSurface()->GetPixels(), main.size());
+    memcpy(copy.data(), surf.SysMemCopy_GetSurface()->GetPixels(), copy.size());
+    int green = 0;
+    for (size_t i = 0; i < main.size(); i += 4)
+      if (main[i + PIXEL32_GREEN]) green++;
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(main, copy);
+    surf.Term();
+    mgr.Term(0);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
