@@ -504,6 +504,55 @@ bool CZepFont::GetBoundingRect(const unsigned long* text, int& left, int& top, i
   return true;
 }
 
+bool CZepFont::GetPrefixBounds(const unsigned long* text, int length, int charWidth64, int charHeight64,
+                               unsigned flags, int charSpacing64, int* lefts, int* tops, int* rights, int* bottoms,
+                               bool* ok) {
+  if (!text || length <= 0 || !m_bLoaded || m_pHandler || (flags & ZEPFONT_FLAG_GLYPH_VERTICAL)) return false;
+  if (!SetSize(charWidth64, charHeight64)) return false;
+  FT_Set_Transform(m_pFace, nullptr, nullptr);
+  const bool kerning = FT_HAS_KERNING(m_pFace);
+  const long long asc = m_pFace->size->metrics.ascender, desc = m_pFace->size->metrics.descender;
+  const bool faceBox = !(flags & ZEPFONT_FLAG_GLYPH_HORIZONTAL);
+  // The same steps as GetBoundingRect; only the right edge of the last
+  // character depends on where the text is cut.
+  long long penX = 0, l = INT_MAX, rightsBefore = INT_MIN;
+  bool glyphs = false, failed = false;
+  FT_UInt prev = 0;
+  for (int i = 0; i < length; i++) {
+    const unsigned long ch = text[i];
+    long long r = rightsBefore;
+    if (!failed && ch >= 32) {
+      FT_UInt glyph = FT_Get_Char_Index(m_pFace, ch);
+      if (kerning && prev && glyph) {
+        FT_Vector delta;
+        if (FT_Get_Kerning(m_pFace, prev, glyph, FT_KERNING_DEFAULT, &delta) == 0) penX += delta.x;
+      }
+      if (FT_Load_Glyph(m_pFace, glyph, LoadFlags(flags)) != 0) {
+        failed = true;
+      } else {
+        const FT_Glyph_Metrics& m = m_pFace->glyph->metrics;
+        long long gl = (penX + m.horiBearingX) / 64;
+        const long long gr = (penX + m.horiBearingX + m.width) / 64;
+        if (faceBox && i == 0) gl = (penX + ConvertFontUnitsTo64thPixels(m_pFace->bbox.xMin)) / 64;
+        const long long lastRight =
+            faceBox ? (penX + ConvertFontUnitsTo64thPixels(m_pFace->bbox.xMax)) / 64 : gr;
+        if (gl < l) l = gl;
+        r = lastRight > rightsBefore ? lastRight : rightsBefore;
+        if (gr > rightsBefore) rightsBefore = gr;
+        glyphs = true;
+        penX += m_pFace->glyph->advance.x + charSpacing64;
+        prev = glyph;
+      }
+    }
+    ok[i] = !failed;
+    lefts[i] = glyphs ? ClampInt(l) : INT_MAX;
+    tops[i] = glyphs ? 0 : INT_MAX;
+    rights[i] = glyphs ? ClampInt(r) : INT_MIN;
+    bottoms[i] = glyphs ? ClampInt((asc - desc) / 64) : INT_MIN;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 

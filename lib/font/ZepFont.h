@@ -123,6 +123,14 @@ class CZepFont {
   bool GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom, int charWidth64,
                        int charHeight64, int x, int y, unsigned flags, int charSpacing64);
 
+  // The bounds GetBoundingRect(text cut to k characters, x 0, y 0, flags,
+  // charSpacing64) answers, for every k from 1 to length, in one pass:
+  // entry k - 1 of the four arrays, and ok[k - 1] its result. Flag 1 must
+  // not be set and no handler may be attached (false otherwise, and when the
+  // text is empty or the size is refused).
+  bool GetPrefixBounds(const unsigned long* text, int length, int charWidth64, int charHeight64, unsigned flags,
+                       int charSpacing64, int* lefts, int* tops, int* rights, int* bottoms, bool* ok);
+
   // Colours: 0x00BBGGRR on images, 0x00RRGGBB on ports and surfaces.
   bool Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const unsigned long* text, int x, int y,
             int charWidth64, int charHeight64, unsigned long colour, unsigned char alpha, unsigned flags,

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "lib/info/ZepInfo.h"
 #include "lib/rez/ZepRez.h"
@@ -252,7 +254,30 @@ bool CZepText::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const cha
   const bool wordMode = !entry->GetWrapOnChars() && !textWrapOnChars;
   const unsigned measureFlags = (flags & ZEPTEXT_FACE_BOX) ? 0 : ZEPFONT_FLAG_GLYPH_HORIZONTAL;
   for (CLine* line = static_cast<CLine*>(lines.GetFirst()); line; line = line->Next()) {
+    // When the line does not fit and there is no handler, every prefix of
+    // it is measured in one pass; with a handler, each candidate on its own.
+    std::vector<int> pl, pt, pr, pb;
+    std::unique_ptr<bool[]> pok;
+    bool prefixes = false;
+    auto measurePrefixes = [&]() {
+      if (line->m_nLength <= 0 || font->GetCustomCharHandler()) return;
+      const size_t n = (size_t)line->m_nLength;
+      pl.resize(n);
+      pt.resize(n);
+      pr.resize(n);
+      pb.resize(n);
+      pok.reset(new bool[n]);
+      prefixes = font->GetPrefixBounds(line->m_pText, line->m_nLength, charWidth64, charHeight64, measureFlags,
+                                       charSpacing64, pl.data(), pt.data(), pr.data(), pb.data(), pok.get());
+    };
     auto measure = [&](int length, int& l, int& t, int& r, int& b) {
+      if (prefixes && length > 0) {
+        l = pl[(size_t)length - 1];
+        t = pt[(size_t)length - 1];
+        r = pr[(size_t)length - 1];
+        b = pb[(size_t)length - 1];
+        return pok[(size_t)length - 1];
+      }
       unsigned long saved = line->m_pText[length];
       line->m_pText[length] = 0;
       bool ok = font->GetBoundingRect(line->m_pText, l, t, r, b, charWidth64, charHeight64, 0, 0, measureFlags,
@@ -270,6 +295,7 @@ bool CZepText::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const cha
     line->m_nRight = r;
     line->m_nBottom = b;
     if (fitsBox(ok, l, r)) continue;
+    measurePrefixes();
     int cut = line->m_nLength;
     bool fits = false;
     while (!fits) {

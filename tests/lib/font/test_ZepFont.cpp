@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/ddraw/DirectDrawMgr.h"
@@ -460,4 +461,43 @@ TEST_F(FontTest, DeviceSurfacesAndTheirSystemMemoryCopiesBothGetTheGlyphs) {
     mgr.Term(0);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(FontTest, PrefixBoundsMatchMeasuringEachPrefix) {
+  const char* texts[] = {"AVAWAY To Wo", "a\nb c", "\tLeading control", "x", "  spaced  ", "i\x01V\x02"};
+  for (const char* t : texts) {
+    unsigned long* text = CZepFont::ConvertUTF8ToUTF32(t, nullptr);
+    ASSERT_TRUE(text);
+    const int n = CZepFont::strlenUTF32(text);
+    for (unsigned flags : {0u, 2u, 2u | 4u}) {
+      for (int spacing : {0, -300, 150}) {
+        std::vector<int> l(n), tp(n), r(n), b(n);
+        std::unique_ptr<bool[]> ok(new bool[n]);
+        ASSERT_TRUE(m_Font.GetPrefixBounds(text, n, 0, 23 * 64, flags, spacing, l.data(), tp.data(), r.data(),
+                                           b.data(), ok.get()));
+        for (int k = 1; k <= n; k++) {
+          std::vector<unsigned long> prefix(text, text + k);
+          prefix.push_back(0);
+          int el = 0, et = 0, er = 0, eb = 0;
+          bool eok = m_Font.GetBoundingRect(prefix.data(), el, et, er, eb, 0, 23 * 64, 0, 0, flags, spacing, nullptr,
+                                            nullptr);
+          EXPECT_EQ(ok[k - 1], eok) << t << " k=" << k;
+          EXPECT_EQ(l[k - 1], el) << t << " k=" << k << " flags=" << flags << " spacing=" << spacing;
+          EXPECT_EQ(tp[k - 1], et) << t << " k=" << k;
+          EXPECT_EQ(r[k - 1], er) << t << " k=" << k << " flags=" << flags << " spacing=" << spacing;
+          EXPECT_EQ(b[k - 1], eb) << t << " k=" << k;
+        }
+      }
+    }
+    delete[] text;
+  }
+  // Not with flag 1 or a handler.
+  unsigned long one[] = {'a', 0};
+  int l, t, r, b;
+  bool ok;
+  EXPECT_FALSE(m_Font.GetPrefixBounds(one, 1, 0, 1024, 1, 0, &l, &t, &r, &b, &ok));
+  CZepFontCustomCharHandler handler;
+  m_Font.SetCustomCharHandler(&handler);
+  EXPECT_FALSE(m_Font.GetPrefixBounds(one, 1, 0, 1024, 0, 0, &l, &t, &r, &b, &ok));
+  m_Font.SetCustomCharHandler(nullptr);
 }

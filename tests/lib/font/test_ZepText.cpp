@@ -336,3 +336,38 @@ TEST_F(TextTest, CustomCharHandlersByFont) {
   EXPECT_TRUE(m_Text.SetCustomCharHandler(nullptr, nullptr));
   EXPECT_EQ(m_Text.GetCustomCharHandler("Arial"), nullptr);
 }
+
+TEST_F(TextTest, WrappingWithAndWithoutHandlerAgree) {
+  // A handler that takes nothing makes the layout measure every candidate on
+  // its own; the one-pass measuring must lay out exactly the same.
+  const char* texts[] = {"The quick brown fox jumps over the lazy dog again and again",
+                         "AVAWAY To Wo Ta Te\nsecond line  with   spaces", "Unbreakable_long_word then short",
+                         "a b c d e f g h i j k l m n o p"};
+  for (const char* text : texts)
+    for (int box : {40, 77, 120, 333})
+      for (unsigned flags : {0u, 0x20u, 0x1000u, 0x1020u})
+        for (int spacing : {0, -40}) {
+          auto draw = [&](CZepFontCustomCharHandler* handler, int& lines, int extent[4]) {
+            m_Text.SetCustomCharHandler(handler, "Primary");
+            CDirectSurf surf;
+            surf.InitMemory(400, 300, 32);
+            int l = 0, t = 0, r = box, b = 299;
+            EXPECT_TRUE(m_Text.Draw(&surf, text, l, t, r, b, "Primary", 0, 14 * 64, 0xFFFFFF, 255, 0, 0, 0, 0, 0,
+                                    flags | 0x40, spacing));
+            lines = m_Text.GetLastNumLinesDrawn();
+            extent[0] = l;
+            extent[1] = t;
+            extent[2] = r;
+            extent[3] = b;
+            m_Text.SetCustomCharHandler(nullptr, "Primary");
+            std::vector<BYTE> px(surf.LockBytes(nullptr), surf.LockBytes(nullptr) + 400 * 300 * 4);
+            return px;
+          };
+          CZepFontCustomCharHandler nothing;
+          int fastLines, slowLines, fast[4], slow[4];
+          std::vector<BYTE> a = draw(nullptr, fastLines, fast), b = draw(&nothing, slowLines, slow);
+          EXPECT_EQ(fastLines, slowLines) << text << " box=" << box << " flags=" << flags;
+          EXPECT_TRUE(a == b) << text << " box=" << box << " flags=" << flags;
+          for (int i = 0; i < 4; i++) EXPECT_EQ(fast[i], slow[i]);
+        }
+}
