@@ -316,6 +316,17 @@ class CParser {
       for (unsigned char ch : a[0].Text())
         if ((ch & 0xC0) != 0x80) nChars++;
       v = Value::Num(double(nChars));
+    } else if (f == "at") {
+      // The i-th character (UTF-8) of a text, or "" past its end.
+      if (!need(2)) return false;
+      std::string s = a[0].Text(), out;
+      long want = long(std::floor(a[1].Number())), k = -1;
+      for (size_t p = 0; p < s.size(); p++) {
+        if ((static_cast<unsigned char>(s[p]) & 0xC0) != 0x80) k++;
+        if (k == want) out.push_back(s[p]);
+        if (k > want) break;
+      }
+      v = Value::Str(out);
     } else if (f == "upper") {
       if (!need(1)) return false;
       std::string s = a[0].Text();

@@ -5,7 +5,7 @@
 //   {{=EXPR}}    an expression: numbers, 'texts', variables, + - * / %,
 //                comparisons, && ||, c ? a : b, and the functions
 //                min max abs floor round sqrt sin cos clamp(x,lo,hi)
-//                len(s) upper(s) pick(i,a,b,...) (i-th of the list, wrapping)
+//                len(s) upper(s) at(s,i) (i-th character) pick(i,a,b,...) (i-th of the list, wrapping)
 //                shade(colour,f) (brightness times f) tint(colour,f) (towards
 //                white by f) mix(c1,c2,t) rgba(colour,alpha)
 //                rand(seed) (0..1, the same for the same seed)
