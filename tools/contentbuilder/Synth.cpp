@@ -111,21 +111,33 @@ void Note(CBuffer& out, const std::string& voice, double hz, double dur, long at
   struct Partial {
     double ratio, level, tau;
   };
-  std::vector<Partial> partials;
+  // Up to four partials; a level of 0 ends the list.
+  Partial partials[4] = {};
   double attack = 0.004, hold = 0;
   double len;
+  auto set = [&](int i, double ratio, double level, double tau) { partials[i] = Partial{ratio, level, tau}; };
   if (voice == "marimba") {
     double t = 0.45 * std::pow(440.0 / hz, 0.35);
-    partials = {{1.0, 1.0, t}, {3.93, 0.28, t * 0.25}, {9.2, 0.06, t * 0.1}};
+    set(0, 1.0, 1.0, t);
+    set(1, 3.93, 0.28, t * 0.25);
+    set(2, 9.2, 0.06, t * 0.1);
     len = t * 5;
   } else if (voice == "chime") {
-    partials = {{1.0, 1.0, 1.1}, {2.76, 0.45, 0.6}, {5.40, 0.22, 0.35}, {8.93, 0.1, 0.2}};
+    set(0, 1.0, 1.0, 1.1);
+    set(1, 2.76, 0.45, 0.6);
+    set(2, 5.40, 0.22, 0.35);
+    set(3, 8.93, 0.1, 0.2);
     len = 4.0;
   } else if (voice == "bell") {
-    partials = {{1.0, 1.0, 0.7}, {2.0, 0.5, 0.5}, {3.0, 0.25, 0.3}, {4.2, 0.12, 0.2}};
+    set(0, 1.0, 1.0, 0.7);
+    set(1, 2.0, 0.5, 0.5);
+    set(2, 3.0, 0.25, 0.3);
+    set(3, 4.2, 0.12, 0.2);
     len = 3.0;
   } else {  // "soft": a rounded tone held for the step
-    partials = {{1.0, 1.0, 1e9}, {2.0, 0.25, 1e9}, {3.0, 0.06, 1e9}};
+    set(0, 1.0, 1.0, 1e9);
+    set(1, 2.0, 0.25, 1e9);
+    set(2, 3.0, 0.06, 1e9);
     attack = 0.02;
     hold = std::max(0.02, dur);
     len = hold + 0.12;
@@ -137,6 +149,7 @@ void Note(CBuffer& out, const std::string& voice, double hz, double dur, long at
     if (voice == "soft" && t > hold) env *= std::max(0.0, 1.0 - (t - hold) / 0.12);
     double y = 0;
     for (const Partial& pt : partials) {
+      if (pt.level == 0) continue;
       double f = hz * pt.ratio;
       if (f >= kRate / 2.0) continue;
       y += pt.level * std::exp(-t / pt.tau) * std::sin(2 * kPi * f * t);

@@ -10,7 +10,8 @@
 //   voice=birds seed= density=       a looping ambience
 // Common keys: gain (peak level 0..1), length (seconds; the whole sound),
 // attack, loop=1 (the sound wraps around so that it repeats without a seam),
-// repeat=N (the notes N times), octave=N (shift).
+// repeat=N (the notes N times), octave=N (shift), whoosh=SECONDS w1=HZ
+// w2=HZ (a sweep of noise under the sound).
 #pragma once
 
 #include <cstdint>
