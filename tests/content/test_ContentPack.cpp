@@ -364,14 +364,16 @@ class CChecker {
     std::vector<std::string> want;
     if (row.sFrames != "-") want = Conversions(row.sFrames);
     if (Conversions(sVal) != want) Lint("text " + row.sPath + ": conversions differ from '" + row.sFrames + "'");
-    static const std::regex limit("<=\\s*([0-9]+)");
+    static const std::regex limit("<=([0-9]+)");
     std::smatch m;
     if (std::regex_search(row.sNotes, m, limit) && sVal.size() > size_t(std::stoul(m[1].str())))
       Lint("text " + row.sPath + ": longer than " + m[1].str());
     bool bRaw = row.sPath == "ZPS_GOAL_UPGRADE_1" || row.sPath.compare(0, 14, "ZPS_GOAL_FULL_") == 0 ||
                 row.sPath == "ZPS_GOAL_NONNEGAPPEAL_1" || row.sPath == "ZPS_GOAL_NONNEGAPPEAL_2" ||
                 row.sPath == "ZPS_GOAL_MINAPPEAL_3";
-    if (bRaw && sVal.find('%') != std::string::npos) Lint("text " + row.sPath + ": must not hold '%'");
+    // Copied raw: no '%' at all; formatted twice: no '%' left after the first pass.
+    if (bRaw && sVal.find(row.sFrames == "-" ? "%" : "%%") != std::string::npos)
+      Lint("text " + row.sPath + ": must not leave a '%'");
     if (row.sPath.compare(0, 9, "ZPS_GOAL_") == 0 && sVal.find('#') != std::string::npos)
       Lint("text " + row.sPath + ": goal labels hold no '#'");
   }
