@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
+#include "lib/image/KitImage.h"
 #include "lib/info/ZepInfo.h"
+#include "lib/oggvorbis/ZepDecodeOggFromMemToMem.h"
 
 namespace {
 
@@ -476,3 +479,86 @@ TEST(ContentPack, PackIsReproducibleAndStartupFileIsLoose) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsLooped(const std::string& sPath) {
+  static const char* const loops[] = {"GAME/SOUNDS/GOALSCOMPLETED.WAV", "GAME/SOUNDS/BAR/TRAININGWORKERS.WAV",
+                                      "GAME/SOUNDS/BAR/DELIVERINGMATERIALS.WAV", "GAME/SOUNDS/BAR/DRAFTINGBLUEPRINT.WAV",
+                                      "TITLE/SOUNDS/CONSTRUCT.WAV"};
+  for (const char* s : loops)
+    if (sPath == s) return true;
+  return sPath.compare(0, 18, "GAME/SOUNDS/HOUSE/") == 0 && sPath.find("COLLECT") == std::string::npos &&
+         (sPath.find("/REPAIR.") != std::string::npos || sPath.find("/UPGRADE.") != std::string::npos ||
+          sPath.find("/CONSTRUCT.") != std::string::npos || sPath.find("/DEMOLISH.") != std::string::npos ||
+          sPath.find("/INSPECT.") != std::string::npos || sPath.find("/PAINT.") != std::string::npos ||
+          sPath.find("/LANDSCAPE.") != std::string::npos || sPath.find("/ASSIGN.") != std::string::npos);
+}
+
+// The largest step from the last sample back to the first, against the
+// largest step inside the sound: a seamless loop jumps no more than it moves.
+bool LoopJoins(const int16_t* p, size_t n) {
+  if (n < 2) return false;
+  int nMaxStep = 1;
+  for (size_t i = 1; i < n; i++) nMaxStep = std::max(nMaxStep, std::abs(int(p[i]) - int(p[i - 1])));
+  return std::abs(int(p[0]) - int(p[n - 1])) <= nMaxStep;
+}
+
+}  // namespace
+
+// The game's own decoders read every picture and every Ogg of the pack, and
+// looping sounds join without a click.
+TEST(ContentPack, GameDecodersReadPicturesAndMusicAndLoopsJoin) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  int nPictures = 0, nOggs = 0, nLoops = 0;
+  for (const auto& kv : pack.items) {
+    const std::string& sPath = kv.first;
+    const std::string& s = kv.second;
+    std::string sExt = sPath.substr(sPath.rfind('.') + 1);
+    if (sExt == "PNG") {
+      CKitImage image;
+      int w, h, nDepth, nColour;
+      ASSERT_TRUE(PngInfo(s, w, h, nDepth, nColour)) << sPath;
+      EXPECT_TRUE(image.Decode(reinterpret_cast<const BYTE*>(s.data()), DWORD(s.size()), 4))
+          << sPath << ": " << image.GetLastErrorText();
+      EXPECT_EQ(DWORD(w), image.GetWidth()) << sPath;
+      EXPECT_EQ(DWORD(h), image.GetHeight()) << sPath;
+      EXPECT_EQ(24u, image.GetBpp()) << sPath;
+      EXPECT_EQ(nColour == 6, image.AlphaIsValid()) << sPath;
+      nPictures++;
+    } else if (sExt == "OGG") {
+      WAVEFORMATEX* pFormat = nullptr;
+      unsigned char* pPCM = nullptr;
+      DWORD nSize = 0;
+      ASSERT_EQ(ZEPOGG_OK, ZepDecodeOggFromMemToMem(reinterpret_cast<const unsigned char*>(s.data()),
+                                                    DWORD(s.size()), &pFormat, &pPCM, &nSize, 0xFFFFFFFF, 0))
+          << sPath;
+      EXPECT_EQ(22050u, pFormat->nSamplesPerSec) << sPath;
+      EXPECT_EQ(16, pFormat->wBitsPerSample) << sPath;
+      double secs = double(nSize) / (2.0 * pFormat->nChannels * pFormat->nSamplesPerSec);
+      EXPECT_GE(secs, 30.0) << sPath;
+      EXPECT_LE(secs, 90.0) << sPath;
+      // Vorbis smooths the edges of the stream a little: allow twice the step.
+      const int16_t* p = reinterpret_cast<const int16_t*>(pPCM);
+      size_t n = nSize / 2;
+      int nMaxStep = 1;
+      for (size_t i = 1; i < n; i++) nMaxStep = std::max(nMaxStep, std::abs(int(p[i]) - int(p[i - 1])));
+      EXPECT_LE(std::abs(int(p[0]) - int(p[n - 1])), 2 * nMaxStep) << sPath;
+      delete pFormat;
+      delete[] pPCM;
+      nOggs++;
+    } else if (sExt == "WAV" && IsLooped(sPath)) {
+      ASSERT_GT(s.size(), 44u);
+      EXPECT_TRUE(LoopJoins(reinterpret_cast<const int16_t*>(s.data() + 44), (s.size() - 44) / 2)) << sPath;
+      nLoops++;
+    }
+  }
+  EXPECT_GT(nPictures, 0);
+  EXPECT_EQ(13, nOggs);
+  EXPECT_EQ(13, nLoops);
+  printf("content: %d pictures and %d Ogg streams decoded, %d looping effects join\n", nPictures, nOggs, nLoops);
+}
