@@ -272,6 +272,7 @@ class CChecker {
         LintAni(sPath, s);
       } else if (sExt == "ZIF") {
         LintZif(sPath, s);
+        if (sPath.compare(0, 6, "TALKS/") == 0 || sPath.compare(0, 5, "MAIL/") == 0) LintTalkOrMail(sPath, s);
       }
     }
   }
@@ -319,6 +320,31 @@ class CChecker {
     }
     CZepInfo info;
     if (!info.LoadFromBuf(s.data(), int(s.size()))) Lint(sPath + ": does not parse");
+  }
+
+  // Talk files: unique topics, at most 100; mail files: unique letters, at
+  // most 200, MaxLevel not below MinLevel; lines at most 511 bytes.
+  void LintTalkOrMail(const std::string& sPath, const std::string& s) {
+    bool bMail = sPath.compare(0, 5, "MAIL/") == 0;
+    std::set<std::string> names;
+    std::istringstream in(s);
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+      if (sLine.size() > 511) Lint(sPath + ": line longer than 511 bytes");
+      size_t nStart = sLine.find_first_not_of(" \t");
+      if (nStart == std::string::npos || sLine[nStart] != '[' || sLine.compare(nStart, 2, "[[") == 0) continue;
+      std::string sName = Upper(sLine.substr(nStart + 1, sLine.find(']') - nStart - 1));
+      if (!names.insert(sName).second) Lint(sPath + ": element [" + sName + "] given twice");
+    }
+    if (names.size() > (bMail ? 200u : 100u)) Lint(sPath + ": too many elements");
+    if (!bMail) return;
+    CZepInfo info;
+    info.LoadFromBuf(s.data(), int(s.size()));
+    for (CZepInfoType* t = info.GetFirstType(); t; t = t->Next())
+      for (CZepInfoElem* e = t->GetFirstElem(); e; e = e->Next()) {
+        int nMin = e->GetValInt("MinLevel", 0), nMax = e->GetValInt("MaxLevel", 0);
+        if (nMax != 0 && nMax < nMin) Lint(sPath + ": [" + t->GetTypeName() + "] MaxLevel below MinLevel");
+      }
   }
 
   void LintPairs() {
@@ -452,8 +478,7 @@ TEST(ContentPack, ManifestRowsArePresentAndTheLintPasses) {
     const auto& missing = checker.m_Missing[kv.first];
     if (!missing.empty()) {
       printf("; missing:");
-      for (size_t i = 0; i < missing.size() && i < 8; i++) printf(" %s", missing[i].c_str());
-      if (missing.size() > 8) printf(" ... (%zu more)", missing.size() - 8);
+      for (const std::string& sName : missing) printf(" %s", sName.c_str());
     }
     printf("\n");
   }
