@@ -361,7 +361,9 @@ bool CContentBuilder::AddInfoJobs() {
     std::string sOut = "tree/" + Upper(sFile);
     bool bGame = Upper(sFile) == "INFO/GAME.ZIF";
     std::string sFontList = sFonts;
-    AddJob(sOut, "copy\n" + sFile + "\n" + (bGame ? sFonts : ""), [=](std::string& sBytes, std::string& sError) {
+    std::string sText;
+    if (!ReadFile(sSource, sText)) return Fail("cannot read tree/" + sFile);
+    AddJob(sOut, "copy\n" + sFile + "\n" + sText + "\n" + (bGame ? sFonts : ""), [=](std::string& sBytes, std::string& sError) {
       if (!ReadFile(sSource, sBytes)) {
         sError = "cannot read " + sSource;
         return false;

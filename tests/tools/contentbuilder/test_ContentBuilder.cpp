@@ -201,6 +201,11 @@ TEST_F(ContentBuilderTest, BuildsTheTreeAndPacksItAgainOnlyWhatChanged) {
   EXPECT_EQ(0, nMade);
   EXPECT_EQ(sRez, Read(m_opt.sDataDir + "/MAIN.REZ"));
 
+  // A changed information file is copied again, and only it.
+  Write(m_sContent + "/tree/INFO/GAME.ZIF", "[servers]\nhighscore=127.0.0.1\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(1, nMade);
+  EXPECT_NE(std::string::npos, Read(m_opt.sWorkDir + "/tree/INFO/GAME.ZIF").find("127.0.0.1"));
   // A changed sound recipe remakes the sound only.
   Write(m_sContent + "/audio/sounds.tsv", "GAME/SOUNDS/TICK.WAV\tvoice=click gain=0.4\n");
   ASSERT_TRUE(Build(nMade));
