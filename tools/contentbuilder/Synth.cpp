@@ -458,8 +458,14 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
   for (float x : out.v) peak = std::max(peak, std::fabs(x));
   double scale = peak > 0 ? gain / peak : 0;
   if (voice == "tune" || voice == "birds") scale = peak > 0 ? Get(r, "gain", 0.8) / peak : 0;
-  samples.resize(out.v.size());
+  // One-shots end where their sound dies away (below about -54 dB).
   size_t n = out.v.size();
+  if (!bLoop && length <= 0 && peak > 0) {
+    size_t nLast = n;
+    while (nLast > 1 && std::fabs(out.v[nLast - 1] * scale) < 0.002) nLast--;
+    n = std::min(n, nLast + 220);
+  }
+  samples.resize(n);
   for (size_t i = 0; i < n; i++) {
     double y = out.v[i] * scale;
     if (!bLoop && voice != "tune" && voice != "birds") {
