@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 

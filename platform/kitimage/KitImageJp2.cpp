@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ImageEncoders.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 using imgtest::Bytes;
 

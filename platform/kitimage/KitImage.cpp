@@ -1,5 +1,5 @@
 // CKitImage: storage, pixels, palette, alpha plane and the decoder dispatch.
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 #include <cctype>
 #include <cstring>

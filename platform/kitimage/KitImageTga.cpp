@@ -6,7 +6,7 @@
 // Both origin bits are honoured. All lengths are checked against the data.
 #include <cstring>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "platform/ByteOrder.h"
 
 namespace {

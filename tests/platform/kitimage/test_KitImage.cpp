@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 

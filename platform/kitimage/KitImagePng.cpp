@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 
