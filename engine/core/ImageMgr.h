@@ -1,7 +1,10 @@
-// The engine's image manager. For now it holds the two settings that image
-// loading reads: the source colour key and the registered custom format.
+// CImageMgr: the engine's image sets by name.
+// Skeleton: for now it holds the two settings that image loading reads (the
+// source colour key and the registered custom format); the full image
+// manager comes later.
 #pragma once
 
+#include "engine/core/TrovObj.h"
 #include "platform/WinTypes.h"
 
 class CDirectSurfCustomImageDecoderBase;
@@ -12,18 +15,23 @@ extern CDirectSurfCustomImageDecoderBase* g_pCustomImageDecoder;
 extern char g_sCustomImageExtension[8];
 extern DWORD g_nCustomImageType;
 
-class CImageMgr {
+class CImageMgr : public CTrovObj {
  public:
   typedef WORD (*RgbToWordFunc)(BYTE r, BYTE g, BYTE b);
 
-  CImageMgr() : m_bValid(0) {}
+  explicit CImageMgr(CTrov* pTrov = nullptr, DWORD dwID = 0, DWORD dwFlags = 0)
+      : CTrovObj(pTrov, dwID, dwFlags), m_bValid(0) {}
+  ~CImageMgr() override {}
 
-  BOOL Init() {
+  BOOL Init() override {
     m_bValid = 1;
     return 1;
   }
-  void Term() { m_bValid = 0; }
-  BOOL IsValid() const { return m_bValid; }
+  void Term() override { m_bValid = 0; }
+  // Started (the colour key may be set); a manager made without an engine
+  // (tools, tests) counts too.
+  BOOL IsValid() override { return m_bValid; }
+  int GetType() override { return 18; }
 
   // The key applied to images loaded from now on; 0 means no key.
   static DWORD GetSourceColorKey() { return s_dwSrcColorKey; }

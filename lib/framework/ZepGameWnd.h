@@ -88,6 +88,10 @@ class CZepGameWnd {
   const char* GetImeComposition() const { return m_sComposition.c_str(); }
   int GetImeCursor() const { return m_nCompositionCursor; }
   BOOL IsImeComposing() const { return m_bComposing; }
+  // The window's reference constant, kept for the engine (0 windowed, 1 full
+  // screen).
+  void SetWRefCon(DWORD dwRefCon) { m_dwRefCon = dwRefCon; }
+  DWORD GetWRefCon() const { return m_dwRefCon; }
 
   LRESULT PostMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT PostCommand(UINT id, LPARAM lParam);
@@ -125,6 +129,7 @@ class CZepGameWnd {
   bool m_bComposing;
   std::string m_sComposition;
   int m_nCompositionCursor;
+  DWORD m_dwRefCon = 0;
 
   static CZepGameWnd* s_pZepGameWnd;
   static int lastMouseDeltaX;
