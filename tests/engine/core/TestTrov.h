@@ -37,22 +37,24 @@ class FailingSoundMgr : public CSoundMgr {
   BOOL Init(int) override { return 0; }
 };
 
-// Counts its starts; fails them while the engine is in the mode named by
-// m_nFailMode (1 full screen, 2 windowed, 0 never) or always (3).
+// Pages that need no display: the three page objects with their sizes and
+// no surfaces. Counts its starts; fails them while the engine is in the mode
+// named by m_nFailMode (1 full screen, 2 windowed, 0 never) or always (3).
 class TestPageMgr : public CPageMgr {
  public:
   explicit TestPageMgr(CTrov* pTrov) : CPageMgr(pTrov, 0, 0) {}
   using CPageMgr::Init;
-  BOOL Init(int nWidth, int nHeight, int nDepth, DWORD dwFlags) override {
+  BOOL Init(int nWidth, int nHeight, int nDepth, DWORD) override {
     m_nInits++;
-    BOOL bOk = CPageMgr::Init(nWidth, nHeight, nDepth, dwFlags);
+    CPageMgr::Term();
     if (m_nFailMode == 3 || (m_nFailMode == 1 && m_pTrov->IsFullScreen()) ||
-        (m_nFailMode == 2 && m_pTrov->IsWindowed())) {
-      // What a failed start leaves: the page objects without working pages.
-      CPageMgr::Term();
+        (m_nFailMode == 2 && m_pTrov->IsWindowed()))
       return 0;
-    }
-    return bOk;
+    m_pViewPage = new CViewPage(m_pTrov, 0, 0);
+    m_pWorkPage = new CVirtPage(m_pTrov, 1, 0);
+    m_pBackPage = new CVirtPage(m_pTrov, 2, 0);
+    return m_pViewPage->CPage::Init(nWidth, nHeight, nDepth) && m_pWorkPage->CPage::Init(nWidth, nHeight, nDepth) &&
+           m_pBackPage->CPage::Init(nWidth, nHeight, nDepth);
   }
   int m_nInits = 0;
   int m_nFailMode = 0;
@@ -111,6 +113,7 @@ class TestTrov : public CTrov {
     m_pAniMgr = nullptr;
   }
   void SetFlagsForTest(DWORD dwFlags) { m_dwFlags = dwFlags; }
+  void SetValidFastForTest(int bValid) { m_bValidFast = bValid; }
 };
 
 }  // namespace gwtest
