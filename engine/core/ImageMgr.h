@@ -47,6 +47,8 @@ class CImageMgr : public CTrovObj {
 
   // Registers the one custom image decoder for the whole engine; 0 for null.
   static BOOL AddCustomImageFormat(CDirectSurfCustomImageDecoderBase* pDecoder);
+  static CDirectSurfCustomImageDecoderBase* GetCustomImageDecoder() { return g_pCustomImageDecoder; }
+  static DWORD GetCustomImageType() { return g_nCustomImageType; }
 
   static DWORD s_dwSrcColorKey;
 
