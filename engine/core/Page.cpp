@@ -202,9 +202,7 @@ int CVirtPage::ImageTypeOfItem(DWORD dwItemType) {
     case 0x544741: return 8;  // TGA
     default: break;
   }
-  if (CImageMgr::GetCustomImageDecoder() && dwItemType != 0 && dwItemType == CImageMgr::GetCustomImageType())
-    return 9;
-  return 0;
+  return CImageMgr::GetImageType(dwItemType) == IMAGE_TYPE_CUSTOM ? IMAGE_TYPE_CUSTOM : 0;
 }
 
 BOOL CVirtPage::Init(int nWidth, int nHeight, int nDepth, DWORD dwFlags) {

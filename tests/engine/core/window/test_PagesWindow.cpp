@@ -310,6 +310,30 @@ TEST_F(WindowTest, WindowAndFullScreenSwitchBackAndForthWithFreshPages) {
   }
 }
 
+TEST_F(WindowTest, MovingSpritesUploadNoPage) {
+  ASSERT_EQ(Start(), 1);
+  CDirectDrawMgr* mgr = m_Trov.GetDirectDrawMgr();
+  FillRect(Back(), 0, 0, 1024, 768, Color(128, 128, 128));
+  std::vector<CDirectSurf*> sprites;
+  for (int i = 0; i < 10; i++) {
+    CDirectSurf* s = mgr->AddOffscreenSurface(64, 64, 0, 0, DDMGR_NO_KEY);
+    ASSERT_TRUE(s);
+    s->Fill(Color(25 * i, 255 - 25 * i, 0));
+    sprites.push_back(s);
+  }
+  auto frame = [&](int n) {
+    for (int i = 0; i < 10; i++) Work()->GetSurface()->BltFast(i * 90 + n * 5, 100 + n * 7, sprites[i], nullptr, 16);
+    m_Trov.FullSwap();
+  };
+  frame(0);
+  const unsigned long uploads = DIRECTDRAWSURFACE3::GetUploadCount();
+  for (int n = 1; n < 20; n++) frame(n);
+  EXPECT_EQ(DIRECTDRAWSURFACE3::GetUploadCount(), uploads);
+  Shot shot = Capture();
+  EXPECT_EQ(shot.At(19 * 5 + 10, 100 + 19 * 7 + 10), kGreen);
+  EXPECT_EQ(shot.At(0 + 10, 100 + 10), kGrey);  // erased by the refill
+}
+
 TEST_F(WindowTest, SelectingAPaletteAtThirtyTwoBitsDoesNothing) {
   ASSERT_EQ(Start(), 1);
   CPal pal(&m_Trov, 0, 0);
