@@ -279,27 +279,6 @@ TEST_F(AniProgTest, SoundsPlayPannedOrPlainAndOnlyWhenVisibleIfAsked) {
   EXPECT_EQ(sounds.m_Played.size(), 2u);
 }
 
-// An archive in memory.
-class MemoryArchiver : public CArchiver {
- public:
-  DWORD GetSize() const override { return DWORD(m_Bytes.size()); }
-  DWORD GetPosition() const override { return m_nPos; }
-  BOOL Open() override { return 1; }
-  BOOL Close() override { return 1; }
-  BOOL Read(void* p, unsigned long n) override {
-    if (m_nPos + n > m_Bytes.size()) return 0;
-    memcpy(p, m_Bytes.data() + m_nPos, n);
-    m_nPos += n;
-    return 1;
-  }
-  BOOL Write(const void* p, unsigned long n) override {
-    m_Bytes.insert(m_Bytes.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
-    return 1;
-  }
-  std::vector<BYTE> m_Bytes;
-  DWORD m_nPos = 0;
-};
-
 TEST_F(AniProgTest, TheProgramRecordNamesItsAnimation) {
   CAni* ani = Ani({Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 1), Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 2),
                    Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 3)});
