@@ -368,12 +368,22 @@ TEST_F(GuiMgrTest, RemovingForgetsTheReferencesWithoutChangingFocus) {
   EXPECT_EQ(c, m_Mgr.GetNextControl());
   EXPECT_EQ(nullptr, m_Mgr.GetNextControl());
 
+  // Nothing left to save: the saved ids are 0, and a restore leaves the
+  // references as they are then.
+  m_Mgr.SaveControlInfo();
+  m_Mgr.SetFocus(c);
+  m_Mgr.SetHoverControl(c);
+  m_Mgr.SetMouseControl(b);
+  m_Mgr.RestoreControlInfo();
+  EXPECT_EQ(c, m_Mgr.GetFocus());
+  EXPECT_EQ(c, m_Mgr.GetHoverControl());
+  EXPECT_EQ(b, m_Mgr.GetMouseControl());
+
   m_Mgr.SetHoverControl(b);
   m_Mgr.SaveControlInfo();
   m_Mgr.SetHoverControl(nullptr);
   m_Mgr.RestoreControlInfo();
   EXPECT_EQ(b, m_Mgr.GetHoverControl());
-  EXPECT_EQ(nullptr, m_Mgr.GetFocus()) << "a saved 0 leaves the reference as it is";
   delete a;
 }
 
