@@ -10,6 +10,7 @@
 #include "engine/ddraw/DirectSurfLowFuncs.h"
 #include "engine/ddraw/DirectSurfReColor.h"
 #include "engine/ddraw/Pixel32.h"
+#include "platform/ddraw/PixelRows.h"
 
 int g_nBltAlphaMaskCallCount = 0;
 int g_nInternal_BltAlphaMaskCallCount = 0;
@@ -321,21 +322,22 @@ int CDirectSurf::BltAlpha(LPRECT destRect, CDirectSurf* source, LPRECT sourceRec
   std::vector<BYTE> lines(size_t(row) * 2 + 1);
   BYTE* dl = lines.data();
   BYTE* sl = dl + row;
+  const bool bSameBits = l.pDestBits == l.pSourceBits;
   for (int y = 0; y < rd.bottom - rd.top; y++) {
     BYTE* d = l.pDestBits + (ptrdiff_t)(rd.top + y) * l.nDestPitch + rd.left * bpp;
     const BYTE* s = l.pSourceBits + (ptrdiff_t)(rs.top + y) * l.nSourcePitch + rs.left * bpp;
+    if (m_nDepth == 32) {
+      // A transparent destination pixel counts as four zero bytes.
+      if (bSameBits) {
+        std::memcpy(sl, s, size_t(row));
+        s = sl;
+      }
+      PixelRow_Mix(d, s, w, a1, bKeyed, BYTE(key >> 24), BYTE(key >> 16), BYTE(key >> 8));
+      continue;
+    }
     std::memcpy(dl, d, size_t(row));
     std::memcpy(sl, s, size_t(row));
-    if (m_nDepth == 32) {
-      for (int x = 0; x < w; x++) {
-        const BYTE* sp = sl + x * 4;
-        BYTE* dp = dl + x * 4;
-        if (bKeyed && Pixel32_MatchesKey(sp, key)) continue;
-        // A transparent destination pixel counts as four zero bytes.
-        if (Pixel32_Alpha(dp) == 0) std::memset(dp, 0, 4);
-        for (int c = 0; c < 4; c++) d[x * 4 + c] = BYTE((dp[c] * a1 + sp[c] * a2) >> 8);
-      }
-    } else if (m_nDepth == 24) {
+    if (m_nDepth == 24) {
       for (int x = 0; x < w; x++) {
         const BYTE* sp = sl + x * 3;
         const BYTE* dp = dl + x * 3;
@@ -439,6 +441,14 @@ int CDirectSurf::BltAdd(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect,
   for (int y = 0; y < rd.bottom - rd.top; y++) {
     BYTE* d = l.pDestBits + (ptrdiff_t)(rd.top + y) * l.nDestPitch + rd.left * bpp;
     const BYTE* s = l.pSourceBits + (ptrdiff_t)(rs.top + y) * l.nSourcePitch + rs.left * bpp;
+    if (m_nDepth == 32) {
+      if (l.pDestBits == l.pSourceBits) {
+        std::memcpy(line.data(), s, size_t(row));
+        s = line.data();
+      }
+      PixelRow_Add(d, s, w);
+      continue;
+    }
     std::memcpy(line.data(), d, size_t(row));
     if (m_nDepth != 16) {
       for (int x = 0; x < w; x++)
@@ -488,10 +498,7 @@ void SetAlphaBytes(CDirectSurf* s, BYTE value) {
   if (s->GetDepth() != 32) return;
   BYTE* p = s->LockBytes(nullptr);
   if (!p) return;
-  for (int y = 0; y < s->GetHeight(); y++) {
-    BYTE* q = p + (ptrdiff_t)y * s->GetPitch();
-    for (int x = 0; x < s->GetWidth(); x++, q += 4) Pixel32_SetAlpha(q, value);
-  }
+  for (int y = 0; y < s->GetHeight(); y++) PixelRow_SetAlpha(p + (ptrdiff_t)y * s->GetPitch(), s->GetWidth(), value);
   s->Unlock();
 }
 

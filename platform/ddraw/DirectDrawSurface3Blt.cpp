@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/DirectDraw2.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
+#include "platform/ddraw/PixelRows.h"
 #include "platform/host/HostGL.h"
 
 #ifndef GL_TEXTURE_RECTANGLE
@@ -111,11 +112,9 @@ void DIRECTDRAWSURFACE3::FillInMemory(const RECT& rcDest, DWORD dwColor) {
   int64_t r = std::min<int64_t>(rcDest.right, m_nWidth), b = std::min<int64_t>(rcDest.bottom, m_nHeight);
   m_bDirty = true;
   if (l >= r || t >= b) return;
-  const BYTE px[4] = {BYTE(dwColor), BYTE(dwColor >> 8), BYTE(dwColor >> 16), BYTE(dwColor >> 24)};
-  for (int64_t y = t; y < b; y++) {
-    BYTE* p = m_pPixels + (size_t(y) * m_nWidth + size_t(l)) * 4;
-    for (int64_t x = l; x < r; x++, p += 4) std::memcpy(p, px, 4);
-  }
+  for (int64_t y = t; y < b; y++)
+    PixelRow_Fill(m_pPixels + (size_t(y) * m_nWidth + size_t(l)) * 4, int(r - l), BYTE(dwColor), BYTE(dwColor >> 8),
+                  BYTE(dwColor >> 16), BYTE(dwColor >> 24));
 }
 
 void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags,
@@ -164,6 +163,16 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
     BYTE* d = m_pPixels + (size_t(dy + j) * m_nWidth + size_t(dx + i0)) * 4;
     if (bReplace && !bLeftRight) {
       std::memmove(d, s, size_t(i1 - i0) * 4);
+      continue;
+    }
+    // Rows of another surface go through the row loops; a surface drawn
+    // onto itself goes pixel by pixel, reading each source pixel after the
+    // pixels before it were written.
+    if (!bLeftRight && pSrc != this) {
+      if (bKeyed)
+        PixelRow_OverKeyed(d, s, int(i1 - i0), kr, kg, kb);
+      else
+        PixelRow_Over(d, s, int(i1 - i0));
       continue;
     }
     for (int64_t i = i0; i < i1; i++, s += nStep, d += 4) {
