@@ -69,12 +69,19 @@ struct Locked {
   BYTE* pSourceBits = nullptr;
   int nDestPitch = 0, nSourcePitch = 0;
 
-  bool Lock(CDirectSurf* dest, CDirectSurf* source) {
+  // A render target (whose lock clears what it hands out and lays it over
+  // the picture on unlock) is locked on rDest only when that is given and
+  // not empty; pDestBits still points at the first row's first pixel.
+  bool Lock(CDirectSurf* dest, CDirectSurf* source, const RECT* rDest = nullptr) {
     pDest = dest;
     bDestCopy = dest->UsingSysMemCopy() != 0;
-    pDestBits = bDestCopy ? dest->SysMemCopy_LockBytes(nullptr) : dest->LockBytes(nullptr);
+    RECT r = rDest ? *rDest : RECT{0, 0, 0, 0};
+    const bool bPart = !bDestCopy && rDest && r.left < r.right && r.top < r.bottom && dest->GetSurface() &&
+                       dest->GetSurface()->HasRenderFrame();
+    pDestBits = bDestCopy ? dest->SysMemCopy_LockBytes(nullptr) : dest->LockBytes(bPart ? &r : nullptr);
     if (!pDestBits) return false;
     nDestPitch = dest->GetPitch();
+    if (bPart) pDestBits -= (ptrdiff_t)r.top * nDestPitch + (ptrdiff_t)r.left * 4;
     bSourceCopy = source->SysMemCopy_GetSurface() != nullptr;
     pSourceBits = bSourceCopy ? source->SysMemCopy_LockBytes(nullptr) : source->LockBytes(nullptr);
     if (!pSourceBits) {
@@ -376,8 +383,13 @@ int CDirectSurf::BltAlphaMask(LPRECT destRect, CDirectSurf* source, LPRECT sourc
   if (from->GetDepth() != m_nDepth || from->GetWidth() != source->GetWidth() ||
       from->GetHeight() != source->GetHeight() || !RectsFit(rd, this, rs, from))
     return 0;
+  // Onto a render target: drawn by GL from the source's plane texture.
+  if (m_nDepth == 32 && !UsingSysMemCopy() && m_pSurface && m_pSurface->HasRenderFrame()) {
+    LPDIRECTDRAWSURFACE3 src = from->SysMemCopy_GetSurface() ? from->SysMemCopy_GetSurface() : from->GetSurface();
+    if (src && m_pSurface->BltAlphaPlane(rd, src, rs, plane, BYTE(255 - alpha))) return 1;
+  }
   Locked l;
-  if (!l.Lock(this, from)) return 0;
+  if (!l.Lock(this, from, &rd)) return 0;
   // The video kernels write through to the device surface as well.
   BYTE* video = nullptr;
   int videoPitch = 0;
@@ -403,6 +415,9 @@ int CDirectSurf::Internal_BltAlphaMask(LPRECT destRect, LPDIRECTDRAWSURFACE3 des
   const RECT rd = destRect ? *destRect : m_rect;
   const RECT rs = sourceRect ? *sourceRect : source->GetRect();
   if (source->GetDepth() != m_nDepth || !RectsFit(rd, this, rs, source)) return 0;
+  if (m_nDepth == 32 && destDevice && sourceDevice &&
+      destDevice->BltAlphaPlane(rd, sourceDevice, rs, source->GetAlphaMask(), BYTE(255 - alpha)))
+    return 1;
   BYTE* dest = Internal_LockBytes(destDevice, nullptr);
   if (!dest) return 0;
   const int destPitch = GetPitch();

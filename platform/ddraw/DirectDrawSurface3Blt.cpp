@@ -110,7 +110,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
 void DIRECTDRAWSURFACE3::FillInMemory(const RECT& rcDest, DWORD dwColor) {
   int64_t l = std::max<int64_t>(rcDest.left, 0), t = std::max<int64_t>(rcDest.top, 0);
   int64_t r = std::min<int64_t>(rcDest.right, m_nWidth), b = std::min<int64_t>(rcDest.bottom, m_nHeight);
-  m_bDirty = true;
+  Touch();
   if (l >= r || t >= b) return;
   for (int64_t y = t; y < b; y++)
     PixelRow_Fill(m_pPixels + (size_t(y) * m_nWidth + size_t(l)) * 4, int(r - l), BYTE(dwColor), BYTE(dwColor >> 8),
@@ -128,7 +128,7 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
   const int64_t sl = rcSrc.left, st = rcSrc.top, sr = rcSrc.right, sb = rcSrc.bottom;
   const int64_t dx = rcDest.left, dy = rcDest.top;
   const int64_t w = sr - sl, h = sb - st;
-  m_bDirty = true;
+  Touch();
   if (w <= 0 || h <= 0) return;
   // Ranges of i and j that stay inside both surfaces.
   int64_t i0 = std::max<int64_t>(0, -dx), i1 = std::min<int64_t>(w, int64_t(m_nWidth) - dx);
@@ -210,7 +210,7 @@ void DIRECTDRAWSURFACE3::ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, 
   for (int64_t y = 0; y < h; y++)
     std::memcpy(m_pPixels + (size_t(dy + y) * m_nWidth + size_t(dx)) * 4, pBlock + nRow * size_t(y), nRow);
   delete[] pBlock;
-  m_bDirty = true;
+  Touch();
 }
 
 void DIRECTDRAWSURFACE3::FillGL(const RECT& rcDest, DWORD dwColor) {
@@ -309,4 +309,34 @@ void DIRECTDRAWSURFACE3::CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, co
 
   // A render target drawn onto the window is shown at once.
   if (pSrc->m_pFrame && IsPrimary()) HostGL_Present();
+}
+
+bool DIRECTDRAWSURFACE3::BltAlphaPlane(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc,
+                                       const BYTE* pPlane, BYTE byOpacity) {
+  if (!m_pFrame || !OwnsGLNames() || !pSrc || pSrc->m_pFrame || !pPlane) return false;
+  if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > pSrc->m_nWidth || rcSrc.bottom > pSrc->m_nHeight ||
+      rcSrc.left > rcSrc.right || rcSrc.top > rcSrc.bottom)
+    return false;
+  if (!pSrc->BindPlaneTexture(pPlane, rcSrc)) return false;
+  BindFrame();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // A weight scaled to 1 or less (below 2 / 255) leaves the picture.
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GEQUAL, 1.99f / 255);
+  glColor4ub(255, 255, 255, byOpacity);
+  glEnable(GL_TEXTURE_RECTANGLE);
+  glBegin(GL_QUADS);
+  glTexCoord2i(rcSrc.left, rcSrc.top);
+  glVertex2i(rcDest.left, rcDest.top);
+  glTexCoord2i(rcSrc.right, rcSrc.top);
+  glVertex2i(rcDest.right, rcDest.top);
+  glTexCoord2i(rcSrc.right, rcSrc.bottom);
+  glVertex2i(rcDest.right, rcDest.bottom);
+  glTexCoord2i(rcSrc.left, rcSrc.bottom);
+  glVertex2i(rcDest.left, rcDest.bottom);
+  glEnd();
+  glDisable(GL_TEXTURE_RECTANGLE);
+  glDisable(GL_ALPHA_TEST);
+  return true;
 }
