@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <new>
@@ -75,15 +76,16 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
   FreeGL();
   delete m_pFrame;
-  delete[] m_pPixels;
+  std::free(m_pPixels);
   delete[] m_pPlaneCopy;
 }
 
 bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
   size_t nBytes = size_t(nWidth) * size_t(nHeight) * 4;
-  m_pPixels = new (std::nothrow) BYTE[nBytes];
+  // Cleared by the allocator: a large block comes as fresh zero pages, so a
+  // surface that a loader fills at once is not cleared by hand first.
+  m_pPixels = static_cast<BYTE*>(std::calloc(nBytes, 1));
   if (!m_pPixels) return false;
-  std::memset(m_pPixels, 0, nBytes);
   m_nWidth = nWidth;
   m_nHeight = nHeight;
   m_ddsd.dwWidth = DWORD(nWidth);
