@@ -100,6 +100,16 @@ const int kRgbMask = 0x00FFFFFF;
 void PixelRow_Over(BYTE* pDest, const BYTE* pSrc, int nPixels) {
   int i = 0;
 #if PIXELROWS_SSE2
+  // A wholly opaque row (the usual case) is a plain copy.
+  __m128i all = _mm_set1_epi32(-1);
+  for (; i + 4 <= nPixels; i += 4) all = _mm_and_si128(all, Load(pSrc + i * 4));
+  bool bOpaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & 0x8888) == 0x8888;
+  for (int k = i; k < nPixels && bOpaque; k++) bOpaque = pSrc[k * 4 + 3] == 255;
+  if (bOpaque) {
+    std::memmove(pDest, pSrc, size_t(nPixels) * 4);
+    return;
+  }
+  i = 0;
   const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi32(255);
   for (; i + 4 <= nPixels; i += 4) {
     const __m128i s = Load(pSrc + i * 4);
@@ -112,7 +122,9 @@ void PixelRow_Over(BYTE* pDest, const BYTE* pSrc, int nPixels) {
     const __m128i clear = _mm_cmpeq_epi32(a, zero);
     if (All(clear)) continue;
     const __m128i d = Load(pDest + i * 4);
-    Store(pDest + i * 4, Select(opaque, s, Select(clear, d, Blend4(d, s, a))));
+    // Opaque and clear pixels only (sprites with holes): no mixing needed.
+    const __m128i r = All(_mm_or_si128(opaque, clear)) ? s : Blend4(d, s, a);
+    Store(pDest + i * 4, Select(opaque, s, Select(clear, d, r)));
   }
 #endif
   OverTail(pDest + i * 4, pSrc + i * 4, nPixels - i);
@@ -122,16 +134,20 @@ void PixelRow_OverKeyed(BYTE* pDest, const BYTE* pSrc, int nPixels, BYTE kr, BYT
   int i = 0;
 #if PIXELROWS_SSE2
   const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi32(255), rgb = _mm_set1_epi32(kRgbMask);
-  const __m128i key = KeyOf(kr, kg, kb);
+  const __m128i key = KeyOf(kr, kg, kb), alpha = _mm_set1_epi32(int(0xFF000000u));
   for (; i + 4 <= nPixels; i += 4) {
     const __m128i s = Load(pSrc + i * 4);
     const __m128i a = _mm_srli_epi32(s, 24);
     const __m128i skip = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(s, rgb), key), _mm_cmpeq_epi32(a, zero));
     if (All(skip)) continue;
     const __m128i d = Load(pDest + i * 4);
-    __m128i r = Select(_mm_cmpeq_epi32(a, k255), s, Blend4(d, s, a));
-    r = Select(skip, d, r);
-    Store(pDest + i * 4, _mm_or_si128(_mm_and_si128(r, rgb), _mm_andnot_si128(rgb, d)));
+    const __m128i opaque = _mm_cmpeq_epi32(a, k255);
+    // The destination's bytes where a pixel is left out and in every alpha
+    // byte; opaque and left-out pixels only (the usual keyed sprite) need
+    // no mixing.
+    const __m128i keep = _mm_or_si128(skip, alpha);
+    const __m128i r = All(_mm_or_si128(opaque, skip)) ? s : Select(opaque, s, Blend4(d, s, a));
+    Store(pDest + i * 4, Select(keep, d, r));
   }
 #endif
   OverKeyedTail(pDest + i * 4, pSrc + i * 4, nPixels - i, kr, kg, kb);

@@ -97,6 +97,19 @@ TEST(PixelRows, OverAndKeyedOverFollowTheSourceAlpha) {
     }
 }
 
+TEST(PixelRows, OpaqueRowsCopyAndOneSeeThroughPixelIsMixed) {
+  for (int n = 1; n <= kLongest; n++)
+    for (int nSeeThrough = -1; nSeeThrough < n; nSeeThrough++) {
+      SCOPED_TRACE(testing::Message() << "pixels " << n << " see-through pixel " << nSeeThrough);
+      Rows r = MakeRows(n, unsigned(n * 3 + nSeeThrough));
+      for (int i = 0; i < n; i++) r.src[i * 4 + 3] = i == nSeeThrough ? 100 : 255;
+      Row want = r.dest;
+      RefOver(want, r.src, false);
+      PixelRow_Over(r.dest.data(), r.src.data(), n);
+      EXPECT_EQ(want, r.dest);
+    }
+}
+
 TEST(PixelRows, PlaneWeightsScaleByTheOpacity) {
   for (int n = 0; n <= kLongest; n++)
     for (int nOpacity : {255, 254, 192, 128, 2, 1, 0}) {
