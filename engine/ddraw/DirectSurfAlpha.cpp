@@ -334,11 +334,11 @@ int CDirectSurf::BltAlpha(LPRECT destRect, CDirectSurf* source, LPRECT sourceRec
     BYTE* d = l.pDestBits + (ptrdiff_t)(rd.top + y) * l.nDestPitch + rd.left * bpp;
     const BYTE* s = l.pSourceBits + (ptrdiff_t)(rs.top + y) * l.nSourcePitch + rs.left * bpp;
     if (m_nDepth == 32) {
-      // A transparent destination pixel counts as four zero bytes.
       if (bSameBits) {
         std::memcpy(sl, s, size_t(row));
         s = sl;
       }
+      // A transparent destination pixel counts as four zero bytes.
       PixelRow_Mix(d, s, w, a1, bKeyed, BYTE(key >> 24), BYTE(key >> 16), BYTE(key >> 8));
       continue;
     }

@@ -98,6 +98,7 @@ const int kRgbMask = 0x00FFFFFF;
 }  // namespace
 
 void PixelRow_Over(BYTE* pDest, const BYTE* pSrc, int nPixels) {
+  if (nPixels <= 0) return;
   int i = 0;
 #if PIXELROWS_SSE2
   // A wholly opaque row (the usual case) is a plain copy.
