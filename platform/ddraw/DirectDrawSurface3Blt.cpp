@@ -169,6 +169,12 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
     // onto itself goes pixel by pixel, reading each source pixel after the
     // pixels before it were written.
     if (!bLeftRight && pSrc != this) {
+      // The row loops read the destination: its rows two ahead are fetched
+      // into the cache meanwhile.
+      if (j + 2 < j1) {
+        const BYTE* pAhead = d + size_t(m_nWidth) * 8;
+        for (int64_t k = 0; k < (i1 - i0) * 4; k += 64) __builtin_prefetch(pAhead + k, 1);
+      }
       if (bKeyed)
         PixelRow_OverKeyed(d, s, int(i1 - i0), kr, kg, kb);
       else

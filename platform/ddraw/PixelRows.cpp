@@ -89,6 +89,17 @@ inline __m128i Blend4(__m128i d, __m128i s, __m128i w32) {
   return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
 }
 
+// Every alpha byte of the row is 255.
+bool RowIsOpaque(const BYTE* pSrc, int nPixels) {
+  __m128i all = _mm_set1_epi32(-1);
+  int i = 0;
+  for (; i + 4 <= nPixels; i += 4) all = _mm_and_si128(all, Load(pSrc + i * 4));
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & 0x8888) != 0x8888) return false;
+  for (; i < nPixels; i++)
+    if (pSrc[i * 4 + 3] != 255) return false;
+  return true;
+}
+
 inline __m128i KeyOf(BYTE kr, BYTE kg, BYTE kb) { return _mm_set1_epi32(int(kr | (kg << 8) | (kb << 16))); }
 
 const int kRgbMask = 0x00FFFFFF;
@@ -102,15 +113,10 @@ void PixelRow_Over(BYTE* pDest, const BYTE* pSrc, int nPixels) {
   int i = 0;
 #if PIXELROWS_SSE2
   // A wholly opaque row (the usual case) is a plain copy.
-  __m128i all = _mm_set1_epi32(-1);
-  for (; i + 4 <= nPixels; i += 4) all = _mm_and_si128(all, Load(pSrc + i * 4));
-  bool bOpaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & 0x8888) == 0x8888;
-  for (int k = i; k < nPixels && bOpaque; k++) bOpaque = pSrc[k * 4 + 3] == 255;
-  if (bOpaque) {
+  if (RowIsOpaque(pSrc, nPixels)) {
     std::memmove(pDest, pSrc, size_t(nPixels) * 4);
     return;
   }
-  i = 0;
   const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi32(255);
   for (; i + 4 <= nPixels; i += 4) {
     const __m128i s = Load(pSrc + i * 4);
@@ -136,6 +142,17 @@ void PixelRow_OverKeyed(BYTE* pDest, const BYTE* pSrc, int nPixels, BYTE kr, BYT
 #if PIXELROWS_SSE2
   const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi32(255), rgb = _mm_set1_epi32(kRgbMask);
   const __m128i key = KeyOf(kr, kg, kb), alpha = _mm_set1_epi32(int(0xFF000000u));
+  if (RowIsOpaque(pSrc, nPixels)) {
+    // Every pixel opaque (the usual keyed sprite): key pixels keep the
+    // destination, the others take the source's colour bytes.
+    for (; i + 4 <= nPixels; i += 4) {
+      const __m128i s = Load(pSrc + i * 4);
+      const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(s, rgb), key), alpha);
+      Store(pDest + i * 4, Select(keep, Load(pDest + i * 4), s));
+    }
+    OverKeyedTail(pDest + i * 4, pSrc + i * 4, nPixels - i, kr, kg, kb);
+    return;
+  }
   for (; i + 4 <= nPixels; i += 4) {
     const __m128i s = Load(pSrc + i * 4);
     const __m128i a = _mm_srli_epi32(s, 24);

@@ -97,16 +97,22 @@ TEST(PixelRows, OverAndKeyedOverFollowTheSourceAlpha) {
     }
 }
 
-TEST(PixelRows, OpaqueRowsCopyAndOneSeeThroughPixelIsMixed) {
+TEST(PixelRows, OpaqueRowsAndOneSeeThroughPixel) {
   for (int n = 1; n <= kLongest; n++)
     for (int nSeeThrough = -1; nSeeThrough < n; nSeeThrough++) {
       SCOPED_TRACE(testing::Message() << "pixels " << n << " see-through pixel " << nSeeThrough);
       Rows r = MakeRows(n, unsigned(n * 3 + nSeeThrough));
       for (int i = 0; i < n; i++) r.src[i * 4 + 3] = i == nSeeThrough ? 100 : 255;
-      Row want = r.dest;
-      RefOver(want, r.src, false);
-      PixelRow_Over(r.dest.data(), r.src.data(), n);
-      EXPECT_EQ(want, r.dest);
+      for (bool bKeyed : {false, true}) {
+        Rows k = r;
+        Row want = k.dest;
+        RefOver(want, k.src, bKeyed);
+        if (bKeyed)
+          PixelRow_OverKeyed(k.dest.data(), k.src.data(), n, kKr, kKg, kKb);
+        else
+          PixelRow_Over(k.dest.data(), k.src.data(), n);
+        EXPECT_EQ(want, k.dest) << "keyed " << bKeyed;
+      }
     }
 }
 
