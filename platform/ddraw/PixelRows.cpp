@@ -228,7 +228,12 @@ void PixelRow_Fill(BYTE* pDest, int nPixels, BYTE b0, BYTE b1, BYTE b2, BYTE b3)
   const BYTE px[4] = {b0, b1, b2, b3};
   uint32_t v;
   std::memcpy(&v, px, 4);
-  for (int i = 0; i < nPixels; i++) std::memcpy(pDest + i * 4, &v, 4);
+  int i = 0;
+#if PIXELROWS_SSE2
+  const __m128i all = _mm_set1_epi32(int(v));
+  for (; i + 4 <= nPixels; i += 4) Store(pDest + i * 4, all);
+#endif
+  for (; i < nPixels; i++) std::memcpy(pDest + i * 4, &v, 4);
 }
 
 void PixelRow_SetAlpha(BYTE* pDest, int nPixels, BYTE byAlpha) {
