@@ -1,0 +1,256 @@
+#include "game/app/BaseState.h"
+
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/AniMgr.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/Page.h"
+#include "engine/core/PageMgr.h"
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "engine/rezmgr/RezMgr.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameTrace.h"
+#include "game/app/StateMgr.h"
+#include "lib/font/ZepDrawTextZepFontDirSurf.h"
+#include "platform/WinInput.h"
+
+CTrov* g_pTrov = &g_Trov;
+CRezMgr* g_pStateRezMgr = nullptr;
+
+bool CBaseState::s_bInScreenChange = false;
+
+namespace {
+
+// The state's resources through the engine's managers. A manager that cannot
+// load a kind of item answers -1 here and nothing is loaded.
+template <class M, class = void>
+struct CanLoadTrees : std::false_type {};
+template <class M>
+struct CanLoadTrees<M, std::void_t<decltype(std::declval<M&>().AddImageSets((CRezDir*)nullptr, "", ""))>>
+    : std::true_type {};
+template <class M, class = void>
+struct CanLoadAnis : std::false_type {};
+template <class M>
+struct CanLoadAnis<M, std::void_t<decltype(std::declval<M&>().AddAnis((CRezDir*)nullptr, "", ""))>>
+    : std::true_type {};
+template <class M, class = void>
+struct CanLoadPages : std::false_type {};
+template <class M>
+struct CanLoadPages<M, std::void_t<decltype(std::declval<M&>().AddPage((CRezItm*)nullptr, 0))>>
+    : std::true_type {};
+
+template <class M>
+int AddImageSets(M* pMgr, CRezDir* pDir, const char* sPrefix) {
+  if constexpr (CanLoadTrees<M>::value)
+    return pMgr ? pMgr->AddImageSets(pDir, sPrefix, "_") : -1;
+  else
+    return -1;
+}
+template <class M>
+int RemoveImageSets(M* pMgr, const char* sPrefix) {
+  if constexpr (CanLoadTrees<M>::value)
+    return pMgr ? pMgr->RemoveImageSets(sPrefix, "_") : 0;
+  else
+    return 0;
+}
+// bReCreate: re-create (screen change), else restore (lost surfaces).
+template <class M>
+int RenewImageSets(M* pMgr, CRezDir* pDir, const char* sPrefix, bool bReCreate) {
+  if constexpr (CanLoadTrees<M>::value) {
+    if (!pMgr) return -1;
+    return bReCreate ? pMgr->ReCreateImageSets(pDir, sPrefix, "_") : pMgr->RestoreImageSets(pDir, sPrefix, "_");
+  } else {
+    return -1;
+  }
+}
+template <class M>
+int AddAnis(M* pMgr, CRezDir* pDir, const char* sPrefix) {
+  if constexpr (CanLoadAnis<M>::value)
+    return pMgr ? pMgr->AddAnis(pDir, sPrefix, "_") : -1;
+  else
+    return -1;
+}
+template <class M>
+int RemoveAnis(M* pMgr, const char* sPrefix) {
+  if constexpr (CanLoadAnis<M>::value)
+    return pMgr ? pMgr->RemoveAnis(sPrefix, "_") : 0;
+  else
+    return 0;
+}
+template <class M>
+BOOL AddPage(M* pMgr, CRezItm* pItem, int nPage) {
+  if constexpr (CanLoadPages<M>::value)
+    return pMgr ? pMgr->AddPage(pItem, nPage) : 0;
+  else
+    return 0;
+}
+
+bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+
+DWORD GameFrame_GetFps() { return 0; }
+
+}  // namespace
+
+CBaseState::CBaseState() { CBaseState::Clear(); }
+
+// The state manager runs Term before it deletes a state; the framework's
+// destructor clears what is left.
+CBaseState::~CBaseState() {}
+
+void CBaseState::Clear() {
+  m_pRezDir = nullptr;
+  m_sScreenName[0] = 0;
+  CZepGameState::Clear();
+}
+
+BOOL CBaseState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
+  Clear();
+  if (!CZepGameState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  m_pRezDir = g_pStateRezMgr ? g_pStateRezMgr->GetDirFromPath(GetStateName()) : nullptr;
+  if (!m_pRezDir) Zep_Trace("WARNING - Can't get rez dir for %s state!\n", GetStateName());
+  if (!(dwFlags & STATE_FLAG_NOLOAD)) {
+    LoadImages();
+    LoadSounds();
+    LoadAnis();
+  }
+  return 1;
+}
+
+void CBaseState::Term() {
+  if (m_dwID != 0xFFFFFFFF && EngineValid() && !(m_dwFlags & STATE_FLAG_NOREMOVE)) {
+    const char* sName = GetStateName();
+    RemoveImageSets(g_pTrov->GetImageMgr(), sName);
+    if (g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->RemoveSounds(sName, "_");
+    RemoveAnis(g_pTrov->GetAniMgr(), sName);
+  }
+  CZepGameState::Term();
+}
+
+const char* CBaseState::GetStateName() const { return CStateMgr::GetStateName(m_dwID); }
+
+int CBaseState::LoadImages() {
+  if (!m_pRezDir) return 0;
+  CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
+  if (!pDir) {
+    Zep_Trace("Images sub-folder not found for %s state. 0 image sets added\n", GetStateName());
+    return 0;
+  }
+  if (!g_pTrov) return 0;
+  int n = AddImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName());
+  return n < 0 ? 0 : n;
+}
+
+int CBaseState::LoadSounds() {
+  if (!m_pRezDir) return 0;
+  CRezDir* pDir = m_pRezDir->GetDir("SOUNDS");
+  if (!pDir) {
+    Zep_Trace("Sounds sub-folder not found for %s state. 0 sounds added\n", GetStateName());
+    return 0;
+  }
+  if (!g_pTrov || !g_pTrov->GetSoundMgr()) return 0;
+  return g_pTrov->GetSoundMgr()->AddSounds(pDir, GetStateName(), "_");
+}
+
+int CBaseState::LoadAnis() {
+  if (!m_pRezDir) return 0;
+  CRezDir* pDir = m_pRezDir->GetDir("ANIS");
+  if (!pDir) {
+    Zep_Trace("Anis sub-folder not found for %s state. 0 anis added\n", GetStateName());
+    return 0;
+  }
+  if (!g_pTrov) return 0;
+  int n = AddAnis(g_pTrov->GetAniMgr(), pDir, GetStateName());
+  return n < 0 ? 0 : n;
+}
+
+CRezItm* CBaseState::FindScreenItem(const char* sName) const {
+  if (!m_pRezDir || !sName || !sName[0]) return nullptr;
+  char sPath[300];
+  if (snprintf(sPath, sizeof(sPath), "SCREENS\\%s", sName) >= (int)sizeof(sPath)) return nullptr;
+  static const char* const s_aryTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZIM"};
+  for (const char* sType : s_aryTypes) {
+    CRezItm* pItem = m_pRezDir->GetRezFromPath(sPath, CRezMgr::StrToType(sType));
+    if (pItem) return pItem;
+  }
+  return nullptr;
+}
+
+BOOL CBaseState::LoadScreen(const char* sName, int nPage, bool bUpdate) {
+  CRezItm* pItem = FindScreenItem(sName);
+  if (!pItem || !g_pTrov || !g_pTrov->GetPageMgr()) return 0;
+  CPageMgr* pPageMgr = g_pTrov->GetPageMgr();
+  if (!AddPage(pPageMgr, pItem, nPage)) return 0;
+  if (bUpdate && pPageMgr->GetViewPage()) pPageMgr->GetViewPage()->Update();
+  snprintf(m_sScreenName, sizeof(m_sScreenName), "%s", sName);
+  return 1;
+}
+
+BOOL CBaseState::OnUpdate() {
+  if (g_bDevMode && macIsKeyDown(56)) DrawStatusInfo("");
+  UpdateTrov32();
+  return 1;
+}
+
+void CBaseState::UpdateTrov32() {
+  if (!EngineValid() || !g_pTrov->IsDrawOK()) return;
+  g_pTrov->UpdateObjects(1);
+  g_pTrov->DrawFixedObjects();
+  g_pTrov->DrawDynamicObjects();
+  g_pTrov->FullSwap();
+}
+
+void CBaseState::FormatStatusInfo(char* sOut, size_t nSize, DWORD dwFps, const char* sText) {
+  snprintf(sOut, nSize, "Fps = %i%s      ", (int)dwFps, sText ? sText : "");
+}
+
+BOOL CBaseState::DrawStatusInfo(const char* sText) {
+  if (!g_pTrov || !g_pTrov->GetPageMgr()) return 0;
+  CPageMgr* pPageMgr = g_pTrov->GetPageMgr();
+  CVirtPage* pWork = dynamic_cast<CVirtPage*>(pPageMgr->GetWorkPage());
+  if (!pWork || !pWork->GetSurface()) return 0;
+  char sLine[512];
+  FormatStatusInfo(sLine, sizeof(sLine), GameFrame_GetFps(), sText);
+  const int nWidth = pWork->GetWidth(), nHeight = pWork->GetHeight();
+  CVirtPage* aryPages[2] = {pWork, pPageMgr->GetBackPage()};
+  for (CVirtPage* pPage : aryPages) {
+    if (!pPage || !pPage->GetSurface()) return 0;
+    ZepDrawText(pPage->GetSurface(), sLine, 20, nHeight - 22, nWidth - 20, nHeight - 2, "ARIAL", 0, 800, 0x0FFFFFFF,
+                255, 1, 1, 0x222222, 180, 0, 3092, 75);
+  }
+  return 1;
+}
+
+BOOL CBaseState::OnScreenChange() {
+  if (s_bInScreenChange) return 1;
+  if (!m_pRezDir || (m_dwFlags & STATE_FLAG_NOLOAD)) return 1;
+  s_bInScreenChange = true;
+  BOOL bResult = 1;
+  CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
+  if (pDir) {
+    int n = g_pTrov ? RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), true) : -1;
+    if (n < 0) {
+      Zep_Trace("Unable to recreate %s image sets after screen change\n", GetStateName());
+      bResult = 0;
+    } else {
+      Zep_Trace("%i %s image sets recreated due to screen change\n", n, GetStateName());
+    }
+  } else {
+    Zep_Trace("Image folder does not exist for %s state\n", GetStateName());
+  }
+  s_bInScreenChange = false;
+  return bResult;
+}
+
+BOOL CBaseState::OnRestore() {
+  if (m_pRezDir && g_pTrov) {
+    CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
+    if (pDir) RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), false);
+  }
+  return 1;
+}
+
+BOOL CBaseState::OnRePaint(bool) { return 1; }

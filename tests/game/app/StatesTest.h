@@ -1,0 +1,105 @@
+// Fixture of the state and saved-game tests: a display-free engine made the
+// game's engine, an archive read from a folder made as the states' archive,
+// the log in a temporary file, a trace sink, and states of the screens that
+// are not built in made as plain base states.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "engine/rezmgr/RezMgr.h"
+#include "game/app/BaseState.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameTrace.h"
+#include "game/app/StateMgr.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/host/HostAudio.h"
+#include "tests/engine/core/TestTrov.h"
+#include "tests/support/TestEnv.h"
+
+namespace gwtest {
+
+inline std::vector<std::string>& Traces() {
+  static std::vector<std::string> s_Traces;
+  return s_Traces;
+}
+inline void CollectTrace(const char* line) { Traces().push_back(line); }
+inline bool Traced(const std::string& line) {
+  for (const std::string& s : Traces())
+    if (s == line) return true;
+  return false;
+}
+
+// A plain base state for a screen id whose class is not built in here.
+inline CZepGameState* MakeBaseState() { return new CBaseState(); }
+
+class StatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostAudio_SetPullMode(true);
+    CTrovObj::s_timeCur = 0;
+    ASSERT_EQ(1, m_Trov.Init(&m_Wnd, 1024, 768, 32, 0x1680));
+    m_pOldTrov = g_pTrov;
+    g_pTrov = &m_Trov;
+    m_pOldRez = g_pStateRezMgr;
+    g_pStateRezMgr = &m_Rez;
+    Traces().clear();
+    Zep_SetTraceSink(CollectTrace);
+    m_sLog = m_Dir.File("game.log");
+    g_Log.Init(m_sLog.c_str(), true, false);
+    g_bUseAppLog = true;
+    for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_TITLE, GAMESTATE_PLAY, GAMESTATE_LOADING, GAMESTATE_GLOBE})
+      CStateMgr::SetStateMaker(id, MakeBaseState);
+    g_StateMgr.Init(nullptr);
+  }
+  void TearDown() override {
+    g_StateMgr.Term();
+    for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_TITLE, GAMESTATE_PLAY, GAMESTATE_LOADING, GAMESTATE_GLOBE})
+      CStateMgr::SetStateMaker(id, nullptr);
+    Zep_SetTraceSink(nullptr);
+    g_bUseAppLog = false;
+    g_Log.Term();
+    g_pTrov = m_pOldTrov;
+    g_pStateRezMgr = m_pOldRez;
+    g_bDevMode = false;
+    m_Trov.Term();
+    m_Rez.Close();
+    HostAudio_SetPullMode(false);
+    CTrovObj::s_timeCur = 0;
+  }
+  // Writes the files (paths relative to the archive folder) and opens the
+  // folder as the states' archive.
+  void OpenArchive(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& f : files) {
+      const size_t nSlash = f.first.rfind('/');
+      if (nSlash != std::string::npos) {
+        std::string sCmd = "mkdir -p '" + m_Arc.File(f.first.substr(0, nSlash)) + "'";
+        ASSERT_EQ(0, std::system(sCmd.c_str()));
+      }
+      ASSERT_TRUE(WriteFile(m_Arc.File(f.first), f.second));
+    }
+    ASSERT_TRUE(m_Rez.Open(m_Arc.Path().c_str()));
+  }
+  std::string Log() {
+    std::string s;
+    ReadFile(m_sLog, s);
+    return s;
+  }
+  CBaseState* Cur() { return static_cast<CBaseState*>(g_StateMgr.GetCurState()); }
+
+  FakeClock m_Clock{1000};
+  CZepGameWnd m_Wnd;
+  TestTrov m_Trov;
+  TempDir m_Dir, m_Arc;
+  CRezMgr m_Rez;
+  std::string m_sLog;
+  CTrov* m_pOldTrov = nullptr;
+  CRezMgr* m_pOldRez = nullptr;
+};
+
+}  // namespace gwtest
