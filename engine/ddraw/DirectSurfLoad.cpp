@@ -18,7 +18,7 @@
 #include "engine/ddraw/DirectPal.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/Pixel32.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "platform/mfc/File.h"
 #include "platform/ByteOrder.h"
 

@@ -11,9 +11,9 @@
 #include "engine/ddraw/DirectSurfReColor.h"
 #include "engine/ddraw/Pixel32.h"
 #include "platform/host/HostGL.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/core/ImageMgr.h"
 #include "engine/ddraw/DirectPal.h"
 #include "engine/ddraw/OffscreenSurf.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
