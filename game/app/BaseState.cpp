@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
-#include <utility>
 
 #include "engine/core/AniMgr.h"
 #include "engine/core/ImageMgr.h"
@@ -12,86 +10,23 @@
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/rezmgr/RezMgr.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/ImageSetCalls.h"
 #include "game/app/GameTrace.h"
 #include "game/app/StateMgr.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
 #include "platform/WinInput.h"
 
 CTrov* g_pTrov = &g_Trov;
-CRezMgr* g_pStateRezMgr = nullptr;
+CRezMgr* g_pStateRezMgr = &g_RezMgr;
 
 bool CBaseState::s_bInScreenChange = false;
 
 namespace {
 
-// The state's resources through the engine's managers. A manager that cannot
-// load a kind of item answers -1 here and nothing is loaded.
-template <class M, class = void>
-struct CanLoadTrees : std::false_type {};
-template <class M>
-struct CanLoadTrees<M, std::void_t<decltype(std::declval<M&>().AddImageSets((CRezDir*)nullptr, "", ""))>>
-    : std::true_type {};
-template <class M, class = void>
-struct CanLoadAnis : std::false_type {};
-template <class M>
-struct CanLoadAnis<M, std::void_t<decltype(std::declval<M&>().AddAnis((CRezDir*)nullptr, "", ""))>>
-    : std::true_type {};
-template <class M, class = void>
-struct CanLoadPages : std::false_type {};
-template <class M>
-struct CanLoadPages<M, std::void_t<decltype(std::declval<M&>().AddPage((CRezItm*)nullptr, 0))>>
-    : std::true_type {};
-
-template <class M>
-int AddImageSets(M* pMgr, CRezDir* pDir, const char* sPrefix) {
-  if constexpr (CanLoadTrees<M>::value)
-    return pMgr ? pMgr->AddImageSets(pDir, sPrefix, "_") : -1;
-  else
-    return -1;
-}
-template <class M>
-int RemoveImageSets(M* pMgr, const char* sPrefix) {
-  if constexpr (CanLoadTrees<M>::value)
-    return pMgr ? pMgr->RemoveImageSets(sPrefix, "_") : 0;
-  else
-    return 0;
-}
-// bReCreate: re-create (screen change), else restore (lost surfaces).
-template <class M>
-int RenewImageSets(M* pMgr, CRezDir* pDir, const char* sPrefix, bool bReCreate) {
-  if constexpr (CanLoadTrees<M>::value) {
-    if (!pMgr) return -1;
-    return bReCreate ? pMgr->ReCreateImageSets(pDir, sPrefix, "_") : pMgr->RestoreImageSets(pDir, sPrefix, "_");
-  } else {
-    return -1;
-  }
-}
-template <class M>
-int AddAnis(M* pMgr, CRezDir* pDir, const char* sPrefix) {
-  if constexpr (CanLoadAnis<M>::value)
-    return pMgr ? pMgr->AddAnis(pDir, sPrefix, "_") : -1;
-  else
-    return -1;
-}
-template <class M>
-int RemoveAnis(M* pMgr, const char* sPrefix) {
-  if constexpr (CanLoadAnis<M>::value)
-    return pMgr ? pMgr->RemoveAnis(sPrefix, "_") : 0;
-  else
-    return 0;
-}
-template <class M>
-BOOL AddPage(M* pMgr, CRezItm* pItem, int nPage) {
-  if constexpr (CanLoadPages<M>::value)
-    return pMgr ? pMgr->AddPage(pItem, nPage) : 0;
-  else
-    return 0;
-}
-
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
-
-DWORD GameFrame_GetFps() { return 0; }
 
 }  // namespace
 
@@ -123,9 +58,9 @@ BOOL CBaseState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 void CBaseState::Term() {
   if (m_dwID != 0xFFFFFFFF && EngineValid() && !(m_dwFlags & STATE_FLAG_NOREMOVE)) {
     const char* sName = GetStateName();
-    RemoveImageSets(g_pTrov->GetImageMgr(), sName);
+    Game_RemoveImageSets(g_pTrov->GetImageMgr(), sName);
     if (g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->RemoveSounds(sName, "_");
-    RemoveAnis(g_pTrov->GetAniMgr(), sName);
+    Game_RemoveAnis(g_pTrov->GetAniMgr(), sName);
   }
   CZepGameState::Term();
 }
@@ -140,7 +75,7 @@ int CBaseState::LoadImages() {
     return 0;
   }
   if (!g_pTrov) return 0;
-  int n = AddImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName());
+  int n = Game_AddImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName());
   return n < 0 ? 0 : n;
 }
 
@@ -163,7 +98,7 @@ int CBaseState::LoadAnis() {
     return 0;
   }
   if (!g_pTrov) return 0;
-  int n = AddAnis(g_pTrov->GetAniMgr(), pDir, GetStateName());
+  int n = Game_AddAnis(g_pTrov->GetAniMgr(), pDir, GetStateName());
   return n < 0 ? 0 : n;
 }
 
@@ -183,7 +118,7 @@ BOOL CBaseState::LoadScreen(const char* sName, int nPage, bool bUpdate) {
   CRezItm* pItem = FindScreenItem(sName);
   if (!pItem || !g_pTrov || !g_pTrov->GetPageMgr()) return 0;
   CPageMgr* pPageMgr = g_pTrov->GetPageMgr();
-  if (!AddPage(pPageMgr, pItem, nPage)) return 0;
+  if (!Game_AddPage(pPageMgr, pItem, nPage)) return 0;
   if (bUpdate && pPageMgr->GetViewPage()) pPageMgr->GetViewPage()->Update();
   snprintf(m_sScreenName, sizeof(m_sScreenName), "%s", sName);
   return 1;
@@ -213,7 +148,7 @@ BOOL CBaseState::DrawStatusInfo(const char* sText) {
   CVirtPage* pWork = dynamic_cast<CVirtPage*>(pPageMgr->GetWorkPage());
   if (!pWork || !pWork->GetSurface()) return 0;
   char sLine[512];
-  FormatStatusInfo(sLine, sizeof(sLine), GameFrame_GetFps(), sText);
+  FormatStatusInfo(sLine, sizeof(sLine), g_GameMgr.GetFps(), sText);
   const int nWidth = pWork->GetWidth(), nHeight = pWork->GetHeight();
   CVirtPage* aryPages[2] = {pWork, pPageMgr->GetBackPage()};
   for (CVirtPage* pPage : aryPages) {
@@ -231,7 +166,7 @@ BOOL CBaseState::OnScreenChange() {
   BOOL bResult = 1;
   CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
   if (pDir) {
-    int n = g_pTrov ? RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), true) : -1;
+    int n = g_pTrov ? Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), true) : -1;
     if (n < 0) {
       Zep_Trace("Unable to recreate %s image sets after screen change\n", GetStateName());
       bResult = 0;
@@ -248,7 +183,7 @@ BOOL CBaseState::OnScreenChange() {
 BOOL CBaseState::OnRestore() {
   if (m_pRezDir && g_pTrov) {
     CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
-    if (pDir) RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), false);
+    if (pDir) Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), false);
   }
   return 1;
 }
