@@ -484,3 +484,35 @@ TEST_F(FrameTest, CoverSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game manager bound to a window object without starting the game.
+class WindowGameMgr : public CGameMgr {
+ public:
+  explicit WindowGameMgr(CZepGameWnd* pWnd) { m_pGameWnd = pWnd; }
+  ~WindowGameMgr() override {
+    m_pGameWnd = nullptr;
+    CGameMgr::ResetTermOnceForTests();
+  }
+};
+
+// 42106 and 42107 set and clear the window's closing flag.
+TEST_F(FrameTest, ClosingFlagCommands) {
+  {
+    WindowGameMgr mgr(&m_Wnd);
+    ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
+    EXPECT_EQ(1, mgr.OnCommand(0, 42106, 0));
+    EXPECT_TRUE(m_Wnd.IsClosing());
+    EXPECT_EQ(1, mgr.OnCommand(0, 42107, 0));
+    EXPECT_FALSE(m_Wnd.IsClosing());
+    // Painting without a drawing engine state still answers 1 with a window.
+    EXPECT_EQ(1, mgr.OnPaint());
+  }
+  CGameMgr::ResetTermOnceForTests();
+  g_Log.Init(m_sLog.c_str(), true, false);
+  g_bUseAppLog = true;
+  EXPECT_EQ(0, g_GameMgr.OnPaint());  // no window
+}
+
+}  // namespace
