@@ -19,6 +19,7 @@
 #include "game/app/StateMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostAudio.h"
+#include "platform/host/HostWindow.h"
 #include "tests/engine/core/TestTrov.h"
 #include "tests/support/TestEnv.h"
 
@@ -42,6 +43,8 @@ class StatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HostAudio_SetPullMode(true);
+    // A fixed desktop, so starting the engine does not start the display.
+    HostWindow_SetScreenSizeOverride(1280, 1024);
     CTrovObj::s_timeCur = 0;
     ASSERT_EQ(1, m_Trov.Init(&m_Wnd, 1024, 768, 32, 0x1680));
     m_pOldTrov = g_pTrov;
@@ -70,6 +73,7 @@ class StatesTest : public ::testing::Test {
     m_Trov.Term();
     m_Rez.Close();
     HostAudio_SetPullMode(false);
+    HostWindow_SetScreenSizeOverride(0, 0);
     CTrovObj::s_timeCur = 0;
   }
   // Writes the files (paths relative to the archive folder) and opens the
