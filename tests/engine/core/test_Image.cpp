@@ -15,7 +15,7 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "engine/rle/RLESprite.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tools/rezwriter/RezWriter.h"
 
 namespace pagetest {
