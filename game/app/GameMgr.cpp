@@ -631,7 +631,6 @@ void CGameMgr::Term() {
     MessageBox_SetLogSink(nullptr);
     g_Log.Term();
   }
-  g_bUseAppLog = false;
 }
 
 // ---------------------------------------------------------------------------
