@@ -17,7 +17,7 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "lib/font/ZepFont.h"
 #include "lib/font/ZepText.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/rez/ZepRez.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/Pixel32.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/std/ZepLog.h"
 #include "lib/std/ZepUTF.h"
 #include "platform/ddraw/DirectDrawSurface3.h"

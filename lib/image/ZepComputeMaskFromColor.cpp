@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 bool ZepComputeMaskFromColor(CKitImage& image, int mulRed, int mulGreen, int mulBlue, int addRed, int addGreen,
                              int addBlue, int divRed, int divGreen, int divBlue, int minRed, int minGreen, int minBlue,

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/info/ZepInfo.h"
 #include "lib/oggvorbis/ZepDecodeOggFromMemToMem.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ddraw/DirectDrawMgr.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
 #include "tests/lib/font/FontTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/image/ZepZimDecoder.h"
 #include "lib/image/ZimDependancyInformation.h"
 #include "lib/image/ZimProcessor.h"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/image/ZepComputeMaskFromColor.h"
 
 namespace {
