@@ -12,7 +12,7 @@
 #include "game/app/Logics.h"
 #include "game/app/OggVorbisDecoder.h"
 #include "lib/framework/ZepGameWnd.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "lib/image/ZepZimDecoder.h"
 #include "tests/engine/core/TestTrov.h"
 
