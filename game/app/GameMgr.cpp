@@ -578,7 +578,12 @@ void CGameMgr::TermResourcesAndEngine() {
   }
   if (g_pZepZimDirectSurfCustomImageDecoder) {
     LOG("Deleting the Zim decoder...\n");
-    CImageMgr::AddCustomImageFormat(nullptr);
+    // The image manager forgets the decoder before it goes.
+    if (g_pCustomImageDecoder == g_pZepZimDirectSurfCustomImageDecoder) {
+      g_pCustomImageDecoder = nullptr;
+      g_nCustomImageType = 0;
+      memset(g_sCustomImageExtension, 0, sizeof(g_sCustomImageExtension));
+    }
     delete g_pZepZimDirectSurfCustomImageDecoder;
     g_pZepZimDirectSurfCustomImageDecoder = nullptr;
   }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ImageMgr.h"
 #include "engine/core/LogicMgr.h"
+#include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -76,6 +78,10 @@ TEST_F(StartupTest, LogHoldsTheStartInOrderAndTheLogoFollowsTheLoadingScreen) {
   EXPECT_STREQ(g_sRegion, "europe");
   EXPECT_STREQ(SDL_GetWindowTitle(g_GameApp.GetGameWnd()->GetNativeWindow()), "Gablewood 2: Valley Pride");
   EXPECT_EQ(g_Trov.GetLogicMgr()->GetNumLogics(), 126);
+  EXPECT_EQ(g_pCustomImageDecoder, g_pZepZimDirectSurfCustomImageDecoder);
+  EXPECT_EQ(g_nCustomImageType, 0x5A494Du);
+  ASSERT_NE(g_pOggVorbisDecoder, nullptr);
+  EXPECT_EQ(g_Trov.GetSoundMgr()->GetSoundFormat(0), g_pOggVorbisDecoder);
   g_GameApp.Term();
 
   std::string log = ReadLog();
@@ -154,6 +160,9 @@ TEST_F(StartupTest, ShutdownSavesOnceAndASecondTermOnlyStopsTheStates) {
       << log;
   EXPECT_FALSE(g_Trov.IsValid());
   EXPECT_FALSE(g_RezMgr.IsOpen());
+  EXPECT_EQ(g_pCustomImageDecoder, nullptr);
+  EXPECT_EQ(g_pZepZimDirectSurfCustomImageDecoder, nullptr);
+  EXPECT_EQ(g_pOggVorbisDecoder, nullptr);
 
   // A second shutdown (the manager's destructor at exit) saves nothing.
   WritePrivateProfileString("Misc", "NumRuns", "41", nullptr);
