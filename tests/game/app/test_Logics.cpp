@@ -1,4 +1,4 @@
-// The named-logic registry and the two decoder plug-ins.
+// The named-logic registry, the two decoder plug-ins and the command keys.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,12 +8,14 @@
 #include "engine/core/Dynamic.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/LogicMgr.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameOptions.h"
 #include "game/app/Logics.h"
 #include "game/app/OggVorbisDecoder.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/kitimage/KitImage.h"
 #include "lib/image/ZepZimDecoder.h"
+#include "platform/host/HostMenuKeys.h"
 #include "tests/engine/core/TestTrov.h"
 
 namespace {
@@ -98,5 +100,25 @@ TEST(Decoders, OggDecoderNamesItsTypeAndRefusesDamagedData) {
   EXPECT_EQ(pSamples, nullptr);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The "Accelerators" items with a key reach the game as their commands
+// through the one menu-key table; the others have no key.
+TEST(CommandKeys, AcceleratorItemsHaveTheirCommands) {
+  EXPECT_EQ(HostMenuKeys_Find(SDLK_i, KMOD_LCTRL), 40007);
+  EXPECT_EQ(HostMenuKeys_Find(SDLK_o, KMOD_LCTRL), 40014);
+  EXPECT_EQ(HostMenuKeys_Find(SDLK_v, KMOD_LCTRL), 42104);
+  EXPECT_EQ(HostMenuKeys_Find(SDLK_r, KMOD_LCTRL), 42059);
+  EXPECT_EQ(HostMenuKeys_Find(SDLK_q, KMOD_LCTRL), 40002);
+  const UINT kIds[] = {40007, 40020, 43041, 40014, 43039, 42104, 42059, 40002};
+  const int kItems[] = {1, 2, 3, 4, 6, 8, 9, 10};
+  for (int i = 0; i < 8; i++) {
+    EXPECT_EQ(g_aryGameAccelerators[i].nItem, kItems[i]);
+    EXPECT_EQ(g_aryGameAccelerators[i].nCommand, kIds[i]);
+  }
+}
 
 }  // namespace
