@@ -86,7 +86,6 @@ TEST(Decoders, ZimDecoderTakesZimItemsAndFailsOnABadHeader) {
   EXPECT_FALSE(decoder.Decode(image, bad, sizeof(bad) - 1));
 }
 
-#if GAME_HAS_SOUND_DECODERS
 TEST(Decoders, OggDecoderNamesItsTypeAndRefusesDamagedData) {
   CZepOggVorbisDecoderTrov32 decoder;
   EXPECT_EQ(decoder.GetType(), 0x4F4747u);
@@ -99,7 +98,6 @@ TEST(Decoders, OggDecoderNamesItsTypeAndRefusesDamagedData) {
   EXPECT_EQ(pFormat, nullptr);
   EXPECT_EQ(pSamples, nullptr);
 }
-#endif
 
 }  // namespace
 

@@ -123,3 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.pName); });
 
 }  // namespace
+
+namespace {
+
+// The start-up dialog cancelled: the manager is destroyed at exit without
+// having started, and its shutdown touches nothing (no settings written).
+TEST(StartupShutdown, AGameThatNeverStartedWritesNothingWhenItEnds) {
+  ScopedGameFolders folders;
+  CGameMgr::ResetTermOnceForTests();
+  WritePrivateProfileString("Misc", "NumRuns", "12", nullptr);
+  std::string before = ReadPreferences();
+  {
+    CGameMgr mgr;
+    mgr.Term();
+  }
+  EXPECT_EQ(ReadPreferences(), before);
+}
+
+}  // namespace
