@@ -83,10 +83,10 @@ void LogBoxText(const char* pLine) {
 // Copies at most size - 1 bytes, never ending inside a UTF-8 character.
 void CopyText(char* pDst, const char* pSrc, size_t nSize) { Utils_CopyUTF8(pDst, pSrc ? pSrc : "", nSize); }
 
-// The same text with every log line: through the application log when it is
-// on (marked "log" where start-up is described) ...
+// Two kinds of log line: those of the application log, written while logging
+// is on ...
 #define LOG Utils_LogTrace
-// ... and straight to the log file when it was opened ("log file").
+// ... and those written straight to the log file when it was opened.
 template <class... Args>
 void LogFile(const char* format, Args... args) {
   if (g_Log.IsInitialized()) g_Log.printf(format, args...);
