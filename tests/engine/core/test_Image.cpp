@@ -14,7 +14,8 @@
 #include "engine/core/Visual.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "engine/rle/RLESprite.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tools/rezwriter/RezWriter.h"
 
 namespace pagetest {
@@ -85,7 +86,29 @@ class RecordingBlitter : public CImageBlitter {
     calls.push_back(c);
     return 1;
   }
+  BOOL RleBlt(CRLESprite* sprite, const RECT* dest, CDirectSurf*, const RECT* src, BOOL mirror, BOOL flip) override {
+    Call c;
+    c.op = "RleBlt";
+    c.dest = *dest;
+    c.src = *src;
+    c.flags = DWORD(mirror) | DWORD(flip) << 1;
+    c.alpha = int(sprite->GetBlitType());
+    c.x = sprite->GetSFXValue();
+    calls.push_back(c);
+    return 1;
+  }
   std::vector<Call> calls;
+};
+
+// A run-length image made from 8-bit pixels.
+class RleImage : public CImage {
+ public:
+  RleImage(CTrov* trov, int w, int h) : CImage(trov, 0, 0) {
+    std::vector<BYTE> pixels(size_t(w) * h, 3);
+    m_pRle = new CRLESprite;
+    m_pRle->Create(pixels.data(), w, h, -1, -1, nullptr);
+    TakeSize(m_pRle->GetWidth(), m_pRle->GetHeight());
+  }
 };
 
 bool SameRect(const RECT& a, std::initializer_list<LONG> b) {
@@ -289,6 +312,60 @@ TEST_F(ImageTest, EachDrawFlagChoosesItsBlit) {
   }
   // The custom blit hands over the visual's own effects record.
   EXPECT_EQ(DrawAt(plain, 50, 50, 32)->fxRecord, m_Visual.GetCustomBlitFx());
+}
+
+TEST_F(ImageTest, RunLengthImagesTakeInclusiveRectanglesAndTheVisualsSettings) {
+  RleImage image(&m_Trov, 10, 4);
+  ASSERT_TRUE(image.IsRle());
+  EXPECT_EQ(image.GetSurface(), nullptr);
+  EXPECT_EQ(image.GetImageMemory(1), image.GetRleSprite()->GetMemSize());
+  const struct {
+    int x;
+    DWORD flags;
+    RECT dest, src;
+    DWORD mirrorFlip;
+  } cases[] = {
+      {50, 0, {45, 48, 54, 51}, {0, 0, 9, 3}, 0},
+      {0, 0, {0, 48, 4, 51}, {5, 0, 9, 3}, 0},
+      // The sprite mirrors its columns itself: the range stays in drawn
+      // order.
+      {0, 2, {0, 48, 4, 51}, {5, 0, 9, 3}, 1},
+      {200, 2, {195, 48, 199, 51}, {0, 0, 4, 3}, 1},
+      {50, 4, {45, 48, 54, 51}, {0, 0, 9, 3}, 2},
+      {50, 6, {45, 48, 54, 51}, {0, 0, 9, 3}, 3},
+  };
+  for (const auto& c : cases) {
+    const Call* call = DrawAt(&image, c.x, 50, c.flags);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->op, "RleBlt");
+    EXPECT_TRUE(SameRect(call->dest, {c.dest.left, c.dest.top, c.dest.right, c.dest.bottom})) << c.x << " " << c.flags;
+    EXPECT_TRUE(SameRect(call->src, {c.src.left, c.src.top, c.src.right, c.src.bottom})) << c.x << " " << c.flags;
+    EXPECT_EQ(call->flags, c.mirrorFlip);
+  }
+  // Off the top and flipped: the rows from the sprite's bottom.
+  const Call* call = DrawAt(&image, 50, 1, 4);
+  EXPECT_TRUE(SameRect(call->src, {0, 0, 9, 2}));
+  call = DrawAt(&image, 50, 1, 0);
+  EXPECT_TRUE(SameRect(call->src, {0, 1, 9, 3}));
+
+  // The visual's run-length settings: the effect value only when drawn
+  // untransformed.
+  m_Visual.SetRleInfo(1);
+  m_Visual.SetRleBlitType(3);
+  m_Visual.SetRleSfxValue(42);
+  const int before = image.GetRleSprite()->GetSFXValue();
+  call = DrawAt(&image, 50, 50, 2);
+  EXPECT_EQ(call->alpha, 3);
+  EXPECT_EQ(call->x, before);
+  call = DrawAt(&image, 50, 50, 0);
+  EXPECT_EQ(call->x, 42);
+  EXPECT_EQ(image.GetRleBlitType(), 3);
+  EXPECT_EQ(image.SetRleSfxValue(7), 1);
+  EXPECT_EQ(image.GetRleSfxValue(), 7u);
+  // Surfaces take no run-length settings.
+  CImage* plain = Make(2, 2);
+  EXPECT_EQ(plain->SetRleBlitType(2), 0);
+  EXPECT_EQ(plain->GetRleBlitType(), 1);
 }
 
 TEST_F(ImageTest, AlphaIsATransparency) {

@@ -14,7 +14,7 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "lib/std/ZepLog.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 #include "tools/rezwriter/RezWriter.h"
 

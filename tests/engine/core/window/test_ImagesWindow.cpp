@@ -6,7 +6,7 @@
 #include "engine/core/ImageMgr.h"
 #include "engine/core/Visual.h"
 #include "engine/rezmgr/RezMgr.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tools/rezwriter/RezWriter.h"
 
 namespace pagetest {
