@@ -68,6 +68,12 @@ class HookedImageMgr : public CImageMgr {
 class StateTrov : public TestTrov {
  public:
   HookedImageMgr* Images() const { return static_cast<HookedImageMgr*>(m_pImageMgr); }
+  // Takes the page manager away (or gives it back); answers the one it had.
+  CPageMgr* SwapPageMgr(CPageMgr* pPages) {
+    CPageMgr* pOld = m_pPageMgr;
+    m_pPageMgr = pPages;
+    return pOld;
+  }
 
  protected:
   CPageMgr* CreatePageMgr() override { return new MemoryPages(this); }

@@ -432,6 +432,46 @@ TEST_F(FrameTest, RestorationHandlerRestoresAndAsksForARepaint) {
   EXPECT_EQ(1, CGameMgr::RestorationHandler());
 }
 
+// A failed restoration asks for a repaint and turns the handler off for
+// good.
+TEST_F(FrameTest, FailedRestorationTurnsTheHandlerOff) {
+  ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
+  TakePosted();
+  CPageMgr* pPages = m_Trov.SwapPageMgr(nullptr);
+  EXPECT_EQ(0, CGameMgr::RestorationHandler());
+  m_Trov.SwapPageMgr(pPages);
+  EXPECT_FALSE(g_bRestoring);
+  EXPECT_NE(std::string::npos, Log().find("RestorationHandler() - Page restoration failed\n"));
+  const std::vector<std::string> posted = TakePosted();
+  ASSERT_EQ(1u, posted.size());
+  EXPECT_EQ(std::to_string(WM_COMMAND) + " 42059 0", posted[0]);
+  EXPECT_EQ("", m_Links.Joined());
+  // Off for good: the pages are back, the handler still refuses.
+  EXPECT_EQ(0, CGameMgr::RestorationHandler());
+  EXPECT_TRUE(TakePosted().empty());
+  EXPECT_EQ(std::string::npos, Log().find("RestorationHandler() - SUCCESS\n"));
+}
+
+// A desktop change while windowed runs the switch as from full screen: on a
+// desktop too low for a window it shows the "CANTRUNWINDOWED" box.
+TEST_F(FrameTest, DisplayChange) {
+  ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
+  ASSERT_TRUE(m_Trov.IsWindowed());
+  g_bRestoring = true;
+  EXPECT_EQ(1, g_GameMgr.OnDisplayChange());
+  g_bRestoring = false;
+  EXPECT_TRUE(m_Trov.IsWindowed());
+  EXPECT_EQ("", m_Links.Joined());
+
+  EXPECT_EQ(0, g_GameMgr.OnDisplayChange());
+  EXPECT_TRUE(m_Trov.IsFullScreen());
+  EXPECT_EQ("DoZifBox 42064 GAME_MESSAGEBOXHEADERS_BRAMBLEBUNS CANTRUNWINDOWED 42032 0", m_Links.Joined());
+  // In full screen a desktop change does nothing.
+  m_Links.m_Calls.clear();
+  EXPECT_EQ(1, g_GameMgr.OnDisplayChange());
+  EXPECT_EQ("", m_Links.Joined());
+}
+
 TEST_F(FrameTest, AudioVolumesAreClamped) {
   g_GameMgr.UpdateAudioVolumes(150, -5);
   EXPECT_EQ(100, m_Trov.GetSoundMgr()->GetMasterVolume());
