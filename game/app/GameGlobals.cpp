@@ -15,6 +15,7 @@ bool g_bZepMetaFileOutsideRez = false;
 char g_sMetaSectionPrefix[256] = "";
 
 int g_nPlayMode = 0;
+bool g_bDevMode = false;
 int g_nLevel = 0;
 DWORD g_dwGameTime = 0;
 DWORD g_dwDeltaTime = 0;

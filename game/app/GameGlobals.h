@@ -36,6 +36,8 @@ extern char g_sMetaSectionPrefix[256];
 
 // Play: mode (0 campaign, 1 casual), level, clocks.
 extern int g_nPlayMode;
+// Developer mode: switched by the play screen and saved with the game.
+extern bool g_bDevMode;
 extern int g_nLevel;
 extern DWORD g_dwGameTime;
 extern DWORD g_dwDeltaTime;

@@ -1,0 +1,25 @@
+// The registry of the game's named logics: every per-frame logic function of
+// the game, registered with the engine under its own name at start-up, so
+// that game code creates sprites by naming their logic. The order of the
+// names is fixed: a logic's template id is its place in the list.
+#pragma once
+
+#include "engine/core/Logic.h"
+
+class CTrov;
+
+#define GAME_NUM_LOGICS 126
+
+// Registers the 126 logics with the engine's logic manager in their order;
+// nothing for a null engine or an engine without a logic manager. Returns
+// the number registered.
+int AddLogics(CTrov* pTrov);
+
+// The name of logic i (0..125), or null.
+const char* Logics_GetName(int i);
+// The function registered for logic i, or null.
+LOGICFUNC Logics_GetFunction(int i);
+// Whether logic i is one that this build does not hold yet (its screen or
+// part of the game is built elsewhere): such a logic removes its sprite on
+// its first call and logs the logic's name once.
+bool Logics_IsMissing(int i);

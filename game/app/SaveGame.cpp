@@ -1,0 +1,179 @@
+#include "game/app/SaveGame.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Trov.h"
+#include "game/app/BaseState.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/app/UserMgr.h"
+#include "lib/encrypt/ZepEncrypt.h"
+#include "lib/std/ZepRand.h"
+
+BYTE g_SaveData[SAVEGAME_FILE_SIZE];
+DWORD g_dwSaveDataSize = 0;
+bool g_bUseSaveGameData = false;
+CSaveGameBody* g_pSaveGameBody = nullptr;
+
+namespace {
+
+// The file images of the two writers and of the reader. The writers' bytes
+// after the text are whatever the image held before (zero the first time).
+// The reader's image has one zero byte more, so the text always ends.
+BYTE s_aryFileImage[SAVEGAME_FILE_SIZE];
+BYTE s_aryRandomFileImage[SAVEGAME_FILE_SIZE];
+BYTE s_aryReadImage[SAVEGAME_FILE_SIZE + 1];
+
+bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+
+// The save file name of the current profile for a mode (512 bytes).
+bool GetSaveFileName(char* sName, int nMode) {
+  g_UserMgr.UpdateDefaultUser();
+  sName[0] = 0;
+  return g_User.GetSaveFileName(sName, nMode) && sName[0];
+}
+
+}  // namespace
+
+bool CSaveGame::WriteBody(const BYTE* pBody, DWORD nBody, BYTE* pImage) {
+  if (!pBody || nBody == 0) return false;
+  if (nBody > SAVEGAME_MAX_BODY_SIZE) {
+    Utils_LogTrace("CGameMgr::SaveGameDataToFile() - Save data too large! (%u / %u)\n", (unsigned)nBody,
+                   (unsigned)SAVEGAME_MAX_BODY_SIZE);
+    return false;
+  }
+  return zepEncryptFromBuf(pBody, (int)nBody, reinterpret_cast<char*>(pImage), SAVEGAME_FILE_SIZE, 0);
+}
+
+bool CSaveGame::MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* pImage) {
+  if (!pImage || !WriteBody(pBody, nBody, pImage)) return false;
+  pImage[SAVEGAME_VERSION_OFFSET] = SAVEGAME_VERSION;
+  pImage[SAVEGAME_MODE_OFFSET] = (BYTE)nMode;
+  return true;
+}
+
+bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize) {
+  if (!sPath || !sPath[0] || !pImage) return false;
+  char sTemp[600];
+  if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return false;
+  int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  DWORD nDone = 0;
+  bool bOk = true;
+  while (nDone < nSize) {
+    ssize_t n = write(fd, pImage + nDone, nSize - nDone);
+    if (n <= 0) {
+      bOk = false;
+      break;
+    }
+    nDone += (DWORD)n;
+  }
+  if (bOk && fsync(fd) != 0) bOk = false;
+  if (close(fd) != 0) bOk = false;
+  if (bOk && rename(sTemp, sPath) != 0) bOk = false;
+  if (!bOk) unlink(sTemp);
+  return bOk;
+}
+
+bool CSaveGame::ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD* pnBody, int* pnMode) {
+  if (!pImage || !pOut) return false;
+  if (nRead < SAVEGAME_FILE_SIZE) {
+    Utils_LogTrace("CGameMgr::LoadGame() - Unable to read all the data from the save file!");
+    return false;
+  }
+  if (pImage[SAVEGAME_VERSION_OFFSET] != SAVEGAME_VERSION) {
+    Utils_LogTrace("CGameMgr::LoadGame() - Save file version mismatch! (%i / %i)", (int)pImage[SAVEGAME_VERSION_OFFSET],
+                   SAVEGAME_VERSION);
+    return false;
+  }
+  const int nMode = pImage[SAVEGAME_MODE_OFFSET];
+  if (nMode != 0 && nMode != 1) {
+    Utils_LogTrace("CGameMgr::LoadGame() - Invalid game mode in save data!");
+    return false;
+  }
+  if (pnMode) *pnMode = nMode;
+  // The text must end inside the image.
+  int nCount = 0;
+  if (!memchr(pImage, 0, SAVEGAME_FILE_SIZE) ||
+      !zepDecryptToBuf(reinterpret_cast<const char*>(pImage), pOut, SAVEGAME_FILE_SIZE, &nCount, 0)) {
+    Utils_LogTrace("CGameMgr::LoadGame() - Unable to decrypt the save data!");
+    return false;
+  }
+  if (pnBody) *pnBody = (DWORD)nCount;
+  return true;
+}
+
+bool CSaveGame::SaveGameDataToMemory() {
+  if (!g_pSaveGameBody || !EngineValid()) return false;
+  BYTE* pEnd = g_pSaveGameBody->Save(g_SaveData, SAVEGAME_FILE_SIZE);
+  if (!pEnd || pEnd < g_SaveData || pEnd > g_SaveData + SAVEGAME_FILE_SIZE) return false;
+  g_dwSaveDataSize = (DWORD)(pEnd - g_SaveData);
+  return true;
+}
+
+bool CSaveGame::SaveGameDataToFile() {
+  if (!g_pSaveGameBody || !EngineValid()) return false;
+  char sName[512];
+  if (!GetSaveFileName(sName, g_nPlayMode)) return false;
+  if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return false;
+  return WriteFileReplacing(sName, s_aryFileImage, SAVEGAME_FILE_SIZE);
+}
+
+bool CSaveGame::SaveGame() {
+  if (!g_pSaveGameBody || !EngineValid()) return false;
+  char sName[512];
+  if (!GetSaveFileName(sName, g_nPlayMode)) return false;
+  for (int i = 0; i < SAVEGAME_FILE_SIZE; i++) g_SaveData[i] = (BYTE)Zep_GetRandom(0, 255);
+  BYTE* pEnd = g_pSaveGameBody->Save(g_SaveData, SAVEGAME_FILE_SIZE);
+  if (!pEnd || pEnd < g_SaveData || pEnd > g_SaveData + SAVEGAME_FILE_SIZE) return false;
+  const DWORD nBody = (DWORD)(pEnd - g_SaveData);
+  if (!MakeFileImage(g_SaveData, nBody, g_nPlayMode, s_aryRandomFileImage)) return false;
+  return WriteFileReplacing(sName, s_aryRandomFileImage, SAVEGAME_FILE_SIZE);
+}
+
+bool CSaveGame::LoadGame() {
+  if (!EngineValid()) return false;
+  char sName[512];
+  if (!GetSaveFileName(sName, g_nPlayMode)) return false;
+  FILE* pFile = fopen(sName, "rb");
+  if (!pFile) return false;
+  DWORD nRead = 0;
+  while (nRead < SAVEGAME_FILE_SIZE) {
+    size_t n = fread(s_aryReadImage + nRead, 1, SAVEGAME_FILE_SIZE - nRead, pFile);
+    if (n == 0) break;
+    nRead += (DWORD)n;
+  }
+  fclose(pFile);
+  s_aryReadImage[SAVEGAME_FILE_SIZE] = 0;
+
+  int nMode = g_nPlayMode;
+  DWORD nBody = 0;
+  const bool bOk = ReadFileImage(s_aryReadImage, nRead, g_SaveData, &nBody, &nMode);
+  g_nPlayMode = nMode;
+  if (!bOk) return false;
+  g_dwSaveDataSize = nBody;
+  g_bUseSaveGameData = true;
+  g_StateMgr.SetState(GAMESTATE_PLAY);
+  return true;
+}
+
+bool CSaveGame::ExistValidSaveFile(int nMode) {
+  char sName[512];
+  if (!GetSaveFileName(sName, nMode)) return false;
+  FILE* pFile = fopen(sName, "rb");
+  if (!pFile) return false;
+  fclose(pFile);
+  return true;
+}
+
+bool CSaveGame::DeleteSaveFile(int nMode) {
+  char sName[512];
+  if (!GetSaveFileName(sName, nMode)) return false;
+  return remove(sName) == 0;
+}

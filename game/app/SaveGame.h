@@ -1,0 +1,74 @@
+// The saved-game container: one file per profile and play mode in the data
+// folder, always 190000 bytes. The body (the whole running game, written by
+// the play screen) is enciphered as text from offset 0; two clear bytes
+// follow at fixed offsets: the save version (12) at 189905 and the play mode
+// (0 campaign, 1 casual) at 189910. The other bytes have no meaning.
+//
+// A file is written to a temporary file beside it and renamed over it, so a
+// failed save leaves the last good one in place.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#define SAVEGAME_FILE_SIZE 190000
+#define SAVEGAME_VERSION 12
+#define SAVEGAME_VERSION_OFFSET 189905
+#define SAVEGAME_MODE_OFFSET 189910
+// The longest body whose text (two letters a byte, a check byte, a zero)
+// ends before the version byte.
+#define SAVEGAME_MAX_BODY_SIZE 94951
+
+// The plain save image: the body the play screen wrote, or the body a load
+// read back.
+extern BYTE g_SaveData[SAVEGAME_FILE_SIZE];
+// Bytes of the body held in g_SaveData (0: none; a new game sets 0).
+extern DWORD g_dwSaveDataSize;
+// Set by a successful load: the play screen restores itself from g_SaveData.
+extern bool g_bUseSaveGameData;
+
+// The running game's side of a save: the play screen installs it while it
+// exists (g_pSaveGameBody, null outside play). Save writes the body into the
+// buffer of nCapacity bytes and answers the end of what it wrote, or null
+// on failure.
+class CSaveGameBody {
+ public:
+  virtual ~CSaveGameBody() {}
+  virtual BYTE* Save(BYTE* pBuffer, DWORD nCapacity) = 0;
+};
+extern CSaveGameBody* g_pSaveGameBody;
+
+// The container's operations (the game manager's save and load commands run
+// them). Each answers true on success.
+class CSaveGame {
+ public:
+  // The play screen writes the body into g_SaveData; g_dwSaveDataSize
+  // becomes its length.
+  static bool SaveGameDataToMemory();
+  // Writes the g_dwSaveDataSize bytes of g_SaveData as the save of the
+  // current play mode.
+  static bool SaveGameDataToFile();
+  // As SaveGameDataToFile, after filling g_SaveData with random bytes and
+  // having the play screen write the body (g_dwSaveDataSize is kept).
+  static bool SaveGame();
+  // Reads the save of the current play mode into g_SaveData and starts the
+  // play screen from it.
+  static bool LoadGame();
+  // Whether the save of the mode can be opened (the content is not looked at).
+  static bool ExistValidSaveFile(int nMode);
+  static bool DeleteSaveFile(int nMode);
+
+  // The file image of a body: the enciphered text from offset 0, the version
+  // and mode bytes. The rest of the image is left as it was. False when the
+  // body is empty or longer than SAVEGAME_MAX_BODY_SIZE.
+  static bool MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* pImage);
+  // Checks a file image read from a file of nRead bytes and deciphers it into
+  // pOut (SAVEGAME_FILE_SIZE bytes); logs why when it refuses. *pnMode
+  // receives the mode byte as soon as it is checked (before deciphering).
+  static bool ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD* pnBody, int* pnMode);
+  // Writes the image to a temporary file beside the path and renames it
+  // over the path.
+  static bool WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize);
+
+ private:
+  static bool WriteBody(const BYTE* pBody, DWORD nBody, BYTE* pImage);
+};

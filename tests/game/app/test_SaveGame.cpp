@@ -1,0 +1,323 @@
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "StatesTest.h"
+#include "game/app/GameUtils.h"
+#include "game/app/SaveGame.h"
+#include "game/app/User.h"
+#include "game/app/UserMgr.h"
+#include "lib/std/ZepRand.h"
+
+using namespace gwtest;
+
+namespace {
+
+// The play screen's side of a save: writes the bytes it holds.
+class FakeBody : public CSaveGameBody {
+ public:
+  BYTE* Save(BYTE* pBuffer, DWORD nCapacity) override {
+    m_nCalls++;
+    if (m_bFail || m_sBody.size() > nCapacity) return nullptr;
+    memcpy(pBuffer, m_sBody.data(), m_sBody.size());
+    return pBuffer + m_sBody.size();
+  }
+  std::string m_sBody;
+  bool m_bFail = false;
+  int m_nCalls = 0;
+};
+
+std::string Body(size_t n, unsigned seed = 1) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; i++) s[i] = (char)((i * 31 + seed * 7 + (i >> 8)) & 0xFF);
+  return s;
+}
+
+class SaveGameTest : public StatesTest {
+ protected:
+  void SetUp() override {
+    StatesTest::SetUp();
+    snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", m_Folders.DataHome().c_str());
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nPlayMode = 0;
+    g_dwSaveDataSize = 0;
+    g_bUseSaveGameData = false;
+    g_pSaveGameBody = &m_Body;
+  }
+  void TearDown() override {
+    g_pSaveGameBody = nullptr;
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nPlayMode = 0;
+    g_dwSaveDataSize = 0;
+    g_bUseSaveGameData = false;
+    g_sUserDataPath[0] = 0;
+    StatesTest::TearDown();
+  }
+  std::string FileName(int nMode) {
+    char s[512] = "";
+    g_User.GetSaveFileName(s, nMode);
+    return s;
+  }
+  std::string FileBytes(int nMode) {
+    std::string s;
+    ReadFile(FileName(nMode), s);
+    return s;
+  }
+  // Saves the body as the current mode's game.
+  bool Save(const std::string& body) {
+    m_Body.m_sBody = body;
+    return CSaveGame::SaveGameDataToMemory() && CSaveGame::SaveGameDataToFile();
+  }
+  std::string Loaded() { return std::string((const char*)g_SaveData, g_dwSaveDataSize); }
+
+  ScopedGameFolders m_Folders;
+  FakeBody m_Body;
+};
+
+TEST_F(SaveGameTest, RoundTripThroughTheFileOfTheModeAndProfile) {
+  const std::string body = Body(5000);
+  ASSERT_TRUE(Save(body));
+  EXPECT_EQ(5000u, g_dwSaveDataSize);
+  ASSERT_TRUE(g_User.IsValid());
+  EXPECT_EQ(std::string(g_sUserDataPath) + "Gablewood2_Campaign_" + g_User.GetGuid() + ".sav", FileName(0));
+
+  const std::string file = FileBytes(0);
+  ASSERT_EQ(190000u, file.size());
+  EXPECT_EQ(12, (BYTE)file[189905]);
+  EXPECT_EQ(0, (BYTE)file[189910]);
+  // The text: two letters a byte and a check byte, then a zero; zeros after
+  // it the first time.
+  EXPECT_EQ(std::string::npos, file.substr(0, 2 * 5001).find('\0'));
+  EXPECT_EQ(0, file[2 * 5001]);
+  EXPECT_FALSE(Utils_ExistFile((FileName(0) + ".tmp").c_str()));
+  EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+  EXPECT_FALSE(CSaveGame::ExistValidSaveFile(1));
+
+  memset(g_SaveData, 0, sizeof(g_SaveData));
+  g_dwSaveDataSize = 0;
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(body, Loaded());
+  EXPECT_TRUE(g_bUseSaveGameData);
+  EXPECT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(0, g_nPlayMode);
+}
+
+TEST_F(SaveGameTest, CampaignAndCasualFilesAndProfilesAreKeptApart) {
+  ASSERT_TRUE(Save(Body(300, 1)));
+  g_nPlayMode = 1;
+  ASSERT_TRUE(Save(Body(400, 2)));
+  EXPECT_NE(FileName(0), FileName(1));
+  EXPECT_NE(std::string::npos, FileName(1).find("Gablewood2_Casual_"));
+  EXPECT_EQ(1, (BYTE)FileBytes(1)[189910]);
+  EXPECT_EQ(0, (BYTE)FileBytes(0)[189910]);
+  const std::string sFirstCampaign = FileName(0);
+
+  // A second profile has files of its own.
+  ASSERT_TRUE(g_UserMgr.AddUser("Second", true));
+  EXPECT_NE(sFirstCampaign, FileName(0));
+  EXPECT_FALSE(CSaveGame::ExistValidSaveFile(0));
+  EXPECT_FALSE(CSaveGame::LoadGame());
+  g_nPlayMode = 0;
+  ASSERT_TRUE(Save(Body(500, 3)));
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(500, 3), Loaded());
+
+  // Back to the first profile: its games are as they were.
+  g_User.Copy(*g_UserMgr.GetUserAt(0));
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(300, 1), Loaded());
+  g_nPlayMode = 1;
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(400, 2), Loaded());
+  EXPECT_EQ(1, g_nPlayMode);
+
+  EXPECT_TRUE(CSaveGame::DeleteSaveFile(1));
+  EXPECT_FALSE(CSaveGame::ExistValidSaveFile(1));
+  EXPECT_FALSE(CSaveGame::DeleteSaveFile(1));
+  EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+  // No other mode has a file.
+  EXPECT_FALSE(CSaveGame::ExistValidSaveFile(2));
+  g_nPlayMode = 2;
+  EXPECT_FALSE(Save(Body(10)));
+}
+
+// Damaged and foreign files are refused with the log line of the step that
+// refused them, and the running game's image stays as it was.
+TEST_F(SaveGameTest, DamagedFilesAreRefused) {
+  ASSERT_TRUE(Save(Body(2000)));
+  const std::string good = FileBytes(0);
+  struct Row {
+    const char* what;
+    std::string bytes;
+    const char* log;
+    int modeAfter;
+  };
+  std::string v11 = good, mode2 = good, mode1 = good, noZero = good, badText = good, longer = good + "extra";
+  v11[189905] = 11;
+  mode2[189910] = 2;
+  mode1[189910] = 1;
+  mode1[0] = 'Z';  // not a cipher letter
+  for (size_t i = 0; i < noZero.size(); i++)
+    if (i != 189905 && i != 189910) noZero[i] = 'a';
+  badText[100] ^= 1;
+  const Row rows[] = {
+      {"189999 bytes", good.substr(0, 189999), "CGameMgr::LoadGame() - Unable to read all the data from the save file!", 0},
+      {"empty", "", "CGameMgr::LoadGame() - Unable to read all the data from the save file!", 0},
+      {"version 11", v11, "CGameMgr::LoadGame() - Save file version mismatch! (11 / 12)", 0},
+      {"mode 2", mode2, "CGameMgr::LoadGame() - Invalid game mode in save data!", 0},
+      {"mode 1, bad text", mode1, "CGameMgr::LoadGame() - Unable to decrypt the save data!", 1},
+      {"no end of text", noZero, "CGameMgr::LoadGame() - Unable to decrypt the save data!", 0},
+      {"changed letter", badText, "CGameMgr::LoadGame() - Unable to decrypt the save data!", 0},
+  };
+  const std::string image((const char*)g_SaveData, sizeof(g_SaveData));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    g_nPlayMode = 0;
+    ASSERT_TRUE(WriteFile(FileName(0), r.bytes));
+    EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+    g_bUseSaveGameData = false;
+    g_StateMgr.Term();
+    EXPECT_FALSE(CSaveGame::LoadGame());
+    EXPECT_NE(std::string::npos, Log().find(r.log));
+    EXPECT_EQ(r.modeAfter, g_nPlayMode);
+    EXPECT_FALSE(g_bUseSaveGameData);
+    EXPECT_EQ(2000u, g_dwSaveDataSize);
+    EXPECT_EQ(image, std::string((const char*)g_SaveData, sizeof(g_SaveData)));
+    EXPECT_EQ(0u, g_StateMgr.GetCurStateID());
+  }
+  // A longer file is read up to its 190000 bytes.
+  g_nPlayMode = 0;
+  ASSERT_TRUE(WriteFile(FileName(0), longer));
+  EXPECT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(2000), Loaded());
+}
+
+// A body whose text would reach the version byte is refused, and the last
+// good save stays.
+TEST_F(SaveGameTest, BodiesOverTheTextLimitAreRefused) {
+  ASSERT_TRUE(Save(Body(94951, 5)));
+  std::string file = FileBytes(0);
+  ASSERT_EQ(190000u, file.size());
+  EXPECT_EQ(0, file[189904]);
+  EXPECT_EQ(12, file[189905]);
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(94951, 5), Loaded());
+  const std::string good = FileBytes(0);
+
+  for (size_t n : {94952u, 94953u, 94998u, 94999u, 100000u}) {
+    SCOPED_TRACE(n);
+    m_Body.m_sBody = Body(n, 6);
+    ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+    EXPECT_EQ(n, g_dwSaveDataSize);
+    EXPECT_FALSE(CSaveGame::SaveGameDataToFile());
+    EXPECT_EQ(good, FileBytes(0));
+  }
+  EXPECT_NE(std::string::npos, Log().find("Save data too large! (94952 / 94951)"));
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(94951, 5), Loaded());
+}
+
+// The file is written beside the old one and renamed over it: a write that
+// fails leaves the last good save.
+TEST_F(SaveGameTest, AFailedWriteKeepsTheLastGoodSave) {
+  ASSERT_TRUE(Save(Body(700, 1)));
+  const std::string good = FileBytes(0);
+  ASSERT_EQ(0, mkdir((FileName(0) + ".tmp").c_str(), 0755));
+  EXPECT_FALSE(Save(Body(800, 2)));
+  EXPECT_EQ(good, FileBytes(0));
+  rmdir((FileName(0) + ".tmp").c_str());
+
+  // An empty body writes nothing.
+  EXPECT_FALSE(Save(""));
+  EXPECT_EQ(good, FileBytes(0));
+  // A play screen that cannot write its body.
+  m_Body.m_bFail = true;
+  EXPECT_FALSE(CSaveGame::SaveGameDataToMemory());
+  EXPECT_FALSE(CSaveGame::SaveGame());
+  EXPECT_EQ(good, FileBytes(0));
+  m_Body.m_bFail = false;
+
+  ASSERT_TRUE(Save(Body(800, 2)));
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(800, 2), Loaded());
+  // The rename replaces the old file; nothing is left beside it.
+  EXPECT_FALSE(Utils_ExistFile((FileName(0) + ".tmp").c_str()));
+}
+
+TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {
+  g_pSaveGameBody = nullptr;
+  m_Body.m_sBody = Body(10);
+  EXPECT_FALSE(CSaveGame::SaveGameDataToMemory());
+  EXPECT_FALSE(CSaveGame::SaveGameDataToFile());
+  EXPECT_FALSE(CSaveGame::SaveGame());
+  EXPECT_EQ(0, m_Body.m_nCalls);
+  g_pSaveGameBody = &m_Body;
+  ASSERT_TRUE(Save(Body(10)));
+
+  m_Trov.Term();
+  EXPECT_FALSE(CSaveGame::SaveGameDataToMemory());
+  EXPECT_FALSE(CSaveGame::SaveGameDataToFile());
+  EXPECT_FALSE(CSaveGame::LoadGame());
+  // Checking and deleting need no engine.
+  EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+  EXPECT_TRUE(CSaveGame::DeleteSaveFile(0));
+}
+
+// An empty file counts as a save file until it is loaded.
+TEST_F(SaveGameTest, EmptyFileExistsButDoesNotLoad) {
+  g_UserMgr.UpdateDefaultUser();
+  ASSERT_TRUE(WriteFile(FileName(1), ""));
+  EXPECT_TRUE(CSaveGame::ExistValidSaveFile(1));
+  g_nPlayMode = 1;
+  EXPECT_FALSE(CSaveGame::LoadGame());
+  EXPECT_TRUE(CSaveGame::DeleteSaveFile(1));
+  EXPECT_FALSE(CSaveGame::ExistValidSaveFile(1));
+  // A missing file fails without a log line.
+  const std::string before = Log();
+  EXPECT_FALSE(CSaveGame::LoadGame());
+  EXPECT_EQ(before, Log());
+}
+
+// SaveGame fills the image with random bytes first and keeps the size of
+// the memory image.
+TEST_F(SaveGameTest, SaveGameWritesAFreshBodyAndKeepsTheMemorySize) {
+  Zep_srand(7);
+  m_Body.m_sBody = Body(1234);
+  g_dwSaveDataSize = 77;
+  ASSERT_TRUE(CSaveGame::SaveGame());
+  EXPECT_EQ(77u, g_dwSaveDataSize);
+  EXPECT_EQ(1, m_Body.m_nCalls);
+  // Past the body the memory image holds the random bytes.
+  bool bSomeNonZero = false;
+  for (int i = 1234; i < 1334; i++) bSomeNonZero |= g_SaveData[i] != 0;
+  EXPECT_TRUE(bSomeNonZero);
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(1234), Loaded());
+}
+
+// The image helpers on their own: the clear bytes and the text limit.
+TEST(SaveGameImage, ClearBytesAndLimit) {
+  static BYTE image[SAVEGAME_FILE_SIZE];
+  memset(image, 0xEE, sizeof(image));
+  const std::string body = Body(94951);
+  ASSERT_TRUE(CSaveGame::MakeFileImage((const BYTE*)body.data(), 94951, 1, image));
+  EXPECT_EQ(12, image[189905]);
+  EXPECT_EQ(1, image[189910]);
+  EXPECT_EQ(0, image[189904]);
+  EXPECT_EQ(0xEE, image[189906]);
+  EXPECT_EQ(0xEE, image[189999]);
+  static BYTE out[SAVEGAME_FILE_SIZE];
+  DWORD n = 0;
+  int mode = -1;
+  ASSERT_TRUE(CSaveGame::ReadFileImage(image, SAVEGAME_FILE_SIZE, out, &n, &mode));
+  EXPECT_EQ(94951u, n);
+  EXPECT_EQ(1, mode);
+  EXPECT_EQ(0, memcmp(out, body.data(), n));
+  EXPECT_FALSE(CSaveGame::MakeFileImage((const BYTE*)body.data(), 0, 0, image));
+  const std::string big = Body(94952);
+  EXPECT_FALSE(CSaveGame::MakeFileImage((const BYTE*)big.data(), 94952, 0, image));
+}
+
+}  // namespace
