@@ -7,10 +7,14 @@
 
 #include "engine/core/TrovObj.h"
 #include "engine/world/TrovRect.h"
+#include "engine/world/WorldFile.h"
 
+class CArchiver;
 class CBaseTrop;
+class CDynamicMgr;
 class CPlane;
 class CRezItm;
+class CVirtPage;
 
 // World-manager flags (its own CTrovObj flag word).
 enum { WORLD_FLAG_TOPDOWN = 0x4 };
@@ -28,6 +32,61 @@ class CWorldMgr : public CTrovObj {
   int GetType() override { return 25; }
   virtual BOOL Init(int nWidth, int nHeight);
   virtual BOOL Init(const tagRECT* pView);
+  // Loading Inits: the view rectangle, the sizes, then the matching Load; a
+  // failed load terminates the manager.
+  virtual BOOL Init(const char* pPath, const tagRECT* pView);
+  virtual BOOL Init(CRezItm* pItem, const tagRECT* pView);
+  virtual BOOL Init(const unsigned char* pImage, DWORD dwLength, const tagRECT* pView);
+  virtual BOOL Load(const char* pPath);
+  virtual BOOL Load(CRezItm* pItem);
+  // Builds the world from a world image of dwLength bytes. Every offset,
+  // count and length in it is checked against the image; a bad image loads
+  // nothing and answers 0.
+  virtual BOOL Load(const unsigned char* pImage, DWORD dwLength);
+  virtual void Unload();
+
+  // Planes.
+  CPlane* AddPlane(int nTilesAcross, int nTilesDown, int nTileWidth, int nTileHeight, int nXPercent, int nYPercent,
+                   const char* pName);
+  CPlane* AddPlane(const TROV_PLANE_FILE_HDR_struct* pHeader, const unsigned char* pImage, DWORD dwLength,
+                   const tagRECT* pView);
+  BOOL RemovePlane(int nIndex);
+  BOOL ReorderPlane(int nFrom, int nTo);
+  CPlane* FindPlane(const char* pName) const;
+  void SetMainPlane(int nIndex);
+  void ClearMainPlane();
+
+  // View, position and drawing.
+  void SetPosition(int x, int y);
+  void Draw(CVirtPage* pPage, CDynamicMgr* pDynamicMgr);
+  void DrawPrePlanes(CVirtPage* pPage);
+  void DrawPostPlanes(CVirtPage* pPage);
+  BOOL ValidateMapTiles(char* pReport);
+  void UpdateFillColors();
+
+  // World files without loading.
+  static BOOL GetWorldHeader(const char* pPath, TROV_WORLD_FILE_HDR_struct* pHeader);
+  static BOOL GetWorldName(const char* pPath, char* pName);
+  static DWORD Compress(const unsigned char* pData, DWORD dwLength, unsigned char* pOut, DWORD dwOutLength);
+  // Inflates the body of a compressed world image of dwLength bytes behind
+  // its header into pOut; pOut, or null when the image is not compressed,
+  // damaged, or does not inflate to exactly its stated size.
+  static unsigned char* Uncompress(const unsigned char* pImage, DWORD dwLength, unsigned char* pOut,
+                                   DWORD dwOutLength);
+
+  // Trops.
+  CBaseTrop* AddTrop(const unsigned char* pRecord, DWORD dwAvailable);
+  int AddTrops(const TROV_TROP_HDR_struct* pHeader, const unsigned char* pRecords, DWORD dwAvailable);
+  CBaseTrop* GetTrop(int nIndex) const;
+  int GetNumTrops() const { return int(m_aTrops.size()); }
+
+  // Engine save.
+  int Archive(CArchiver* pArchiver, int nPhase, DWORD dwFlags, long lExtra);
+  BOOL PreSave(CArchiver* pArchiver) { return pArchiver != nullptr; }
+  BOOL Save(CArchiver* pArchiver);
+  BOOL Load(CArchiver* pArchiver);
+  BOOL PostLoad(CArchiver* pArchiver) { return pArchiver != nullptr; }
+  void SetName(const char* pName);
 
   void InitSizes();
   SIZE GetNormalSectorSize() const { return m_aSizes[0]; }
@@ -60,6 +119,9 @@ class CWorldMgr : public CTrovObj {
   const BYTE* GetHeaderCopy() const { return m_aHeader; }
 
  protected:
+  // Makes an empty plane (tests give the planes a drawing of their own).
+  virtual CPlane* CreatePlane(DWORD dwID);
+
   CTrovRect m_ViewRect;
   std::vector<void*> m_aUnused;
   std::vector<CPlane*> m_aPlanes;
