@@ -207,14 +207,14 @@ BOOL CTrov::Load(ArchiveFunc pFunc, const char* pPath, DWORD dwFlags) {
     return 0;
   }
   // The previous objects go now, as a removal would take them: the new ones
-  // step aside while the old ones are deleted (with their deletion calls),
-  // and the old objects of the world's grids go with the grids' things.
+  // step aside while the old ones, active and inactive, are deleted (with
+  // their deletion calls and out of every plane's grids).
   std::vector<CDynamic*> aNew, aNewInactive;
   m_pDynamicMgr->StashObjects(aNew, aNewInactive);
-  m_pDynamicMgr->RestoreObjects(aActive, std::vector<CDynamic*>());
+  m_pDynamicMgr->RestoreObjects(aActive, aInactive);
+  m_pWorldMgr->RemoveAllPlaneObjects();
   m_pDynamicMgr->FreeListed();
-  m_pWorldMgr->RemoveMainPlaneObjects();
-  for (CDynamic* pObj : aInactive) delete pObj;
+  m_pDynamicMgr->RemoveAllInactive();
   m_pDynamicMgr->RestoreObjects(aNew, aNewInactive);
   m_pWorldMgr->DeactivateObjects();
   return 1;

@@ -202,10 +202,20 @@ CDynamic* CSuperObjMgr::GetNextDynamic() {
 }
 
 int CSuperObjMgr::RemoveObjects() {
+  // Only this plane's inactive objects go: deleting every inactive object of
+  // the world map would free the objects other planes' grids still link.
   int nRemoved = 0;
   CObjMgr* grids[3] = {m_pNormal, m_pBig, m_pSmall};
-  for (CObjMgr* pGrid : grids)
-    if (pGrid) nRemoved += pGrid->RemoveAll();
-  if (m_pDynamicMgr) m_pDynamicMgr->RemoveAllInactive();
+  for (CObjMgr* pGrid : grids) {
+    if (!pGrid) continue;
+    CThingIterator it;
+    for (CThingPoint* pThing = it.First(pGrid, 1); pThing; pThing = it.Next()) {
+      nRemoved++;
+      CDynamic* pObj = static_cast<CTrovThing*>(pThing)->GetDynamic();
+      if (!pObj || !m_pDynamicMgr || m_pDynamicMgr->IsDynamicActive(pObj->GetBrand())) continue;
+      m_pDynamicMgr->RemoveObjectFromObjMgr(nullptr, pObj);
+      delete pObj;
+    }
+  }
   return nRemoved;
 }

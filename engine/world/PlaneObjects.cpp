@@ -82,7 +82,9 @@ DWORD CPlane::AddObject(const unsigned char* pRecord, DWORD dwAvailable) {
   if (!sName.empty()) pSprite->SetName(sName.c_str());
 
   CDynamic* pDyn = pSprite;
-  pSprite->SetFlag(rec.dwFlags);
+  // The list-state bits (unlisted, re-sort pending) are the dynamic
+  // manager's: a placed object carrying them would be lost on activation.
+  pSprite->SetFlag(rec.dwFlags & ~DWORD(DYN_UNLISTED | DYN_RESORT));
   pSprite->SetDrawFlags(rec.dwDrawFlags);
   CLogic* pLogic = pSprite->GetLogic();
   DWORD* v = pLogic->m_aryVars;

@@ -80,6 +80,10 @@ void CWorldMgr::RemoveMainPlaneObjects() {
   if (m_pMainPlane) m_pMainPlane->RemoveObjects();
 }
 
+void CWorldMgr::RemoveAllPlaneObjects() {
+  for (CPlane* pPlane : m_aPlanes) pPlane->RemoveObjects();
+}
+
 void CWorldMgr::WorldToLocal(int* x, int* y) const {
   if (m_pMainPlane) m_pMainPlane->WorldToLocal(x, y);
 }

@@ -108,6 +108,8 @@ class CWorldMgr : public CTrovObj {
   void UpdateSizes();
   // Removes the main plane's objects (the dynamic manager's FreeAll).
   void RemoveMainPlaneObjects();
+  // Removes the inactive objects of every plane.
+  void RemoveAllPlaneObjects();
   // World coordinates to page coordinates through the main plane; unchanged
   // without one.
   void WorldToLocal(int* x, int* y) const;

@@ -303,6 +303,33 @@ TEST_F(WorldFile, DamagedImagesAreRefused) {
   EXPECT_EQ(World()->GetNumPlanes(), 2);
 }
 
+// Two planes with placed objects: each plane frees only its own, and a
+// placed object cannot carry the manager's list-state bits.
+TEST_F(WorldFile, ObjectsOnTwoPlanesAndListBits) {
+  CWorldWriter w = TwoPlanes();
+  for (WorldWriterPlane& plane : w.m_aPlanes) {
+    for (int i = 0; i < 3; i++) {
+      WorldWriterObject obj;
+      obj.rec.nX = 10 + i;
+      obj.rec.nY = 10;
+      obj.sLogic = "Idle";
+      obj.rec.dwFlags = i == 1 ? DYN_UNLISTED | DYN_RESORT : 0;
+      plane.aObjects.push_back(obj);
+    }
+  }
+  ASSERT_TRUE(Load(w.Build()));
+  CPlane* pBack = World()->GetPlane(0);
+  EXPECT_EQ(pBack->ActivateObjects(), 3);
+  EXPECT_EQ(m_trov.GetDynamicMgr()->GetNumDynamics(), 3);
+  // Unloading frees both planes' inactive objects once each.
+  World()->Unload();
+  EXPECT_EQ(m_trov.GetDynamicMgr()->GetNumDynamics(), 3);
+  m_trov.GetDynamicMgr()->RemoveAll();
+  ASSERT_TRUE(Load(w.Build()));
+  World()->RemovePlane(1);
+  World()->RemovePlane(0);
+}
+
 TEST_F(WorldFile, WorldArchiveStoresNameAndMainPlane) {
   ASSERT_TRUE(Load(TwoPlanes().Build()));
   EXPECT_EQ(World()->Archive(nullptr, 4, 0, 0), 0);
