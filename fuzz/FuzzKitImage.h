@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 
 // Rows of exactly the announced size, so that a write past them shows.
 class CFuzzKitRows : public IKitImageRowSink {

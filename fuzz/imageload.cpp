@@ -7,6 +7,7 @@
 
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectSurf.h"
+#include "fuzz/FuzzPictureSize.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const BYTE* bytes = data + 1;
   const DWORD length = DWORD(size - 1);
   if (length == 0) return 0;
+  if (!fuzzsize::PictureSmall(type, bytes, length)) return 0;
   CDirectDrawMgr* mgr = Manager();
   CDirectSurf* surface = mgr->AddOffscreenSurface(bytes, type, length, 0, 0xFF00FF00u);
   unsigned sum = 0;

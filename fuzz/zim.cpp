@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "lib/image/KitImage.h"
 #include "lib/image/ZimDependancyInformation.h"
 #include "lib/image/ZimProcessor.h"
 #include "lib/image/ZimText.h"
 #include "lib/info/ZepInfo.h"
 #include "lib/rez/ZepRez.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 

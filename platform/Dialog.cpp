@@ -89,6 +89,28 @@ std::string Mark(const CDialogControl& c) {
   return m + c.m_sText;
 }
 
+// What the system's own controls do on a click before the procedure hears
+// of it: a check box toggles, a radio button is selected and the radio
+// buttons next to it are cleared (one group is a run of radio buttons in the
+// layout).
+void ApplySystemClick(CDialogWindow* p, int nID) {
+  std::vector<CDialogControl>& a = p->layout.aControls;
+  for (size_t i = 0; i < a.size(); i++) {
+    CDialogControl& c = a[i];
+    if (c.m_nID != nID || !c.m_bEnabled) continue;
+    if (c.m_nKind == kDlgCheckBox) {
+      c.m_nValue = static_cast<short>(c.m_nValue == 1 ? 0 : 1);
+    } else if (c.m_nKind == kDlgRadio) {
+      size_t nFirst = i, nLast = i;
+      while (nFirst > 0 && a[nFirst - 1].m_nKind == kDlgRadio) nFirst--;
+      while (nLast + 1 < a.size() && a[nLast + 1].m_nKind == kDlgRadio) nLast++;
+      for (size_t k = nFirst; k <= nLast; k++) a[k].m_nValue = 0;
+      c.m_nValue = 1;
+    }
+    return;
+  }
+}
+
 // The on-screen loop: a system box per step, one button per clickable
 // control; each press is a click.
 void RunOnScreen(CDialogWindow* p) {
@@ -119,7 +141,9 @@ void RunOnScreen(CDialogWindow* p) {
       if (s_nResult == DIALOG_NO_RESULT) s_nResult = -1;
       return;
     }
-    Dialog_Click(ToHandle(p), ids[static_cast<size_t>(pressed)]);
+    const int nID = ids[static_cast<size_t>(pressed)];
+    ApplySystemClick(p, nID);
+    Dialog_Click(ToHandle(p), nID);
   }
 }
 

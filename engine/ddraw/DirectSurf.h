@@ -207,13 +207,14 @@ class CDirectSurf {
   BOOL ConvertCopyPixels24To32(const BYTE* data, int orientation);
   static void NormalMemcpy(BYTE* dest, const BYTE* source, DWORD count);
   // Decode PCX runs from size bytes straight into the surface (8 or 24 bits).
-  BOOL UnpackPcxData8(const BYTE* data, DWORD size);
-  BOOL UnpackPcxData24(const BYTE* data, DWORD size);
+  // lineLen: the bytes of one coded line (0: the width rounded up to even).
+  BOOL UnpackPcxData8(const BYTE* data, DWORD size, int lineLen = 0);
+  BOOL UnpackPcxData24(const BYTE* data, DWORD size, int lineLen = 0);
   // Decode PCX runs into a buffer of height rows, tightly packed (width
   // bytes, or 3 x width for 24 bits: plane values into bytes 0, 1, 2).
   // 0 when the data ends before the rows are complete.
-  static BOOL UnpackPcxData8(BYTE* buffer, const BYTE* data, DWORD size, int width, int height);
-  static BOOL UnpackPcxData24(BYTE* buffer, const BYTE* data, DWORD size, int width, int height);
+  static BOOL UnpackPcxData8(BYTE* buffer, const BYTE* data, DWORD size, int width, int height, int lineLen = 0);
+  static BOOL UnpackPcxData24(BYTE* buffer, const BYTE* data, DWORD size, int width, int height, int lineLen = 0);
   void Invert();
   int Scale(CDirectSurf* source, LPRECT sourceRect, int x, int y, float scale, int mode, DWORD key);
   int Rotate(CDirectSurf* source, LPRECT sourceRect, int x, int y, float angle, int mode, DWORD key);

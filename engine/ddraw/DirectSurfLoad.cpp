@@ -18,7 +18,7 @@
 #include "engine/ddraw/DirectPal.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/Pixel32.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "platform/mfc/File.h"
 #include "platform/ByteOrder.h"
 
@@ -89,11 +89,20 @@ BOOL CDirectSurf::BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
   const long long height = LONG(ReadLE32(bytes + 22));
   const int bits = ReadLE16(bytes + 28);
   if (bits != 8 && bits != 24) return 0;
+  // Only uncompressed rows are decoded: run-length data read as rows would
+  // load as garbage.
+  if (ReadLE32(bytes + 30) != 0) return 0;
   if (!SizeAccepted(width, height)) return 0;  // top-down (negative) heights too
   const long long rowBytes = ((width * bits / 8) + 3) & ~3LL;
   const long long offset = ReadLE32(bytes + 10);
   if (offset < 54 || offset + rowBytes * height > (long long)size) return 0;
-  if (bits == 8 && size < 54 + 1024) return 0;
+  // The colour table follows the information header, whatever its size
+  // (40, 108 or 124 bytes); it may list fewer than 256 colours.
+  const long long headerSize = ReadLE32(bytes + 14);
+  const long long tableStart = 14 + headerSize;
+  long long nColors = ReadLE32(bytes + 46);
+  if (nColors == 0) nColors = 256;
+  if (bits == 8 && (headerSize < 40 || nColors > 256 || tableStart + 4 * nColors > offset)) return 0;
 
   if (bInit) {
     if (!Init(mgr, int(width), int(height), 0, caps)) return 0;
@@ -108,8 +117,9 @@ BOOL CDirectSurf::BmpCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
       if (!mgr || !mgr->HaveConversionColors()) return 0;
       pPalette = mgr->GetConversionColors();
     } else if (bits == 8) {
-      const BYTE* table = bytes + 54;
-      for (int i = 0; i < 256; i++) {
+      const BYTE* table = bytes + tableStart;
+      std::memset(palette, 0, sizeof(palette));
+      for (int i = 0; i < int(nColors); i++) {
         palette[i].peRed = table[4 * i + 2];
         palette[i].peGreen = table[4 * i + 1];
         palette[i].peBlue = table[4 * i];
@@ -174,7 +184,10 @@ BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
     }
   }
   const BYTE* runs = bytes + 128;
-  if (bits == m_nDepth) return bits == 8 ? UnpackPcxData8(runs, coded) : UnpackPcxData24(runs, coded);
+  // Bytes per line (header offset 66); odd values are fine.
+  const int lineLen = ReadLE16(bytes + 66);
+  if (bits == m_nDepth)
+    return bits == 8 ? UnpackPcxData8(runs, coded, lineLen) : UnpackPcxData24(runs, coded, lineLen);
 
   const size_t pixelBytes = bits / 8;
   std::vector<BYTE> buffer;
@@ -183,8 +196,8 @@ BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
   } catch (...) {
     return 0;
   }
-  BOOL ok = bits == 8 ? UnpackPcxData8(buffer.data(), runs, coded, int(width), int(height))
-                      : UnpackPcxData24(buffer.data(), runs, coded, int(width), int(height));
+  BOOL ok = bits == 8 ? UnpackPcxData8(buffer.data(), runs, coded, int(width), int(height), lineLen)
+                      : UnpackPcxData24(buffer.data(), runs, coded, int(width), int(height), lineLen);
   if (!ok) return 0;
   m_nSrcRowStride = 0;
   return ConvertCopyPixels(buffer.data(), bits, pPalette, DSURF_TOPDOWN);
@@ -225,21 +238,35 @@ BOOL CDirectSurf::InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool b
     if (!mgr || !mgr->HaveConversionColors()) return 0;
     pPalette = mgr->GetConversionColors();
   }
+  if (bAlpha && nAlphaRule == ALPHA_PIXELS && m_nDepth == 32) {
+    // Colours and alpha in one lock: on a render target every lock starts
+    // from a cleared buffer, so a second pass would lose the colours.
+    const BYTE* bits = image.GetBits(0);
+    const size_t stride = size_t(image.GetEffWidth());
+    if (!bits || stride < size_t(width) * 3) return 0;
+    const DWORD key = CImageMgr::GetSourceColorKey();
+    BYTE* pixels = WorkLockBytes();
+    if (!pixels) return 0;
+    for (int r = 0; r < height; r++) {
+      const int nKitRow = height - 1 - r;  // the image's rows run bottom-up
+      const BYTE* src = bits + stride * size_t(nKitRow);
+      BYTE* row = pixels + GetLineIndex(r);
+      for (int x = 0; x < width; x++) {
+        // Bottom-up rows hold blue, green, red.
+        Pixel32_SetKeyed(row + 4 * x, src[3 * x + 2], src[3 * x + 1], src[3 * x], key);
+        Pixel32_SetAlpha(row + 4 * x, image.AlphaGet(x, nKitRow));
+      }
+    }
+    WorkUnlock();
+    return 1;
+  }
   m_nSrcRowStride = int(image.GetEffWidth());
   BOOL ok = m_nDepth == 24 ? CopyPixels(image.GetBits(0), DSURF_BOTTOMUP)
                            : ConvertCopyPixels(image.GetBits(0), 24, pPalette, DSURF_BOTTOMUP);
   m_nSrcRowStride = 0;
   if (!ok) return 0;
 
-  if (bAlpha && nAlphaRule == ALPHA_PIXELS && m_nDepth == 32) {
-    BYTE* pixels = WorkLockBytes();
-    if (!pixels) return 0;
-    for (int r = 0; r < height; r++) {
-      BYTE* row = pixels + GetLineIndex(r);
-      for (int x = 0; x < width; x++) Pixel32_SetAlpha(row + 4 * x, image.AlphaGet(x, height - 1 - r));
-    }
-    WorkUnlock();
-  } else if (bAlpha && nAlphaRule == ALPHA_PLANE) {
+  if (bAlpha && nAlphaRule == ALPHA_PLANE) {
     delete[] m_pAlphaMask;
     m_pAlphaMask = new (std::nothrow) BYTE[size_t(width) * size_t(height)];
     if (m_pAlphaMask) {

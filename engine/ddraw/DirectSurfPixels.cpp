@@ -281,9 +281,12 @@ bool DecodePcxLines(const BYTE* data, DWORD size, BYTE* out, size_t lineLen, siz
 
 }  // namespace
 
-BOOL CDirectSurf::UnpackPcxData8(BYTE* buffer, const BYTE* data, DWORD size, int width, int height) {
+BOOL CDirectSurf::UnpackPcxData8(BYTE* buffer, const BYTE* data, DWORD size, int width, int height,
+                                  int lineLen) {
   if (!buffer || !data || width <= 0 || height <= 0) return 0;
-  const size_t even = size_t(width + (width & 1));
+  // A line holds the header's bytes per line when that covers the width,
+  // else the width rounded up to even.
+  const size_t even = lineLen >= width ? size_t(lineLen) : size_t(width + (width & 1));
   std::vector<BYTE> lines;
   try {
     lines.resize(even * size_t(height));
@@ -295,9 +298,12 @@ BOOL CDirectSurf::UnpackPcxData8(BYTE* buffer, const BYTE* data, DWORD size, int
   return 1;
 }
 
-BOOL CDirectSurf::UnpackPcxData24(BYTE* buffer, const BYTE* data, DWORD size, int width, int height) {
+BOOL CDirectSurf::UnpackPcxData24(BYTE* buffer, const BYTE* data, DWORD size, int width, int height,
+                                  int lineLen) {
   if (!buffer || !data || width <= 0 || height <= 0) return 0;
-  const size_t even = size_t(width + (width & 1));
+  // A line holds the header's bytes per line when that covers the width,
+  // else the width rounded up to even.
+  const size_t even = lineLen >= width ? size_t(lineLen) : size_t(width + (width & 1));
   std::vector<BYTE> lines;
   try {
     lines.resize(even * 3 * size_t(height));
@@ -315,7 +321,7 @@ BOOL CDirectSurf::UnpackPcxData24(BYTE* buffer, const BYTE* data, DWORD size, in
   return 1;
 }
 
-BOOL CDirectSurf::UnpackPcxData8(const BYTE* data, DWORD size) {
+BOOL CDirectSurf::UnpackPcxData8(const BYTE* data, DWORD size, int lineLen) {
   if (!data || m_nDepth != 8) return 0;
   const int width = GetWidth(), height = GetHeight();
   std::vector<BYTE> rows;
@@ -324,7 +330,7 @@ BOOL CDirectSurf::UnpackPcxData8(const BYTE* data, DWORD size) {
   } catch (...) {
     return 0;
   }
-  if (!UnpackPcxData8(rows.data(), data, size, width, height)) return 0;
+  if (!UnpackPcxData8(rows.data(), data, size, width, height, lineLen)) return 0;
   BYTE* pixels = WorkLockBytes();
   if (!pixels) return 0;
   for (int y = 0; y < height; y++)
@@ -333,7 +339,7 @@ BOOL CDirectSurf::UnpackPcxData8(const BYTE* data, DWORD size) {
   return 1;
 }
 
-BOOL CDirectSurf::UnpackPcxData24(const BYTE* data, DWORD size) {
+BOOL CDirectSurf::UnpackPcxData24(const BYTE* data, DWORD size, int lineLen) {
   if (!data || m_nDepth != 24) return 0;
   const int width = GetWidth(), height = GetHeight();
   std::vector<BYTE> rows;
@@ -342,7 +348,7 @@ BOOL CDirectSurf::UnpackPcxData24(const BYTE* data, DWORD size) {
   } catch (...) {
     return 0;
   }
-  if (!UnpackPcxData24(rows.data(), data, size, width, height)) return 0;
+  if (!UnpackPcxData24(rows.data(), data, size, width, height, lineLen)) return 0;
   BYTE* pixels = WorkLockBytes();
   if (!pixels) return 0;
   // Red, green, blue planes into the blue, green, red layout.

@@ -7,6 +7,7 @@
 #include "lib/framework/ZepGameMgr.h"
 #include "platform/WinMisc.h"
 #include "platform/host/HostEvents.h"
+#include "platform/host/HostGL.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/HostMenuKeys.h"
 #include "platform/host/HostWindow.h"
@@ -53,6 +54,10 @@ BOOL CZepGameWnd::Init(const CREATESTRUCT* pCreate, CZepGameApp* pApp, BOOL bSho
     Clear();
     return 0;
   }
+  // The display device draws on this window: its client size becomes the
+  // picture size, and mouse positions are mapped back from the scaled
+  // picture while it is letterboxed.
+  HostGL_AttachWindow(m_pNativeWnd);
   CZepEventLoop::Attach();
   OnCreate(nullptr);
   if (bShow) {
@@ -66,6 +71,7 @@ BOOL CZepGameWnd::Init(const CREATESTRUCT* pCreate, CZepGameApp* pApp, BOOL bSho
 
 void CZepGameWnd::Term() {
   if (m_pNativeWnd) {
+    if (HostGL_GetWindow() == m_pNativeWnd) HostGL_DetachWindow();
     HostWindow_Destroy(m_pNativeWnd);
     m_pNativeWnd = nullptr;
   }
@@ -352,7 +358,10 @@ BOOL CZepGameWnd::HandleMouseEvent(const SDL_Event& event) {
   if (OnMessageMac(&event)) return 1;
   int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-  if (s_pPointMapper) s_pPointMapper(&x, &y);
+  if (s_pPointMapper)
+    s_pPointMapper(&x, &y);
+  else if (HostGL_GetWindow() == m_pNativeWnd)
+    HostGL_WindowToPicture(&x, &y);
   if (y < 0) return 0;
 
   uint16_t mods = HostKeys_Modifiers();

@@ -102,8 +102,9 @@ class CZepGameWnd {
   // The mouse movement summed since the last call; both sums restart at 0.
   static void GetLastMouseDeltas(int& dx, int& dy);
 
-  // The display device maps window pixels to picture pixels when it scales
-  // the picture (full screen); null leaves coordinates as they are.
+  // Maps window pixels to picture pixels. Without one, the display device's
+  // own mapping of the game window applies (the letterboxed picture in full
+  // screen, nothing to do in a window).
   typedef void (*PointMapperFn)(int* x, int* y);
   static void SetPointMapper(PointMapperFn mapper);
 

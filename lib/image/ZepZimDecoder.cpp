@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "lib/image/KitImage.h"
 #include "lib/image/ZimProcessor.h"
+#include "platform/kitimage/KitImage.h"
 
 CZepZimDirectSurfCustomImageDecoder::CZepZimDirectSurfCustomImageDecoder(CZepRez* pRez, IZimText* pText)
     : m_pRez(pRez), m_pText(pText) {

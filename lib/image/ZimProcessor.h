@@ -7,7 +7,7 @@
 // bottom-up, so every command turns a script row y into row H - 1 - y.
 #pragma once
 
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "platform/WinTypes.h"
 
 class CZepRez;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lib/image/ZimProcessor.h"
+#include "lib/image/ZepComputeMaskFromColor.h"
 #include "lib/image/ZimText.h"
 #include "lib/info/ZepInfo.h"
 
@@ -400,26 +401,15 @@ bool CZimProcessor::CmdComputeMaskFromColor(const char* sLine, int& nCursor) {
     if (!GetInt(sLine, nCursor, aNum[i])) return false;
   KITRGBQUAD c1;
   if (!GetColor(sLine, nCursor, c1)) return false;
-  const long long mr = aNum[0], mg = aNum[1], mb = aNum[2];
-  const long long ar = aNum[3], ag = aNum[4], ab = aNum[5];
-  const long long dr = aNum[6], dg = aNum[7], db = aNum[8];
-  if (dr == 0 || dg == 0 || db == 0) return false;
+  if (aNum[6] == 0 || aNum[7] == 0 || aNum[8] == 0) return false;
   if (!MasksUsable()) return false;
   KITRGBQUAD c2 = c1;
   GetColor(sLine, nCursor, c2);
   int x1, y1, x2, y2;
   GetRegion(sLine, nCursor, x1, y1, x2, y2);
-  for (long y = y1; y <= y2; y++) {
-    for (long x = x1; x <= x2; x++) {
-      KITRGBQUAD c = m_pImage->GetPixelColor(x, KitY(y), false);
-      if (!InRange(c, c1, c2)) continue;
-      // 64-bit sums: the quotients of the 32-bit numbers cannot overflow.
-      long long v = (c.rgbRed * mr + ar) / dr + (c.rgbGreen * mg + ag) / dg + (c.rgbBlue * mb + ab) / db;
-      v /= 3;
-      m_pImage->AlphaSet(x, KitY(y), (BYTE)std::min(255LL, std::max(0LL, v)));
-    }
-  }
-  return true;
+  return ZepComputeMaskFromColor(*m_pImage, aNum[0], aNum[1], aNum[2], aNum[3], aNum[4], aNum[5], aNum[6], aNum[7],
+                                 aNum[8], c1.rgbRed, c1.rgbGreen, c1.rgbBlue, c2.rgbRed, c2.rgbGreen, c2.rgbBlue, x1,
+                                 y1, x2, y2);
 }
 
 // ---------------------------------------------------------------------------

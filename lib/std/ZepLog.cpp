@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/std/ZepStringUtils.h"
+#include "platform/Paths.h"
 
 std::recursive_mutex& Zep_GetGlobalCriticalSection() {
   static std::recursive_mutex s_Critical;
@@ -25,7 +26,16 @@ CZepLog::~CZepLog() { Term(); }
 
 bool CZepLog::Init(const char* path, bool flushByReopen, bool keepEcho) {
   if (m_bInitialized) return false;
-  zep_strncpy(m_sPath, path ? path : "", sizeof(m_sPath));
+  // The game names its log by a bare file name; the log lives in the
+  // game's data folder, not in whatever folder the program was started from.
+  char sFolder[PATH_SIZE] = "";
+  if (path && path[0] && !strchr(path, '/') && GetDataFolderPath(sFolder, sizeof(sFolder)) &&
+      strlen(sFolder) + strlen(path) < sizeof(m_sPath)) {
+    zep_strncpy(m_sPath, sFolder, sizeof(m_sPath));
+    zep_strncat(m_sPath, path, sizeof(m_sPath));
+  } else {
+    zep_strncpy(m_sPath, path ? path : "", sizeof(m_sPath));
+  }
   m_bFlushByReopen = flushByReopen;
   m_bKeepEcho = keepEcho;
   if (keepEcho) {

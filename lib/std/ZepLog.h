@@ -20,7 +20,8 @@ class CZepLog {
   CZepLog(const CZepLog&) = delete;
   CZepLog& operator=(const CZepLog&) = delete;
 
-  // Opens path for appending (created when missing). flushByReopen puts every
+  // Opens path for appending (created when missing). A bare file name (no
+  // '/') names a file in the game's data folder. flushByReopen puts every
   // line on disk before printf returns; keepEcho keeps a copy of the last
   // text written. False when already initialised; true otherwise, also when
   // the file could not be opened.

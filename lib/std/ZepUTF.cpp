@@ -316,3 +316,20 @@ bool ZepConvertUTF32ToUTF8(const UTF32* src, char* dst, int count, int flags) {
 bool ZepConvertUTF32ToUTF16(const UTF32* src, UTF16* dst, int count, int flags) {
   return ConvertTerminated(src, dst, count, flags, ConvertUTF32toUTF16);
 }
+
+char* ZepCopyUTF8Cut(char* dst, const char* src, size_t size) {
+  if (!dst || size == 0) return dst;
+  if (!src) src = "";
+  size_t n = 0;
+  while (n < size - 1 && src[n]) n++;
+  if (src[n] && n > 0) {
+    // Cut inside the text: step back over the continuation bytes of a
+    // character that does not fit whole.
+    size_t start = n;
+    while (start > 0 && ((unsigned char)src[start] & 0xC0) == 0x80) start--;
+    n = start;
+  }
+  memcpy(dst, src, n);
+  memset(dst + n, 0, size - n);
+  return dst;
+}

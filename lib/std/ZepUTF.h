@@ -13,6 +13,7 @@
 // only when the whole text converted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 typedef uint32_t UTF32;
@@ -52,3 +53,8 @@ bool ZepConvertUTF16ToUTF8(const UTF16* src, char* dst, int count, int flags);
 bool ZepConvertUTF16ToUTF32(const UTF16* src, UTF32* dst, int count, int flags);
 bool ZepConvertUTF32ToUTF8(const UTF32* src, char* dst, int count, int flags);
 bool ZepConvertUTF32ToUTF16(const UTF32* src, UTF16* dst, int count, int flags);
+
+// Copies src into dst of size bytes like zep_strncpy, but never splits a
+// UTF-8 character: when the text is cut, it is cut before the first
+// character that would not fit whole. Returns dst.
+char* ZepCopyUTF8Cut(char* dst, const char* src, size_t size);

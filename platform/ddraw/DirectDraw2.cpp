@@ -156,8 +156,11 @@ HRESULT DIRECTDRAW2::RestoreDisplayMode() {
 
 HRESULT DIRECTDRAW2::SetCooperativeLevel(HWND, DWORD dwFlags) {
   // Exclusive full screen: the window covers the whole screen.
-  if ((dwFlags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) == (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))
-    HostGL_SetFullScreen(true);
+  // It counts as a display mode set, so RestoreDisplayMode can always
+  // leave it again (also after a failed SetDisplayMode).
+  if ((dwFlags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) == (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE) &&
+      HostGL_SetFullScreen(true))
+    g_bDisplayModeSet = true;
   return DD_OK;
 }
 
@@ -214,6 +217,14 @@ HRESULT DIRECTDRAW2::EnumDisplayModes(DWORD, LPDDSURFACEDESC, LPVOID pContext, L
 // ---- Cursor ----
 
 BOOL SetCursorPos(int x, int y) { return HostGL_WarpMouse(x, y) ? TRUE : FALSE; }
+
+BOOL GetCursorPos(LPPOINT pPoint) {
+  int x = 0, y = 0;
+  if (!pPoint || !HostGL_GetMousePosition(&x, &y)) return FALSE;
+  pPoint->x = x;
+  pPoint->y = y;
+  return TRUE;
+}
 
 void GetCursorDeltas(int* pdx, int* pdy) {
   int dx = 0, dy = 0;

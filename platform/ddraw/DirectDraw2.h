@@ -4,6 +4,7 @@
 // HostGL_AttachWindow (platform/host/HostGL.h).
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/ddraw/DDrawTypes.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
 #include "platform/ddraw/DirectDrawPalette.h"
@@ -53,5 +54,8 @@ unsigned DDraw_GetDebuggerSignals();
 
 // Moves the cursor to (x, y) of the picture in the window. 1 or 0.
 BOOL SetCursorPos(int x, int y);
+// Where the cursor is, in picture pixels of the game window (also while the
+// picture is letterboxed in full screen). 0 without a window.
+BOOL GetCursorPos(LPPOINT pPoint);
 // Movement of the last mouse-motion event, in pixels.
 void GetCursorDeltas(int* pdx, int* pdy);

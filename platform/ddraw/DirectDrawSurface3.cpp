@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 
 #include <cstring>
+#include <vector>
 #include <new>
 
 #include "platform/ddraw/DirectDraw2.h"
@@ -19,6 +20,17 @@ namespace {
 // Texture the unlock of a render target composites through.
 unsigned s_nScratchTexture = 0;
 unsigned s_nScratchSerial = 0;
+// Keyed copies of render-target images for keyed GL blits.
+unsigned s_nKeyedTexture = 0;
+unsigned s_nKeyedSerial = 0;
+
+// Gives the pixels equal to the key alpha 0. The key is compared byte-wise
+// on red, green and blue, as the memory blits do.
+void HideKeyPixels(BYTE* pPixels, size_t nBytes, DWORD dwKey) {
+  const BYTE kr = BYTE(dwKey >> 24), kg = BYTE(dwKey >> 16), kb = BYTE(dwKey >> 8);
+  for (size_t i = 0; i + 3 < nBytes; i += 4)
+    if (pPixels[i] == kr && pPixels[i + 1] == kg && pPixels[i + 2] == kb) pPixels[i + 3] = 0;
+}
 
 void SetTextureParameters() {
   glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -42,6 +54,8 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_nTexture(0),
       m_nGLSerial(0),
       m_bTextureValid(false),
+      m_bTextureKeyed(false),
+      m_dwTextureKey(0),
       m_bDirty(false),
       m_bKeyed(false),
       m_dwColorKey(0),
@@ -150,7 +164,8 @@ void DIRECTDRAWSURFACE3::BindFrame() {
   HostGL_BindTarget(m_pFrame->m_bWindow ? 0 : m_pFrame->m_nFramebuffer, m_nWidth, m_nHeight);
 }
 
-void DIRECTDRAWSURFACE3::BindMemoryTexture() {
+void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
+  bKeyed = bKeyed && m_bKeyed;
   if (m_nGLSerial != HostGL_ContextSerial()) {
     m_nTexture = 0;
     m_bTextureValid = false;
@@ -164,16 +179,48 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture() {
   } else {
     glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
   }
-  if (!m_bTextureValid) {
-    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
-    m_bTextureValid = true;
-    m_bDirty = false;
-    s_nUploads++;
-  } else if (m_bDirty && !IsBackBuffer()) {
-    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
-    m_bDirty = false;
-    s_nUploads++;
+  const bool bKindChanged = bKeyed != m_bTextureKeyed || (bKeyed && m_dwTextureKey != m_dwColorKey);
+  const bool bUpload = !m_bTextureValid || (m_bDirty && !IsBackBuffer()) || bKindChanged;
+  if (!bUpload) return;
+  const BYTE* pUpload = m_pPixels;
+  std::vector<BYTE> keyed;
+  if (bKeyed) {
+    const size_t nBytes = size_t(m_nWidth) * size_t(m_nHeight) * 4;
+    keyed.assign(m_pPixels, m_pPixels + nBytes);
+    HideKeyPixels(keyed.data(), nBytes, m_dwColorKey);
+    pUpload = keyed.data();
   }
+  if (!m_bTextureValid)
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
+  else
+    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
+  m_bTextureValid = true;
+  m_bTextureKeyed = bKeyed;
+  m_dwTextureKey = m_dwColorKey;
+  m_bDirty = false;
+  s_nUploads++;
+}
+
+bool DIRECTDRAWSURFACE3::BindKeyedFrameCopy() {
+  if (!m_pFrame) return false;
+  std::vector<BYTE> pixels;
+  try {
+    pixels.resize(size_t(m_nWidth) * size_t(m_nHeight) * 4);
+  } catch (...) {
+    return false;
+  }
+  ReadFrame(0, 0, m_nWidth, m_nHeight, pixels.data());
+  HideKeyPixels(pixels.data(), pixels.size(), m_dwColorKey);
+  if (!s_nKeyedTexture || s_nKeyedSerial != HostGL_ContextSerial()) {
+    glGenTextures(1, &s_nKeyedTexture);
+    s_nKeyedSerial = HostGL_ContextSerial();
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nKeyedTexture);
+    SetTextureParameters();
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, s_nKeyedTexture);
+  }
+  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return true;
 }
 
 void DIRECTDRAWSURFACE3::BindFrameTexture() {

@@ -92,17 +92,25 @@ class DIRECTDRAWSURFACE3 {
   void FreeGL();
   // Makes this surface's render target current.
   void BindFrame();
-  // Makes sure the texture mirrors the pixel buffer; binds it.
-  void BindMemoryTexture();
+  // Makes sure the texture mirrors the pixel buffer; binds it. With bKeyed
+  // the pixels equal to the colour key are uploaded with alpha 0, so a
+  // keyed blit hides them; the texture is uploaded again when the kind of
+  // blit changes.
+  void BindMemoryTexture(bool bKeyed = false);
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
+  // Binds a copy of the render target's image (top row first, one texel a
+  // pixel) whose key pixels have alpha 0, for keyed blits; false when none
+  // could be made.
+  bool BindKeyedFrameCopy();
   // Reads the picture rows [nY, nY + nHeight) and columns [nX, nX + nWidth)
   // of the render target into pOut (top row first, tightly packed).
   void ReadFrame(int nX, int nY, int nWidth, int nHeight, BYTE* pOut);
   bool OwnsGLNames() const;
 
   void FillInMemory(const RECT& rcDest, DWORD dwColor);
-  void CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags);
+  // dwMirror: the DDBLTFX_MIRROR... bits of the effects record.
+  void CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, DWORD dwMirror);
   void ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc);
   void FillGL(const RECT& rcDest, DWORD dwColor);
   void CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, LPDDBLTFX pFX);
@@ -120,6 +128,8 @@ class DIRECTDRAWSURFACE3 {
   unsigned m_nTexture;
   unsigned m_nGLSerial;  // context the GL names belong to
   bool m_bTextureValid;  // the texture has been defined at the buffer's size
+  bool m_bTextureKeyed;  // the texture hides the key pixels of m_dwTextureKey
+  DWORD m_dwTextureKey;
   DDSURFACEDESC m_ddsd;
   bool m_bDirty;
   bool m_bKeyed;

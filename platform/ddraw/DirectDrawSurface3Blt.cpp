@@ -102,7 +102,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
   else if (pSrc->m_pFrame)
     ReadBack(rcDest, pSrc, rcSrc);
   else
-    CopyInMemory(rcDest, pSrc, rcSrc, dwFlags);
+    CopyInMemory(rcDest, pSrc, rcSrc, dwFlags, (dwFlags & DDBLT_DDFX) && pFX ? pFX->dwDDFX : 0);
   return DD_OK;
 }
 
@@ -118,12 +118,37 @@ void DIRECTDRAWSURFACE3::FillInMemory(const RECT& rcDest, DWORD dwColor) {
   }
 }
 
-void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags) {
+void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags,
+                                       DWORD dwMirror) {
   // Unstretched: the source rectangle's size at the destination's top left.
-  int64_t sx = rcSrc.left, sy = rcSrc.top, dx = rcDest.left, dy = rcDest.top;
-  int64_t w = int64_t(rcSrc.right) - rcSrc.left, h = int64_t(rcSrc.bottom) - rcSrc.top;
+  // Destination pixel (dx + i, dy + j) shows source pixel (sx + i, sy + j),
+  // or, mirrored, the column counted from the right / the row counted from
+  // the bottom of the source rectangle.
+  const bool bLeftRight = (dwMirror & DDBLTFX_MIRRORLEFTRIGHT) != 0;
+  const bool bUpDown = (dwMirror & DDBLTFX_MIRRORUPDOWN) != 0;
+  const int64_t sl = rcSrc.left, st = rcSrc.top, sr = rcSrc.right, sb = rcSrc.bottom;
+  const int64_t dx = rcDest.left, dy = rcDest.top;
+  const int64_t w = sr - sl, h = sb - st;
   m_bDirty = true;
-  if (!ClipBlock(sx, sy, dx, dy, w, h, pSrc->m_nWidth, pSrc->m_nHeight, m_nWidth, m_nHeight)) return;
+  if (w <= 0 || h <= 0) return;
+  // Ranges of i and j that stay inside both surfaces.
+  int64_t i0 = std::max<int64_t>(0, -dx), i1 = std::min<int64_t>(w, int64_t(m_nWidth) - dx);
+  int64_t j0 = std::max<int64_t>(0, -dy), j1 = std::min<int64_t>(h, int64_t(m_nHeight) - dy);
+  if (bLeftRight) {
+    i0 = std::max<int64_t>(i0, sr - pSrc->m_nWidth);
+    i1 = std::min<int64_t>(i1, sr);
+  } else {
+    i0 = std::max<int64_t>(i0, -sl);
+    i1 = std::min<int64_t>(i1, int64_t(pSrc->m_nWidth) - sl);
+  }
+  if (bUpDown) {
+    j0 = std::max<int64_t>(j0, sb - pSrc->m_nHeight);
+    j1 = std::min<int64_t>(j1, sb);
+  } else {
+    j0 = std::max<int64_t>(j0, -st);
+    j1 = std::min<int64_t>(j1, int64_t(pSrc->m_nHeight) - st);
+  }
+  if (i0 >= i1 || j0 >= j1) return;
 
   const bool bKeyed = (dwFlags & DDBLT_KEYSRC) && pSrc->m_bKeyed;
   const bool bReplace = !bKeyed && (dwFlags & DDBLT_ALPHASRC);
@@ -131,24 +156,32 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
   // 24-31, 16-23 and 8-15.
   const BYTE kr = BYTE(pSrc->m_dwColorKey >> 24), kg = BYTE(pSrc->m_dwColorKey >> 16),
              kb = BYTE(pSrc->m_dwColorKey >> 8);
-  const size_t nRow = size_t(w) * 4;
-  for (int64_t y = 0; y < h; y++) {
-    const BYTE* s = pSrc->m_pPixels + (size_t(sy + y) * pSrc->m_nWidth + size_t(sx)) * 4;
-    BYTE* d = m_pPixels + (size_t(dy + y) * m_nWidth + size_t(dx)) * 4;
-    if (bReplace) {
-      std::memmove(d, s, nRow);
+  const int64_t nStep = bLeftRight ? -4 : 4;
+  for (int64_t j = j0; j < j1; j++) {
+    const int64_t y = bUpDown ? sb - 1 - j : st + j;
+    const int64_t x = bLeftRight ? sr - 1 - i0 : sl + i0;
+    const BYTE* s = pSrc->m_pPixels + (size_t(y) * pSrc->m_nWidth + size_t(x)) * 4;
+    BYTE* d = m_pPixels + (size_t(dy + j) * m_nWidth + size_t(dx + i0)) * 4;
+    if (bReplace && !bLeftRight) {
+      std::memmove(d, s, size_t(i1 - i0) * 4);
       continue;
     }
-    for (int64_t x = 0; x < w; x++, s += 4, d += 4) {
+    for (int64_t i = i0; i < i1; i++, s += nStep, d += 4) {
+      if (bReplace) {
+        std::memcpy(d, s, 4);
+        continue;
+      }
       unsigned a = s[3];
       if (a == 0) continue;
-      unsigned inv = (256 - a) & 0xFF;
-      if (bKeyed) {
-        if (s[0] == kr && s[1] == kg && s[2] == kb) continue;
-        for (int i = 0; i < 3; i++) d[i] = BYTE((d[i] * inv + s[i] * a) >> 8);
-      } else {
-        for (int i = 0; i < 4; i++) d[i] = BYTE((d[i] * inv + s[i] * a) >> 8);
+      const int nBytes = bKeyed ? 3 : 4;
+      if (bKeyed && s[0] == kr && s[1] == kg && s[2] == kb) continue;
+      if (a == 255) {
+        // An opaque source pixel is copied as it is.
+        std::memcpy(d, s, size_t(nBytes));
+        continue;
       }
+      unsigned inv = 256 - a;
+      for (int k = 0; k < nBytes; k++) d[k] = BYTE((d[k] * inv + s[k] * a) >> 8);
     }
   }
 }
@@ -205,21 +238,33 @@ void DIRECTDRAWSURFACE3::CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, co
       DDraw_SignalDebugger("render target source has unsaved memory changes");
       if (!pSrc->IsBackBuffer()) pSrc->m_bDirty = false;
     }
-    pSrc->BindFrameTexture();
-    // Frame images have their rows from the bottom up; the window's copy
-    // may be scaled.
-    double kx = double(pSrc->m_pFrame->m_nTextureWidth) / pSrc->m_nWidth;
-    double ky = double(pSrc->m_pFrame->m_nTextureHeight) / pSrc->m_nHeight;
-    s0 = rcSrc.left * kx;
-    s1 = rcSrc.right * kx;
-    t0 = (double(pSrc->m_nHeight) - rcSrc.top) * ky;
-    t1 = (double(pSrc->m_nHeight) - rcSrc.bottom) * ky;
+    if ((dwFlags & DDBLT_KEYSRC) && pSrc->m_bKeyed && pSrc->BindKeyedFrameCopy()) {
+      // Keyed: drawn from a copy that hides the key pixels, rows top down.
+      s0 = rcSrc.left;
+      s1 = rcSrc.right;
+      t0 = rcSrc.top;
+      t1 = rcSrc.bottom;
+    } else {
+      pSrc->BindFrameTexture();
+      // Frame images have their rows from the bottom up; the window's copy
+      // may be scaled.
+      double kx = double(pSrc->m_pFrame->m_nTextureWidth) / pSrc->m_nWidth;
+      double ky = double(pSrc->m_pFrame->m_nTextureHeight) / pSrc->m_nHeight;
+      s0 = rcSrc.left * kx;
+      s1 = rcSrc.right * kx;
+      t0 = (double(pSrc->m_nHeight) - rcSrc.top) * ky;
+      t1 = (double(pSrc->m_nHeight) - rcSrc.bottom) * ky;
+    }
   } else {
-    pSrc->BindMemoryTexture();
+    pSrc->BindMemoryTexture((dwFlags & DDBLT_KEYSRC) != 0);
     s0 = rcSrc.left;
     s1 = rcSrc.right;
     t0 = rcSrc.top;
     t1 = rcSrc.bottom;
+  }
+  if ((dwFlags & DDBLT_DDFX) && pFX) {
+    if (pFX->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) std::swap(s0, s1);
+    if (pFX->dwDDFX & DDBLTFX_MIRRORUPDOWN) std::swap(t0, t1);
   }
   BindFrame();
 

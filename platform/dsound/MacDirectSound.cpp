@@ -42,8 +42,11 @@ macDirectSoundBuffer::macDirectSoundBuffer()
       m_nLevel(256),
       m_nPanLevel(128),
       m_bLooping(false),
-      m_bSharedData(false) {
+      m_bSharedData(false),
+      m_dwCreateFlags(0),
+      m_bRequestedFormat(false) {
   std::memset(&m_Format, 0, sizeof(m_Format));
+  std::memset(&m_RequestedFormat, 0, sizeof(m_RequestedFormat));
 }
 
 macDirectSoundBuffer::~macDirectSoundBuffer() {
@@ -197,7 +200,13 @@ HRESULT macDirectSoundBuffer::SetPan(LONG nPan) {
 
 HRESULT macDirectSoundBuffer::SetFrequency(DWORD) { return DS_OK; }
 
-HRESULT macDirectSoundBuffer::SetFormat(LPCWAVEFORMATEX) { return DS_OK; }
+HRESULT macDirectSoundBuffer::SetFormat(LPCWAVEFORMATEX pFormat) {
+  if (pFormat) {
+    std::memcpy(&m_RequestedFormat, pFormat, sizeof(WAVEFORMATEX));
+    m_bRequestedFormat = true;
+  }
+  return DS_OK;
+}
 
 HRESULT macDirectSoundBuffer::Restore() { return DS_OK; }
 
@@ -230,9 +239,13 @@ HRESULT MACDIRECTSOUND::CreateSoundBuffer(LPCDSBUFFERDESC pDesc, LPDIRECTSOUNDBU
                                           LPVOID) {
   if (!pDesc || !ppBuffer) return DSERR_INVALIDPARAM;
   *ppBuffer = nullptr;
+  // Without an audio device no channel opens (-108): a buffer that nothing
+  // plays would report "playing" for ever.
+  if (!HostAudio_IsDeviceOpen()) return DSERR_OUTOFMEMORY;
   macDirectSoundBuffer* pBuffer = new (std::nothrow) macDirectSoundBuffer;
   if (!pBuffer) return DSERR_OUTOFMEMORY;
   pBuffer->m_nBufferBytes = pDesc->dwBufferBytes;
+  pBuffer->m_dwCreateFlags = pDesc->dwFlags;
   if (pDesc->lpwfxFormat) std::memcpy(&pBuffer->m_Format, pDesc->lpwfxFormat, sizeof(WAVEFORMATEX));
   try {
     pBuffer->m_Header.block = std::make_shared<std::vector<uint8_t>>(pDesc->dwBufferBytes);
@@ -265,11 +278,13 @@ HRESULT MACDIRECTSOUND::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER pSource,
                                              LPDIRECTSOUNDBUFFER* ppDuplicate) {
   if (!pSource || !ppDuplicate) return DSERR_INVALIDPARAM;
   *ppDuplicate = nullptr;
+  if (!HostAudio_IsDeviceOpen()) return DSERR_OUTOFMEMORY;
   macDirectSoundBuffer* pBuffer = new (std::nothrow) macDirectSoundBuffer;
   if (!pBuffer) return DSERR_OUTOFMEMORY;
   pBuffer->m_Format = pSource->m_Format;
   pBuffer->m_Header = pSource->m_Header;
   pBuffer->m_bSharedData = true;
+  pBuffer->m_dwCreateFlags = pSource->m_dwCreateFlags;
   if (!pBuffer->OpenVoice()) {
     delete pBuffer;
     return DSERR_OUTOFMEMORY;

@@ -43,6 +43,10 @@ class macDirectSoundBuffer {
   DWORD GetFrameCount() const { return m_Header.nFrameCount; }
   bool IsSharedData() const { return m_bSharedData; }
   int GetVoice() const { return m_nVoice; }
+  // The flags the buffer was created with, and the last format handed to
+  // SetFormat (null when none); the device plays as it is whatever they say.
+  DWORD GetCreateFlags() const { return m_dwCreateFlags; }
+  const WAVEFORMATEX* GetRequestedFormat() const { return m_bRequestedFormat ? &m_RequestedFormat : nullptr; }
 
  private:
   friend class MACDIRECTSOUND;
@@ -75,6 +79,9 @@ class macDirectSoundBuffer {
   int m_nPanLevel;         // 0..256, 128 = centre
   bool m_bLooping;
   bool m_bSharedData;
+  DWORD m_dwCreateFlags;
+  WAVEFORMATEX m_RequestedFormat;
+  bool m_bRequestedFormat;
 };
 
 class MACDIRECTSOUND {

@@ -350,6 +350,16 @@ void HostGL_PictureToWindow(int* pX, int* pY) {
   *pY = top + int(std::ceil(double(*pY) * vh / s_nPictureHeight));
 }
 
+bool HostGL_GetMousePosition(int* pX, int* pY) {
+  if (!s_pWindow) return false;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  HostGL_WindowToPicture(&x, &y);
+  *pX = x;
+  *pY = y;
+  return true;
+}
+
 bool HostGL_WarpMouse(int nX, int nY) {
   if (!s_pWindow) return false;
   HostGL_PictureToWindow(&nX, &nY);

@@ -71,6 +71,9 @@ bool HostGL_IsFullScreen();
 // Mouse mapping between window pixels and picture pixels.
 void HostGL_WindowToPicture(int* pX, int* pY);
 void HostGL_PictureToWindow(int* pX, int* pY);
+// The cursor's position over the window, in picture pixels; false without
+// a window.
+bool HostGL_GetMousePosition(int* pX, int* pY);
 // Moves the cursor to a picture position.
 bool HostGL_WarpMouse(int nX, int nY);
 // Movement of the last mouse-motion event, in window pixels.

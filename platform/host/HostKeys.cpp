@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/host/HostEvents.h"
+#include "platform/host/HostSystemKeys.h"
 
 namespace {
 
@@ -194,7 +195,14 @@ void HostKeys_ClearKeyState() {
 bool HostKeys_IsKeyDown(int macKey) {
   if (macKey < 0 || macKey >= 128) return false;
   if (s_bKeyDown[macKey]) return true;
-  if (!HostEvents_IsInitialised()) return false;
+  // Before a window of ours has the keyboard (at start-up, Shift opens the
+  // options dialog), SDL knows no key: the window system is asked about the
+  // modifiers.
+  if (!HostEvents_IsInitialised() || !SDL_GetKeyboardFocus()) {
+    bool bDown = false;
+    if (HostSystemKeys_IsModifierDown(macKey, &bDown)) return bDown;
+    if (!HostEvents_IsInitialised()) return false;
+  }
   SDL_Scancode scancode = HostKeys_ScancodeFromMacKey(macKey);
   if (scancode == SDL_SCANCODE_UNKNOWN) return false;
   int count = 0;

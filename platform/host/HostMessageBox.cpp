@@ -2,8 +2,16 @@
 
 #include <SDL.h>
 
+#include "platform/host/HostGL.h"
+
 #include <cstdlib>
 #include <vector>
+
+namespace {
+HostMessageBoxShowFn s_pShow = nullptr;
+}  // namespace
+
+void HostMessageBox_SetShowFunc(HostMessageBoxShowFn pShow) { s_pShow = pShow; }
 
 int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
                         const char* const* apszButtons, int nButtons, int nDefault, int nCancel) {
@@ -22,13 +30,15 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
   if (nKind == kHostAlertCaution) flags = SDL_MESSAGEBOX_WARNING;
   SDL_MessageBoxData data = {};
   data.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  data.window = nullptr;
+  // The game window is the parent, so a box is never hidden behind it in
+  // full screen.
+  data.window = HostGL_GetWindow();
   data.title = pszTitle ? pszTitle : "";
   data.message = pszText ? pszText : "";
   data.numbuttons = nButtons;
   data.buttons = buttons.data();
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+  if ((s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed)) != 0) return -1;
   // Closing the box without a button counts as Escape.
   if (pressed < 0 || pressed >= nButtons) return nCancel >= 0 ? nCancel : -1;
   return pressed;

@@ -1,6 +1,7 @@
 #include "platform/host/HostWindow.h"
 
 #include "platform/host/HostEvents.h"
+#include "platform/host/HostGL.h"
 
 namespace {
 int s_nOverrideW = 0;
@@ -9,6 +10,8 @@ int s_nOverrideH = 0;
 
 SDL_Window* HostWindow_Create(const char* title, int x, int y, int w, int h, bool show) {
   if (!HostEvents_Init()) return nullptr;
+  // The GL attributes only take effect on windows made after them.
+  HostGL_SetWindowAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | (show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   SDL_Window* window = SDL_CreateWindow(title ? title : "", x, y, w < 1 ? 1 : w, h < 1 ? 1 : h, flags);
   if (!window) SDL_Log("The window could not be created: %s", SDL_GetError());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/host/HostMessageBox.h"
 
 namespace {
 
@@ -135,3 +136,65 @@ TEST_F(DialogTest, ControlAccessors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the buttons of the system boxes by their control text, in order.
+std::vector<std::string> g_press;
+std::vector<std::string> g_shown;
+
+int PressByText(const SDL_MessageBoxData* pData, int* pnButton) {
+  g_shown.push_back(pData->message);
+  if (g_press.empty()) return -1;
+  const std::string sWant = g_press.front();
+  g_press.erase(g_press.begin());
+  for (int i = 0; i < pData->numbuttons; i++) {
+    const std::string sText = pData->buttons[i].text;
+    if (sText.size() >= sWant.size() && sText.compare(sText.size() - sWant.size(), sWant.size(), sWant) == 0) {
+      *pnButton = pData->buttons[i].buttonid;
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int g_nValues[4];
+
+// Like the game's start-up procedure: marks its settings at the start and
+// reads the controls on OK, never changing them itself.
+INT_PTR ReadOnOkProc(HWND h, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) {
+    SetCheckBoxValue(h, 1002, 1);
+    SetCheckBoxValue(h, 1008, 1);
+  }
+  if (m != WM_COMMAND || w != 1) return 0;
+  const int ids[4] = {1002, 1004, 1008, 1009};
+  for (int i = 0; i < 4; i++) g_nValues[i] = GetDialogControlValue(h, ids[i]);
+  EndDialog(h, 1);
+  return 1;
+}
+
+}  // namespace
+
+// On screen (a series of system boxes), clicks toggle check boxes and
+// select radio buttons before the procedure hears of them.
+TEST_F(DialogTest, OnScreenClicksChangeCheckBoxesAndRadios) {
+  unsetenv("GABLEWOOD2_NO_DIALOGS");
+  HostMessageBox_SetShowFunc(PressByText);
+  g_shown.clear();
+  g_press = {"Enable logging", "Window", "Disable all audio", "Disable all audio", "Disable all audio", "OK"};
+  EXPECT_EQ(1, DialogBox(nullptr, "STARTUP_OPTIONS", nullptr, ReadOnOkProc));
+  HostMessageBox_SetShowFunc(nullptr);
+  setenv("GABLEWOOD2_NO_DIALOGS", "1", 1);
+  EXPECT_TRUE(g_press.empty());
+  EXPECT_EQ(0, g_nValues[0]) << "the other radio button of the group is cleared";
+  EXPECT_EQ(1, g_nValues[1]);
+  EXPECT_EQ(0, g_nValues[2]);
+  EXPECT_EQ(1, g_nValues[3]);
+  ASSERT_EQ(6u, g_shown.size());
+  // The boxes show the marks as they change.
+  EXPECT_NE(std::string::npos, g_shown[0].find("[x] Enable logging"));
+  EXPECT_NE(std::string::npos, g_shown[1].find("[ ] Enable logging"));
+  EXPECT_NE(std::string::npos, g_shown[2].find("[x] Window"));
+  EXPECT_NE(std::string::npos, g_shown[2].find("[ ] Full screen"));
+}

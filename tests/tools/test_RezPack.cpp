@@ -100,6 +100,12 @@ TEST_F(RezPackTest, RefusesWhatTheArchiveCannotHold) {
       {"game/x", true, "longer than one character"},
       {"game/images/photo.jpegx", false, "longer than four characters"},
       {"sounds/DING.wav", false, "already in folder"},
+      // Separators of path lookups in item names: packed, they could never
+      // be found again.
+      {"game/images/tree_2.png", false, "item name 'tree_2' must not contain '_'"},
+      {"game/images/back\\slash.png", false, "item name 'back\\slash' must not contain"},
+      {"game/images/c:d.png", false, "item name 'c:d' must not contain"},
+      {"game/a:b", true, "folder name 'a:b' may hold only"},
   };
   for (const Case& c : cases) {
     std::string sPath = Src() + "/" + c.sMake;
@@ -110,6 +116,9 @@ TEST_F(RezPackTest, RefusesWhatTheArchiveCannotHold) {
     std::string sOut, sErr;
     EXPECT_EQ(RunPack({Src(), m_dir.File("BAD.REZ")}, sOut, sErr), 1) << c.sMake;
     EXPECT_NE(sErr.find(c.sMessage), std::string::npos) << sErr;
+    if (std::string(c.sMessage).find("name '") != std::string::npos) {
+      EXPECT_NE(sErr.find(sPath), std::string::npos) << "the message names the file: " << sErr;
+    }
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("BAD.REZ")));
     std::filesystem::remove_all(sPath);
   }

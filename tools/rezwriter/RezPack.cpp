@@ -88,6 +88,13 @@ bool CRezPack::AddFolder(CRezWriter& writer, const std::string& sFolder, const s
       sError = "extension of " + sFull + " is longer than four characters";
       return false;
     }
+    // A path lookup splits names at these characters: an item holding one
+    // could be packed but never found again.
+    if (sBase.find_first_of("_\\:") != std::string::npos) {
+      sError = "item name '" + sBase + "' must not contain '_', '\\' or ':' (they separate path parts) (" + sFull +
+               ")";
+      return false;
+    }
     std::string sBytes;
     if (!ReadWhole(sFull, sBytes)) {
       sError = "cannot read " + sFull;

@@ -11,7 +11,9 @@
 #include "engine/ddraw/DirectSurfReColor.h"
 #include "engine/ddraw/Pixel32.h"
 #include "platform/host/HostGL.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 
 namespace {
 
@@ -447,6 +449,46 @@ TEST_F(AlphaTargetTest, BltAlphaAndBltAddOnARenderTarget) {
   EXPECT_EQ(DD_OK, target->BltAdd(&r, src, &r));
   back->BltFast(0, 0, target, &r, DDBLTFAST_WAIT);
   EXPECT_TRUE(near(Px(back, 2, 3), Px4({255, 50, 255, 255})));
+}
+
+// Images with alpha loaded into pages (render targets of caps 0x8001 and 5)
+// keep their colours: the loader writes colours and alpha in one lock.
+TEST_F(AlphaTargetTest, ImagesWithAlphaLoadIntoRenderTargets) {
+  g_bLoadPngAlphaMasks = 1;
+  // Opaque red, opaque green, half blue, clear.
+  const imgtest::Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 0, 0, 0, 0};
+  const imgtest::Bytes png = imgtest::EncodePng(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba);
+  CKitImage kit;
+  ASSERT_TRUE(kit.Create(2, 2, 24));
+  ASSERT_TRUE(kit.AlphaCreate());
+  const KITRGBQUAD colours[4] = {KitRGB(255, 0, 0), KitRGB(0, 255, 0), KitRGB(0, 0, 255), KitRGB(0, 0, 0)};
+  const BYTE alphas[4] = {255, 255, 128, 0};
+  for (int i = 0; i < 4; i++) {
+    // Kit rows count from the bottom.
+    kit.SetPixelColor(i % 2, 1 - i / 2, colours[i], false);
+    kit.AlphaSet(i % 2, 1 - i / 2, alphas[i]);
+  }
+  CDirectSurf* back = Make(2, 2);
+  ASSERT_NE(nullptr, back);
+  RECT r = {0, 0, 2, 2};
+  for (DWORD caps : {DWORD(DDSCAPS_RENDERTARGET | DDSCAPS_VISIBLE), DWORD(DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER)}) {
+    for (int nType : {6, 10}) {
+      SCOPED_TRACE(testing::Message() << "caps " << caps << " type " << nType);
+      CDirectSurf* page = nType == 6 ? m_mgr.AddOffscreenSurface(png.data(), 6, DWORD(png.size()), caps, DDMGR_NO_KEY)
+                                     : m_mgr.AddOffscreenSurface(reinterpret_cast<const BYTE*>(&kit), 10, 480,
+                                                                 caps, DDMGR_NO_KEY);
+      ASSERT_NE(nullptr, page);
+      ASSERT_TRUE(page->GetSurface()->HasRenderFrame());
+      back->BltFast(0, 0, page, &r, DDBLTFAST_WAIT);
+      EXPECT_EQ((Px4{255, 0, 0, 255}), Px(back, 0, 0));
+      EXPECT_EQ((Px4{0, 255, 0, 255}), Px(back, 1, 0));
+      // Half blue lands over the page's black; the clear pixel leaves it.
+      EXPECT_GE(Px(back, 0, 1)[2], 120);
+      EXPECT_EQ(0, Px(back, 0, 1)[0]);
+      EXPECT_EQ((Px4{0, 0, 0, 255}), Px(back, 1, 1));
+    }
+  }
+  g_bLoadPngAlphaMasks = 0;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "platform/MessageBox.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/ddraw/OffscreenSurf.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

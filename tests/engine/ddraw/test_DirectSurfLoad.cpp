@@ -5,9 +5,9 @@
 #include "engine/core/ImageMgr.h"
 #include "engine/ddraw/DirectPal.h"
 #include "engine/ddraw/OffscreenSurf.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -391,3 +391,104 @@ TEST_F(LoadTest, BmpWriterRoundTripsAndReportsFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file written by ImageMagick's convert from a 33 x 2 picture of 33
+// colours (a red-to-blue ramp, green 0 in the top row and 255 below).
+const gwtest::TempDir& MagickDir() {
+  static gwtest::TempDir s_dir;
+  return s_dir;
+}
+
+Bytes ReadBytes(const std::string& sPath) {
+  std::string s;
+  gwtest::ReadFile(sPath, s);
+  return Bytes(s.begin(), s.end());
+}
+
+Bytes Magick(const std::string& sOptions, const std::string& sOut) {
+  const std::string sPath = MagickDir().File(sOut.substr(sOut.find(':') + 1));
+  const std::string sCmd = "convert -size 2x33 gradient:red-blue -rotate 90 \\( -size 33x1 xc:'rgb(0,0,0)' "
+                           "-size 33x1 xc:'rgb(0,255,0)' -append \\) -compose plus -composite -alpha off " +
+                           sOptions + " " + sOut.substr(0, sOut.find(':') + 1) + sPath + " 2>/dev/null";
+  if (std::system(sCmd.c_str()) != 0) return Bytes();
+  return ReadBytes(sPath);
+}
+
+}  // namespace
+
+// Files of a common tool: 8-bit BMPs with long headers, run-length BMPs,
+// PCX with odd line lengths and colour-mapped TGA. Each must match the
+// 24-bit BMP of the same picture, or be refused.
+TEST_F(LoadTest, FilesWrittenByImageMagick) {
+  const Bytes ref = Magick("-type TrueColor", "bmp3:ref.bmp");
+  ASSERT_FALSE(ref.empty()) << "ImageMagick's convert is needed (scripts/setup installs it)";
+  CDirectSurf* want = Load(ref, 1);
+  ASSERT_NE(nullptr, want);
+  ASSERT_EQ(33, want->GetWidth());
+  ASSERT_EQ(2, want->GetHeight());
+  EXPECT_EQ((P{0, 0, 255, 255}), Px(want, 0, 0));
+  EXPECT_EQ((P{255, 255, 0, 255}), Px(want, 32, 1));
+
+  struct Case {
+    const char* sOptions;
+    const char* sOut;
+    int nType;
+    int nHeaderOffset;  // where to check a header field, or -1
+    int nHeaderValue;
+  };
+  const Case loads[] = {
+      {"-type Palette -compress None", "bmp:v5.bmp", 1, 14, 124},
+      {"-type Palette -compress None", "bmp3:v3.bmp", 1, 14, 40},
+      {"-type Palette", "pcx:odd8.pcx", 2, 66, 33},
+      {"-type TrueColor", "pcx:odd24.pcx", 2, 66, 33},
+      {"-type Palette", "tga:mapped.tga", 8, 2, 1},
+      {"-type Palette -compress RLE", "tga:mappedrle.tga", 8, 2, 9},
+  };
+  // This tool stores TGA rows top first under a bottom-first header, so a
+  // colour-mapped TGA is held against its true-colour TGA.
+  CDirectSurf* wantTga = Load(Magick("-type TrueColor", "tga:ref.tga"), 8);
+  ASSERT_NE(nullptr, wantTga);
+  for (const Case& c : loads) {
+    SCOPED_TRACE(c.sOut);
+    CDirectSurf* ref = c.nType == 8 ? wantTga : want;
+    Bytes b = Magick(c.sOptions, c.sOut);
+    ASSERT_GT(b.size(), size_t(c.nHeaderOffset + 1));
+    // The file is the kind meant.
+    const size_t at = size_t(c.nHeaderOffset);
+    EXPECT_EQ(c.nHeaderValue, at == 2 ? int(b[2]) : int(b[at] | (b[at + 1] << 8)));
+    CDirectSurf* s = Load(b, c.nType);
+    ASSERT_NE(nullptr, s);
+    ASSERT_EQ(33, s->GetWidth());
+    for (int y = 0; y < 2; y++)
+      for (int x = 0; x < 33; x++) ASSERT_EQ(Px(ref, x, y), Px(s, x, y)) << "at " << x << "," << y;
+  }
+
+  // The same 8-bit picture with a 108-byte header (the 124-byte one cut
+  // short).
+  Bytes v4 = Magick("-type Palette -compress None", "bmp:v4.bmp");
+  ASSERT_GT(v4.size(), 14u + 124u);
+  v4.erase(v4.begin() + 14 + 108, v4.begin() + 14 + 124);
+  Put32(v4, 2, unsigned(v4.size()));
+  Put32(v4, 10, unsigned(v4[10] | (v4[11] << 8)) - 16);
+  Put32(v4, 14, 108);
+  CDirectSurf* s4 = Load(v4, 1);
+  ASSERT_NE(nullptr, s4);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 33; x++) ASSERT_EQ(Px(want, x, y), Px(s4, x, y)) << "at " << x << "," << y;
+
+  // Run-length BMPs are refused, small (data shorter than raw rows) and
+  // large (data long enough to pass for raw rows).
+  Bytes rle = Magick("-type Palette -compress RLE", "bmp3:rle.bmp");
+  ASSERT_GT(rle.size(), 54u);
+  EXPECT_EQ(1, rle[30]);
+  EXPECT_EQ(nullptr, Load(rle, 1));
+  const std::string sNoise =
+      "convert -size 64x64 xc: +noise Random -alpha off -colors 200 -type Palette -compress RLE bmp3:" +
+      MagickDir().File("noise.bmp");
+  ASSERT_EQ(0, std::system(sNoise.c_str()));
+  Bytes big = ReadBytes(MagickDir().File("noise.bmp"));
+  ASSERT_GT(big.size(), 1078u + 64 * 64);  // long enough to pass for raw rows
+  EXPECT_EQ(nullptr, Load(big, 1));
+}

@@ -7,9 +7,9 @@
 
 #include "engine/core/ImageMgr.h"
 #include "engine/ddraw/Pixel32.h"
-#include "lib/image/KitImage.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 
 extern BYTE g_bLoadPngAlphaMasks;
 

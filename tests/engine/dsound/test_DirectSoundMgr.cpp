@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -381,3 +382,39 @@ TEST(DirectSoundErrors, ReportTextFollowsTheSwitches) {
 }
 
 }  // namespace
+
+// With a device, a sound played many times with its plays ending in between
+// keeps reusing its voices.
+TEST_F(DirectSoundMgrTest, RepeatedPlaysReuseEndedVoices) {
+  CDirectSoundBuffer* p = Sound(100, 44100);
+  int16_t out[2 * 200];
+  for (int i = 0; i < 200; i++) {
+    p->PlayInst();
+    if (i % 2) HostAudio_Pull(out, 200);  // the plays so far end
+  }
+  EXPECT_LE(p->GetInstCount(), 2);
+}
+
+// Without an audio device the manager gets no buffers, so plays can never
+// pile up voices that report "playing" for ever.
+TEST(DirectSoundMgrNoDevice, NoBuffersAndNoVoices) {
+  ASSERT_FALSE(HostAudio_IsDeviceOpen());
+  const char* pOld = std::getenv("SDL_AUDIODRIVER");
+  const std::string sOld = pOld ? pOld : "";
+  setenv("SDL_AUDIODRIVER", "gablewood_no_such_driver", 1);
+  {
+    CDirectSoundMgr mgr;
+    ASSERT_TRUE(mgr.Init(nullptr, DSSCL_NORMAL, 0));
+    EXPECT_FALSE(HostAudio_IsDeviceOpen());
+    std::string data = Samples16(std::vector<int16_t>(400, 1000));
+    std::string file = WaveBuilder().Fmt(1, 22050, 16).Chunk("data", data).File();
+    CDirectSoundBuffer* p = mgr.CreateBufferFromWaveData(Bytes(file), file.size(), kSoundFlags, 0);
+    EXPECT_EQ(nullptr, p);
+    EXPECT_EQ(nullptr, mgr.GetBufList().GetFirstBuf());
+    mgr.Term();
+  }
+  if (pOld)
+    setenv("SDL_AUDIODRIVER", sOld.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}

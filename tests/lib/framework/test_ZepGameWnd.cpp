@@ -6,8 +6,21 @@
 #include <mutex>
 #include <thread>
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <array>
+#include <cstring>
+
 #include "lib/framework/ZepEventLoop.h"
+#include "platform/ddraw/DDraw.h"
+#include "platform/host/HostGL.h"
+#include "platform/MessageBox.h"
 #include "platform/WinInput.h"
+#include "platform/host/HostMessageBox.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/HostKeys.h"
@@ -20,6 +33,7 @@ namespace {
 
 using gwtest::CallLog;
 using gwtest::CRecordingApp;
+typedef std::array<int, 3> Pixel;
 
 // Posts WM_CLOSE from another thread if a test's loop has not ended in time,
 // so a broken loop fails the test instead of hanging it.
@@ -396,3 +410,148 @@ TEST(GameWndInit, RefusesBadArgumentsAndASecondWindow) {
 }
 
 }  // namespace
+
+// The game window is the display device's window from its creation to its
+// Term: a primary surface draws into it, and in letterboxed full screen the
+// handlers get picture positions.
+class GameWndDisplayTest : public GameWndTest {
+ protected:
+  // What the X server shows at a window position (top left origin).
+  Pixel Shown(int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Pixel p = {1, 2, 3};
+    if (!SDL_GetWindowWMInfo(m_pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return p;
+    XSync(info.info.x11.display, False);
+    XImage* img = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return p;
+    unsigned long v = XGetPixel(img, 0, 0);
+    p = {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
+    XDestroyImage(img);
+    return p;
+  }
+};
+
+TEST_F(GameWndDisplayTest, PrimarySurfaceDrawsIntoTheGameWindow) {
+  ASSERT_EQ(m_pWindow, HostGL_GetWindow());
+  DIRECTDRAW2 dd;
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  DIRECTDRAWSURFACE3* primary = nullptr;
+  ASSERT_EQ(DD_OK, dd.CreateSurface(&desc, &primary, nullptr));
+  EXPECT_EQ(1024, primary->GetWidth());
+  EXPECT_EQ(768, primary->GetHeight());
+  // A page as the engine makes it: a render target the size of the window.
+  desc.ddsCaps.dwCaps = DDSCAPS_RENDERTARGET | DDSCAPS_VISIBLE;
+  DIRECTDRAWSURFACE3* page = nullptr;
+  ASSERT_EQ(DD_OK, dd.CreateSurface(&desc, &page, nullptr));
+  EXPECT_TRUE(page->HasRenderFrame());
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof(fx));
+  fx.dwSize = sizeof(fx);
+  fx.dwFillColor = 0xFF336699;
+  page->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+  primary->Blt(nullptr, page, nullptr, 0, nullptr);
+  EXPECT_EQ((Pixel{0x99, 0x66, 0x33}), Shown(500, 400));
+  // The GL attributes were applied to the window: 8 bits a channel and a
+  // double buffer.
+  int nRed = 0, nDouble = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &nRed);
+  SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &nDouble);
+  EXPECT_EQ(8, nRed);
+  EXPECT_EQ(1, nDouble);
+  page->Release();
+  primary->Release();
+
+  // Term leaves the device without a window.
+  m_app.Term();
+  EXPECT_EQ(nullptr, HostGL_GetWindow());
+  EXPECT_FALSE(HostGL_HasContext());
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  EXPECT_EQ(DDERR_GENERIC, dd.CreateSurface(&desc, &primary, nullptr));
+}
+
+TEST_F(GameWndDisplayTest, FullScreenInputArrivesInPictureCoordinates) {
+  ASSERT_TRUE(HostGL_SetFullScreen(true));
+  int dw = 0, dh = 0, vx = 0, vy = 0, vw = 0, vh = 0;
+  HostGL_GetDrawableSize(&dw, &dh);
+  HostGL_GetViewport(&vx, &vy, &vw, &vh);
+  ASSERT_GT(dw, 1024);  // the desktop of the test display is larger
+  const int top = dh - vy - vh;
+  Pump();
+  m_log.lines.clear();
+  gwtest::InjectClick(m_pWindow, dw / 2, dh / 2);
+  gwtest::InjectMouseMove(m_pWindow, vx + vw - 1, top + vh - 1, 1, 1);
+  gwtest::InjectClick(m_pWindow, vx, top);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"lbuttondown 1 512 384", "lbuttonup 0 512 384", "mousemove 0 1023 767",
+                                      "lbuttondown 1 0 0", "lbuttonup 0 0 0"}),
+            m_log.lines);
+
+  // The cursor position reads in picture coordinates too.
+  ASSERT_TRUE(SetCursorPos(300, 200));
+  SDL_PumpEvents();
+  POINT pt = {0, 0};
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(300, pt.x);
+  EXPECT_EQ(200, pt.y);
+  ASSERT_TRUE(HostGL_SetFullScreen(false));
+}
+
+namespace {
+
+// Presses or releases a key on the X server itself, through the XTest
+// extension (loaded at run time); false when it is not there.
+bool FakeSystemKey(KeySym sym, bool bDown) {
+  void* pLib = dlopen("libXtst.so.6", RTLD_LAZY);
+  if (!pLib) return false;
+  typedef int (*FakeKeyFn)(Display*, unsigned, Bool, unsigned long);
+  FakeKeyFn fake = reinterpret_cast<FakeKeyFn>(dlsym(pLib, "XTestFakeKeyEvent"));
+  Display* pDisplay = XOpenDisplay(nullptr);
+  bool bOk = fake && pDisplay;
+  if (bOk) {
+    fake(pDisplay, XKeysymToKeycode(pDisplay, sym), bDown ? True : False, 0);
+    XSync(pDisplay, False);
+  }
+  if (pDisplay) XCloseDisplay(pDisplay);
+  dlclose(pLib);
+  return bOk;
+}
+
+SDL_Window* g_pBoxParent = nullptr;
+int RecordParent(const SDL_MessageBoxData* pData, int* pnButton) {
+  g_pBoxParent = pData->window;
+  *pnButton = 0;
+  return 0;
+}
+
+}  // namespace
+
+// Shift held at start, before any window of ours exists, is seen: it opens
+// the start-up options dialog.
+TEST(StartupKeys, ShiftHeldBeforeAnyWindowIsSeen) {
+  ASSERT_EQ(nullptr, SDL_GetKeyboardFocus());
+  HostKeys_ClearKeyState();
+  EXPECT_FALSE(macIsKeyDown(56));
+  ASSERT_TRUE(FakeSystemKey(XK_Shift_L, true)) << "the X server has no XTest extension";
+  EXPECT_TRUE(macIsKeyDown(56));
+  EXPECT_TRUE(HostKeys_Modifiers() & MACMOD_SHIFT);
+  EXPECT_FALSE(macIsKeyDown(59));
+  ASSERT_TRUE(FakeSystemKey(XK_Shift_L, false));
+  EXPECT_FALSE(macIsKeyDown(56));
+}
+
+// Message boxes open over the game window.
+TEST_F(GameWndTest, MessageBoxesHaveTheGameWindowAsParent) {
+  unsetenv("GABLEWOOD2_NO_DIALOGS");
+  HostMessageBox_SetShowFunc(RecordParent);
+  g_pBoxParent = nullptr;
+  EXPECT_EQ(IDOK, MessageBox(nullptr, "text", "caption", MB_OK));
+  HostMessageBox_SetShowFunc(nullptr);
+  setenv("GABLEWOOD2_NO_DIALOGS", "1", 1);
+  EXPECT_EQ(m_pWindow, g_pBoxParent);
+}

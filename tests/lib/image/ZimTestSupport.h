@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
-#include "lib/image/KitImage.h"
 #include "lib/image/ZimDependancyInformation.h"
 #include "lib/image/ZimProcessor.h"
 #include "lib/image/ZimText.h"
 #include "lib/info/ZepInfo.h"
 #include "lib/rez/ZepRezWrapRezMgr.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "platform/kitimage/KitImage.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tools/rezwriter/RezWriter.h"
 
 namespace zimtest {

@@ -88,3 +88,61 @@ TEST(ZepLog, LinesFromThreadsDoNotInterleave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZepLog, BareNameLivesInTheDataFolder) {
+  gwtest::ScopedGameFolders folders;
+  CZepLog log;
+  ASSERT_TRUE(log.Init("GABLEWOOD2.log", true, false));
+  const std::string expected = folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log";
+  EXPECT_EQ(std::string(log.GetPath()), expected);
+  EXPECT_TRUE(log.printf("CGameMgr::Init() - Enter\n"));
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(expected, text));
+  EXPECT_EQ(text, "CGameMgr::Init() - Enter\n");
+  log.Term();
+  // Appending: a second run adds to the same file.
+  CZepLog again;
+  ASSERT_TRUE(again.Init("GABLEWOOD2.log", true, false));
+  EXPECT_TRUE(again.printString("second run\n"));
+  again.Term();
+  ASSERT_TRUE(gwtest::ReadFile(expected, text));
+  EXPECT_EQ(text, "CGameMgr::Init() - Enter\nsecond run\n");
+}
+
+TEST(ZepLog, FlushedLinesFromTwoThreadsDoNotInterleave) {
+  // The game's mode: every line is flushed by reopening the file.
+  gwtest::TempDir dir;
+  std::string path = dir.File("flush.log");
+  CZepLog log;
+  ASSERT_TRUE(log.Init(path.c_str(), true, false));
+  std::thread a([&log] {
+    for (int i = 0; i < 100; i++) log.printf("A%s\n", std::string(500, 'a').c_str());
+  });
+  std::thread b([&log] {
+    for (int i = 0; i < 100; i++) {
+      if (i % 2) log.printString((std::string(400, 'b') + "\n").c_str());
+      else log.printf("B%s\n", std::string(300, 'b').c_str());
+    }
+  });
+  a.join();
+  b.join();
+  log.Term();
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  size_t pos = 0, lines = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = text.substr(pos, end - pos);
+    const char c = line[0] == 'A' ? 'a' : 'b';
+    for (size_t i = 1; i < line.size(); i++) ASSERT_EQ(line[i], c) << line;
+    EXPECT_TRUE(line.size() == 501 || line.size() == 301 || line.size() == 400) << line.size();
+    lines++;
+    pos = end + 1;
+  }
+  EXPECT_EQ(lines, 200u);
+}
+
+}  // namespace

@@ -303,6 +303,107 @@ TEST_F(DDrawGLTest, LargerDestinationStretches) {
   EXPECT_EQ(colors[3], Get(mem2, 14, 14));
 }
 
+// The mirror effects on the GL path, from a memory source and from a
+// render target source.
+TEST_F(DDrawGLTest, MirrorEffectsOnTheGLPath) {
+  DIRECTDRAWSURFACE3* src = Memory(2, 2);
+  const Pixel colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  for (int i = 0; i < 4; i++) std::memcpy(src->GetPixels() + i * 4, colors[i].data(), 4);
+  src->Unlock(nullptr);
+  DIRECTDRAWSURFACE3* srcTarget = Target(2, 2);
+  srcTarget->Blt(nullptr, src, nullptr, 0, nullptr);
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof(fx));
+  fx.dwSize = sizeof(fx);
+  struct MirrorCase {
+    DWORD dwFx;
+    int order[4];  // source pixel shown at (0,0), (1,0), (0,1), (1,1)
+  };
+  const MirrorCase cases[] = {{0, {0, 1, 2, 3}},
+                              {DDBLTFX_MIRRORLEFTRIGHT, {1, 0, 3, 2}},
+                              {DDBLTFX_MIRRORUPDOWN, {2, 3, 0, 1}},
+                              {DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN, {3, 2, 1, 0}}};
+  for (DIRECTDRAWSURFACE3* from : {src, srcTarget}) {
+    for (const MirrorCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "effects " << c.dwFx << (from == src ? " memory" : " target"));
+      DIRECTDRAWSURFACE3* t = Target(2, 2);
+      Fill(t, 0xFF000000);
+      fx.dwDDFX = c.dwFx;
+      t->Blt(nullptr, from, nullptr, DDBLT_DDFX | DDBLT_WAIT, &fx);
+      DIRECTDRAWSURFACE3* mem = ReadBack(t);
+      EXPECT_EQ(colors[c.order[0]], Get(mem, 0, 0));
+      EXPECT_EQ(colors[c.order[1]], Get(mem, 1, 0));
+      EXPECT_EQ(colors[c.order[2]], Get(mem, 0, 1));
+      EXPECT_EQ(colors[c.order[3]], Get(mem, 1, 1));
+    }
+  }
+}
+
+// A key set after the pixels were drawn hides the key pixels of keyed GL
+// blits (and only of keyed ones), as on the memory path.
+TEST_F(DDrawGLTest, SourceColorKeyOnTheGLPath) {
+  DIRECTDRAWSURFACE3* src = Memory(2, 1);
+  std::memcpy(src->GetPixels(), Pixel{255, 0, 255, 255}.data(), 4);
+  std::memcpy(src->GetPixels() + 4, Pixel{10, 20, 30, 255}.data(), 4);
+  src->Unlock(nullptr);
+  DIRECTDRAWSURFACE3* t = Target(2, 1);
+  Fill(t, 0xFF000000);
+  t->Blt(nullptr, src, nullptr, 0, nullptr);  // uploaded before the key exists
+  DDCOLORKEY key = {0xFF00FF00, 0xFF00FF00};
+  src->SetColorKey(DDCKEY_SRCBLT, &key);
+
+  Fill(t, 0xFF445566);
+  t->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY);
+  DIRECTDRAWSURFACE3* mem = ReadBack(t);
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 0, 0));
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 1, 0));
+
+  // Keyed and mirrored, the way sprites are drawn.
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof(fx));
+  fx.dwSize = sizeof(fx);
+  fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+  Fill(t, 0xFF445566);
+  t->Blt(nullptr, src, nullptr, DDBLT_DDFX | DDBLT_KEYSRC, &fx);
+  mem = ReadBack(t);
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 0, 0));
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 1, 0));
+
+  // Without the key flag the key colour is drawn.
+  t->Blt(nullptr, src, nullptr, 0, nullptr);
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(ReadBack(t), 0, 0));
+  // A key changed later is honoured too.
+  DDCOLORKEY other = {0x0A141E00, 0x0A141E00};
+  src->SetColorKey(DDCKEY_SRCBLT, &other);
+  Fill(t, 0xFF445566);
+  t->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY);
+  mem = ReadBack(t);
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(mem, 0, 0));
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 1, 0));
+
+  // A render target composed at run time, keyed afterwards: keyed blits
+  // hide its key pixels too, mirrored or not.
+  DIRECTDRAWSURFACE3* composed = Target(2, 2);
+  Fill(composed, 0xFFFF00FF);  // opaque magenta
+  RECT right = {1, 0, 2, 2};
+  Fill(composed, 0xFF1E140A, &right);  // (10, 20, 30) in the right column
+  composed->SetColorKey(DDCKEY_SRCBLT, &key);
+  DIRECTDRAWSURFACE3* t2 = Target(2, 2);
+  Fill(t2, 0xFF445566);
+  t2->BltFast(0, 0, composed, nullptr, DDBLTFAST_SRCCOLORKEY);
+  mem = ReadBack(t2);
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 0, 0));
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 1, 1));
+  Fill(t2, 0xFF445566);
+  t2->Blt(nullptr, composed, nullptr, DDBLT_DDFX | DDBLT_KEYSRC, &fx);
+  mem = ReadBack(t2);
+  EXPECT_EQ((Pixel{10, 20, 30, 255}), Get(mem, 0, 1));
+  EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(mem, 1, 0));
+  // Unkeyed, the whole image is drawn.
+  t2->Blt(nullptr, composed, nullptr, 0, nullptr);
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(ReadBack(t2), 0, 0));
+}
+
 TEST_F(DDrawGLTest, MemorySourcesUploadOnlyWhenChanged) {
   DIRECTDRAWSURFACE3* src = Memory(16, 16);
   DIRECTDRAWSURFACE3* t = Target(16, 16);
@@ -402,6 +503,19 @@ TEST_F(DDrawGLTest, DisplayModesAndCooperativeLevels) {
   EXPECT_EQ(int(HostGL_ListModes().size()), seen.calls);
   EXPECT_GE(seen.calls, 1);
   EXPECT_EQ(DWORD(DDSD_WIDTH | DDSD_HEIGHT), seen.lastFlags & DWORD(DDSD_WIDTH | DDSD_HEIGHT));
+}
+
+// Exclusive full screen entered through the cooperative level is left by
+// RestoreDisplayMode, whether or not a display mode was set after it.
+TEST_F(DDrawGLTest, CooperativeFullScreenCanBeRestored) {
+  ASSERT_EQ(DD_OK, m_pDD->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
+  EXPECT_TRUE(HostGL_IsFullScreen());
+  EXPECT_EQ(DD_OK, m_pDD->RestoreDisplayMode());
+  EXPECT_FALSE(HostGL_IsFullScreen());
+  int dw = 0, dh = 0;
+  HostGL_GetDrawableSize(&dw, &dh);
+  EXPECT_EQ(1024, dw);
+  EXPECT_EQ(768, dh);
 }
 
 TEST_F(DDrawGLTest, FullScreenKeepsThePictureAndTheMouseMapping) {

@@ -186,16 +186,19 @@ struct BlendCase {
 TEST_F(DDrawMemoryTest, MemoryPathPixelRules) {
   const DWORD kMagentaKey = 0xFF00FF00;
   const BlendCase cases[] = {
-      {"white opaque over black gives 254", {255, 255, 255, 255}, {0, 0, 0, 0}, 0, false, {254, 254, 254, 254}},
+      {"an opaque pixel is copied exactly", {255, 255, 255, 255}, {0, 0, 0, 0}, 0, false, {255, 255, 255, 255}},
+      {"opaque colours survive unchanged", {32, 96, 160, 255}, {200, 200, 200, 9}, 0, false, {32, 96, 160, 255}},
       {"half alpha averages every byte", {200, 100, 0, 128}, {100, 0, 200, 0}, 0, false, {150, 50, 100, 64}},
       {"alpha 0 is skipped", {9, 9, 9, 0}, {1, 2, 3, 4}, 0, false, {1, 2, 3, 4}},
       {"key pixel is skipped", {255, 0, 255, 255}, {1, 2, 3, 4}, DDBLT_KEYSRC, true, {1, 2, 3, 4}},
       {"key ignores the alpha byte", {255, 0, 255, 77}, {1, 2, 3, 4}, DDBLT_KEYSRC, true, {1, 2, 3, 4}},
       {"keyed copy keeps destination alpha", {255, 255, 255, 255}, {0, 0, 0, 77}, DDBLT_KEYSRC, true,
-       {254, 254, 254, 77}},
+       {255, 255, 255, 77}},
+      {"keyed half alpha blends colours only", {200, 100, 0, 128}, {100, 0, 200, 77}, DDBLT_KEYSRC, true,
+       {150, 50, 100, 77}},
       {"keyed copy skips alpha 0", {10, 20, 30, 0}, {1, 2, 3, 4}, DDBLT_KEYSRC, true, {1, 2, 3, 4}},
-      {"key flag without a key blends alpha too", {255, 0, 255, 255}, {0, 0, 0, 0}, DDBLT_KEYSRC, false,
-       {254, 0, 254, 254}},
+      {"key flag without a key draws the pixel", {255, 0, 255, 255}, {0, 0, 0, 0}, DDBLT_KEYSRC, false,
+       {255, 0, 255, 255}},
       {"0x20 copies all four bytes", {10, 20, 30, 0}, {1, 2, 3, 4}, DDBLT_ALPHASRC, false, {10, 20, 30, 0}},
       {"key wins over 0x20", {255, 0, 255, 255}, {1, 2, 3, 4}, DDBLT_KEYSRC | DDBLT_ALPHASRC, true, {1, 2, 3, 4}},
   };
@@ -225,10 +228,70 @@ TEST_F(DDrawMemoryTest, BltFastKeyBitAndWaitBit) {
   FillAll(dst, {0, 0, 0, 0});
   EXPECT_EQ(DD_OK, dst->BltFast(1, 1, src, nullptr, DDBLTFAST_SRCCOLORKEY));
   EXPECT_EQ((Pixel{0, 0, 0, 0}), Get(dst, 1, 1));
-  EXPECT_EQ((Pixel{254, 254, 254, 0}), Get(dst, 2, 1));
+  EXPECT_EQ((Pixel{255, 255, 255, 0}), Get(dst, 2, 1));
   // The wait bit alone blends by source alpha: the key pixel is drawn.
   EXPECT_EQ(DD_OK, dst->BltFast(0, 0, src, nullptr, DDBLTFAST_WAIT));
-  EXPECT_EQ((Pixel{254, 0, 254, 254}), Get(dst, 0, 0));
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(dst, 0, 0));
+}
+
+// Mirrored copies: destination column i shows source column w - 1 - i (and
+// rows likewise), also when the copy is clipped and keyed.
+TEST_F(DDrawMemoryTest, MirrorEffectsReverseColumnsAndRows) {
+  DIRECTDRAWSURFACE3* src = Make(3, 2);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 3; x++) Set(src, x, y, {BYTE(10 * x + 1), BYTE(10 * y + 1), 0, 255});
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof(fx));
+  fx.dwSize = sizeof(fx);
+  struct MirrorCase {
+    const char* name;
+    DWORD dwFx;
+    int dx, dy;  // where the copy lands
+    RECT rcSrc;
+    // expected source (x, y) at destination (dx + i, dy + j); -1: untouched
+    int nSrcX[3][2];
+    int nSrcY[3][2];
+  };
+  const MirrorCase cases[] = {
+      {"left-right", DDBLTFX_MIRRORLEFTRIGHT, 0, 0, {0, 0, 3, 2}, {{2, 2}, {1, 1}, {0, 0}}, {{0, 1}, {0, 1}, {0, 1}}},
+      {"up-down", DDBLTFX_MIRRORUPDOWN, 0, 0, {0, 0, 3, 2}, {{0, 0}, {1, 1}, {2, 2}}, {{1, 0}, {1, 0}, {1, 0}}},
+      {"both", DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN, 0, 0, {0, 0, 3, 2}, {{2, 2}, {1, 1}, {0, 0}},
+       {{1, 0}, {1, 0}, {1, 0}}},
+      {"part of the source", DDBLTFX_MIRRORLEFTRIGHT, 0, 0, {1, 0, 3, 1}, {{2, -1}, {1, -1}, {-1, -1}},
+       {{0, -1}, {0, -1}, {-1, -1}}},
+      {"clipped on the left", DDBLTFX_MIRRORLEFTRIGHT, -1, 0, {0, 0, 3, 2}, {{1, 1}, {0, 0}, {-1, -1}},
+       {{0, 1}, {0, 1}, {-1, -1}}},
+  };
+  for (const MirrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DIRECTDRAWSURFACE3* dst = Make(3, 2);
+    FillAll(dst, {0, 0, 0, 0});
+    fx.dwDDFX = c.dwFx;
+    RECT rcDest = {c.dx, c.dy, c.dx + (c.rcSrc.right - c.rcSrc.left), c.dy + (c.rcSrc.bottom - c.rcSrc.top)};
+    RECT rcSrc = c.rcSrc;
+    EXPECT_EQ(DD_OK, dst->Blt(&rcDest, src, &rcSrc, DDBLT_DDFX | DDBLT_WAIT, &fx));
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 2; j++) {
+        Pixel want = {0, 0, 0, 0};
+        if (c.nSrcX[i][j] >= 0) want = {BYTE(10 * c.nSrcX[i][j] + 1), BYTE(10 * c.nSrcY[i][j] + 1), 0, 255};
+        EXPECT_EQ(want, Get(dst, i, j)) << "at " << i << "," << j;
+      }
+  }
+  // Keyed and mirrored: the key pixel stays out, the others land reversed.
+  DIRECTDRAWSURFACE3* keyed = Make(2, 1);
+  DDCOLORKEY key = {0xFF00FF00, 0xFF00FF00};
+  keyed->SetColorKey(DDCKEY_SRCBLT, &key);
+  Set(keyed, 0, 0, {255, 0, 255, 255});
+  Set(keyed, 1, 0, {1, 2, 3, 255});
+  DIRECTDRAWSURFACE3* dst = Make(2, 1);
+  FillAll(dst, {7, 7, 7, 7});
+  fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+  EXPECT_EQ(DD_OK, dst->Blt(nullptr, keyed, nullptr, DDBLT_DDFX | DDBLT_KEYSRC, &fx));
+  EXPECT_EQ((Pixel{1, 2, 3, 7}), Get(dst, 0, 0));
+  EXPECT_EQ((Pixel{7, 7, 7, 7}), Get(dst, 1, 0));
+  // Without the effects flag the record's mirror bits do nothing.
+  EXPECT_EQ(DD_OK, dst->Blt(nullptr, keyed, nullptr, DDBLT_ALPHASRC, &fx));
+  EXPECT_EQ((Pixel{255, 0, 255, 255}), Get(dst, 0, 0));
 }
 
 TEST_F(DDrawMemoryTest, FillsWriteExactlyTheirRectangle) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/dsound/MacDirectSound.h"
@@ -322,3 +325,78 @@ TEST_F(MacDirectSoundTest, MixClipsAtSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes SDL look for an audio driver that does not exist, so no device opens.
+class ScopedNoAudioDevice {
+ public:
+  ScopedNoAudioDevice() {
+    const char* p = std::getenv("SDL_AUDIODRIVER");
+    m_bHad = p != nullptr;
+    if (p) m_sOld = p;
+    setenv("SDL_AUDIODRIVER", "gablewood_no_such_driver", 1);
+  }
+  ~ScopedNoAudioDevice() {
+    if (m_bHad)
+      setenv("SDL_AUDIODRIVER", m_sOld.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  bool m_bHad = false;
+  std::string m_sOld;
+};
+
+}  // namespace
+
+// Without an audio device no buffer is made (no channel opens), so nothing
+// can report "playing" for ever.
+TEST(MacDirectSoundNoDevice, BuffersAreRefused) {
+  ASSERT_FALSE(HostAudio_IsDeviceOpen());
+  ScopedNoAudioDevice noDevice;
+  MACDIRECTSOUND* pDevice = new MACDIRECTSOUND;
+  EXPECT_FALSE(HostAudio_IsDeviceOpen());
+  WAVEFORMATEX wfx = {};
+  wfx.wFormatTag = WAVE_FORMAT_PCM;
+  wfx.nChannels = 1;
+  wfx.nSamplesPerSec = 22050;
+  wfx.wBitsPerSample = 16;
+  wfx.nBlockAlign = 2;
+  wfx.nAvgBytesPerSec = 44100;
+  DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), 0x100EA, 400, 0, &wfx};
+  macDirectSoundBuffer* p = reinterpret_cast<macDirectSoundBuffer*>(&desc);
+  EXPECT_EQ(DSERR_OUTOFMEMORY, pDevice->CreateSoundBuffer(&desc, &p, nullptr));
+  EXPECT_EQ(-108, DSERR_OUTOFMEMORY);
+  EXPECT_EQ(nullptr, p);
+  pDevice->Release();
+}
+
+// With the dummy driver a buffer plays out and ends.
+TEST(MacDirectSoundNoDevice, DummyDriverBuffersEnd) {
+  MACDIRECTSOUND* pDevice = new MACDIRECTSOUND;
+  ASSERT_TRUE(HostAudio_IsDeviceOpen());
+  HostAudio_SetPullMode(true);
+  WAVEFORMATEX wfx = {};
+  wfx.wFormatTag = WAVE_FORMAT_PCM;
+  wfx.nChannels = 1;
+  wfx.nSamplesPerSec = 44100;
+  wfx.wBitsPerSample = 16;
+  wfx.nBlockAlign = 2;
+  wfx.nAvgBytesPerSec = 88200;
+  DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), 0x100EA, 200, 0, &wfx};
+  macDirectSoundBuffer* p = nullptr;
+  ASSERT_EQ(DS_OK, pDevice->CreateSoundBuffer(&desc, &p, nullptr));
+  ASSERT_EQ(DS_OK, p->Play(0, 0, 0));
+  DWORD n = 0;
+  p->GetStatus(&n);
+  EXPECT_EQ(DWORD(DSBSTATUS_PLAYING), n);
+  std::vector<int16_t> out(2 * 200);
+  HostAudio_Pull(out.data(), 200);
+  p->GetStatus(&n);
+  EXPECT_EQ(0u, n);
+  p->Release();
+  HostAudio_SetPullMode(false);
+  pDevice->Release();
+}

@@ -1,0 +1,589 @@
+// The content pack checker: reads manifest.tsv and the built MAIN.REZ,
+// prints per kind how many rows are present and which are missing, and lints
+// what exists (names, markers, picture and sound formats, ORIGSIZE, equal-size
+// pairs, animation files, information-file syntax, text formats and limits).
+// It fails on a broken rule and on a missing required row of a part of the
+// game that is built already; rows of later parts are only counted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/rezmgr/RezMgr.h"
+#include "platform/kitimage/KitImage.h"
+#include "lib/info/ZepInfo.h"
+#include "lib/oggvorbis/ZepDecodeOggFromMemToMem.h"
+
+namespace {
+
+struct Row {
+  std::string sPath, sKind, sFrames, sFormat, sUsedBy, sNotes;
+};
+
+std::string ReadWhole(const std::string& sPath) {
+  std::ifstream in(sPath, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<Row> ReadManifest(const std::string& sPath) {
+  std::vector<Row> rows;
+  std::istringstream in(ReadWhole(sPath));
+  std::string sLine;
+  bool bHeader = true;
+  while (std::getline(in, sLine)) {
+    if (bHeader) {
+      bHeader = false;
+      continue;
+    }
+    std::vector<std::string> c;
+    std::istringstream cols(sLine);
+    std::string s;
+    while (std::getline(cols, s, '\t')) c.push_back(s);
+    if (c.size() < 6) continue;
+    rows.push_back(Row{c[0], c[1], c[2], c[3], c[4], c[5]});
+  }
+  return rows;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The pack, read back through the archive manager: item path -> bytes.
+struct Pack {
+  std::map<std::string, std::string> items;  // "GAME/IMAGES/OK/1.PNG"
+  std::set<std::string> dirs;                // "GAME/IMAGES/OK"
+};
+
+void Walk(CRezDir* pDir, const std::string& sPrefix, Pack& pack) {
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+    char sType[8] = {0};
+    CRezMgr::TypeToStr(pTyp->GetType(), sType);
+    for (CRezItm* pItm = pDir->GetFirstItem(pTyp); pItm; pItm = pDir->GetNextItem(pItm)) {
+      std::string sBytes;
+      if (BYTE* p = pItm->Load()) sBytes.assign(reinterpret_cast<const char*>(p), pItm->GetSize());
+      pack.items[sPrefix + pItm->GetName() + "." + sType] = sBytes;
+      pItm->UnLoad();
+    }
+  }
+  for (CRezDir* pSub = pDir->GetFirstSubDir(); pSub; pSub = pDir->GetNextSubDir(pSub)) {
+    std::string sPath = sPrefix + pSub->GetDirName();
+    pack.dirs.insert(sPath);
+    Walk(pSub, sPath + "/", pack);
+  }
+}
+
+uint32_t Le32(const std::string& s, size_t p) {
+  return uint32_t(uint8_t(s[p])) | uint32_t(uint8_t(s[p + 1])) << 8 | uint32_t(uint8_t(s[p + 2])) << 16 |
+         uint32_t(uint8_t(s[p + 3])) << 24;
+}
+uint32_t Be32(const std::string& s, size_t p) {
+  return uint32_t(uint8_t(s[p])) << 24 | uint32_t(uint8_t(s[p + 1])) << 16 | uint32_t(uint8_t(s[p + 2])) << 8 |
+         uint32_t(uint8_t(s[p + 3]));
+}
+
+// PNG header: size and colour type; false when no PNG.
+bool PngInfo(const std::string& s, int& w, int& h, int& nDepth, int& nColour) {
+  if (s.size() < 33 || s.compare(1, 3, "PNG") != 0 || s.compare(12, 4, "IHDR") != 0) return false;
+  w = int(Be32(s, 16));
+  h = int(Be32(s, 20));
+  nDepth = uint8_t(s[24]);
+  nColour = uint8_t(s[25]);
+  return true;
+}
+
+// The conversions of a printf format, without flags and widths ("%-5.2li" -> "li").
+std::vector<std::string> Conversions(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] != '%') continue;
+    if (i + 1 < s.size() && s[i + 1] == '%') {
+      i++;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < s.size() && strchr("-+ #0123456789.*", s[j])) j++;
+    std::string sConv;
+    while (j < s.size() && strchr("hlLqjzt", s[j])) sConv += s[j++];
+    if (j < s.size()) sConv += s[j];
+    out.push_back(sConv);
+    i = j;
+  }
+  return out;
+}
+
+// Frame numbers of a manifest frame list; false for "first-last", "1-n", "any".
+bool ParseFrames(std::string sSpec, std::vector<int>& frames) {
+  size_t nCut = sSpec.find_first_of(" (");
+  if (nCut != std::string::npos) sSpec = sSpec.substr(0, nCut);
+  std::istringstream in(sSpec);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    char* pEnd = nullptr;
+    long a = strtol(part.c_str(), &pEnd, 10);
+    if (pEnd == part.c_str()) return false;
+    long b = a;
+    if (*pEnd == '-') {
+      const char* pB = pEnd + 1;
+      b = strtol(pB, &pEnd, 10);
+      if (pEnd == pB) return false;
+    }
+    if (*pEnd || b < a || b - a > 1000) return false;
+    for (long n = a; n <= b; n++) frames.push_back(int(n));
+  }
+  return !frames.empty();
+}
+
+// The frame number of an item name: digits after the leading non-digits.
+int FrameOf(const std::string& sName) {
+  size_t i = 0;
+  while (i < sName.size() && !isdigit(static_cast<unsigned char>(sName[i]))) i++;
+  return i < sName.size() ? atoi(sName.c_str() + i) : 0;
+}
+
+class CChecker {
+ public:
+  CChecker(const std::vector<Row>& rows, const Pack& pack, const std::string& sDataDir)
+      : m_Rows(rows), m_Pack(pack), m_sDataDir(sDataDir) {}
+
+  void Run() {
+    LoadTexts();
+    LintItems();
+    LintPairs();
+    for (const Row& row : m_Rows) CheckRow(row);
+  }
+
+  std::vector<std::string> m_Lint;
+  std::vector<std::string> m_MissingRequired;
+  std::map<std::string, std::pair<int, int>> m_Counts;  // kind -> present, total
+  std::map<std::string, std::vector<std::string>> m_Missing;
+  int m_nPresent = 0;
+
+ private:
+  bool IsBuiltPart(const Row& row) const {
+    std::istringstream parts(row.sUsedBy);
+    std::string s;
+    while (std::getline(parts, s, ','))
+      if (s == "platform" || s == "engine" || s == "toolkit" || s == "app") return true;
+    return row.sPath.compare(0, 7, "LOADING") == 0 || row.sPath.compare(0, 4, "LOGO") == 0;
+  }
+
+  static std::string At(const Row& row) {
+    static const std::regex at("at=([^;[:space:]]+)");
+    std::smatch m;
+    return std::regex_search(row.sNotes, m, at) ? m[1].str() : std::string();
+  }
+
+  bool Has(const std::string& sPath) const { return m_Pack.items.count(Upper(sPath)) > 0; }
+
+  void LoadTexts() {
+    auto it = m_Pack.items.find("INFO/LANG-ENGLISH.ZIF");
+    if (it != m_Pack.items.end()) {
+      CZepInfo info;
+      info.LoadFromBuf(it->second.data(), int(it->second.size()));
+      if (CZepInfoType* pType = info.GetType("string"))
+        for (CZepInfoElem* e = pType->GetFirstElem(); e; e = e->Next()) {
+          const char* sId = e->GetVal("ID", nullptr);
+          const char* sVal = e->GetVal("val", nullptr);
+          if (!sId) continue;
+          if (m_Texts.count(sId)) m_Lint.push_back(std::string("text key given twice: ") + sId);
+          m_Texts[sId] = sVal ? sVal : "";
+        }
+    }
+    it = m_Pack.items.find("INFO/GAME.ZIF");
+    if (it != m_Pack.items.end()) {
+      CZepInfo info;
+      info.LoadFromBuf(it->second.data(), int(it->second.size()));
+      if (CZepInfoType* pType = info.GetType("font"))
+        for (CZepInfoElem* e = pType->GetFirstElem(); e; e = e->Next()) {
+          const char* sName = e->GetVal("name", nullptr);
+          const char* sFile = e->GetVal("file", nullptr);
+          if (sName && sFile) m_Fonts[Upper(sName)] = Upper(sFile);
+        }
+    }
+    for (const auto& kv : m_Pack.items) {
+      if (kv.first.compare(0, 6, "TALKS/") != 0) continue;
+      CZepInfo info;
+      info.LoadFromBuf(kv.second.data(), int(kv.second.size()));
+      for (CZepInfoType* t = info.GetFirstType(); t; t = t->Next()) m_Topics.insert(Upper(t->GetTypeName()));
+    }
+  }
+
+  void Lint(const std::string& sWhat) { m_Lint.push_back(sWhat); }
+
+  void LintItems() {
+    bool bHaveWav = false;
+    std::string sWavFormat;
+    for (const auto& kv : m_Pack.items) {
+      const std::string& sPath = kv.first;
+      const std::string& s = kv.second;
+      // Names: no '_' and no load markers in any part.
+      std::string sLower = sPath;
+      for (char& c : sLower) c = char(tolower(static_cast<unsigned char>(c)));
+      for (const char* sMark : {"-il", "-sm", "-nt", "_"})
+        if (sLower.find(sMark) != std::string::npos) Lint(sPath + ": name holds '" + sMark + "'");
+      if (s.empty()) {
+        Lint(sPath + ": empty item");
+        continue;
+      }
+      std::string sExt = sPath.substr(sPath.rfind('.') + 1);
+      if (sExt == "PNG") {
+        int w, h, nDepth, nColour;
+        if (!PngInfo(s, w, h, nDepth, nColour))
+          Lint(sPath + ": not a PNG");
+        else if (nDepth != 8 || (nColour != 2 && nColour != 6))
+          Lint(sPath + ": PNG must be 24-bit or 32-bit (depth " + std::to_string(nDepth) + ", colour type " +
+               std::to_string(nColour) + ")");
+        else if (sPath.find("/SCREENS/") != std::string::npos && (w != 1024 || h != 768 || nColour != 2))
+          Lint(sPath + ": screens are opaque 1024 x 768");
+      } else if (sExt == "WAV") {
+        if (s.size() < 44 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0 ||
+            s.compare(12, 4, "fmt ") != 0 || uint8_t(s[20]) != 1) {
+          Lint(sPath + ": WAV must be RIFF WAVE PCM with fmt first");
+          continue;
+        }
+        std::string sFormat = s.substr(22, 14);
+        if (Le32(s, 24) != 22050 || uint8_t(s[34]) != 16) Lint(sPath + ": WAV must be 16-bit 22050 Hz");
+        if (bHaveWav && sFormat != sWavFormat) Lint(sPath + ": WAV format differs from the others");
+        bHaveWav = true;
+        sWavFormat = sFormat;
+      } else if (sExt == "OGG") {
+        size_t nId = s.find("\x01vorbis");
+        size_t nComment = s.find("\x03vorbis");
+        if (s.compare(0, 4, "OggS") != 0 || nId == std::string::npos || nComment == std::string::npos) {
+          Lint(sPath + ": not an Ogg Vorbis stream");
+          continue;
+        }
+        if (nId + 16 > s.size() || Le32(s, nId + 12) != 22050) Lint(sPath + ": Ogg must be 22050 Hz");
+        if (s.find("ORIGSIZE=", nComment) == std::string::npos) Lint(sPath + ": Ogg without ORIGSIZE");
+      } else if (sExt == "ANI") {
+        LintAni(sPath, s);
+      } else if (sExt == "ZIF") {
+        LintZif(sPath, s);
+        if (sPath.compare(0, 6, "TALKS/") == 0 || sPath.compare(0, 5, "MAIL/") == 0) LintTalkOrMail(sPath, s);
+      }
+    }
+  }
+
+  void LintAni(const std::string& sPath, const std::string& s) {
+    if (s.size() < 32) return Lint(sPath + ": ANI shorter than its header");
+    int32_t nCount = int32_t(Le32(s, 12));
+    uint32_t nName = Le32(s, 16);
+    if (nCount < 1) return Lint(sPath + ": ANI without commands");
+    size_t p = 32 + size_t(nName);
+    for (int32_t i = 0; i < nCount; i++) {
+      if (p + 20 > s.size()) return Lint(sPath + ": ANI commands pass the end");
+      uint16_t nFlags = uint16_t(uint8_t(s[p]) | uint8_t(s[p + 1]) << 8);
+      p += 20;
+      if (nFlags & 2) {
+        size_t nEnd = s.find('\0', p);
+        if (nEnd == std::string::npos) return Lint(sPath + ": ANI sound list without its NUL");
+        p = nEnd + 1;
+      }
+    }
+    if (p != s.size()) Lint(sPath + ": ANI has bytes after its commands");
+  }
+
+  void LintZif(const std::string& sPath, const std::string& s) {
+    std::istringstream in(s);
+    std::string sLine;
+    int n = 0;
+    while (std::getline(in, sLine)) {
+      n++;
+      std::string sWhere = sPath + ":" + std::to_string(n) + ": ";
+      if (sLine.size() > 10239) Lint(sWhere + "line too long");
+      if (!sLine.empty() && (sLine.back() == ' ' || sLine.back() == '\t' || sLine.back() == '\r'))
+        Lint(sWhere + "trailing blank");
+      size_t nStart = sLine.find_first_not_of(" \t");
+      if (nStart == std::string::npos || sLine[nStart] == '#' || sLine[nStart] == '[') continue;
+      size_t nEq = sLine.find('=');
+      if (nEq == std::string::npos)
+        Lint(sWhere + "neither [section] nor name=value");
+      else if (nEq + 1 < sLine.size() && (sLine[nEq + 1] == ' ' || sLine[nEq + 1] == '\t'))
+        Lint(sWhere + "blank after '='");
+      // An inline comment would cut the value.
+      size_t nHash = sLine.find('#', nEq);
+      if (nEq != std::string::npos && nHash != std::string::npos && (nHash == 0 || sLine[nHash - 1] != '\\'))
+        Lint(sWhere + "'#' inside a value (write \\#)");
+    }
+    CZepInfo info;
+    if (!info.LoadFromBuf(s.data(), int(s.size()))) Lint(sPath + ": does not parse");
+  }
+
+  // Talk files: unique topics, at most 100; mail files: unique letters, at
+  // most 200, MaxLevel not below MinLevel; lines at most 511 bytes.
+  void LintTalkOrMail(const std::string& sPath, const std::string& s) {
+    bool bMail = sPath.compare(0, 5, "MAIL/") == 0;
+    std::set<std::string> names;
+    std::istringstream in(s);
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+      if (sLine.size() > 511) Lint(sPath + ": line longer than 511 bytes");
+      size_t nStart = sLine.find_first_not_of(" \t");
+      if (nStart == std::string::npos || sLine[nStart] != '[' || sLine.compare(nStart, 2, "[[") == 0) continue;
+      std::string sName = Upper(sLine.substr(nStart + 1, sLine.find(']') - nStart - 1));
+      if (!names.insert(sName).second) Lint(sPath + ": element [" + sName + "] given twice");
+    }
+    if (names.size() > (bMail ? 200u : 100u)) Lint(sPath + ": too many elements");
+    if (!bMail) return;
+    CZepInfo info;
+    info.LoadFromBuf(s.data(), int(s.size()));
+    for (CZepInfoType* t = info.GetFirstType(); t; t = t->Next())
+      for (CZepInfoElem* e = t->GetFirstElem(); e; e = e->Next()) {
+        int nMin = e->GetValInt("MinLevel", 0), nMax = e->GetValInt("MaxLevel", 0);
+        if (nMax != 0 && nMax < nMin) Lint(sPath + ": [" + t->GetTypeName() + "] MaxLevel below MinLevel");
+      }
+  }
+
+  void LintPairs() {
+    static const char* const pairs[] = {
+        "GAME/IMAGES/BAR/OPP/BUBBLES/SMALL",      "GAME/IMAGES/BAR/OPP/BUBBLES/LARGE",
+        "GAME/IMAGES/BAR/OPP/BUBBLES/WORKER",     "GAME/IMAGES/SIGNS/MAYORMESSAGE",
+        "GAME/IMAGES/POPUPS/SIGN",                "GAME/IMAGES/HOUSES/ICONS/MAIL/COVER",
+        "GAME/IMAGES/HOUSES/ICONS/ROYALTYCHECK/COVER", "GAME/IMAGES/TOPBAR/MAIN",
+        "GAME/IMAGES/GOALS/MINI",                 "GAME/IMAGES/MAP/TITLE",
+        "GAME/IMAGES/DUMMY/MAPS"};
+    for (const char* sSet : pairs) {
+      std::string a = std::string(sSet) + "/0.PNG", b = std::string(sSet) + "/1.PNG";
+      auto ia = m_Pack.items.find(a), ib = m_Pack.items.find(b);
+      if (ia == m_Pack.items.end() || ib == m_Pack.items.end()) continue;
+      int w1, h1, w2, h2, d, c;
+      if (PngInfo(ia->second, w1, h1, d, c) && PngInfo(ib->second, w2, h2, d, c) && (w1 != w2 || h1 != h2))
+        Lint(std::string(sSet) + ": frames 0 and 1 differ in size");
+    }
+    // Map backgrounds, the dummy maps and the title screen share one size.
+    for (const auto& kv : m_Pack.items)
+      if (kv.first.compare(0, 20, "MAPS/IMAGES/BKGNDS/") == 0 || kv.first.compare(0, 21, "GAME/IMAGES/DUMMY/MAPS") == 0 ||
+          kv.first == "TITLE/IMAGES/SCREENS/2.PNG") {
+        int w, h, d, c;
+        if (PngInfo(kv.second, w, h, d, c) && (w != 1024 || h != 768)) Lint(kv.first + ": must be 1024 x 768");
+      }
+  }
+
+  bool SetPresent(const Row& row, const std::string& sAt) {
+    size_t nSlash = sAt.rfind('/');
+    if (nSlash == std::string::npos) return false;
+    std::string sFolder = Upper(sAt.substr(0, nSlash)) + "/";
+    std::set<int> have;
+    for (auto it = m_Pack.items.lower_bound(sFolder); it != m_Pack.items.end() && it->first.compare(0, sFolder.size(), sFolder) == 0; ++it) {
+      std::string sRest = it->first.substr(sFolder.size());
+      if (sRest.find('/') != std::string::npos) continue;
+      if (sRest.size() > 4 && sRest.compare(sRest.size() - 4, 4, ".PNG") == 0) have.insert(FrameOf(sRest));
+    }
+    std::vector<int> frames;
+    if (!ParseFrames(row.sFrames, frames)) return !have.empty();
+    for (int n : frames)
+      if (!have.count(n)) return false;
+    return true;
+  }
+
+  void CheckText(const Row& row, const std::string& sVal) {
+    std::vector<std::string> want;
+    if (row.sFrames != "-") want = Conversions(row.sFrames);
+    if (Conversions(sVal) != want) Lint("text " + row.sPath + ": conversions differ from '" + row.sFrames + "'");
+    static const std::regex limit("<=([0-9]+)");
+    std::smatch m;
+    if (std::regex_search(row.sNotes, m, limit) && sVal.size() > size_t(std::stoul(m[1].str())))
+      Lint("text " + row.sPath + ": longer than " + m[1].str());
+    bool bRaw = row.sPath == "ZPS_GOAL_UPGRADE_1" || row.sPath.compare(0, 14, "ZPS_GOAL_FULL_") == 0 ||
+                row.sPath == "ZPS_GOAL_NONNEGAPPEAL_1" || row.sPath == "ZPS_GOAL_NONNEGAPPEAL_2" ||
+                row.sPath == "ZPS_GOAL_MINAPPEAL_3";
+    // Copied raw: no '%' at all; formatted twice: no '%' left after the first pass.
+    if (bRaw && sVal.find(row.sFrames == "-" ? "%" : "%%") != std::string::npos)
+      Lint("text " + row.sPath + ": must not leave a '%'");
+    if (row.sPath.compare(0, 9, "ZPS_GOAL_") == 0 && sVal.find('#') != std::string::npos)
+      Lint("text " + row.sPath + ": goal labels hold no '#'");
+  }
+
+  void CheckRow(const Row& row) {
+    std::string sAt = At(row);
+    bool bPresent = false;
+    if (row.sKind == "imageset") {
+      bPresent = SetPresent(row, sAt);
+    } else if (row.sKind == "image" || row.sKind == "screen") {
+      std::string sBase = Upper(sAt.substr(0, sAt.rfind('.')));
+      bPresent = Has(sBase + ".PNG") || Has(sBase + ".JPG");
+    } else if (row.sKind == "music") {
+      std::string sBase = Upper(sAt.substr(0, sAt.rfind('.')));
+      bPresent = Has(sBase + ".OGG") || Has(sBase + ".WAV");
+    } else if (row.sKind == "sound" || row.sKind == "ani") {
+      bPresent = Has(sAt);
+    } else if (row.sKind == "zif") {
+      if (row.sPath == "startup.zif")
+        bPresent = !ReadWhole(m_sDataDir + "/startup.zif").empty();
+      else
+        bPresent = !sAt.empty() && Has(sAt);
+    } else if (row.sKind == "font") {
+      auto it = m_Fonts.find(Upper(row.sPath.substr(row.sPath.find(':') + 1)));
+      bPresent = it != m_Fonts.end() && Has(it->second);
+    } else if (row.sKind == "text-key") {
+      auto it = m_Texts.find(row.sPath);
+      bPresent = it != m_Texts.end();
+      if (bPresent) CheckText(row, it->second);
+    } else if (row.sKind == "talk-topic") {
+      bPresent = m_Topics.count(Upper(row.sPath)) > 0;
+    } else if (row.sKind == "dir") {
+      std::string sDir = Upper(row.sPath);
+      while (!sDir.empty() && sDir.back() == '/') sDir.pop_back();
+      bPresent = m_Pack.dirs.count(sDir) > 0;
+    } else if (row.sKind == "archive") {
+      bPresent = row.sPath == "MAIN.REZ";
+    }
+    auto& count = m_Counts[row.sKind];
+    count.second++;
+    if (bPresent) {
+      count.first++;
+      m_nPresent++;
+      return;
+    }
+    bool bRequired = row.sNotes.compare(0, 5, "[req]") == 0;
+    m_Missing[row.sKind].push_back(row.sPath + (bRequired ? "" : " (opt)"));
+    if (bRequired && IsBuiltPart(row)) m_MissingRequired.push_back(row.sKind + " " + row.sPath);
+  }
+
+  const std::vector<Row>& m_Rows;
+  const Pack& m_Pack;
+  std::string m_sDataDir;
+  std::map<std::string, std::string> m_Texts;
+  std::map<std::string, std::string> m_Fonts;  // upper-case name -> "FONTS/X.TTF"
+  std::set<std::string> m_Topics;
+};
+
+TEST(ContentPack, ManifestRowsArePresentAndTheLintPasses) {
+  std::vector<Row> rows = ReadManifest(GW_CONTENT_MANIFEST);
+  ASSERT_GT(rows.size(), 2000u) << "manifest not read: " << GW_CONTENT_MANIFEST;
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str())) << "cannot open " << sRez;
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  ASSERT_FALSE(pack.items.empty());
+
+  CChecker checker(rows, pack, GW_CONTENT_DATA);
+  checker.Run();
+  for (const auto& kv : checker.m_Counts) {
+    printf("content: %-10s %4d of %4d present", kv.first.c_str(), kv.second.first, kv.second.second);
+    const auto& missing = checker.m_Missing[kv.first];
+    if (!missing.empty()) {
+      printf("; missing:");
+      for (const std::string& sName : missing) printf(" %s", sName.c_str());
+    }
+    printf("\n");
+  }
+  for (const std::string& s : checker.m_Lint) printf("content lint: %s\n", s.c_str());
+  for (const std::string& s : checker.m_MissingRequired) printf("content missing (required): %s\n", s.c_str());
+  printf("content: %d of %zu manifest rows present; %zu required rows of built parts missing; %zu lint problems\n",
+         checker.m_nPresent, rows.size(), checker.m_MissingRequired.size(), checker.m_Lint.size());
+  EXPECT_TRUE(checker.m_Lint.empty());
+  EXPECT_TRUE(checker.m_MissingRequired.empty());
+}
+
+// The pack's own rules: every item's time stamp is the fixed one (so two
+// builds give the same bytes) and the start-up file lies beside the archive.
+TEST(ContentPack, PackIsReproducibleAndStartupFileIsLoose) {
+  std::string sRez = ReadWhole(std::string(GW_CONTENT_DATA) + "/MAIN.REZ");
+  ASSERT_GE(sRez.size(), 168u);
+  EXPECT_EQ(Le32(sRez, 139), Le32(sRez, 147));
+  EXPECT_EQ(1767225600u, Le32(sRez, 147));
+  CZepInfo info;
+  std::string sStartup = ReadWhole(std::string(GW_CONTENT_DATA) + "/startup.zif");
+  ASSERT_TRUE(info.LoadFromBuf(sStartup.data(), int(sStartup.size())));
+  EXPECT_TRUE(info.GetValBool("STARTUP", nullptr, nullptr, "nowindowmenu", false));
+}
+
+}  // namespace
+
+namespace {
+
+bool IsLooped(const std::string& sPath) {
+  static const char* const loops[] = {"GAME/SOUNDS/GOALSCOMPLETED.WAV", "GAME/SOUNDS/BAR/TRAININGWORKERS.WAV",
+                                      "GAME/SOUNDS/BAR/DELIVERINGMATERIALS.WAV", "GAME/SOUNDS/BAR/DRAFTINGBLUEPRINT.WAV",
+                                      "TITLE/SOUNDS/CONSTRUCT.WAV"};
+  for (const char* s : loops)
+    if (sPath == s) return true;
+  return sPath.compare(0, 18, "GAME/SOUNDS/HOUSE/") == 0 && sPath.find("COLLECT") == std::string::npos &&
+         (sPath.find("/REPAIR.") != std::string::npos || sPath.find("/UPGRADE.") != std::string::npos ||
+          sPath.find("/CONSTRUCT.") != std::string::npos || sPath.find("/DEMOLISH.") != std::string::npos ||
+          sPath.find("/INSPECT.") != std::string::npos || sPath.find("/PAINT.") != std::string::npos ||
+          sPath.find("/LANDSCAPE.") != std::string::npos || sPath.find("/ASSIGN.") != std::string::npos);
+}
+
+// The largest step from the last sample back to the first, against the
+// largest step inside the sound: a seamless loop jumps no more than it moves.
+bool LoopJoins(const int16_t* p, size_t n) {
+  if (n < 2) return false;
+  int nMaxStep = 1;
+  for (size_t i = 1; i < n; i++) nMaxStep = std::max(nMaxStep, std::abs(int(p[i]) - int(p[i - 1])));
+  return std::abs(int(p[0]) - int(p[n - 1])) <= nMaxStep;
+}
+
+}  // namespace
+
+// The game's own decoders read every picture and every Ogg of the pack, and
+// looping sounds join without a click.
+TEST(ContentPack, GameDecodersReadPicturesAndMusicAndLoopsJoin) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  int nPictures = 0, nOggs = 0, nLoops = 0;
+  for (const auto& kv : pack.items) {
+    const std::string& sPath = kv.first;
+    const std::string& s = kv.second;
+    std::string sExt = sPath.substr(sPath.rfind('.') + 1);
+    if (sExt == "PNG") {
+      CKitImage image;
+      int w, h, nDepth, nColour;
+      ASSERT_TRUE(PngInfo(s, w, h, nDepth, nColour)) << sPath;
+      EXPECT_TRUE(image.Decode(reinterpret_cast<const BYTE*>(s.data()), DWORD(s.size()), 4))
+          << sPath << ": " << image.GetLastErrorText();
+      EXPECT_EQ(DWORD(w), image.GetWidth()) << sPath;
+      EXPECT_EQ(DWORD(h), image.GetHeight()) << sPath;
+      EXPECT_EQ(24u, image.GetBpp()) << sPath;
+      EXPECT_EQ(nColour == 6, image.AlphaIsValid()) << sPath;
+      nPictures++;
+    } else if (sExt == "OGG") {
+      WAVEFORMATEX* pFormat = nullptr;
+      unsigned char* pPCM = nullptr;
+      DWORD nSize = 0;
+      ASSERT_EQ(ZEPOGG_OK, ZepDecodeOggFromMemToMem(reinterpret_cast<const unsigned char*>(s.data()),
+                                                    DWORD(s.size()), &pFormat, &pPCM, &nSize, 0xFFFFFFFF, 0))
+          << sPath;
+      EXPECT_EQ(22050u, pFormat->nSamplesPerSec) << sPath;
+      EXPECT_EQ(16, pFormat->wBitsPerSample) << sPath;
+      double secs = double(nSize) / (2.0 * pFormat->nChannels * pFormat->nSamplesPerSec);
+      EXPECT_GE(secs, 30.0) << sPath;
+      EXPECT_LE(secs, 90.0) << sPath;
+      // Vorbis smooths the edges of the stream a little: allow twice the step.
+      const int16_t* p = reinterpret_cast<const int16_t*>(pPCM);
+      size_t n = nSize / 2;
+      int nMaxStep = 1;
+      for (size_t i = 1; i < n; i++) nMaxStep = std::max(nMaxStep, std::abs(int(p[i]) - int(p[i - 1])));
+      EXPECT_LE(std::abs(int(p[0]) - int(p[n - 1])), 2 * nMaxStep) << sPath;
+      delete pFormat;
+      delete[] pPCM;
+      nOggs++;
+    } else if (sExt == "WAV" && IsLooped(sPath)) {
+      ASSERT_GT(s.size(), 44u);
+      EXPECT_TRUE(LoopJoins(reinterpret_cast<const int16_t*>(s.data() + 44), (s.size() - 44) / 2)) << sPath;
+      nLoops++;
+    }
+  }
+  EXPECT_GT(nPictures, 0);
+  EXPECT_EQ(13, nOggs);
+  EXPECT_EQ(13, nLoops);
+  printf("content: %d pictures and %d Ogg streams decoded, %d looping effects join\n", nPictures, nOggs, nLoops);
+}

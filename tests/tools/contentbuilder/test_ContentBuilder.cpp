@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/rezmgr/RezMgr.h"
+#include "tests/support/TestEnv.h"
+#include "tools/contentbuilder/ArtRenderer.h"
+#include "tools/contentbuilder/ContentBuilder.h"
+#include "tools/contentbuilder/Synth.h"
+#include "tools/contentbuilder/Template.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fill(const std::string& sText, const CTemplate::Vars& vars) {
+  std::string sOut, sError;
+  EXPECT_TRUE(CTemplate::Fill(sText, vars, sOut, sError)) << sText << ": " << sError;
+  return sOut;
+}
+
+TEST(Template, FillsVariablesExpressionsAndColours) {
+  CTemplate::Vars vars = {{"W", "120"}, {"H", "48"}, {"N", "3"},          {"LABEL", "Fish & <Chips>"},
+                          {"FACE", "#F2B13C"}, {"TWICE", "{{=W*2}}"}, {"SVGX", "<g/>"}, {"T", "0.5"}};
+  const struct {
+    const char* sIn;
+    const char* sOut;
+  } cases[] = {
+      {"w={{W}} h={{ H }}", "w=120 h=48"},
+      {"{{=W/2+H*0.5}}", "84"},
+      {"{{=W/7}}", "17.1429"},
+      {"{{=N>2?'big':'small'}}", "big"},
+      {"{{=pick(N,'a','b','c')}}", "a"},  // index 3 wraps to the first choice
+      {"{{=shade(FACE,0.6)}}", "#916A24"},
+      {"{{=tint(FACE,1)}}", "#FFFFFF"},
+      {"{{=mix('#000000','#FFFFFF',0.5)}}", "#808080"},
+      {"{{=len(LABEL)}}", "14"},
+      {"{{=at('0123456789$',10)}}", "$"},
+      {"{{=upper('ab')+'c'}}", "ABc"},
+      {"{{LABEL}}", "Fish &amp; &lt;Chips&gt;"},  // text is escaped for XML
+      {"{{SVGX}}", "<g/>"},                        // markup variables are not
+      {"{{TWICE}}", "240"},
+      {"{{=TWICE+1}}", "241"},
+      {"{{=clamp(-5,0,10)}} {{=min(3,1,2)}} {{=floor(2.7)}}", "0 1 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.sOut, Fill(c.sIn, vars)) << c.sIn;
+  // The same seed gives the same number, another seed another.
+  EXPECT_EQ(Fill("{{=rand('a')}}", vars), Fill("{{=rand('a')}}", vars));
+  EXPECT_NE(Fill("{{=rand('a')}}", vars), Fill("{{=rand('b')}}", vars));
+}
+
+TEST(Template, ReportsErrorsInsteadOfGuessing) {
+  CTemplate::Vars vars = {{"A", "{{B}}"}, {"B", "{{A}}"}, {"W", "1"}};
+  const char* const bad[] = {"{{NOPE}}", "{{=W+}}", "{{=W/0}}", "{{=nosuch(1)}}", "{{A}}", "{{W", "{{=shade('red',1)}}"};
+  for (const char* s : bad) {
+    std::string sOut, sError;
+    EXPECT_FALSE(CTemplate::Fill(s, vars, sOut, sError)) << s;
+    EXPECT_FALSE(sError.empty()) << s;
+  }
+  CTemplate::Vars parsed;
+  std::string sError;
+  ASSERT_TRUE(CTemplate::ParseVars("A=1 LABEL=\"Two words\" B=x=y", parsed, sError)) << sError;
+  EXPECT_EQ("Two words", parsed["LABEL"]);
+  EXPECT_EQ("x=y", parsed["B"]);
+  EXPECT_FALSE(CTemplate::ParseVars("A=\"open", parsed, sError));
+  EXPECT_FALSE(CTemplate::ParseVars("bad-name=1", parsed, sError));
+}
+
+TEST(Synth, EffectsAreWavAndLoopsJoin) {
+  CTemplate::Vars recipe;
+  std::string sError;
+  ASSERT_TRUE(CTemplate::ParseVars("voice=marimba notes=\"C5/0.25 E5/0.25\" loop=1 length=1.0 gain=0.5", recipe, sError));
+  std::vector<float> samples;
+  ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sError;
+  ASSERT_EQ(size_t(CSynth::kRate), samples.size());
+  float peak = 0, step = 0;
+  for (size_t i = 0; i < samples.size(); i++) {
+    peak = std::max(peak, std::fabs(samples[i]));
+    if (i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+  }
+  EXPECT_NEAR(0.5, peak, 0.01);
+  // The last sample leads into the first like any two neighbours.
+  EXPECT_LE(std::fabs(samples.front() - samples.back()), step);
+
+  std::string sWav = CSynth::WriteWav(samples);
+  ASSERT_EQ(44 + 2 * samples.size(), sWav.size());
+  EXPECT_EQ("RIFF", sWav.substr(0, 4));
+  EXPECT_EQ("WAVEfmt ", sWav.substr(8, 8));
+  EXPECT_EQ(1, sWav[20]);  // PCM
+  EXPECT_EQ("data", sWav.substr(36, 4));
+
+  for (const char* s : {"voice=kazoo", "voice=marimba notes=\"H9/0.1\"", "voice=marimba notes=C5",
+                        "voice=chime notes=\"C5/0.1\" loop=1"}) {
+    CTemplate::Vars r;
+    ASSERT_TRUE(CTemplate::ParseVars(s, r, sError));
+    EXPECT_FALSE(CSynth::Render(r, samples, sError)) << s;
+  }
+}
+
+TEST(Synth, OggCarriesOrigSizeAndTheRate) {
+  std::vector<float> samples(CSynth::kRate / 2);
+  for (size_t i = 0; i < samples.size(); i++) samples[i] = float(0.3 * std::sin(i * 0.05));
+  std::string sOgg, sError;
+  ASSERT_TRUE(CSynth::WriteOgg(samples, 1234, sOgg, sError)) << sError;
+  EXPECT_EQ("OggS", sOgg.substr(0, 4));
+  EXPECT_NE(std::string::npos, sOgg.find("ORIGSIZE=" + std::to_string(samples.size() * 2)));
+  std::string sAgain;
+  ASSERT_TRUE(CSynth::WriteOgg(samples, 1234, sAgain, sError));
+  EXPECT_EQ(sOgg, sAgain);  // the same bytes every time
+}
+
+void Write(const std::string& sPath, const std::string& sText) {
+  fs::create_directories(fs::path(sPath).parent_path());
+  std::ofstream(sPath, std::ios::binary) << sText;
+}
+
+std::string Read(const std::string& sPath) {
+  std::ifstream in(sPath, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A small content folder with one family, two recipes, a sound, an
+// animation, an information file, a font and the start-up file.
+class ContentBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_sContent = m_dir.File("content");
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{W}}\" height=\"{{H}}\">"
+        "<rect width=\"{{W}}\" height=\"{{H}}\" rx=\"4\" fill=\"{{FACE}}\"/></svg>";
+    Write(m_sContent + "/art/families/tile.svg", svg);
+    Write(m_sContent + "/art/families/tile.tsv", "*\tFACE=#F2B13C\n2\tFACE=#E39A1F\n");
+    Write(m_sContent + "/art/recipes/a.tsv",
+          "# set\tfamily\tframes\tsize\tvariables\n"
+          "GAME/IMAGES/TILES\ttile\t1-3\t20x10\n"
+          "LOGO/SCREENS/LOGO\ttile\t-\t32x24\tOPAQUE=1 FACE=#9ED8F5\n");
+    Write(m_sContent + "/audio/sounds.tsv", "GAME/SOUNDS/TICK.WAV\tvoice=click gain=0.5\n");
+    Write(m_sContent + "/anis/GAME/ANIS/CYCLE100.txt", "action=next delay=100 state=repeat\n");
+    Write(m_sContent + "/tree/INFO/GAME.ZIF", "[servers]\nhighscore=localhost\n");
+    Write(m_sContent + "/lang/english/a.zif", "[string]\nID=GAME_TITLE\nval=Gablewood 2: Valley Pride\n");
+    Write(m_sContent + "/folders.txt", "TITLE\n");
+    Write(m_sContent + "/startup.zif", "[STARTUP]\nnowindowmenu=true\n");
+    Write(m_dir.File("font.ttf"), "not really a font");
+    Write(m_sContent + "/fonts.txt", "Primary\tPRIMARY\t" + m_dir.File("font.ttf") + "\tdefault=true\n");
+    m_opt.sContentDir = m_sContent;
+    m_opt.sWorkDir = m_dir.File("work");
+    m_opt.sDataDir = m_dir.File("data");
+    m_opt.nJobs = 2;
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+  }
+
+  bool Build(int& nMade) {
+    CContentBuilder builder(m_opt);
+    bool bOk = builder.Run();
+    nMade = builder.GetMade();
+    return bOk;
+  }
+
+  gwtest::TempDir m_dir;
+  std::string m_sContent;
+  CContentBuilder::Options m_opt;
+};
+
+TEST_F(ContentBuilderTest, BuildsTheTreeAndPacksItAgainOnlyWhatChanged) {
+  int nMade = 0;
+  ASSERT_TRUE(Build(nMade));
+  // 3 tiles + screen + sound + ani + GAME.ZIF + language file + font + 2 sheets
+  EXPECT_EQ(11, nMade);
+  std::string sTree = m_opt.sWorkDir + "/tree/";
+  int w = 0, h = 0;
+  ASSERT_TRUE(CArtRenderer::PngSize(Read(sTree + "GAME/IMAGES/TILES/2.PNG"), w, h));
+  EXPECT_EQ(20, w);
+  EXPECT_EQ(10, h);
+  std::string sScreen = Read(sTree + "LOGO/SCREENS/LOGO.PNG");
+  EXPECT_EQ(2, sScreen[25]);  // opaque 24-bit
+  EXPECT_NE(std::string::npos, Read(sTree + "INFO/GAME.ZIF").find("[font]\nname=Primary\nfile=fonts/PRIMARY.ttf\ndefault=true\n"));
+  EXPECT_TRUE(fs::is_directory(sTree + "TITLE"));
+  EXPECT_TRUE(fs::exists(m_opt.sWorkDir + "/sheets/GAME_IMAGES_TILES.png"));
+  std::string sRez = Read(m_opt.sDataDir + "/MAIN.REZ");
+  EXPECT_EQ("[STARTUP]\nnowindowmenu=true\n", Read(m_opt.sDataDir + "/startup.zif"));
+
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open((m_opt.sDataDir + "/MAIN.REZ").c_str()));
+  EXPECT_NE(nullptr, mgr.GetRezFromPath("GAME_IMAGES_TILES_3", CRezMgr::StrToType("PNG")));
+  EXPECT_NE(nullptr, mgr.GetRezFromPath("GAME_ANIS_CYCLE100", CRezMgr::StrToType("ANI")));
+  EXPECT_NE(nullptr, mgr.GetRezFromPath("FONTS_PRIMARY", CRezMgr::StrToType("TTF")));
+  mgr.Close();
+
+  // Nothing changed: nothing is made, and the archive has the same bytes.
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(0, nMade);
+  EXPECT_EQ(sRez, Read(m_opt.sDataDir + "/MAIN.REZ"));
+
+  // A changed information file is copied again, and only it.
+  Write(m_sContent + "/tree/INFO/GAME.ZIF", "[servers]\nhighscore=127.0.0.1\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(1, nMade);
+  EXPECT_NE(std::string::npos, Read(m_opt.sWorkDir + "/tree/INFO/GAME.ZIF").find("127.0.0.1"));
+  // A changed sound recipe remakes the sound only.
+  Write(m_sContent + "/audio/sounds.tsv", "GAME/SOUNDS/TICK.WAV\tvoice=click gain=0.4\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(1, nMade);
+  // A changed family remakes the family's four pictures and the two sheets.
+  Write(m_sContent + "/art/families/tile.tsv", "*\tFACE=#F2B13C\n2\tFACE=#E39A1F\n3\tFACE=#FFD36B\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(6, nMade);
+  // A changed recipe row remakes its own pictures and sheet.
+  Write(m_sContent + "/art/recipes/a.tsv",
+        "GAME/IMAGES/TILES\ttile\t1-3\t20x10\n"
+        "LOGO/SCREENS/LOGO\ttile\t-\t32x24\tOPAQUE=1 FACE=#7CC35A\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(2, nMade);
+}
+
+TEST_F(ContentBuilderTest, HandMadePictureReplacesTheGeneratedOneAndStaleFilesGo) {
+  int nMade = 0;
+  ASSERT_TRUE(Build(nMade));
+  std::string sMine, sError;
+  ASSERT_TRUE(CArtRenderer::RenderSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\"/>", 7, 5,
+                                      false, sMine, sError));
+  Write(m_sContent + "/art/override/GAME/IMAGES/TILES/1.png", sMine);
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(2, nMade);  // the picture and its sheet
+  EXPECT_EQ(sMine, Read(m_opt.sWorkDir + "/tree/GAME/IMAGES/TILES/1.PNG"));
+  // A recipe row taken out takes its pictures out of the tree.
+  Write(m_sContent + "/art/recipes/a.tsv", "GAME/IMAGES/TILES\ttile\t1-2\t20x10\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_FALSE(fs::exists(m_opt.sWorkDir + "/tree/GAME/IMAGES/TILES/3.PNG"));
+  EXPECT_FALSE(fs::exists(m_opt.sWorkDir + "/tree/LOGO/SCREENS/LOGO.PNG"));
+}
+
+TEST_F(ContentBuilderTest, BrokenSourcesFailAndWriteNoArchive) {
+  Write(m_sContent + "/art/recipes/b.tsv", "GAME/IMAGES/BAD\tnosuchfamily\t1\t10x10\nGAME/IMAGES/BAD2\ttile\t1-\t10x10\n");
+  int nMade = 0;
+  EXPECT_FALSE(Build(nMade));
+  EXPECT_FALSE(fs::exists(m_opt.sDataDir + "/MAIN.REZ"));
+}
+
+}  // namespace

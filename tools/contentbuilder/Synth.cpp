@@ -1,0 +1,573 @@
+#include "tools/contentbuilder/Synth.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const int kRate = CSynth::kRate;
+
+// A small fixed generator, so every build makes the same noise.
+class CRand {
+ public:
+  explicit CRand(uint32_t nSeed) : m_n(nSeed ? nSeed : 1) {}
+  uint32_t Next() {
+    m_n ^= m_n << 13;
+    m_n ^= m_n >> 17;
+    m_n ^= m_n << 5;
+    return m_n;
+  }
+  double Unit() { return double(Next() % 1000000u) / 1000000.0; }
+  double Noise() { return Unit() * 2.0 - 1.0; }
+  int Below(int n) { return n > 0 ? int(Next() % uint32_t(n)) : 0; }
+
+ private:
+  uint32_t m_n;
+};
+
+uint32_t Hash(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// The output buffer: adds wrap around when the sound loops, else grow it.
+struct CBuffer {
+  std::vector<float> v;
+  bool bLoop = false;
+  void Add(long i, double x) {
+    if (bLoop) {
+      long n = long(v.size());
+      if (n == 0) return;
+      i %= n;
+      if (i < 0) i += n;
+      v[size_t(i)] += float(x);
+    } else {
+      if (i < 0) return;
+      if (size_t(i) >= v.size()) v.resize(size_t(i) + 1, 0.0f);
+      v[size_t(i)] += float(x);
+    }
+  }
+};
+
+double Get(const CTemplate::Vars& vars, const char* sKey, double def) {
+  auto it = vars.find(sKey);
+  if (it == vars.end() || it->second.empty()) return def;
+  return strtod(it->second.c_str(), nullptr);
+}
+
+std::string GetS(const CTemplate::Vars& vars, const char* sKey, const char* def) {
+  auto it = vars.find(sKey);
+  return it == vars.end() ? def : it->second;
+}
+
+double MidiToHz(double m) { return 440.0 * std::pow(2.0, (m - 69.0) / 12.0); }
+
+bool ParseNote(const std::string& s, double& midi) {
+  static const int base[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (s.empty() || s[0] < 'A' || s[0] > 'G') return false;
+  int n = base[s[0] - 'A'];
+  size_t i = 1;
+  if (i < s.size() && s[i] == '#') n++, i++;
+  else if (i < s.size() && s[i] == 'b') n--, i++;
+  if (i >= s.size()) return false;
+  char* pEnd = nullptr;
+  long oct = strtol(s.c_str() + i, &pEnd, 10);
+  if (*pEnd) return false;
+  midi = double(n + 12 * (oct + 1));
+  return true;
+}
+
+// One pitched note of an instrument, starting at sample 'at'.
+void Note(CBuffer& out, const std::string& voice, double hz, double dur, long at, double amp, CRand& rnd) {
+  if (voice == "pluck") {
+    // Plucked string: a delay line of noise smoothed on every pass.
+    int nLen = std::max(2, int(std::lround(kRate / hz)));
+    std::vector<double> line(static_cast<size_t>(nLen), 0.0);
+    for (double& x : line) x = rnd.Noise();
+    double prev = 0;
+    for (double& x : line) {  // soften the pluck
+      x = 0.5 * (x + prev);
+      prev = x;
+    }
+    long nTotal = long(kRate * std::max(0.9, dur + 0.5));
+    size_t p = 0;
+    for (long i = 0; i < nTotal; i++) {
+      size_t q = (p + 1) % line.size();
+      double y = line[p];
+      line[p] = 0.4985 * (line[p] + line[q]);
+      p = q;
+      double fade = i > nTotal - 2000 ? double(nTotal - i) / 2000.0 : 1.0;
+      out.Add(at + i, amp * y * fade);
+    }
+    return;
+  }
+  struct Partial {
+    double ratio, level, tau;
+  };
+  // Up to four partials; a level of 0 ends the list.
+  Partial partials[4] = {};
+  double attack = 0.004, hold = 0;
+  double len;
+  auto set = [&](int i, double ratio, double level, double tau) { partials[i] = Partial{ratio, level, tau}; };
+  if (voice == "marimba") {
+    double t = 0.45 * std::pow(440.0 / hz, 0.35);
+    set(0, 1.0, 1.0, t);
+    set(1, 3.93, 0.28, t * 0.25);
+    set(2, 9.2, 0.06, t * 0.1);
+    len = t * 5;
+  } else if (voice == "chime") {
+    set(0, 1.0, 1.0, 1.1);
+    set(1, 2.76, 0.45, 0.6);
+    set(2, 5.40, 0.22, 0.35);
+    set(3, 8.93, 0.1, 0.2);
+    len = 4.0;
+  } else if (voice == "bell") {
+    set(0, 1.0, 1.0, 0.7);
+    set(1, 2.0, 0.5, 0.5);
+    set(2, 3.0, 0.25, 0.3);
+    set(3, 4.2, 0.12, 0.2);
+    len = 3.0;
+  } else {  // "soft": a rounded tone held for the step
+    set(0, 1.0, 1.0, 1e9);
+    set(1, 2.0, 0.25, 1e9);
+    set(2, 3.0, 0.06, 1e9);
+    attack = 0.02;
+    hold = std::max(0.02, dur);
+    len = hold + 0.12;
+  }
+  long n = long(len * kRate);
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / kRate;
+    double env = t < attack ? t / attack : 1.0;
+    if (voice == "soft" && t > hold) env *= std::max(0.0, 1.0 - (t - hold) / 0.12);
+    double y = 0;
+    for (const Partial& pt : partials) {
+      if (pt.level == 0) continue;
+      double f = hz * pt.ratio;
+      if (f >= kRate / 2.0) continue;
+      y += pt.level * std::exp(-t / pt.tau) * std::sin(2 * kPi * f * t);
+    }
+    double tail = i > n - 400 ? double(n - i) / 400.0 : 1.0;
+    out.Add(at + i, amp * env * y * tail);
+  }
+}
+
+// A noise band: a state-variable filter with its centre moving from f1 to f2.
+void NoiseBand(CBuffer& out, double f1, double f2, double len, double attack, double q, long at, double amp,
+               CRand& rnd) {
+  long n = long(len * kRate);
+  double low = 0, band = 0;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / double(std::max(1L, n - 1));
+    double f = f1 * std::pow(f2 / f1, t);
+    double k = 2 * std::sin(kPi * std::min(f, kRate / 4.0) / kRate);
+    double x = rnd.Noise();
+    low += k * band;
+    double high = x - low - q * band;
+    band += k * high;
+    double sec = double(i) / kRate;
+    double env = sec < attack ? sec / attack : 1.0;
+    env *= std::pow(1.0 - t, 1.5);
+    out.Add(at + i, amp * band * env);
+  }
+}
+
+void Thud(CBuffer& out, double hz, double len, long at, double amp, CRand& rnd) {
+  long n = long(len * kRate);
+  double phase = 0, low = 0;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / kRate;
+    double f = hz * (1.0 + 0.8 * std::exp(-t / 0.03));
+    phase += 2 * kPi * f / kRate;
+    low += 0.2 * (rnd.Noise() - low);
+    double env = std::exp(-t / (len * 0.3));
+    double attackEnv = std::min(1.0, t / 0.002);
+    out.Add(at + i, amp * attackEnv * env * (0.85 * std::sin(phase) + 0.35 * low * std::exp(-t / 0.02)));
+  }
+}
+
+void Cymbal(CBuffer& out, double len, long at, double amp, CRand& rnd) {
+  long n = long(len * kRate);
+  double prev = 0, prev2 = 0;
+  static const double metal[] = {3120, 4370, 5230, 6610, 7790, 9030};
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / kRate;
+    double x = rnd.Noise();
+    double hp = x - 2 * prev + prev2;  // second difference: the bright part
+    prev2 = prev;
+    prev = x;
+    double m = 0;
+    for (double f : metal) m += std::sin(2 * kPi * f * t + f);
+    double env = std::min(1.0, t / 0.003) * std::exp(-t / (len * 0.28));
+    double tail = i > n - 800 ? double(n - i) / 800.0 : 1.0;
+    out.Add(at + i, amp * env * tail * (0.22 * hp + 0.05 * m));
+  }
+}
+
+// The notes of a recipe: "C5/0.1 E5+G5/0.2 -/0.1".
+bool PlayNotes(CBuffer& out, const CTemplate::Vars& r, long at, CRand& rnd, std::string& sError, long& end) {
+  std::string voice = GetS(r, "voice", "marimba");
+  double gain = Get(r, "gain", 0.7);
+  int octave = int(Get(r, "octave", 0));
+  int repeat = std::max(1, int(Get(r, "repeat", 1)));
+  std::istringstream words(GetS(r, "notes", ""));
+  std::vector<std::string> list;
+  std::string w;
+  while (words >> w) list.push_back(w);
+  long pos = at;
+  for (int k = 0; k < repeat; k++) {
+    int nIndex = 0;
+    for (const std::string& word : list) {
+      size_t nSlash = word.find('/');
+      if (nSlash == std::string::npos) {
+        sError = "note without a step: " + word;
+        return false;
+      }
+      double step = strtod(word.c_str() + nSlash + 1, nullptr);
+      std::string chord = word.substr(0, nSlash);
+      if (chord != "-") {
+        size_t b = 0;
+        while (b <= chord.size()) {
+          size_t e = chord.find('+', b);
+          if (e == std::string::npos) e = chord.size();
+          double midi;
+          if (!ParseNote(chord.substr(b, e - b), midi)) {
+            sError = "bad note " + chord.substr(b, e - b);
+            return false;
+          }
+          // Later notes of a phrase a little softer, like a light touch.
+          double amp = gain * (nIndex == 0 ? 1.0 : 0.85);
+          Note(out, voice, MidiToHz(midi + 12 * octave), step, pos, amp, rnd);
+          b = e + 1;
+        }
+      }
+      pos += long(step * kRate);
+      nIndex++;
+    }
+  }
+  end = pos;
+  return true;
+}
+
+// A looping piece: bass, strummed chords, a melody and a light shaker.
+void Tune(CBuffer& out, const CTemplate::Vars& r, CRand& rnd) {
+  double bpm = Get(r, "bpm", 100);
+  int bars = std::max(4, int(Get(r, "bars", 16)));
+  int key = int(Get(r, "key", 60));
+  std::string lead = GetS(r, "lead", "marimba");
+  std::vector<int> prog;
+  {
+    std::istringstream s(GetS(r, "prog", "0 7 9 5"));
+    int d;
+    while (s >> d) prog.push_back(d);
+    if (prog.empty()) prog = {0, 7, 9, 5};
+  }
+  double beat = 60.0 / bpm;
+  long nBeat = long(beat * kRate);
+  out.v.assign(size_t(nBeat * 4 * bars), 0.0f);
+  out.bLoop = true;
+  static const int scale[] = {0, 2, 4, 7, 9};  // major pentatonic
+  auto chordTones = [&](int deg) {
+    bool minor = deg == 9 || deg == 2 || deg == 4;
+    return std::vector<int>{deg, deg + (minor ? 3 : 4), deg + 7};
+  };
+  // Two melodic phrases of four bars, played A B A B' over the chords.
+  std::vector<std::vector<std::pair<double, int>>> phrases(2);
+  static const double rhythms[][4] = {{1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {1, 0.5, 0.5, 2}, {2, 1, 1, 0}};
+  for (int p = 0; p < 2; p++) {
+    int note = 2 + rnd.Below(3);  // index into the scale, 0..9 over two octaves
+    for (int b = 0; b < 4; b++) {
+      const double* rh = rhythms[rnd.Below(5)];
+      if (b == 3) rh = rhythms[4];
+      for (int k = 0; k < 4 && rh[k] > 0; k++) {
+        int step = rnd.Below(5) - 2;
+        note = std::min(9, std::max(0, note + step));
+        phrases[size_t(p)].push_back({rh[k], note});
+      }
+    }
+  }
+  for (int bar = 0; bar < bars; bar++) {
+    int deg = prog[size_t(bar) % prog.size()];
+    std::vector<int> tones = chordTones(deg);
+    long barStart = long(bar) * 4 * nBeat;
+    // Bass on beats 1 and 3.
+    for (int b : {0, 2}) {
+      int m = key - 24 + tones[b == 0 ? 0 : 2] % 12;
+      Note(out, "pluck", MidiToHz(m), beat * 2, barStart + b * nBeat, 0.55, rnd);
+    }
+    // Strummed chord on every beat, the off-beats lighter.
+    for (int b = 0; b < 4; b++)
+      for (size_t t = 0; t < tones.size(); t++) {
+        int m = key - 12 + tones[t] % 12 + (tones[t] % 12 < 5 ? 12 : 0);
+        Note(out, "pluck", MidiToHz(m), beat, barStart + b * nBeat + long(t) * 140, b % 2 ? 0.12 : 0.18, rnd);
+      }
+    // Shaker on the eighths.
+    for (int e = 0; e < 8; e++) {
+      CRand shake(uint32_t(bar * 8 + e + 7));
+      NoiseBand(out, 6000, 5000, 0.06, 0.005, 0.6, barStart + e * nBeat / 2, e % 2 ? 0.05 : 0.09, shake);
+    }
+    // Melody.
+    int phraseBar = bar % 8;
+    const auto& phrase = phrases[size_t(phraseBar / 4)];
+    int barInPhrase = phraseBar % 4;
+    double beatPos = 0;
+    int seen = 0;
+    for (const auto& nt : phrase) {
+      // Notes belonging to this bar of the phrase: count 4 beats a bar.
+      int noteBar = int(beatPos / 4.0);
+      if (noteBar == barInPhrase) {
+        int idx = nt.second;
+        int m = key + 12 * (idx / 5) + scale[idx % 5];
+        bool lastBar = bar == bars - 1;
+        if (lastBar && seen == 0) m = key + 12;  // settle home at the end
+        long at = long(bar) * 4 * nBeat + long((beatPos - 4.0 * noteBar) * nBeat);
+        Note(out, lead, MidiToHz(m), nt.first * beat, at, 0.42, rnd);
+        seen++;
+      }
+      beatPos += nt.first;
+    }
+  }
+}
+
+// Birds over a soft breeze.
+void Birds(CBuffer& out, const CTemplate::Vars& r, CRand& rnd) {
+  double len = Get(r, "length", 40);
+  double density = Get(r, "density", 0.5);
+  long n = long(len * kRate);
+  out.v.assign(size_t(n), 0.0f);
+  out.bLoop = true;
+  // Breeze: smoothed noise, slowly swelling; the swell has whole cycles in
+  // the loop so that it joins.
+  double low = 0, low2 = 0;
+  // Run the filter once around first so the start matches the end.
+  for (long i = 0; i < 2 * n; i++) {
+    low += 0.02 * (rnd.Noise() - low);
+    low2 += 0.02 * (low - low2);
+    if (i >= n) {
+      long j = i - n;
+      double swell = 0.6 + 0.4 * std::sin(2 * kPi * 3.0 * double(j) / double(n));
+      out.v[size_t(j)] += float(2.2 * low2 * swell);
+    }
+  }
+  int nCalls = int(len * density * 1.2);
+  for (int c = 0; c < nCalls; c++) {
+    long at = long(rnd.Unit() * double(n));
+    double base = 2300 + 2200 * rnd.Unit();
+    int syllables = 2 + rnd.Below(5);
+    double amp = 0.08 + 0.12 * rnd.Unit();
+    int kind = rnd.Below(3);
+    for (int s = 0; s < syllables; s++) {
+      double sl = 0.05 + 0.06 * rnd.Unit();
+      long m = long(sl * kRate);
+      double phase = 0;
+      for (long i = 0; i < m; i++) {
+        double t = double(i) / double(m);
+        double f = kind == 0 ? base * (1.0 + 0.35 * t) : kind == 1 ? base * (1.3 - 0.4 * t)
+                                                                   : base * (1.0 + 0.15 * std::sin(2 * kPi * 3 * t));
+        phase += 2 * kPi * f / kRate;
+        double env = std::sin(kPi * t);
+        out.Add(at + i, amp * env * env * std::sin(phase));
+      }
+      at += m + long((0.02 + 0.05 * rnd.Unit()) * kRate);
+    }
+  }
+}
+
+}  // namespace
+
+bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::string& sError) {
+  std::string voice = GetS(r, "voice", "");
+  CRand rnd(Hash(GetS(r, "seed", "")) ^ Hash(GetS(r, "notes", "")) ^ Hash(voice));
+  CBuffer out;
+  double length = Get(r, "length", 0);
+  bool bLoop = Get(r, "loop", 0) != 0;
+  if (bLoop) {
+    if (length <= 0) {
+      sError = "a looping sound needs a length";
+      return false;
+    }
+    out.bLoop = true;
+    out.v.assign(size_t(length * kRate), 0.0f);
+  }
+  double gain = Get(r, "gain", 0.7);
+  if (voice == "marimba" || voice == "pluck" || voice == "chime" || voice == "soft" || voice == "bell") {
+    long end = 0;
+    long pos = 0;
+    // A loop repeats its phrase to fill the length.
+    do {
+      if (!PlayNotes(out, r, pos, rnd, sError, end)) return false;
+      if (end <= pos) break;
+      pos = end;
+    } while (bLoop && pos < long(out.v.size()));
+  } else if (voice == "noise") {
+    double len = length > 0 ? length : 0.4;
+    NoiseBand(out, Get(r, "f1", 500), Get(r, "f2", 2000), len, Get(r, "attack", 0.05), Get(r, "q", 0.5), 0, gain, rnd);
+    if (bLoop) {
+      // Looping noise: a steady band, several overlapping grains.
+      for (double t = 0.0; t < len; t += 0.25)
+        NoiseBand(out, Get(r, "f1", 500), Get(r, "f1", 500), 0.5, 0.25, Get(r, "q", 0.5), long(t * kRate),
+                  gain * 0.5, rnd);
+    }
+  } else if (voice == "thud") {
+    Thud(out, Get(r, "f1", 90), length > 0 ? length : 0.35, 0, gain, rnd);
+  } else if (voice == "click") {
+    NoiseBand(out, 3500, 2500, 0.025, 0.001, 0.3, 0, gain, rnd);
+    Note(out, "marimba", Get(r, "f1", 1200), 0.02, 0, gain * 0.35, rnd);
+  } else if (voice == "drumroll") {
+    // A roll on soft toms that swells, then an accent.
+    double len = length > 0 ? length : 1.2;
+    double t = 0;
+    int k = 0;
+    while (t < len - 0.15) {
+      double p = t / len;
+      CRand hit(uint32_t(k * 31 + 5));
+      Thud(out, 120 + 30 * ((k % 2) ? 1 : 0), 0.18, long(t * kRate), gain * (0.25 + 0.55 * p), hit);
+      t += 0.055 + 0.01 * hit.Unit();
+      k++;
+    }
+    Thud(out, 95, 0.5, long((len - 0.15) * kRate), gain, rnd);
+  } else if (voice == "cymbal") {
+    Cymbal(out, length > 0 ? length : 2.0, 0, gain, rnd);
+  } else if (voice == "tune") {
+    Tune(out, r, rnd);
+  } else if (voice == "birds") {
+    Birds(out, r, rnd);
+  } else {
+    sError = "unknown voice '" + voice + "'";
+    return false;
+  }
+  // Optional second layer: a sweep of noise under the notes ("whoosh").
+  if (r.count("whoosh")) {
+    double len = Get(r, "whoosh", 0.3);
+    NoiseBand(out, Get(r, "w1", 400), Get(r, "w2", 2400), len, len * 0.6, 0.4, 0, gain * 0.6, rnd);
+  }
+  if (!bLoop && length > 0) out.v.resize(size_t(length * kRate), 0.0f);
+  if (out.v.empty()) {
+    sError = "the recipe makes no sound";
+    return false;
+  }
+  // Normalise to the wanted peak; a short fade at both ends of one-shots.
+  float peak = 0;
+  for (float x : out.v) peak = std::max(peak, std::fabs(x));
+  double scale = peak > 0 ? gain / peak : 0;
+  if (voice == "tune" || voice == "birds") scale = peak > 0 ? Get(r, "gain", 0.8) / peak : 0;
+  // One-shots end where their sound dies away (below about -54 dB).
+  size_t n = out.v.size();
+  if (!bLoop && length <= 0 && peak > 0) {
+    size_t nLast = n;
+    while (nLast > 1 && std::fabs(out.v[nLast - 1] * scale) < 0.002) nLast--;
+    n = std::min(n, nLast + 220);
+  }
+  samples.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    double y = out.v[i] * scale;
+    if (!bLoop && voice != "tune" && voice != "birds") {
+      if (i + 200 > n) y *= double(n - i) / 200.0;
+    }
+    samples[i] = float(std::max(-1.0, std::min(1.0, y)));
+  }
+  return true;
+}
+
+std::string CSynth::WriteWav(const std::vector<float>& samples) {
+  std::string out;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; i++) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+  };
+  uint32_t nData = uint32_t(samples.size() * 2);
+  out += "RIFF";
+  put32(36 + nData);
+  out += "WAVEfmt ";
+  put32(16);
+  put16(1);  // PCM
+  put16(1);  // mono
+  put32(kRate);
+  put32(kRate * 2);
+  put16(2);
+  put16(16);
+  out += "data";
+  put32(nData);
+  for (float x : samples) put16(uint16_t(int16_t(std::lround(x * 32767.0))));
+  return out;
+}
+
+bool CSynth::WriteOgg(const std::vector<float>& samples, int nSerial, std::string& sOut, std::string& sError) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.35f) != 0) {
+    vorbis_info_clear(&vi);
+    sError = "the Vorbis encoder refused the settings";
+    return false;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  std::string sSize = std::to_string(samples.size() * 2);
+  vorbis_comment_add_tag(&vc, "ORIGSIZE", sSize.c_str());
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, nSerial);
+  ogg_packet header, headerComm, headerCode;
+  vorbis_analysis_headerout(&vd, &vc, &header, &headerComm, &headerCode);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &headerComm);
+  ogg_stream_packetin(&os, &headerCode);
+  ogg_page og;
+  sOut.clear();
+  while (ogg_stream_flush(&os, &og)) {
+    sOut.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+    sOut.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
+  }
+  size_t nPos = 0;
+  bool bEnd = false;
+  while (!bEnd) {
+    size_t nChunk = std::min<size_t>(4096, samples.size() - nPos);
+    if (nChunk == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float** buf = vorbis_analysis_buffer(&vd, int(nChunk));
+      memcpy(buf[0], samples.data() + nPos, nChunk * sizeof(float));
+      vorbis_analysis_wrote(&vd, int(nChunk));
+      nPos += nChunk;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (!bEnd && ogg_stream_pageout(&os, &og)) {
+          sOut.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+          sOut.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
+          if (ogg_page_eos(&og)) bEnd = true;
+        }
+      }
+    }
+    if (nChunk == 0 && !bEnd) {
+      while (ogg_stream_flush(&os, &og)) {
+        sOut.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+        sOut.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
+      }
+      bEnd = true;
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return true;
+}

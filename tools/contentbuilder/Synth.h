@@ -1,0 +1,34 @@
+// Sound synthesis for the content pack: short effects from note and noise
+// recipes, looping tunes and ambiences, and the WAV and Ogg Vorbis writers.
+//
+// A recipe is a list of KEY=value pairs (see CTemplate::ParseVars):
+//   voice=marimba|pluck|chime|soft   notes="C5/0.1 E5+G5/0.2 -/0.1" (note or
+//                                    chord / step in seconds; '-' rests)
+//   voice=noise f1=HZ f2=HZ          a band of noise sweeping from f1 to f2
+//   voice=drumroll | cymbal | click | thud
+//   voice=tune bpm= bars= key= prog= lead= seed=   a looping piece of music
+//   voice=birds seed= density=       a looping ambience
+// Common keys: gain (peak level 0..1), length (seconds; the whole sound),
+// attack, loop=1 (the sound wraps around so that it repeats without a seam),
+// repeat=N (the notes N times), octave=N (shift), whoosh=SECONDS w1=HZ
+// w2=HZ (a sweep of noise under the sound).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/contentbuilder/Template.h"
+
+class CSynth {
+ public:
+  static const int kRate = 22050;
+
+  // Renders a recipe into mono samples in -1..1.
+  static bool Render(const CTemplate::Vars& recipe, std::vector<float>& samples, std::string& sError);
+  // 16-bit mono PCM at kRate in a RIFF WAVE file.
+  static std::string WriteWav(const std::vector<float>& samples);
+  // Ogg Vorbis at kRate, mono, one logical stream with the fixed serial
+  // number, carrying the comment ORIGSIZE = the PCM size in bytes.
+  static bool WriteOgg(const std::vector<float>& samples, int nSerial, std::string& sOut, std::string& sError);
+};
