@@ -21,6 +21,12 @@ enum { WORLD_FLAG_TOPDOWN = 0x4 };
 
 #define WORLD_HEADER_COPY_SIZE 1524
 
+class CDynamic;
+
+// Whether a's bump rectangle placed at (x, y) overlaps b's, when the two do
+// not overlap already.
+BOOL TopDown_IsBumpIntersecting(CDynamic* pA, CDynamic* pB, int x, int y);
+
 class CWorldMgr : public CTrovObj {
  public:
   CWorldMgr(CTrov* pTrov, DWORD dwID, DWORD dwFlags);
@@ -79,6 +85,29 @@ class CWorldMgr : public CTrovObj {
   int AddTrops(const TROV_TROP_HDR_struct* pHeader, const unsigned char* pRecords, DWORD dwAvailable);
   CBaseTrop* GetTrop(int nIndex) const;
   int GetNumTrops() const { return int(m_aTrops.size()); }
+
+  // Trop attributes of the main plane (points are clamped to it).
+  int GetTropAttribFromCoord(int x, int y);
+  BOOL GetTropLeftRightBorderFromCoord(int x, int y, int* pLeft, int* pRight);
+  BOOL IsLadderTop(int x, int y) { return GetTropAttribFromCoord(x, y) == 3 && GetTropAttribFromCoord(x, y - 1) != 3; }
+
+  // Movement: MoveObject cuts a long move into sub-moves of at most the
+  // move steps; MoveObjectEx is one step by the object's move state. Only
+  // the top-down rules (world flag 4) are built: without the flag nothing
+  // moves and the result is 0.
+  DWORD MoveObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD TopDown_MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD TopDown_MoveWalkingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD TopDown_MoveObjectEast(CDynamic* pObj, int x, int y, int* pNewX, DWORD dwFlags);
+  DWORD TopDown_MoveObjectWest(CDynamic* pObj, int x, int y, int* pNewX, DWORD dwFlags);
+  DWORD TopDown_MoveObjectNorth(CDynamic* pObj, int x, int y, int* pNewY, DWORD dwFlags);
+  DWORD TopDown_MoveObjectSouth(CDynamic* pObj, int x, int y, int* pNewY, DWORD dwFlags);
+  int TopDown_FindClearWestX(CDynamic* pObj, int x, int y);
+  int TopDown_FindClearEastX(CDynamic* pObj, int x, int y);
+  int TopDown_FindClearNorthY(CDynamic* pObj, int x, int y);
+  int TopDown_FindClearSouthY(CDynamic* pObj, int x, int y);
+  BOOL TopDown_IsBumping(CDynamic* pObj, int x, int y);
 
   // Engine save.
   int Archive(CArchiver* pArchiver, int nPhase, DWORD dwFlags, long lExtra);
