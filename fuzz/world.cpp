@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Sprite.h"
 #include "engine/world/Plane.h"
 #include "tools/worldwriter/BareTrov.h"
 
@@ -31,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     pPlane->ActivateAlwaysObjects();
     pPlane->ActivateObjects();
     pPlane->DeactivateObjects();
+  }
+  // Top-down moves over whatever trops loaded.
+  if (CSprite* pObj = trov.GetDynamicMgr()->AddSprite(1, 50, 50, 0, "Idle", DYN_WORLDCOORDS)) {
+    pObj->SetBumpRect(0, 0, 15, 15);
+    pObj->SetMoveState(1);
+    pWorld->SetFlag(4);
+    pWorld->MoveObject(pObj, 400, 300, 0);
+    pWorld->MoveObject(pObj, -100, -100, 0);
   }
   static char s_sReport[1 << 16];
   if (pWorld->GetNumPlanes() < 4 && pWorld->GetPlane(0) &&

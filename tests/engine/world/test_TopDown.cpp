@@ -134,3 +134,56 @@ TEST_F(TopDown, BumpsStopBothAndOverlappingObjectsDoNotBumpAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scripted walk: a logic steers its object along waypoints around a wall,
+// one short move per update pass, through the engine's own frame.
+const POINT kPath[] = {{10, 10}, {10, 200}, {200, 200}, {200, 10}};
+int g_nWallHits = 0;
+
+int Steer(CDynamic* pObj) {
+  CLogic* pLogic = pObj->GetLogic();
+  DWORD& next = pLogic->m_aryVars[0];
+  if (next >= sizeof(kPath) / sizeof(kPath[0])) return 0;
+  const POINT target = kPath[next];
+  const int dx = target.x > pObj->GetX() ? 8 : target.x < pObj->GetX() ? -8 : 0;
+  const int dy = target.y > pObj->GetY() ? 8 : target.y < pObj->GetY() ? -8 : 0;
+  int x = pObj->GetX() + dx, y = pObj->GetY() + dy;
+  if ((dx > 0 && x > target.x) || (dx < 0 && x < target.x)) x = target.x;
+  if ((dy > 0 && y > target.y) || (dy < 0 && y < target.y)) y = target.y;
+  const DWORD dwResult = pObj->GetTrov()->GetWorldMgr()->MoveObject(pObj, x, y, 0);
+  if (dwResult & 0x20000) g_nWallHits++;
+  if (pObj->GetX() == target.x && pObj->GetY() == target.y) next++;
+  return 0;
+}
+
+TEST_F(TopDown, AScriptedWalkAroundAWallReachesItsGoal) {
+  // A wall in column 3 from the top down to row 5.
+  std::vector<std::pair<int, int>> wall;
+  for (int row = 0; row <= 5; row++) wall.push_back({3, row});
+  Build(wall, {});
+  m_trov.GetLogicMgr()->AddLogic(Steer, "Steer", 0);
+  // Straight east the wall is in the way.
+  CSprite* pProbe = Walker(10, 10);
+  World()->MoveObjectEx(pProbe, 100, 10, 0);
+  EXPECT_EQ(pProbe->GetX(), 96 - 16);
+  pProbe->Remove();
+
+  CSprite* pWalker = m_trov.GetDynamicMgr()->AddSprite(5, 10, 10, 1, "Steer", DYN_WORLDCOORDS);
+  pWalker->SetBumpRect(0, 0, 15, 15);
+  pWalker->SetMoveState(1);
+  g_nWallHits = 0;
+  int nPasses = 0;
+  while (pWalker->GetLogic()->m_aryVars[0] < 4 && nPasses < 500) {
+    m_trov.UpdateObjects(1);
+    nPasses++;
+  }
+  EXPECT_EQ(pWalker->GetLogic()->m_aryVars[0], 4u);
+  EXPECT_EQ(pWalker->GetX(), 200);
+  EXPECT_EQ(pWalker->GetY(), 10);
+  EXPECT_EQ(g_nWallHits, 0);
+  EXPECT_LT(nPasses, 80);
+}
+
+}  // namespace
