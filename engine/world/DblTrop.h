@@ -12,6 +12,18 @@ class CDoubleTrop : public CBaseTrop {
   int GetAttrib(int x, int y) override;
   int GetSizeOf() override { return 40; }
 
+  // Border queries in tile coordinates: 1 and the border's position (and
+  // the attribute found there), or 0 when the point has no such border.
+  BOOL GetLeftBorder(int x, int y, int* pPos, int* pAttrib);
+  BOOL GetRightBorder(int x, int y, int* pPos, int* pAttrib);
+  BOOL GetTopBorder(int x, int y, int* pPos, int* pAttrib);
+  BOOL GetBottomBorder(int x, int y, int* pPos, int* pAttrib);
+  // The same positions, only where the attribute found equals nAttrib.
+  BOOL GetLeftTargetBorder(int x, int y, int nAttrib, int* pPos);
+  BOOL GetRightTargetBorder(int x, int y, int nAttrib, int* pPos);
+  BOOL GetTopTargetBorder(int x, int y, int nAttrib, int* pPos);
+  BOOL GetBottomTargetBorder(int x, int y, int nAttrib, int* pPos);
+
   int GetHeight() const { return m_nHeight; }
   int GetOutside() const { return m_nOutside; }
   int GetInside() const { return m_nInside; }

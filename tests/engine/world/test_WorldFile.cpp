@@ -156,6 +156,21 @@ TEST_F(WorldFile, TropsLoadAndOnlyDoubleTropsAreKnown) {
   EXPECT_EQ(pTrop->GetAttrib(5, 15), 0);
   EXPECT_EQ(pTrop->GetAttrib(5, 16), 1);
   EXPECT_EQ(World()->GetTrop(1)->GetAttrib(0, 0), 3);
+  // Borders of the tile whose lower half is solid.
+  CDoubleTrop* pHalf = static_cast<CDoubleTrop*>(pTrop);
+  int pos = -1, attr = -1;
+  EXPECT_TRUE(pHalf->GetTopBorder(5, 20, &pos, &attr));
+  EXPECT_EQ(pos, 15);
+  EXPECT_EQ(attr, 0);
+  EXPECT_FALSE(pHalf->GetBottomBorder(5, 20, &pos, &attr));  // the inner rectangle reaches the bottom
+  EXPECT_TRUE(pHalf->GetBottomBorder(5, 3, &pos, &attr));
+  EXPECT_EQ(pos, 16);
+  EXPECT_EQ(attr, 1);
+  EXPECT_FALSE(pHalf->GetTopBorder(5, 3, &pos, &attr));
+  EXPECT_TRUE(pHalf->GetTopTargetBorder(5, 20, 0, &pos));
+  EXPECT_FALSE(pHalf->GetTopTargetBorder(5, 20, 1, &pos));
+  EXPECT_FALSE(pHalf->GetLeftBorder(5, 20, &pos, &attr));  // the inner left is the tile's left
+  EXPECT_FALSE(pHalf->GetRightBorder(5, 20, &pos, &attr));
   for (uint32_t type : {1u, 3u, 0u, 9u}) {
     CWorldWriter bad = w;
     bad.m_aTrops[1].dwType = type;
