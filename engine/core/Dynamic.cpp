@@ -107,8 +107,6 @@ BOOL CDynamic::Init(int x, int y, int z, CLogic* pTemplate) {
   return 1;
 }
 
-int CDynamic::Archive(CArchiver*, int, DWORD, long) { return 0; }
-
 void CDynamic::SetZ(int z) {
   if (z == m_nZ) return;
   m_nZ = z;

@@ -142,7 +142,18 @@ class CDynamic : public CVisual {
   // The next brand to give.
   static DWORD s_dwBrand;
 
+  // The engine save of the object.
+  int ArchiveObjectHeader(CArchiver* pArchiver);
+  BOOL PreSave(CArchiver* pArchiver);
+  BOOL Save(CArchiver* pArchiver);
+  BOOL Load(CArchiver* pArchiver);
+  BOOL PostLoad(CArchiver* pArchiver);
+
  protected:
+  // World loading and movement set the world-movement words.
+  friend class CPlane;
+  friend class CWorldMgr;
+
   BOOL SetSecondaryLogic(CLogic*& pSlot, CLogic* pTemplate);
   CLogic* LookupTemplate(const char* pName) const;
 

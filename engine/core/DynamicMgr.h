@@ -96,10 +96,29 @@ class CDynamicMgr : public CTrovObj {
   CSprite* GetFirstSprite();
   CSprite* GetNextSprite();
 
+  // The saved objects in the world map's order.
+  std::vector<CDynamic*> GetObjectsToSave();
+
   // Hits.
   void DetectHit(CDynamic* pA, CDynamic* pB);
   static BOOL IsHit(CDynamic* pA, CDynamic* pB);
   static BOOL IntersectRect(const CTrovRect& a, const CTrovRect& b);
+
+  // Engine save (each 1 on success). The saved objects are those of the
+  // world brand map without object flag 0x4000000, in the map's order.
+  int GetNumDynamicsToSave();
+  BOOL WriteObjectHeaders(CArchiver* pArchiver, DWORD dwFlags);
+  BOOL ReadObjectHeaders(CArchiver* pArchiver, int nCount, DWORD dwFlags);
+  BOOL WriteObjects(CArchiver* pArchiver, DWORD dwFlags);
+  BOOL ReadObjects(CArchiver* pArchiver, int nCount, DWORD dwFlags);
+  BOOL BroadcastArchive(CArchiver* pArchiver, int nPhase, DWORD dwFlags);
+  // A load takes every object out of the list and the maps before it reads
+  // (the active ones in list order, then the inactive ones of the world
+  // map), and puts them back when the file fails.
+  void StashObjects(std::vector<CDynamic*>& aActive, std::vector<CDynamic*>& aInactive);
+  void RestoreObjects(const std::vector<CDynamic*>& aActive, const std::vector<CDynamic*>& aInactive);
+  // Deletes the listed objects without touching the world's planes.
+  void FreeListed();
 
   // Debugging.
   void DrawDebugRects();

@@ -71,6 +71,14 @@ class CLogic : public CTrovObj {
   BOOL DecTimeDelay(DWORD dwStep);
   BOOL DecFrameDelay();
 
+  // The engine save of the logic.
+  int Archive(CArchiver* pArchiver, int nPhase, DWORD dwFlags, long lExtra);
+  BOOL PreSave(CArchiver* pArchiver);
+  BOOL Save(CArchiver* pArchiver);
+  BOOL Load(CArchiver* pArchiver);
+  BOOL PostLoad(CArchiver* pArchiver);
+  DWORD GetLinkedBrand() const { return m_dwLinkedBrand; }
+
   // Calls the function once with the object; 0 without a function.
   int Call(CDynamic* pObj) { return m_pFunc ? m_pFunc(pObj) : 0; }
 

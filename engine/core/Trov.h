@@ -17,6 +17,7 @@
 
 class CAniMgr;
 class CArchiver;
+struct TrovArchiveHdr_struct;
 class CDirectDrawMgr;
 class CDirectSoundMgrStreamRez;
 class CDynamicMgr;
@@ -136,6 +137,12 @@ class CTrov : public CObject {
   int UpdateLoadProgressFunc() { return m_pLoadProgressFunc ? m_pLoadProgressFunc(this) : 0; }
   void SetArchiveFunc(ArchiveFunc pFunc) { m_pArchiveFunc = pFunc; }
   ArchiveFunc GetArchiveFunc() const { return m_pArchiveFunc; }
+
+  // Engine save archive: the whole object world to one file and back.
+  BOOL Save(ArchiveFunc pFunc, const char* pPath, const char* pDescription, DWORD dwFlags);
+  BOOL Load(ArchiveFunc pFunc, const char* pPath, DWORD dwFlags);
+  BOOL LoadHeader(const char* pPath, TrovArchiveHdr_struct* pHeader, void* pBuffer, DWORD dwSize, DWORD dwFlags);
+  int CallAppArchive(CArchiver* pArchiver, int nPhase, unsigned long dwFlags, long lExtra);
 
  protected:
   // Factories of the managers; tests replace them to make a manager fail.

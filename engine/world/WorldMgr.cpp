@@ -42,12 +42,7 @@ BOOL CWorldMgr::Init(const tagRECT* pView) {
 }
 
 void CWorldMgr::Term() {
-  for (CPlane* pPlane : m_aPlanes) delete pPlane;
-  m_aPlanes.clear();
-  for (CBaseTrop* pTrop : m_aTrops) delete pTrop;
-  m_aTrops.clear();
-  m_pMainPlane = nullptr;
-  m_nMainPlane = -1;
+  CWorldMgr::Unload();
   m_ViewRect.SetAbsent();
   memset(m_aHeader, 0, sizeof(m_aHeader));
   CTrovObj::Term();
@@ -83,6 +78,10 @@ void CWorldMgr::UpdateSizes() {
 
 void CWorldMgr::RemoveMainPlaneObjects() {
   if (m_pMainPlane) m_pMainPlane->RemoveObjects();
+}
+
+void CWorldMgr::RemoveAllPlaneObjects() {
+  for (CPlane* pPlane : m_aPlanes) pPlane->RemoveObjects();
 }
 
 void CWorldMgr::WorldToLocal(int* x, int* y) const {
