@@ -4,6 +4,7 @@
 // commands held back while a box is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -467,6 +468,58 @@ TEST_F(MessageBoxWaitTest, ACommandPostedDuringABoxDrawWaitsUntilTheDrawIsOver) 
   Sleep(0);
   EXPECT_EQ(m_Log.Count("app command 0 40101 0"), 1);
   EXPECT_EQ(CountPostedMessages(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Full screen with flipping off the box copies the back page straight onto
+// the visible surface: only the limit rectangle when one is set.
+TEST_F(MessageBoxDrawTest, FullScreenWithoutFlippingCopiesTheLimitRectangle) {
+  StartBox();
+  ASSERT_EQ(m_Trov.SetFullScreen(), 1);
+  Shot first = Capture();
+  ASSERT_GT(first.w, 0);
+  const double scale = std::min(double(first.w) / 1024, double(first.h) / 768);
+  const int vx = (first.w - int(1024 * scale + 0.5)) / 2, vy = (first.h - int(768 * scale + 0.5)) / 2;
+  auto shown = [&](const Shot& shot, int x, int y) { return shot.At(vx + int(x * scale), vy + int(y * scale)); };
+
+  FillRect(Work(), 0, 0, 1024, 768, Color(255, 0, 0));
+  m_Trov.FullSwap();
+  EXPECT_EQ(shown(Capture(), 200, 200), kRed);
+
+  FillRect(Back(), 0, 0, 1024, 768, Color(0, 255, 0));
+  // Left and top not above 0: no limit, the whole page.
+  EXPECT_EQ(m_Box.SetFlipping(false, 0, 0, 1024, 768), 1);
+  EXPECT_EQ(m_Box.UpdateDisplay(true), 1);
+  Shot shot = Capture();
+  EXPECT_EQ(shown(shot, 50, 50), kGreen);
+  EXPECT_EQ(shown(shot, 1000, 700), kGreen);
+
+  FillRect(Back(), 0, 0, 1024, 768, Color(255, 255, 255));
+  EXPECT_EQ(m_Box.SetFlipping(false, 100, 100, 300, 300), 1);
+  EXPECT_EQ(m_Box.UpdateDisplay(true), 1);
+  shot = Capture();
+  EXPECT_EQ(shown(shot, 200, 200), kWhite);
+  EXPECT_EQ(shown(shot, 50, 50), kGreen);
+  EXPECT_EQ(shown(shot, 400, 400), kGreen);
+
+  // A changed rectangle given with the redraw narrows the copy further.
+  FillRect(Back(), 0, 0, 1024, 768, Color(128, 128, 128));
+  RECT changed = {150, 150, 250, 250};
+  m_Box.SetNeedToUpdateDisplay(true, changed);
+  EXPECT_EQ(m_Box.UpdateDisplay(false), 1);
+  shot = Capture();
+  EXPECT_EQ(shown(shot, 200, 200), kGrey);
+  EXPECT_EQ(shown(shot, 120, 120), kWhite);
+  // A draw may change anything: it drops the narrowing.
+  m_Box.SetNeedToUpdateDisplay(false);
+  m_Box.SetNeedToUpdateDisplay(true, changed);
+  EXPECT_EQ(m_Box.Draw(900, 700, Solid(4, 4, Color(255, 0, 0)), false), 1);
+  EXPECT_EQ(m_Box.UpdateDisplay(false), 1);
+  EXPECT_EQ(shown(Capture(), 120, 120), kGrey);
+  ASSERT_EQ(m_Trov.SetWindowed(), 1);
 }
 
 }  // namespace
