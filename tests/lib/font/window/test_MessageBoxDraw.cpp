@@ -523,3 +523,56 @@ TEST_F(MessageBoxDrawTest, FullScreenWithoutFlippingCopiesTheLimitRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared slots when something has filled them (the game never does):
+// a box drawer then starts with them, copies the work page into the
+// back-page copy, and the class releases, restores and forgets them.
+class PlantedStatics : public CMessageBoxDrawZepFontTrov32 {
+ public:
+  static void Plant(CDirectSurf* scratch, CDirectSurf* old, CDirectSurf* copy) {
+    m_pScratchSurf = scratch;
+    m_pScratchSurfOld = old;
+    m_pBackPageCopy = copy;
+  }
+};
+
+TEST_F(MessageBoxDrawTest, SharedSurfacesMadeElsewhereAreUsedReleasedAndForgotten) {
+  ASSERT_EQ(Start(), 1);
+  CDirectDrawMgr* mgr = m_Trov.GetDirectDrawMgr();
+  auto make = [&] { return mgr->AddOffscreenSurface(1024, 768, 0, 0, DDMGR_NO_KEY); };
+  CDirectSurf* scratch = make();
+  CDirectSurf* copy = make();
+  ASSERT_TRUE(scratch && copy);
+  PlantedStatics::Plant(scratch, nullptr, copy);
+  FillRect(Work(), 0, 0, 1024, 768, Color(0, 255, 0));
+  EXPECT_EQ(m_Box.Init(&m_Trov, true, true, true), 1);
+  BYTE* p = copy->LockBytes(nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p[1], 255);  // green: the work page was copied
+  copy->Unlock();
+  // A repaint copies the back page into the scratch surface.
+  FillRect(Back(), 0, 0, 1024, 768, Color(255, 0, 0));
+  EXPECT_EQ(m_Box.OnRePaint(false, &m_Trov), 1);
+  p = scratch->LockBytes(nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p[0], 255);
+  scratch->Unlock();
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::RestoreStatics(), 1);
+  // A screen change forgets them (the surface manager already dropped every
+  // surface) and makes none.
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::OnScreenChangeStatics(&m_Trov), 1);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::GetScratchSurf(), nullptr);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::GetBackPageCopySurf(), nullptr);
+  // Release goes through the surface manager and empties every slot.
+  PlantedStatics::Plant(scratch, nullptr, copy);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::TermStatics(nullptr), 0);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::TermStatics(&m_Trov), 1);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::GetScratchSurf(), nullptr);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::GetScratchSurfOld(), nullptr);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::GetBackPageCopySurf(), nullptr);
+  EXPECT_EQ(CMessageBoxDrawZepFontTrov32::RestoreStatics(), 0);
+}
+
+}  // namespace
