@@ -519,7 +519,9 @@ TEST_F(MessageBoxDrawTest, FullScreenWithoutFlippingCopiesTheLimitRectangle) {
   EXPECT_EQ(m_Box.Draw(900, 700, Solid(4, 4, Color(255, 0, 0)), false), 1);
   EXPECT_EQ(m_Box.UpdateDisplay(false), 1);
   EXPECT_EQ(shown(Capture(), 120, 120), kGrey);
+  // The switch back drops every surface of the surface manager.
   ASSERT_EQ(m_Trov.SetWindowed(), 1);
+  m_aSurfaces.clear();
 }
 
 }  // namespace
