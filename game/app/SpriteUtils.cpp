@@ -375,6 +375,8 @@ bool Utils_DrawZepTextToImage(CImage* pImage, const char* sText, RECT* pRect, co
 
 namespace {
 
+unsigned long SwapRedBlue(unsigned long c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
 struct TextPiece {
   const char* sText;
   RECT rect;
@@ -407,7 +409,10 @@ bool DrawTransparentPieces(const TextPiece* pPieces, int nPieces, CImage* pImage
   ZepComputeMaskFromColor(kit, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 255, 255, 255, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF);
   for (long y = 0; y < h; y++)
     for (long x = 0; x < w; x++) kit.SetPixelColor(x, y, KitRGB(0, 0, 0), false);
-  drawAll(pFont->dwColor, BYTE(pFont->dwAlpha), pFont->dwShadowColor, BYTE(pFont->dwShadowAlpha));
+  // The record's colours are 0x00RRGGBB (surface order); the picture takes
+  // 0x00BBGGRR.
+  drawAll(SwapRedBlue(pFont->dwColor), BYTE(pFont->dwAlpha), SwapRedBlue(pFont->dwShadowColor),
+          BYTE(pFont->dwShadowAlpha));
 
   CDirectDrawMgr* pMgr = g_Trov.GetDirectDrawMgr();
   CDirectSurf temp;
