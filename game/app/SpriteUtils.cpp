@@ -241,6 +241,9 @@ CSprite* AddProjectile(int x0, int y0, int x1, int y1, int z, int nApexY, DWORD 
   }
   CLogic* pLogic = pSprite->GetLogic();
   pLogic->m_pUser1 = pPath;
+  // The logic owns the path from here: a sprite removed before its first
+  // frame still gets the deletion call that frees it.
+  pSprite->SetFlag(DYN_CALLONDELETE);
   pLogic->m_aryVars[15] = DWORD(nCommand);
   pLogic->m_aryVars[16] = DWORD(nCommandParam);
   return pSprite;
