@@ -467,3 +467,44 @@ TEST_F(LogicTest, FadeInOutSignFadesOutOnInputOverItsFadeInLength) {
   RunTo(5025 + 300);
   EXPECT_FALSE(Alive(dwBrand));
 }
+
+namespace {
+// A path that moves right one pixel a ms until 100 ms, then answers false;
+// counts its deletions.
+class LinePath : public CZepFuncBaseTXYInt {
+ public:
+  explicit LinePath(int* pDeleted) : m_pDeleted(pDeleted) {}
+  ~LinePath() override { (*m_pDeleted)++; }
+  bool GetPos(int t, int& x, int& y) override {
+    if (t > 100) return false;
+    x = t;
+    y = 10;
+    return true;
+  }
+  int* m_pDeleted;
+};
+}  // namespace
+
+TEST_F(LogicTest, PathLogicMovesUntilItsEndAndDeletesThePathOnlyWhenAsked) {
+  for (DWORD dwOwn : {1u, 0u}) {
+    g_dwGameTime = 0;
+    int nDeleted = 0;
+    LinePath* pPath = new LinePath(&nDeleted);
+    CSprite* p = Add("GenericZepFuncBaseTXYLogic", 500, 500);
+    p->GetLogic()->m_pUser1 = pPath;
+    p->GetLogic()->m_aryVars[0] = dwOwn;
+    p->GetLogic()->m_aryVars[66] = 200;
+    p->GetLogic()->m_aryVars[15] = 31;
+    const DWORD dwBrand = p->GetBrand();
+    RunTo(50);
+    EXPECT_EQ(p->GetX(), 50);
+    EXPECT_EQ(p->GetY(), 10);
+    RunTo(150);
+    EXPECT_EQ(p->GetX(), 100) << "a path that answers false leaves the sprite where it is";
+    RunTo(200);
+    EXPECT_FALSE(Alive(dwBrand));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<int, int>>{{31, 0}}));
+    EXPECT_EQ(nDeleted, int(dwOwn));
+    if (!dwOwn) delete pPath;
+  }
+}
