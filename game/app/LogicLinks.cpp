@@ -1,0 +1,3 @@
+#include "game/app/LogicLinks.h"
+
+CLogicLinks* g_pLogicLinks = nullptr;
