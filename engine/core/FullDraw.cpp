@@ -1,6 +1,30 @@
 #include "engine/core/FullDraw.h"
 
+#include <SDL.h>
+
 #include <cstring>
+
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/host/HostGL.h"
+#include "platform/host/HostWindow.h"
+
+SDL_Window* CFullDraw::GetNativeWindow(HWND hWnd) {
+  if (!hWnd) return nullptr;
+  SDL_Window* pWindow = hWnd->GetNativeWindow();
+  return pWindow ? pWindow : HostGL_GetWindow();
+}
+
+BOOL CFullDraw::GetContentRect(HWND hWnd, RECT* pRect) {
+  SDL_Window* pWindow = GetNativeWindow(hWnd);
+  if (!pWindow || !pRect) return 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(pWindow, &w, &h);
+  pRect->left = 0;
+  pRect->top = 0;
+  pRect->right = w;
+  pRect->bottom = h;
+  return 1;
+}
 
 void CFullDraw::Clear() {
   m_bValid = 0;
@@ -21,20 +45,66 @@ BOOL CFullDraw::Init(HWND hWnd, int nWidth, int nHeight) {
   m_hWnd = hWnd;
   m_nWidth = nWidth;
   m_nHeight = nHeight;
+  HostWindow_GetScreenSize(&m_nScreenWidth, &m_nScreenHeight);
+  SDL_Window* pWindow = GetNativeWindow(hWnd);
+  m_dwWindowAttribs = pWindow ? SDL_GetWindowFlags(pWindow) : 0;
+  // Without a native window the engine size stands for the content.
   m_rcSaved.right = nWidth;
   m_rcSaved.bottom = nHeight;
+  UpdateWindowPosition();
   m_bValid = 1;
   return 1;
 }
 
+void CFullDraw::UpdateWindowPosition() {
+  RECT rc;
+  if (GetContentRect(m_hWnd, &rc)) m_rcSaved = rc;
+}
+
 BOOL CFullDraw::SetFullScreen() {
   if (!m_bValid) return 0;
+  SetFullScreenWindowAttribs();
   m_bFullScreen = 1;
+  return 1;
+}
+
+BOOL CFullDraw::SetFullScreenWindowAttribs() {
+  SDL_Window* pWindow = GetNativeWindow(m_hWnd);
+  if (!pWindow) return 1;
+  // The window covers the main screen from (0, 0); the display layer
+  // letterboxes the picture into it.
+  if (pWindow == HostGL_GetWindow())
+    HostGL_SetFullScreen(true);
+  else
+    SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  m_dwWindowAttribs = SDL_GetWindowFlags(pWindow);
   return 1;
 }
 
 BOOL CFullDraw::SetWindowed() {
   if (!m_bValid) return 0;
+  SetWindowedWindowAttribs();
   m_bFullScreen = 0;
+  return 1;
+}
+
+BOOL CFullDraw::SetWindowedWindowAttribs() {
+  SDL_Window* pWindow = GetNativeWindow(m_hWnd);
+  if (!pWindow) return 1;
+  if (SDL_GetWindowFlags(pWindow) & SDL_WINDOW_FULLSCREEN) {
+    if (pWindow == HostGL_GetWindow())
+      HostGL_SetFullScreen(false);
+    else
+      SDL_SetWindowFullscreen(pWindow, 0);
+  }
+  const int nWidth = int(m_rcSaved.right - m_rcSaved.left);
+  const int nHeight = int(m_rcSaved.bottom - m_rcSaved.top);
+  if (nWidth > 0 && nHeight > 0) SDL_SetWindowSize(pWindow, nWidth, nHeight);
+  // Centred on the main screen.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(pWindow, &w, &h);
+  SDL_Rect rcScreen;
+  if (SDL_GetDisplayBounds(0, &rcScreen) == 0)
+    SDL_SetWindowPosition(pWindow, rcScreen.x + (rcScreen.w - w) / 2, rcScreen.y + (rcScreen.h - h) / 2);
   return 1;
 }

@@ -1,12 +1,18 @@
 #include "engine/core/PageMgr.h"
 
+#include "engine/core/DynamicMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectDrawMgr.h"
+#include "engine/ddraw/DirectSurf.h"
 
 CPageMgr::CPageMgr(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
     : CTrovObj(pTrov, dwID, dwFlags), m_pViewPage(nullptr), m_pWorkPage(nullptr), m_pBackPage(nullptr) {}
 
 CPageMgr::~CPageMgr() { CPageMgr::Term(); }
+
+CViewPage* CPageMgr::CreateViewPage() { return new CViewPage(m_pTrov, PAGE_ID_VIEW, 0); }
+
+CVirtPage* CPageMgr::CreateVirtPage(DWORD dwID) { return new CVirtPage(m_pTrov, dwID, 0); }
 
 void CPageMgr::Term() {
   delete m_pViewPage;
@@ -17,15 +23,138 @@ void CPageMgr::Term() {
   m_pBackPage = nullptr;
 }
 
-// Skeleton: the page objects without surfaces.
 BOOL CPageMgr::Init(int nWidth, int nHeight, int nDepth, DWORD dwFlags) {
+  // A second start begins from nothing.
   Term();
-  m_pViewPage = new CViewPage(m_pTrov, 0, 0);
-  m_pWorkPage = new CVirtPage(m_pTrov, 1, 0);
-  m_pBackPage = new CVirtPage(m_pTrov, 2, 0);
-  if (!m_pViewPage->Init(nWidth, nHeight, nDepth)) return 0;
-  if (!m_pWorkPage->Init(nWidth, nHeight, nDepth, 0)) return 0;
-  if (!(dwFlags & TROV_FLAG_NOBACKPAGE) && !m_pBackPage->Init(nWidth, nHeight, nDepth, 0)) return 0;
+  m_pViewPage = CreateViewPage();
+  m_pWorkPage = CreateVirtPage(PAGE_ID_WORK);
+  m_pBackPage = CreateVirtPage(PAGE_ID_BACK);
+  if (!m_pViewPage->Init(nWidth, nHeight, nDepth)) {
+    if (m_pTrov) m_pTrov->SetInitError(PAGE_ERR_VIEWPAGE);
+    return 0;
+  }
+  if (m_pTrov && m_pTrov->IsWindowed()) nDepth = m_pViewPage->GetDepth();
+  if (!m_pWorkPage->Init(nWidth, nHeight, nDepth, 0)) {
+    if (m_pTrov) m_pTrov->SetInitError(PAGE_ERR_WORKPAGE);
+    return 0;
+  }
+  if (!(dwFlags & TROV_FLAG_NOBACKPAGE) && !m_pBackPage->Init(nWidth, nHeight, nDepth, 0)) {
+    if (m_pTrov) m_pTrov->SetInitError(PAGE_ERR_BACKPAGE);
+    return 0;
+  }
+  return 1;
+}
+
+void CPageMgr::FullSwap() {
+  if (!m_pViewPage) return;
+  m_pViewPage->Update();
+  // Without a back page (engine flag 1) the work page keeps what was drawn.
+  if (m_pWorkPage && m_pBackPage && m_pBackPage->IsValid()) m_pWorkPage->Copy(m_pBackPage);
+}
+
+void CPageMgr::DisplayPage(int nPage) {
+  if (!m_pViewPage) return;
+  m_pViewPage->Display(nPage == PAGE_ID_WORK ? m_pWorkPage : m_pBackPage);
+}
+
+void CPageMgr::DirtySwap() {
+  if (!m_pTrov || !m_pTrov->GetDynamicMgr()) return;
+  m_pTrov->GetDynamicMgr()->Swap(m_pViewPage, m_pWorkPage, m_pBackPage);
+}
+
+void CPageMgr::FlirtySwap() {
+  if (m_pViewPage) m_pViewPage->Update();
+  if (m_pTrov) m_pTrov->EraseObjects();
+}
+
+BOOL CPageMgr::AddPage(CRezItm* pItem, int nPage) {
+  CVirtPage* pPage = nPage == PAGE_ID_BACK ? m_pBackPage : m_pWorkPage;
+  if (!pPage) return 0;
+  return pPage->Load(pItem);
+}
+
+BOOL CPageMgr::AddPage(const char* sPath, int nPage) {
+  CVirtPage* pPage = nPage == PAGE_ID_BACK ? m_pBackPage : m_pWorkPage;
+  if (!pPage) return 0;
+  return pPage->Load(sPath);
+}
+
+BOOL CPageMgr::AddBackPage(int bCopyWork, DWORD dwFlags) {
+  if (!m_pBackPage || !m_pWorkPage || m_pBackPage->IsValid()) return 0;
+  if (!m_pBackPage->Init(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight(), m_pWorkPage->GetDepth(), dwFlags))
+    return 0;
+  if (bCopyWork) m_pBackPage->Copy(m_pWorkPage);
+  return 1;
+}
+
+BOOL CPageMgr::ExistBackPage() { return m_pBackPage && m_pBackPage->IsValid(); }
+
+void CPageMgr::RemoveBackPage() {
+  if (m_pBackPage) m_pBackPage->Term();
+}
+
+BOOL CPageMgr::CopyViewPage(CVirtPage* pTarget) {
+  if (!m_pViewPage || !m_pViewPage->GetSurface() || !pTarget || !pTarget->GetSurface()) return 0;
+  CDirectSurf* pPrimary = m_pViewPage->GetSurface();
+  HRESULT hr;
+  if (m_pTrov && m_pTrov->IsWindowed()) {
+    RECT rc = {0, 0, pPrimary->GetWidth(), pPrimary->GetHeight()};
+    hr = pTarget->GetSurface()->Blt(nullptr, pPrimary, &rc, DDBLT_WAIT, nullptr);
+  } else {
+    hr = pTarget->GetSurface()->Blt(pPrimary);
+  }
+  return hr == DD_OK;
+}
+
+BOOL CPageMgr::CopyViewPageToWorkPage() {
+  BOOL bResult = CopyViewPage(m_pWorkPage);
+  if (bResult && m_pTrov && m_pTrov->IsFlagSet(TROV_FLAG_TWOBACKBUFFERS)) {
+    m_pViewPage->Update();
+    bResult = CopyViewPage(m_pWorkPage);
+  }
+  return bResult;
+}
+
+BOOL CPageMgr::CopyViewPageToBackPage() { return m_pBackPage ? CopyViewPage(m_pBackPage) : 0; }
+
+BOOL CPageMgr::CopyWorkPageToBackPage() {
+  if (!m_pWorkPage || !m_pBackPage || !m_pBackPage->IsValid()) return 0;
+  m_pBackPage->Copy(m_pWorkPage);
+  return 1;
+}
+
+BOOL CPageMgr::CopyBackPageToWorkPage() {
+  if (!m_pWorkPage || !m_pBackPage || !m_pBackPage->IsValid()) return 0;
+  m_pWorkPage->Copy(m_pBackPage);
+  return 1;
+}
+
+void CPageMgr::DisplayClearPage(DWORD dwColor) {
+  if (m_pWorkPage) m_pWorkPage->Fill(dwColor);
+  if (m_pViewPage) m_pViewPage->Update();
+}
+
+void CPageMgr::DisplayClearPages(DWORD dwColor) {
+  // Every buffer of the flipping chain is cleared.
+  DisplayClearPage(dwColor);
+  DisplayClearPage(dwColor);
+  if (m_pTrov && m_pTrov->IsFlagSet(TROV_FLAG_TWOBACKBUFFERS)) DisplayClearPage(dwColor);
+}
+
+BOOL CPageMgr::Restore() {
+  if (m_pViewPage && !m_pViewPage->Restore()) return 0;
+  if (m_pWorkPage && !m_pWorkPage->Restore()) return 0;
+  if (m_pBackPage && !m_pBackPage->Restore()) return 0;
+  return 1;
+}
+
+BOOL CPageMgr::SetResolution(int nWidth, int nHeight, int nDepth) {
+  if (!m_pViewPage || !m_pWorkPage) return 0;
+  if (nWidth == m_pViewPage->GetWidth() && nHeight == m_pViewPage->GetHeight() && nDepth == m_pViewPage->GetDepth())
+    return 1;
+  if (!m_pViewPage->SetResolution(nWidth, nHeight, nDepth)) return 0;
+  if (!m_pWorkPage->SetResolution(nWidth, nHeight, nDepth)) return 0;
+  if (m_pBackPage && m_pBackPage->IsValid() && !m_pBackPage->SetResolution(nWidth, nHeight, nDepth)) return 0;
   return 1;
 }
 

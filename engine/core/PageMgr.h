@@ -1,9 +1,18 @@
-// CPageMgr: owns the view, work and back pages, shows the work page each
-// frame and rebuilds the pages on a mode switch.
-// Skeleton: builds the three page objects; the full page manager comes later.
+// CPageMgr: owns the view, work and back pages. Each frame is composed on
+// the work page; FullSwap shows it and refills it from the back page (the
+// clean background). It loads whole-screen images into a page, copies
+// between pages, clears the screen and rebuilds all pages when the engine
+// switches between windowed and full-screen drawing.
+//
+// A frame costs one display (a flip, or one blit of the work page into the
+// window) and one whole-page copy from the back page, both drawn by the GL
+// path between render targets: nothing of a page is uploaded when only
+// sprites moved.
 #pragma once
 
 #include "engine/core/Page.h"
+
+class CRezItm;
 
 class CPageMgr : public CTrovObj {
  public:
@@ -14,21 +23,47 @@ class CPageMgr : public CTrovObj {
   using CTrovObj::Init;
   void Term() override;
   int GetType() override { return 15; }
+  // Builds the view, work and back pages (no back page surface with engine
+  // flag 1). 0 with the engine's init error set on failure.
   virtual BOOL Init(int nWidth, int nHeight, int nDepth, DWORD dwFlags);
 
   CViewPage* GetViewPage() const { return m_pViewPage; }
   CPage* GetWorkPage() const { return m_pWorkPage; }
   CVirtPage* GetBackPage() const { return m_pBackPage; }
 
-  void FullSwap() {}
+  // The frame's display: show the work page, then refill it from the back
+  // page.
+  void FullSwap();
+  // Shows the work page (1) or the back page (anything else).
+  void DisplayPage(int nPage);
+  void DirtySwap();
+  void FlirtySwap();
+  // Loads an image into the back page (2) or the work page (else).
+  BOOL AddPage(CRezItm* pItem, int nPage);
+  BOOL AddPage(const char* sPath, int nPage);
+  BOOL AddBackPage(int bCopyWork, DWORD dwFlags);
+  BOOL ExistBackPage();
+  void RemoveBackPage();
+  BOOL CopyViewPage(CVirtPage* pTarget);
+  BOOL CopyViewPageToWorkPage();
+  BOOL CopyViewPageToBackPage();
+  BOOL CopyWorkPageToBackPage();
+  BOOL CopyBackPageToWorkPage();
+  // Fills the work page with the colour and shows it.
+  virtual void DisplayClearPage(DWORD dwColor);
+  void DisplayClearPages(DWORD dwColor);
+
+  BOOL Restore();
+  BOOL SetResolution(int nWidth, int nHeight, int nDepth);
   // Rebuilds the pages for the mode the engine flags say.
   BOOL SetWindowed();
   BOOL SetFullScreen() { return SetWindowed(); }
-  BOOL SetResolution(int, int, int) { return 1; }
-  void DisplayClearPage(DWORD) {}
-  BOOL Restore() { return 1; }
 
  protected:
+  // Make the page objects; tests replace them.
+  virtual CViewPage* CreateViewPage();
+  virtual CVirtPage* CreateVirtPage(DWORD dwID);
+
   CViewPage* m_pViewPage;
   CVirtPage* m_pWorkPage;
   CVirtPage* m_pBackPage;

@@ -1,0 +1,260 @@
+#include "engine/core/ImageSet.h"
+
+#include <cstring>
+
+#include "engine/core/ImageMgr.h"
+#include "engine/core/Trov.h"
+#include "engine/rezmgr/RezMgr.h"
+
+CImageSet::CImageSet(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
+    : CTrovObj(pTrov, dwID, dwFlags), m_nFirst(EMPTY_FIRST), m_nLast(0), m_bHasDelayLoad(0) {
+  m_sName[0] = 0;
+}
+
+CImageSet::~CImageSet() { CImageSet::Term(); }
+
+void CImageSet::Term() {
+  for (int i = 0; i < m_aImages.GetSize(); i++) delete m_aImages[i];
+  m_aImages.RemoveAll();
+  m_nFirst = EMPTY_FIRST;
+  m_nLast = 0;
+}
+
+BOOL CImageSet::Init(const char* sName) {
+  m_sName[0] = 0;
+  if (sName) {
+    strncpy(m_sName, sName, NAME_SIZE - 1);
+    m_sName[NAME_SIZE - 1] = 0;
+  }
+  m_bHasDelayLoad = 0;
+  return 1;
+}
+
+int CImageSet::atoi(const char* sName) {
+  if (!sName) return 0;
+  const char* p = sName;
+  while (*p && (*p < '0' || *p > '9')) p++;
+  long long n = 0;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    n = n * 10 + (*p - '0');
+    if (n > MAX_NUMBER) return -1;
+  }
+  return int(n);
+}
+
+BOOL CImageSet::NameIsDeferred(const char* sName) {
+  if (!sName) return 0;
+  return strstr(sName, "-il") || strstr(sName, "-IL") || strstr(sName, "_il") || strstr(sName, "_IL");
+}
+
+BOOL CImageSet::NameHasNoKey(const char* sName) {
+  if (!sName) return 0;
+  return strstr(sName, "-nt") || strstr(sName, "_nt");
+}
+
+CImage* CImageSet::GetImage(int nNumber) const {
+  if (nNumber < m_nFirst || nNumber > m_nLast || nNumber < 0 || nNumber >= m_aImages.GetSize()) return nullptr;
+  return m_aImages[nNumber];
+}
+
+int CImageSet::GetNumValidImages() const {
+  int n = 0;
+  for (int i = 0; i < m_aImages.GetSize(); i++) n += m_aImages[i] != nullptr;
+  return n;
+}
+
+BOOL CImageSet::IsNumberFree(int nNumber) const {
+  if (nNumber < 0 || nNumber > MAX_NUMBER) return 0;
+  return nNumber >= m_aImages.GetSize() || m_aImages[nNumber] == nullptr;
+}
+
+int CImageSet::AddImage(CImage* pImage, int nNumber) {
+  if (nNumber < 0 || nNumber > MAX_NUMBER) return m_nLast;
+  m_aImages.SetAtGrow(nNumber, pImage);
+  if (nNumber < m_nFirst) m_nFirst = nNumber;
+  if (nNumber > m_nLast) m_nLast = nNumber;
+  return m_nLast;
+}
+
+CImage* CImageSet::Keep(CImage* pImage, BOOL bOk, int nNumber) {
+  if (!bOk) {
+    delete pImage;
+    return nullptr;
+  }
+  AddImage(pImage, nNumber);
+  return pImage;
+}
+
+CImage* CImageSet::AddImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
+  if (!IsNumberFree(nNumber)) return nullptr;
+  CImage* pImage = new CImage(m_pTrov, DWORD(nNumber), 0);
+  return Keep(pImage, pImage->Init(pItem, bUseKey), nNumber);
+}
+
+CImage* CImageSet::AddImage(const char* sPath, int nNumber, BOOL bUseKey) {
+  if (!IsNumberFree(nNumber)) return nullptr;
+  CImage* pImage = new CImage(m_pTrov, DWORD(nNumber), 0);
+  return Keep(pImage, pImage->Init(sPath, bUseKey), nNumber);
+}
+
+CImage* CImageSet::AddImage(const BYTE* pData, int nType, int nNumber, DWORD dwSize) {
+  return AddImageWithDataSize(pData, nType, dwSize, nNumber, 1, 0);
+}
+
+CImage* CImageSet::AddImageWithDataSize(const BYTE* pData, int nType, DWORD dwSize, int nNumber, BOOL bUseKey,
+                                        BOOL bSysMem) {
+  if (!IsNumberFree(nNumber)) return nullptr;
+  CImage* pImage = new CImage(m_pTrov, DWORD(nNumber), 0);
+  return Keep(pImage, pImage->Init(pData, nType, dwSize, bUseKey, bSysMem), nNumber);
+}
+
+CImage* CImageSet::AddImage(int nWidth, int nHeight, int nNumber, BOOL bUseKey) {
+  if (!IsNumberFree(nNumber)) return nullptr;
+  CImage* pImage = new CImage(m_pTrov, DWORD(nNumber), 0);
+  return Keep(pImage, pImage->Init(nWidth, nHeight, bUseKey, 0), nNumber);
+}
+
+int CImageSet::AddImages(CRezDir* pDir) {
+  if (!pDir) return 0;
+  const BOOL bLoadDeferred = m_pTrov && m_pTrov->IsFlagSet(TROV_FLAG_LOADDEFERRED);
+  const BOOL bFirstOnly = m_pTrov && m_pTrov->IsFlagSet(TROV_FLAG_FIRSTIMAGEONLY);
+  int nLoaded = 0;
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
+      const int nNumber = atoi(pItem->GetName());
+      if (!bLoadDeferred && NameIsDeferred(pItem->GetName())) {
+        m_bHasDelayLoad = 1;
+        continue;
+      }
+      if (nNumber < 0) continue;  // a number no set can hold
+      if (AddImage(pItem, nNumber, 1)) {
+        nLoaded++;
+        if (bFirstOnly) return nLoaded;
+      }
+    }
+  }
+  return nLoaded;
+}
+
+CImage* CImageSet::LoadImage(int nNumber, CRezMgr* pRezMgr, const char* sPath) {
+  if (CImage* pImage = GetImage(nNumber)) return pImage;
+  if (!pRezMgr || !sPath) return nullptr;
+  CRezDir* pDir = pRezMgr->GetDirFromPath(sPath);
+  if (!pDir) return nullptr;
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+    if (!CImageMgr::IsValidImageRezType(pTyp->GetType())) continue;
+    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
+      if (atoi(pItem->GetName()) != nNumber) continue;
+      return AddImage(pItem, nNumber, NameHasNoKey(pItem->GetName()) ? 0 : 1);
+    }
+  }
+  return nullptr;
+}
+
+BOOL CImageSet::RemoveImage(int nNumber) {
+  CImage* pImage = nNumber == -1 ? nullptr : GetImage(nNumber);
+  if (!pImage) return 0;
+  m_aImages[nNumber] = nullptr;
+  delete pImage;
+  if (m_nFirst == nNumber && m_nLast == nNumber) {
+    m_nFirst = EMPTY_FIRST;
+    m_nLast = 0;
+  } else if (m_nFirst == nNumber) {
+    m_nFirst++;
+  } else if (m_nLast == nNumber && m_nLast > 1) {
+    m_nLast--;
+  }
+  return 1;
+}
+
+BOOL CImageSet::RestoreImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
+  CImage* pImage = GetImage(nNumber);
+  return pImage ? pImage->Restore(pItem, bUseKey) : 0;
+}
+
+BOOL CImageSet::ReCreateImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
+  CImage* pImage = GetImage(nNumber);
+  if (!pImage) return 0;
+  pImage->SpecialClearSurface();
+  return pImage->ReCreate(pItem, bUseKey);
+}
+
+int CImageSet::RestoreImages(CRezDir* pDir) {
+  if (!pDir) return -1;
+  int nDone = 0;
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+    if (!CImageMgr::IsValidImageRezType(pTyp->GetType())) continue;
+    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
+      const int nNumber = atoi(pItem->GetName());
+      if (!GetImage(nNumber)) continue;
+      if (!RestoreImage(pItem, nNumber, 1)) return -1;
+      nDone++;
+    }
+  }
+  return nDone < GetNumValidImages() ? -1 : nDone;
+}
+
+int CImageSet::ReCreateImages(CRezDir* pDir) {
+  if (!pDir) return -1;
+  int nDone = 0;
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+    if (!CImageMgr::IsValidImageRezType(pTyp->GetType())) continue;
+    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
+      const int nNumber = atoi(pItem->GetName());
+      if (!GetImage(nNumber)) continue;
+      if (!ReCreateImage(pItem, nNumber, 1)) return -1;
+      nDone++;
+    }
+  }
+  return nDone < GetNumValidImages() ? -1 : nDone;
+}
+
+DWORD CImageSet::GetImageMemory(BOOL bPixelsOnly) const {
+  DWORD dwBytes = 0;
+  for (int i = m_nFirst; i <= m_nLast; i++)
+    if (CImage* pImage = GetImage(i)) dwBytes += pImage->GetImageMemory(bPixelsOnly);
+  return dwBytes;
+}
+
+int CImageSet::SetRleBlitType(int nType) {
+  int n = 0;
+  for (int i = m_nFirst; i <= m_nLast; i++)
+    if (CImage* pImage = GetImage(i)) n += pImage->SetRleBlitType(nType);
+  return n;
+}
+
+int CImageSet::SetRleSfxValue(DWORD dwValue) {
+  int n = 0;
+  for (int i = m_nFirst; i <= m_nLast; i++)
+    if (CImage* pImage = GetImage(i)) n += pImage->SetRleSfxValue(dwValue);
+  return n;
+}
+
+int CImageSet::SetRleClut(CColorLookup* pTable) {
+  if (!pTable) return 0;
+  int n = 0;
+  for (int i = m_nFirst; i <= m_nLast; i++)
+    if (CImage* pImage = GetImage(i)) n += pImage->SetRleClut(pTable);
+  return n;
+}
+
+int CImageSet::GetRleBlitType() const {
+  CImage* pImage = GetFirstImage();
+  return pImage ? pImage->GetRleBlitType() : 1;
+}
+
+DWORD CImageSet::GetRleSfxValue() const {
+  CImage* pImage = GetFirstImage();
+  return pImage ? pImage->GetRleSfxValue() : 1;
+}
+
+BOOL CImageSet::GetImageInfo(CImage* pImage, char* sNameOut, int* pNumberOut) const {
+  if (!pImage) return 0;
+  for (int i = 0; i < m_aImages.GetSize(); i++) {
+    if (m_aImages[i] != pImage) continue;
+    if (sNameOut) strcpy(sNameOut, m_sName);
+    if (pNumberOut) *pNumberOut = i;
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+// CImageSet: the numbered images of one archive folder (or made by the
+// game). Numbers come from the digits in the item names; the set owns its
+// images. Items marked for later loading ("-il") are left out until asked
+// for unless the engine loads everything (engine flag 0x800).
+#pragma once
+
+#include "engine/core/Image.h"
+#include "platform/mfc/Array.h"
+
+class CRezDir;
+class CRezMgr;
+
+class CImageSet : public CTrovObj {
+ public:
+  enum { NAME_SIZE = 64, EMPTY_FIRST = 99999, MAX_NUMBER = 99998 };
+
+  CImageSet(CTrov* pTrov, DWORD dwID, DWORD dwFlags);
+  ~CImageSet() override;
+
+  void Term() override;
+  int GetType() override { return 14; }
+  using CTrovObj::Init;
+  // Keeps the name (cut to 63 characters); clears the deferred mark.
+  virtual BOOL Init(const char* sName);
+  // Loads every image item of the folder (not its sub-folders); answers the
+  // number loaded.
+  virtual int AddImages(CRezDir* pDir);
+  // Each makes an image under the number: null when the number is taken
+  // (nothing is loaded) or the image cannot be made.
+  virtual CImage* AddImage(CRezItm* pItem, int nNumber, BOOL bUseKey);
+  virtual CImage* AddImage(const char* sPath, int nNumber, BOOL bUseKey);
+  virtual CImage* AddImage(const BYTE* pData, int nType, int nNumber, DWORD dwSize);
+  virtual CImage* AddImageWithDataSize(const BYTE* pData, int nType, DWORD dwSize, int nNumber, BOOL bUseKey,
+                                       BOOL bSysMem);
+  virtual CImage* AddImage(int nWidth, int nHeight, int nNumber, BOOL bUseKey);
+  // Brings in the image of that number from the folder at the path, unless
+  // it is there already; null when there is none.
+  virtual CImage* LoadImage(int nNumber, CRezMgr* pRezMgr, const char* sPath);
+  // After lost surfaces / a change of screen mode: the count, or -1.
+  virtual int RestoreImages(CRezDir* pDir);
+  virtual BOOL RestoreImage(CRezItm* pItem, int nNumber, BOOL bUseKey);
+  virtual int ReCreateImages(CRezDir* pDir);
+  virtual BOOL ReCreateImage(CRezItm* pItem, int nNumber, BOOL bUseKey);
+
+  // Files an image under the number; answers the last number.
+  int AddImage(CImage* pImage, int nNumber);
+  BOOL RemoveImage(int nNumber);
+
+  CImage* GetImage(int nNumber) const;
+  CImage* GetFirstImage() const { return GetImage(m_nFirst); }
+  CImage* GetLastImage() const { return GetImage(m_nLast); }
+  int GetFirstImageIndex() const { return m_nFirst; }
+  int GetLastImageIndex() const { return m_nLast; }
+  const char* GetName() const { return m_sName; }
+  BOOL HasDelayLoadImages() const { return m_bHasDelayLoad; }
+  int GetNumImages() const { return m_aImages.GetSize(); }
+  int GetNumValidImages() const;
+  DWORD GetImageMemory(BOOL bPixelsOnly) const;
+
+  int SetRleBlitType(int nType);
+  int SetRleSfxValue(DWORD dwValue);
+  int SetRleClut(CColorLookup* pTable);
+  int GetRleBlitType() const;
+  DWORD GetRleSfxValue() const;
+
+  // The set's name and the image's number when the image is in the set.
+  BOOL GetImageInfo(CImage* pImage, char* sNameOut, int* pNumberOut) const;
+
+  // The number in an item name: the digits from the first digit on; 0
+  // without digits; -1 for a number beyond MAX_NUMBER.
+  static int atoi(const char* sName);
+  // "-il", "-IL", "_il" or "_IL": loaded only when asked for.
+  static BOOL NameIsDeferred(const char* sName);
+  // "-nt" or "_nt": loaded without the colour key (by LoadImage).
+  static BOOL NameHasNoKey(const char* sName);
+
+ protected:
+  BOOL IsNumberFree(int nNumber) const;
+  CImage* Keep(CImage* pImage, BOOL bOk, int nNumber);
+
+  CArray<CImage*, CImage*> m_aImages;
+  char m_sName[NAME_SIZE];
+  int m_nFirst;
+  int m_nLast;
+  BOOL m_bHasDelayLoad;
+};
