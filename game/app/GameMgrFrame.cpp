@@ -22,6 +22,7 @@
 #include "game/app/ImageSetCalls.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
+#include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostGL.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
