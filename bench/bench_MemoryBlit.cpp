@@ -5,7 +5,8 @@
 //   keyed    our BltFast with source key  SDL colour key
 //   alpha    our BltAlphaMask (plane)     pixman OVER       SDL blend
 //   additive our BltAdd                   pixman ADD        SDL add
-// Needs SDL video (Xvfb) for the display object.
+// Needs SDL video (Xvfb) for the display object. All of it runs on this
+// thread, so rounds are timed by the thread's CPU clock.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -167,10 +168,10 @@ void BM_MemoryBlit(benchmark::State& state) {
                                            SDL_BLENDMODE_ADD};
   if (nPeer == PEER_PIXMAN) {
     PixmanPair peer(nKind == KIND_ALPHA);
-    gwbench::RunPair(state, kRounds, runOurs, [&] { peer.Run(s_aOps[nKind], places); });
+    gwbench::RunPair(state, kRounds, runOurs, [&] { peer.Run(s_aOps[nKind], places); }, true);
   } else {
     SdlPair peer(nKind == KIND_KEYED, nKind == KIND_ALPHA, s_aModes[nKind]);
-    gwbench::RunPair(state, kRounds, runOurs, [&] { peer.Run(places); });
+    gwbench::RunPair(state, kRounds, runOurs, [&] { peer.Run(places); }, true);
   }
 }
 

@@ -46,6 +46,8 @@ bool s_bCursorShown = true;
 
 BOOL macIsKeyDown(int code) { return HostKeys_IsKeyDown(code) ? TRUE : FALSE; }
 
+BOOL Button() { return HostKeys_IsMouseButtonDown() ? TRUE : FALSE; }
+
 void Zep_ForceHideCursor() {
   if (HostEvents_IsInitialised()) SDL_ShowCursor(SDL_DISABLE);
 }

@@ -32,6 +32,10 @@
 // True while the key with that Mac virtual key code is held (56 is shift).
 BOOL macIsKeyDown(int code);
 
+// True while a mouse button is held over the window, as the event loop saw
+// the presses and releases.
+BOOL Button();
+
 // Hides or shows the cursor. ShowCursor keeps one flag so calls never stack;
 // the forced forms act whatever the flag says.
 void Zep_ForceHideCursor();

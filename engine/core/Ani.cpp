@@ -1,5 +1,6 @@
 #include "engine/core/Ani.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,7 @@ BOOL CAni::Init(CSoundMgr* pSoundMgr, const BYTE* pData, DWORD nSize, DWORD dwFl
     memcpy(m_pName, pData + ANI_HEADER_SIZE, nNameLength);
     m_pName[nNameLength] = 0;
   }
+  long long nEstimate = 0;
   for (int32_t i = 0; i < nCount; i++) {
     CAniCmd* pCmd = new CAniCmd();
     const DWORD nUsed = pCmd->Init(pSoundMgr, pData + nPos, nSize - nPos);
@@ -57,9 +59,11 @@ BOOL CAni::Init(CSoundMgr* pSoundMgr, const BYTE* pData, DWORD nSize, DWORD dwFl
       return Fail("a command or its sound list runs past the end");
     }
     m_Commands.Add(pCmd);
-    m_nEstimatedTime += pCmd->GetEstimatedTime();
+    // Kept within an int however many commands an item holds.
+    if (nEstimate < INT_MAX) nEstimate += pCmd->GetEstimatedTime();
     nPos += nUsed;
   }
+  m_nEstimatedTime = nEstimate < INT_MAX ? int(nEstimate) : INT_MAX;
   return 1;
 }
 

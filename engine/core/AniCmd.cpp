@@ -6,17 +6,27 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/WinTime.h"
+#include "engine/core/Sound.h"
+#include "engine/core/SoundMgr.h"
 
 namespace {
 
-// The sound manager does not file sounds by name yet: no name finds one.
-CSound* FindNoSound(CSoundMgr*, const char*) { return nullptr; }
-void PlayNothing(CSound*, int, int) {}
+// Sounds of a command are looked up in the engine's sound manager and
+// played at the master volume (directional ones panned by the sprite's x).
+CSound* FindManagedSound(CSoundMgr* pSoundMgr, const char* pName) {
+  return pSoundMgr ? pSoundMgr->GetSound(pName) : nullptr;
+}
+void PlayManagedSound(CSound* pSound, int bDirectional, int x) {
+  if (bDirectional)
+    pSound->PlayDirectional(x, 0, 0, 0);
+  else
+    pSound->Play();
+}
 
 }  // namespace
 
-CAniCmd::FindSoundFunc CAniCmd::s_pfnFindSound = FindNoSound;
-CAniCmd::PlaySoundFunc CAniCmd::s_pfnPlaySound = PlayNothing;
+CAniCmd::FindSoundFunc CAniCmd::s_pfnFindSound = FindManagedSound;
+CAniCmd::PlaySoundFunc CAniCmd::s_pfnPlaySound = PlayManagedSound;
 DWORD CAniCmd::s_strlen = 0;
 DWORD CAniCmd::s_lHold = 0;
 BOOL CAniCmd::s_bSeeded = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/CustomSprite.h"
+#include "engine/core/Dot.h"
 #include "engine/core/LogicMgr.h"
+#include "engine/core/MultiSprite.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
@@ -61,6 +63,41 @@ int CDynamicMgr::AddSprite(CSprite* pSprite) {
   if (!pSprite) return 0;
   Insert(pSprite, 1);
   return 1;
+}
+
+CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD dwID, int x, int y, int z, const char* pLogicName,
+                                          DWORD dwFlags) {
+  CLogic* pTemplate = FindTemplate(pLogicName);
+  if (!pTemplate) return nullptr;
+  return AddMultiSprite(dwID, x, y, z, pTemplate, dwFlags);
+}
+
+CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD dwID, int x, int y, int z, CLogic* pTemplate, DWORD dwFlags) {
+  if (!pTemplate) return nullptr;
+  CMultiSprite* pMulti = new CMultiSprite(m_pTrov, dwID, dwFlags);
+  if (!pMulti->Init(x, y, z, pTemplate)) {
+    delete pMulti;
+    return nullptr;
+  }
+  AddDynamic(pMulti);
+  return pMulti;
+}
+
+CDot* CDynamicMgr::AddDot(DWORD dwID, int x, int y, int z, const char* pLogicName, BYTE byColor, DWORD dwFlags) {
+  CLogic* pTemplate = FindTemplate(pLogicName);
+  if (!pTemplate) return nullptr;
+  return AddDot(dwID, x, y, z, pTemplate, byColor, dwFlags);
+}
+
+CDot* CDynamicMgr::AddDot(DWORD dwID, int x, int y, int z, CLogic* pTemplate, BYTE byColor, DWORD dwFlags) {
+  if (!pTemplate) return nullptr;
+  CDot* pDot = new CDot(m_pTrov, dwID, dwFlags);
+  if (!pDot->Init(x, y, z, pTemplate, byColor)) {
+    delete pDot;
+    return nullptr;
+  }
+  AddDynamic(pDot);
+  return pDot;
 }
 
 CProg* CDynamicMgr::AddProg(DWORD dwID, int z, const char* pLogicName, DWORD dwFlags) {

@@ -48,6 +48,10 @@ class CDynamicMgr : public CTrovObj {
   CSprite* AddSprite(DWORD dwID, int x, int y, int z, const char* pLogicName, DWORD dwFlags);
   CSprite* AddSprite(DWORD dwID, int x, int y, int z, CLogic* pTemplate, DWORD dwFlags);
   int AddSprite(CSprite* pSprite);
+  CMultiSprite* AddMultiSprite(DWORD dwID, int x, int y, int z, const char* pLogicName, DWORD dwFlags);
+  CMultiSprite* AddMultiSprite(DWORD dwID, int x, int y, int z, CLogic* pTemplate, DWORD dwFlags);
+  CDot* AddDot(DWORD dwID, int x, int y, int z, const char* pLogicName, BYTE byColor, DWORD dwFlags);
+  CDot* AddDot(DWORD dwID, int x, int y, int z, CLogic* pTemplate, BYTE byColor, DWORD dwFlags);
   CProg* AddProg(DWORD dwID, int z, const char* pLogicName, DWORD dwFlags);
   CProg* AddProg(DWORD dwID, int z, CLogic* pTemplate, DWORD dwFlags);
   // Starts the application's sprite with the named logic and lists it; 0 for

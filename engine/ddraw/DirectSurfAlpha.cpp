@@ -10,6 +10,7 @@
 #include "engine/ddraw/DirectSurfLowFuncs.h"
 #include "engine/ddraw/DirectSurfReColor.h"
 #include "engine/ddraw/Pixel32.h"
+#include "platform/ddraw/PixelRows.h"
 
 int g_nBltAlphaMaskCallCount = 0;
 int g_nInternal_BltAlphaMaskCallCount = 0;
@@ -68,12 +69,19 @@ struct Locked {
   BYTE* pSourceBits = nullptr;
   int nDestPitch = 0, nSourcePitch = 0;
 
-  bool Lock(CDirectSurf* dest, CDirectSurf* source) {
+  // A render target (whose lock clears what it hands out and lays it over
+  // the picture on unlock) is locked on rDest only when that is given and
+  // not empty; pDestBits still points at the first row's first pixel.
+  bool Lock(CDirectSurf* dest, CDirectSurf* source, const RECT* rDest = nullptr) {
     pDest = dest;
     bDestCopy = dest->UsingSysMemCopy() != 0;
-    pDestBits = bDestCopy ? dest->SysMemCopy_LockBytes(nullptr) : dest->LockBytes(nullptr);
+    RECT r = rDest ? *rDest : RECT{0, 0, 0, 0};
+    const bool bPart = !bDestCopy && rDest && r.left < r.right && r.top < r.bottom && dest->GetSurface() &&
+                       dest->GetSurface()->HasRenderFrame();
+    pDestBits = bDestCopy ? dest->SysMemCopy_LockBytes(nullptr) : dest->LockBytes(bPart ? &r : nullptr);
     if (!pDestBits) return false;
     nDestPitch = dest->GetPitch();
+    if (bPart) pDestBits -= (ptrdiff_t)r.top * nDestPitch + (ptrdiff_t)r.left * 4;
     bSourceCopy = source->SysMemCopy_GetSurface() != nullptr;
     pSourceBits = bSourceCopy ? source->SysMemCopy_LockBytes(nullptr) : source->LockBytes(nullptr);
     if (!pSourceBits) {
@@ -321,21 +329,22 @@ int CDirectSurf::BltAlpha(LPRECT destRect, CDirectSurf* source, LPRECT sourceRec
   std::vector<BYTE> lines(size_t(row) * 2 + 1);
   BYTE* dl = lines.data();
   BYTE* sl = dl + row;
+  const bool bSameBits = l.pDestBits == l.pSourceBits;
   for (int y = 0; y < rd.bottom - rd.top; y++) {
     BYTE* d = l.pDestBits + (ptrdiff_t)(rd.top + y) * l.nDestPitch + rd.left * bpp;
     const BYTE* s = l.pSourceBits + (ptrdiff_t)(rs.top + y) * l.nSourcePitch + rs.left * bpp;
+    if (m_nDepth == 32) {
+      if (bSameBits) {
+        std::memcpy(sl, s, size_t(row));
+        s = sl;
+      }
+      // A transparent destination pixel counts as four zero bytes.
+      PixelRow_Mix(d, s, w, a1, bKeyed, BYTE(key >> 24), BYTE(key >> 16), BYTE(key >> 8));
+      continue;
+    }
     std::memcpy(dl, d, size_t(row));
     std::memcpy(sl, s, size_t(row));
-    if (m_nDepth == 32) {
-      for (int x = 0; x < w; x++) {
-        const BYTE* sp = sl + x * 4;
-        BYTE* dp = dl + x * 4;
-        if (bKeyed && Pixel32_MatchesKey(sp, key)) continue;
-        // A transparent destination pixel counts as four zero bytes.
-        if (Pixel32_Alpha(dp) == 0) std::memset(dp, 0, 4);
-        for (int c = 0; c < 4; c++) d[x * 4 + c] = BYTE((dp[c] * a1 + sp[c] * a2) >> 8);
-      }
-    } else if (m_nDepth == 24) {
+    if (m_nDepth == 24) {
       for (int x = 0; x < w; x++) {
         const BYTE* sp = sl + x * 3;
         const BYTE* dp = dl + x * 3;
@@ -374,8 +383,13 @@ int CDirectSurf::BltAlphaMask(LPRECT destRect, CDirectSurf* source, LPRECT sourc
   if (from->GetDepth() != m_nDepth || from->GetWidth() != source->GetWidth() ||
       from->GetHeight() != source->GetHeight() || !RectsFit(rd, this, rs, from))
     return 0;
+  // Onto a render target: drawn by GL from the source's plane texture.
+  if (m_nDepth == 32 && !UsingSysMemCopy() && m_pSurface && m_pSurface->HasRenderFrame()) {
+    LPDIRECTDRAWSURFACE3 src = from->SysMemCopy_GetSurface() ? from->SysMemCopy_GetSurface() : from->GetSurface();
+    if (src && m_pSurface->BltAlphaPlane(rd, src, rs, plane, BYTE(255 - alpha))) return 1;
+  }
   Locked l;
-  if (!l.Lock(this, from)) return 0;
+  if (!l.Lock(this, from, &rd)) return 0;
   // The video kernels write through to the device surface as well.
   BYTE* video = nullptr;
   int videoPitch = 0;
@@ -401,6 +415,9 @@ int CDirectSurf::Internal_BltAlphaMask(LPRECT destRect, LPDIRECTDRAWSURFACE3 des
   const RECT rd = destRect ? *destRect : m_rect;
   const RECT rs = sourceRect ? *sourceRect : source->GetRect();
   if (source->GetDepth() != m_nDepth || !RectsFit(rd, this, rs, source)) return 0;
+  if (m_nDepth == 32 && destDevice && sourceDevice &&
+      destDevice->BltAlphaPlane(rd, sourceDevice, rs, source->GetAlphaMask(), BYTE(255 - alpha)))
+    return 1;
   BYTE* dest = Internal_LockBytes(destDevice, nullptr);
   if (!dest) return 0;
   const int destPitch = GetPitch();
@@ -439,6 +456,14 @@ int CDirectSurf::BltAdd(LPRECT destRect, CDirectSurf* source, LPRECT sourceRect,
   for (int y = 0; y < rd.bottom - rd.top; y++) {
     BYTE* d = l.pDestBits + (ptrdiff_t)(rd.top + y) * l.nDestPitch + rd.left * bpp;
     const BYTE* s = l.pSourceBits + (ptrdiff_t)(rs.top + y) * l.nSourcePitch + rs.left * bpp;
+    if (m_nDepth == 32) {
+      if (l.pDestBits == l.pSourceBits) {
+        std::memcpy(line.data(), s, size_t(row));
+        s = line.data();
+      }
+      PixelRow_Add(d, s, w);
+      continue;
+    }
     std::memcpy(line.data(), d, size_t(row));
     if (m_nDepth != 16) {
       for (int x = 0; x < w; x++)
@@ -488,10 +513,7 @@ void SetAlphaBytes(CDirectSurf* s, BYTE value) {
   if (s->GetDepth() != 32) return;
   BYTE* p = s->LockBytes(nullptr);
   if (!p) return;
-  for (int y = 0; y < s->GetHeight(); y++) {
-    BYTE* q = p + (ptrdiff_t)y * s->GetPitch();
-    for (int x = 0; x < s->GetWidth(); x++, q += 4) Pixel32_SetAlpha(q, value);
-  }
+  for (int y = 0; y < s->GetHeight(); y++) PixelRow_SetAlpha(p + (ptrdiff_t)y * s->GetPitch(), s->GetWidth(), value);
   s->Unlock();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/ddraw/Pixel32.h"
+#include "platform/ddraw/PixelRows.h"
 
 namespace {
 
@@ -16,32 +17,38 @@ int RowPixels(int nLeft, int nRight, int nBytesPerRow, int nBytesPerPixel) {
 // 32 bits: weight w = m (or m x opacity / 255); w <= 1 leaves the pixel;
 // otherwise the colour bytes blend by w / 256. The memory form sets alpha to
 // 255; the video form writes only changed colour bytes, to both surfaces.
+// The memory form works a row at a time (PixelRow_Plane); a source row of
+// the destination's own pixels is copied to the source line first.
 template <bool kOpacity, bool kVideo>
 void Blend32(int nDestXOffset, int nSrcXOffset, int nSrcTop, int nLeft, int nDestTop, int nRight, int nDestBottom,
-             BYTE* pDest, const BYTE* pSrc, BYTE byOpacity, int nBytesPerRow, const BYTE* pAlpha, int nAlphaSkip,
-             int nDestPitch, int nSrcPitch, BYTE* pVideo, int nVideoPitch) {
+             BYTE* pDest, const BYTE* pSrc, BYTE* pSrcLine, BYTE byOpacity, int nBytesPerRow, const BYTE* pAlpha,
+             int nAlphaSkip, int nDestPitch, int nSrcPitch, BYTE* pVideo, int nVideoPitch) {
   const int nPixels = RowPixels(nLeft, nRight, nBytesPerRow, 4);
   int nSrcRow = nSrcTop;
   for (int y = nDestTop; y < nDestBottom; y++, nSrcRow++) {
     BYTE* d = pDest + (ptrdiff_t)y * nDestPitch + nDestXOffset;
     const BYTE* s = pSrc + (ptrdiff_t)nSrcRow * nSrcPitch + nSrcXOffset;
-    BYTE* v = kVideo ? pVideo + (ptrdiff_t)y * nVideoPitch + nDestXOffset : nullptr;
+    if (!kVideo) {
+      if (pSrc == pDest && pSrcLine) {
+        std::memcpy(pSrcLine, s, (size_t)nPixels * 4);
+        s = pSrcLine;
+      }
+      PixelRow_Plane(d, s, pAlpha, nPixels, kOpacity ? byOpacity : 255);
+      pAlpha += nPixels + nAlphaSkip;
+      continue;
+    }
+    BYTE* v = pVideo + (ptrdiff_t)y * nVideoPitch + nDestXOffset;
     for (int x = 0; x < nPixels; x++, d += 4, s += 4, pAlpha++) {
       unsigned w = *pAlpha;
       if (kOpacity) w = w * byOpacity / 255;
       if (w <= 1) continue;
       for (int c = 0; c < 3; c++) {
         BYTE n = (BYTE)((d[c] * (256 - w) + s[c] * w) >> 8);
-        if (kVideo) {
-          if (n != d[c]) {
-            d[c] = n;
-            v[x * 4 + c] = n;
-          }
-        } else {
+        if (n != d[c]) {
           d[c] = n;
+          v[x * 4 + c] = n;
         }
       }
-      if (!kVideo) d[PIXEL32_ALPHA] = 255;
     }
     pAlpha += nAlphaSkip;
   }
@@ -128,16 +135,14 @@ void Blend16(WORD* pDest, const WORD* pSrc, WORD* pDestLine, BYTE byOpacity, con
 
 void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_32_With_Alpha(LOWFUNCS_ARGS_32, BYTE byOpacity, LOWFUNCS_ARGS_32_TAIL) {
   (void)pDestLine;
-  (void)pSrcLine;
   Blend32<true, false>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc,
-                       byOpacity, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, nullptr, 0);
+                       pSrcLine, byOpacity, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, nullptr, 0);
 }
 
 void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_32_No_Alpha(LOWFUNCS_ARGS_32, LOWFUNCS_ARGS_32_TAIL) {
   (void)pDestLine;
-  (void)pSrcLine;
-  Blend32<false, false>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc, 255,
-                        nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, nullptr, 0);
+  Blend32<false, false>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc,
+                        pSrcLine, 255, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, nullptr, 0);
 }
 
 void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_32_With_Alpha_Video(LOWFUNCS_ARGS_32, BYTE byOpacity,
@@ -146,15 +151,15 @@ void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_32_With_Alpha_Video(LOWFUNCS_ARGS_
   (void)pDestLine;
   (void)pSrcLine;
   Blend32<true, true>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc,
-                      byOpacity, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, pVideo, nVideoPitch);
+                      nullptr, byOpacity, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, pVideo, nVideoPitch);
 }
 
 void CDirectSurfLowFuncs::BltAlphaMask_DoBlit_32_No_Alpha_Video(LOWFUNCS_ARGS_32, LOWFUNCS_ARGS_32_TAIL,
                                                                 BYTE* pVideo, int nVideoPitch) {
   (void)pDestLine;
   (void)pSrcLine;
-  Blend32<false, true>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc, 255,
-                       nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, pVideo, nVideoPitch);
+  Blend32<false, true>(nDestXOffset, nSrcXOffset, nSrcTop, nLeft, nDestTop, nRight, nDestBottom, pDest, pSrc,
+                       nullptr, 255, nBytesPerRow, pAlpha, nAlphaSkip, nDestPitch, nSrcPitch, pVideo, nVideoPitch);
 }
 
 // ---------------------------------------------------------------------------

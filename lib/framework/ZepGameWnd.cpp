@@ -224,6 +224,9 @@ BOOL CZepGameWnd::HandleNativeEvent(const SDL_Event& event) {
     int macKey = HostKeys_MacKeyFromScancode(event.key.keysym.scancode);
     if (macKey >= 0) HostKeys_SetKeyState(macKey, event.type == SDL_KEYDOWN);
   }
+  // So do the mouse buttons (the GUI's focus time-out asks for them).
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    HostKeys_SetMouseButtonState(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
   if (!wnd) return 0;
   switch (event.type) {
     case SDL_QUIT:

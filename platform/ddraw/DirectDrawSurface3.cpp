@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <new>
@@ -47,7 +48,7 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_nSavedHeight(0),
       m_bSaved(false),
       m_pFrame(nullptr),
-      m_rcLock{0, 0, 0, 0},
+      m_rcLock{-1, 0, 0, 0},
       m_pPixels(nullptr),
       m_nWidth(0),
       m_nHeight(0),
@@ -56,6 +57,10 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_bTextureValid(false),
       m_bTextureKeyed(false),
       m_dwTextureKey(0),
+      m_nPlaneTexture(0),
+      m_nPixelChanges(0),
+      m_nPlaneTextureChanges(0),
+      m_pPlaneCopy(nullptr),
       m_bDirty(false),
       m_bKeyed(false),
       m_dwColorKey(0),
@@ -71,14 +76,16 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
   FreeGL();
   delete m_pFrame;
-  delete[] m_pPixels;
+  std::free(m_pPixels);
+  delete[] m_pPlaneCopy;
 }
 
 bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
   size_t nBytes = size_t(nWidth) * size_t(nHeight) * 4;
-  m_pPixels = new (std::nothrow) BYTE[nBytes];
+  // Cleared by the allocator: a large block comes as fresh zero pages, so a
+  // surface that a loader fills at once is not cleared by hand first.
+  m_pPixels = static_cast<BYTE*>(std::calloc(nBytes, 1));
   if (!m_pPixels) return false;
-  std::memset(m_pPixels, 0, nBytes);
   m_nWidth = nWidth;
   m_nHeight = nHeight;
   m_ddsd.dwWidth = DWORD(nWidth);
@@ -141,7 +148,8 @@ void DIRECTDRAWSURFACE3::MakeRenderFrame() {
 void DIRECTDRAWSURFACE3::FreeGL() {
   if (!OwnsGLNames()) return;
   if (m_nTexture) glDeleteTextures(1, &m_nTexture);
-  m_nTexture = 0;
+  if (m_nPlaneTexture) glDeleteTextures(1, &m_nPlaneTexture);
+  m_nTexture = m_nPlaneTexture = 0;
   m_bTextureValid = false;
   if (m_pFrame) {
     if (m_pFrame->m_nTexture) glDeleteTextures(1, &m_pFrame->m_nTexture);
@@ -164,13 +172,16 @@ void DIRECTDRAWSURFACE3::BindFrame() {
   HostGL_BindTarget(m_pFrame->m_bWindow ? 0 : m_pFrame->m_nFramebuffer, m_nWidth, m_nHeight);
 }
 
+void DIRECTDRAWSURFACE3::ForgetOldGLNames() {
+  if (m_nGLSerial == HostGL_ContextSerial()) return;
+  m_nTexture = m_nPlaneTexture = 0;
+  m_bTextureValid = false;
+  m_nGLSerial = HostGL_ContextSerial();
+}
+
 void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   bKeyed = bKeyed && m_bKeyed;
-  if (m_nGLSerial != HostGL_ContextSerial()) {
-    m_nTexture = 0;
-    m_bTextureValid = false;
-    m_nGLSerial = HostGL_ContextSerial();
-  }
+  ForgetOldGLNames();
   if (!m_nTexture) {
     glGenTextures(1, &m_nTexture);
     glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
@@ -199,6 +210,48 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   m_dwTextureKey = m_dwColorKey;
   m_bDirty = false;
   s_nUploads++;
+}
+
+bool DIRECTDRAWSURFACE3::PlaneMatches(const BYTE* pPlane, const RECT& rc) const {
+  for (LONG y = rc.top; y < rc.bottom; y++) {
+    const size_t nAt = size_t(y) * size_t(m_nWidth) + size_t(rc.left);
+    if (std::memcmp(m_pPlaneCopy + nAt, pPlane + nAt, size_t(rc.right - rc.left)) != 0) return false;
+  }
+  return true;
+}
+
+bool DIRECTDRAWSURFACE3::BindPlaneTexture(const BYTE* pPlane, const RECT& rcUsed) {
+  ForgetOldGLNames();
+  const size_t nPixels = size_t(m_nWidth) * size_t(m_nHeight);
+  if (m_nPlaneTexture && m_pPlaneCopy && m_nPlaneTextureChanges == m_nPixelChanges && PlaneMatches(pPlane, rcUsed)) {
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_nPlaneTexture);
+    return true;
+  }
+  if (!m_pPlaneCopy) {
+    m_pPlaneCopy = new (std::nothrow) BYTE[nPixels];
+    if (!m_pPlaneCopy) return false;
+  }
+  std::vector<BYTE> upload;
+  try {
+    upload.assign(m_pPixels, m_pPixels + nPixels * 4);
+  } catch (...) {
+    return false;
+  }
+  std::memcpy(m_pPlaneCopy, pPlane, nPixels);
+  // Weights of 1 and less draw nothing, as in memory.
+  for (size_t i = 0; i < nPixels; i++) upload[i * 4 + 3] = pPlane[i] <= 1 ? 0 : pPlane[i];
+  if (!m_nPlaneTexture) {
+    glGenTextures(1, &m_nPlaneTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_nPlaneTexture);
+    SetTextureParameters();
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE, m_nPlaneTexture);
+    glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+  }
+  m_nPlaneTextureChanges = m_nPixelChanges;
+  s_nUploads++;
+  return true;
 }
 
 bool DIRECTDRAWSURFACE3::BindKeyedFrameCopy() {
@@ -311,14 +364,23 @@ HRESULT DIRECTDRAWSURFACE3::Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD, HAN
   } else {
     m_rcLock.left = -1;
   }
-  // Writes into a render target are composited over its image on unlock.
-  if (m_pFrame) std::memset(m_pPixels, 0, size_t(m_nWidth) * m_nHeight * 4);
+  // Writes into a render target are composited over its image on unlock:
+  // the locked rectangle (or the whole buffer) starts cleared.
+  if (m_pFrame) {
+    if (pRect) {
+      for (LONG y = pRect->top; y < pRect->bottom; y++)
+        std::memset(m_pPixels + (size_t(y) * m_nWidth + size_t(pRect->left)) * 4, 0,
+                    size_t(pRect->right - pRect->left) * 4);
+    } else {
+      std::memset(m_pPixels, 0, size_t(m_nWidth) * m_nHeight * 4);
+    }
+  }
   return DD_OK;
 }
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
   if (!m_pFrame || !OwnsGLNames()) {
-    m_bDirty = true;
+    Touch();
     return DD_OK;
   }
   // Premultiplied: zero pixels leave the image alone, opaque ones replace it.
@@ -331,20 +393,26 @@ HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
   } else {
     glBindTexture(GL_TEXTURE_RECTANGLE, s_nScratchTexture);
   }
-  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pPixels);
+  // Only the locked rectangle goes up and over the picture.
+  RECT rc = m_rcLock.left >= 0 ? m_rcLock : RECT{0, 0, m_nWidth, m_nHeight};
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, m_nWidth);
+  glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               m_pPixels + (size_t(rc.top) * m_nWidth + size_t(rc.left)) * 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, 1);
   glEnable(GL_TEXTURE_RECTANGLE);
   glBegin(GL_QUADS);
   glTexCoord2i(0, 0);
-  glVertex2i(0, 0);
-  glTexCoord2i(m_nWidth, 0);
-  glVertex2i(m_nWidth, 0);
-  glTexCoord2i(m_nWidth, m_nHeight);
-  glVertex2i(m_nWidth, m_nHeight);
-  glTexCoord2i(0, m_nHeight);
-  glVertex2i(0, m_nHeight);
+  glVertex2i(rc.left, rc.top);
+  glTexCoord2i(w, 0);
+  glVertex2i(rc.right, rc.top);
+  glTexCoord2i(w, h);
+  glVertex2i(rc.right, rc.bottom);
+  glTexCoord2i(0, h);
+  glVertex2i(rc.left, rc.bottom);
   glEnd();
   glDisable(GL_TEXTURE_RECTANGLE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -438,7 +506,7 @@ HRESULT DIRECTDRAWSURFACE3::ReleaseDC(DDPORT*) {
     p[3] = a;
   }
   m_bPortOut = false;
-  m_bDirty = true;
+  Touch();
   return DD_OK;
 }
 

@@ -62,6 +62,16 @@ class DIRECTDRAWSURFACE3 {
   HRESULT BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE3 pSrc, LPRECT pSrcRect, DWORD dwTrans);
   HRESULT Flip(LPDIRECTDRAWSURFACE3 pTarget, DWORD dwFlags);
   HRESULT NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, LPRECT pSrcRect, DWORD dwFlags, LPDDBLTFX pFX);
+  // Draws rcSrc of the memory surface pSrc at rcDest (same size, inside
+  // both) of this render target through an alpha plane: pPlane holds one
+  // weight a source pixel, row after row, for the whole source. Each weight
+  // w becomes w x byOpacity / 255; 1 or less leaves the picture, otherwise
+  // the colour mixes by w / 255 and the source's own alpha is not used.
+  // The source and its plane live in a texture of their own, made again
+  // only when the pixels or the plane changed. False (nothing drawn) when
+  // this is no render target or the source is one.
+  bool BltAlphaPlane(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, const BYTE* pPlane,
+                     BYTE byOpacity);
 
   // Our own accessors.
   int GetWidth() const { return m_nWidth; }
@@ -74,7 +84,8 @@ class DIRECTDRAWSURFACE3 {
   bool HasRenderFrame() const { return m_pFrame != nullptr; }
   bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
   bool IsBackBuffer() const { return (m_dwCaps & DDSCAPS_BACKBUFFER) != 0; }
-  // Whole-buffer uploads of memory surfaces into their textures, since start.
+  // Whole-buffer uploads of memory surfaces into their textures (plane
+  // textures included), since start.
   static unsigned long GetUploadCount() { return s_nUploads; }
 
  private:
@@ -97,6 +108,18 @@ class DIRECTDRAWSURFACE3 {
   // keyed blit hides them; the texture is uploaded again when the kind of
   // blit changes.
   void BindMemoryTexture(bool bKeyed = false);
+  // Makes sure the plane texture holds the pixels with the plane's weights
+  // as alpha, at least inside rcUsed (the plane is compared there); binds
+  // it. False when it could not be made.
+  bool BindPlaneTexture(const BYTE* pPlane, const RECT& rcUsed);
+  bool PlaneMatches(const BYTE* pPlane, const RECT& rc) const;
+  // Drops the GL names remembered from an older context.
+  void ForgetOldGLNames();
+  // The pixels changed (the textures are out of date).
+  void Touch() {
+    m_bDirty = true;
+    m_nPixelChanges++;
+  }
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
   // Binds a copy of the render target's image (top row first, one texel a
@@ -130,6 +153,10 @@ class DIRECTDRAWSURFACE3 {
   bool m_bTextureValid;  // the texture has been defined at the buffer's size
   bool m_bTextureKeyed;  // the texture hides the key pixels of m_dwTextureKey
   DWORD m_dwTextureKey;
+  unsigned m_nPlaneTexture;           // pixels with the alpha plane as alpha
+  unsigned long m_nPixelChanges;      // counts Touch calls
+  unsigned long m_nPlaneTextureChanges;  // m_nPixelChanges when the plane texture was made
+  BYTE* m_pPlaneCopy;                 // the plane the plane texture was made from
   DDSURFACEDESC m_ddsd;
   bool m_bDirty;
   bool m_bKeyed;

@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/DirectDraw2.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
+#include "platform/ddraw/PixelRows.h"
 #include "platform/host/HostGL.h"
 
 #ifndef GL_TEXTURE_RECTANGLE
@@ -109,13 +110,11 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
 void DIRECTDRAWSURFACE3::FillInMemory(const RECT& rcDest, DWORD dwColor) {
   int64_t l = std::max<int64_t>(rcDest.left, 0), t = std::max<int64_t>(rcDest.top, 0);
   int64_t r = std::min<int64_t>(rcDest.right, m_nWidth), b = std::min<int64_t>(rcDest.bottom, m_nHeight);
-  m_bDirty = true;
+  Touch();
   if (l >= r || t >= b) return;
-  const BYTE px[4] = {BYTE(dwColor), BYTE(dwColor >> 8), BYTE(dwColor >> 16), BYTE(dwColor >> 24)};
-  for (int64_t y = t; y < b; y++) {
-    BYTE* p = m_pPixels + (size_t(y) * m_nWidth + size_t(l)) * 4;
-    for (int64_t x = l; x < r; x++, p += 4) std::memcpy(p, px, 4);
-  }
+  for (int64_t y = t; y < b; y++)
+    PixelRow_Fill(m_pPixels + (size_t(y) * m_nWidth + size_t(l)) * 4, int(r - l), BYTE(dwColor), BYTE(dwColor >> 8),
+                  BYTE(dwColor >> 16), BYTE(dwColor >> 24));
 }
 
 void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags,
@@ -129,7 +128,7 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
   const int64_t sl = rcSrc.left, st = rcSrc.top, sr = rcSrc.right, sb = rcSrc.bottom;
   const int64_t dx = rcDest.left, dy = rcDest.top;
   const int64_t w = sr - sl, h = sb - st;
-  m_bDirty = true;
+  Touch();
   if (w <= 0 || h <= 0) return;
   // Ranges of i and j that stay inside both surfaces.
   int64_t i0 = std::max<int64_t>(0, -dx), i1 = std::min<int64_t>(w, int64_t(m_nWidth) - dx);
@@ -164,6 +163,22 @@ void DIRECTDRAWSURFACE3::CopyInMemory(const RECT& rcDest, DIRECTDRAWSURFACE3* pS
     BYTE* d = m_pPixels + (size_t(dy + j) * m_nWidth + size_t(dx + i0)) * 4;
     if (bReplace && !bLeftRight) {
       std::memmove(d, s, size_t(i1 - i0) * 4);
+      continue;
+    }
+    // Rows of another surface go through the row loops; a surface drawn
+    // onto itself goes pixel by pixel, reading each source pixel after the
+    // pixels before it were written.
+    if (!bLeftRight && pSrc != this) {
+      // The row loops read the destination: its rows two ahead are fetched
+      // into the cache meanwhile.
+      if (j + 2 < j1) {
+        const BYTE* pAhead = d + size_t(m_nWidth) * 8;
+        for (int64_t k = 0; k < (i1 - i0) * 4; k += 64) __builtin_prefetch(pAhead + k, 1);
+      }
+      if (bKeyed)
+        PixelRow_OverKeyed(d, s, int(i1 - i0), kr, kg, kb);
+      else
+        PixelRow_Over(d, s, int(i1 - i0));
       continue;
     }
     for (int64_t i = i0; i < i1; i++, s += nStep, d += 4) {
@@ -201,7 +216,7 @@ void DIRECTDRAWSURFACE3::ReadBack(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, 
   for (int64_t y = 0; y < h; y++)
     std::memcpy(m_pPixels + (size_t(dy + y) * m_nWidth + size_t(dx)) * 4, pBlock + nRow * size_t(y), nRow);
   delete[] pBlock;
-  m_bDirty = true;
+  Touch();
 }
 
 void DIRECTDRAWSURFACE3::FillGL(const RECT& rcDest, DWORD dwColor) {
@@ -300,4 +315,34 @@ void DIRECTDRAWSURFACE3::CopyGL(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, co
 
   // A render target drawn onto the window is shown at once.
   if (pSrc->m_pFrame && IsPrimary()) HostGL_Present();
+}
+
+bool DIRECTDRAWSURFACE3::BltAlphaPlane(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc,
+                                       const BYTE* pPlane, BYTE byOpacity) {
+  if (!m_pFrame || !OwnsGLNames() || !pSrc || pSrc->m_pFrame || !pPlane) return false;
+  if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > pSrc->m_nWidth || rcSrc.bottom > pSrc->m_nHeight ||
+      rcSrc.left > rcSrc.right || rcSrc.top > rcSrc.bottom)
+    return false;
+  if (!pSrc->BindPlaneTexture(pPlane, rcSrc)) return false;
+  BindFrame();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // A weight scaled to 1 or less (below 2 / 255) leaves the picture.
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GEQUAL, 1.99f / 255);
+  glColor4ub(255, 255, 255, byOpacity);
+  glEnable(GL_TEXTURE_RECTANGLE);
+  glBegin(GL_QUADS);
+  glTexCoord2i(rcSrc.left, rcSrc.top);
+  glVertex2i(rcDest.left, rcDest.top);
+  glTexCoord2i(rcSrc.right, rcSrc.top);
+  glVertex2i(rcDest.right, rcDest.top);
+  glTexCoord2i(rcSrc.right, rcSrc.bottom);
+  glVertex2i(rcDest.right, rcDest.bottom);
+  glTexCoord2i(rcSrc.left, rcSrc.bottom);
+  glVertex2i(rcDest.left, rcDest.bottom);
+  glEnd();
+  glDisable(GL_TEXTURE_RECTANGLE);
+  glDisable(GL_ALPHA_TEST);
+  return true;
 }

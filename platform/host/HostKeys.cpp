@@ -132,6 +132,8 @@ const KeyPair kKeyTable[] = {
 
 // Held keys by Mac code; written on the main thread, read from anywhere.
 std::atomic<bool> s_bKeyDown[128];
+// Held mouse buttons, one bit per SDL button number.
+std::atomic<uint32_t> s_dwMouseButtons{0};
 
 }  // namespace
 
@@ -190,7 +192,19 @@ void HostKeys_SetKeyState(int macKey, bool down) {
 
 void HostKeys_ClearKeyState() {
   for (auto& k : s_bKeyDown) k = false;
+  s_dwMouseButtons = 0;
 }
+
+void HostKeys_SetMouseButtonState(int nButton, bool down) {
+  if (nButton < 1 || nButton > 32) return;
+  uint32_t bit = 1u << (nButton - 1);
+  if (down)
+    s_dwMouseButtons |= bit;
+  else
+    s_dwMouseButtons &= ~bit;
+}
+
+bool HostKeys_IsMouseButtonDown() { return s_dwMouseButtons != 0; }
 
 bool HostKeys_IsKeyDown(int macKey) {
   if (macKey < 0 || macKey >= 128) return false;

@@ -47,5 +47,9 @@ void HostKeys_ClearKeyState();
 // True while the key is held: either the event loop saw it go down, or SDL
 // reports it held.
 bool HostKeys_IsKeyDown(int macKey);
+// Held mouse buttons (SDL button numbers 1..32), as the event loop saw them
+// go down and up.
+void HostKeys_SetMouseButtonState(int nButton, bool down);
+bool HostKeys_IsMouseButtonDown();
 // MACMOD_* bits of the modifier keys held now.
 uint16_t HostKeys_Modifiers();

@@ -3,6 +3,7 @@
 // code), that counts its screen clears, and an engine that uses it.
 #pragma once
 
+#include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectDrawMgr.h"
@@ -73,6 +74,37 @@ class PageTrov : public CTrov {
     m_pPages = new TestPages(this, m_Faults);
     return m_pPages;
   }
+};
+
+// Display-free pages: a view page of the given depth only.
+class ViewOnlyPages : public CPageMgr {
+ public:
+  ViewOnlyPages(CTrov* trov, int depth) : CPageMgr(trov, 0, 0) {
+    m_pViewPage = new CViewPage(trov, 0, 0);
+    m_pViewPage->CPage::Init(1024, 768, depth);
+  }
+};
+
+// An engine with only a started surface manager (memory surfaces, no
+// window), its flags, and optionally an image manager and display-free
+// pages.
+class SurfaceTrov : public CTrov {
+ public:
+  SurfaceTrov() {
+    m_pDirectDrawMgr = new CDirectDrawMgr;
+    m_pDirectDrawMgr->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL);
+  }
+  ~SurfaceTrov() override {
+    delete m_pImageMgr;
+    m_pImageMgr = nullptr;
+    delete m_pPageMgr;
+    m_pPageMgr = nullptr;
+    delete m_pDirectDrawMgr;
+    m_pDirectDrawMgr = nullptr;
+  }
+  void SetPageMgr(CPageMgr* pages) { m_pPageMgr = pages; }
+  void SetImageMgr(CImageMgr* images) { m_pImageMgr = images; }
+  void SetFlagsForTest(DWORD flags) { m_dwFlags = flags; }
 };
 
 }  // namespace pagetest

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "TestTrov.h"
+#include "engine/core/Archiver.h"
 #include "engine/core/Image.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
@@ -73,6 +75,27 @@ class MemoryViewPage : public CViewPage {
 
  private:
   CDirectSurf m_Screen;
+};
+
+// An archive in memory.
+class MemoryArchiver : public CArchiver {
+ public:
+  DWORD GetSize() const override { return DWORD(m_Bytes.size()); }
+  DWORD GetPosition() const override { return m_nPos; }
+  BOOL Open() override { return 1; }
+  BOOL Close() override { return 1; }
+  BOOL Read(void* p, unsigned long n) override {
+    if (m_nPos + n > m_Bytes.size()) return 0;
+    memcpy(p, m_Bytes.data() + m_nPos, n);
+    m_nPos += n;
+    return 1;
+  }
+  BOOL Write(const void* p, unsigned long n) override {
+    m_Bytes.insert(m_Bytes.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
+    return 1;
+  }
+  std::vector<BYTE> m_Bytes;
+  DWORD m_nPos = 0;
 };
 
 inline int DoNothing(CDynamic*) { return 1; }

@@ -3,13 +3,17 @@
 // and the sounds it plays.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AniTestEnv.h"
 #include "VisualTestEnv.h"
 #include "engine/core/Ani.h"
+#include "engine/core/AniMgr.h"
 #include "engine/core/AniProg.h"
+#include "engine/core/Archiver.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 
@@ -273,6 +277,41 @@ TEST_F(AniProgTest, SoundsPlayPannedOrPlainAndOnlyWhenVisibleIfAsked) {
   m_pSprite->SetAni(Ani({visible}), 0);
   Prog().Update(0);
   EXPECT_EQ(sounds.m_Played.size(), 2u);
+}
+
+TEST_F(AniProgTest, TheProgramRecordNamesItsAnimation) {
+  CAni* ani = Ani({Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 1), Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 2),
+                   Cmd(ANIACT_INC, ANISTATE_NEXT, 100, 3)});
+  m_Trov.GetAniMgr()->AddAni(ani, "GAME_THREE");
+  m_Anis.back().release();  // the manager owns it now
+  m_pSprite->SetAni(ani, 0);
+  Prog().Update(0);
+  Prog().Update(100);
+  ASSERT_EQ(Prog().GetCommandIndex(), 2);
+
+  MemoryArchiver out;
+  EXPECT_EQ(Prog().Archive(nullptr, 4, 0, 0), 0);
+  EXPECT_EQ(Prog().Archive(&out, 3, 0, 0), 1);
+  ASSERT_EQ(Prog().Archive(&out, 4, 0, 0), 1);
+  ASSERT_EQ(out.m_Bytes.size(), size_t(ANIPROG_RECORD_SIZE));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.m_Bytes.data() + 32)), "GAME_THREE");
+  EXPECT_EQ(out.m_Bytes[0], 2);  // the command index, little-endian
+
+  CSprite* other = m_Trov.GetDynamicMgr()->AddSprite(2, 0, 0, 0, "DoNothing", 0);
+  ASSERT_EQ(other->GetAniProg().Archive(&out, 7, 0, 0), 1);
+  EXPECT_EQ(other->GetAniProg().GetAni(), ani);
+  EXPECT_EQ(other->GetAniProg().GetCommandIndex(), 2);
+  EXPECT_EQ(other->GetAniProg().GetRemainingDelay(), 0u);  // starts again from the command
+  EXPECT_FALSE(other->IsAniFinished());
+
+  // An unknown name loads no animation; a short record fails.
+  m_Trov.GetAniMgr()->RemoveAllAnis();
+  out.m_nPos = 0;
+  ASSERT_EQ(other->GetAniProg().Archive(&out, 7, 0, 0), 1);
+  EXPECT_FALSE(other->HasAni());
+  out.m_Bytes.resize(40);
+  out.m_nPos = 0;
+  EXPECT_EQ(other->GetAniProg().Archive(&out, 7, 0, 0), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "TestTrov.h"
 #include "engine/core/CustomSprite.h"
+#include "engine/core/Dot.h"
+#include "engine/core/MultiSprite.h"
 #include "engine/core/Sprite.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "tests/support/TestEnv.h"
@@ -152,6 +154,8 @@ TEST_F(DynamicMgrTest, BrandsAndFactoryFailures) {
   const DWORD dwBrand = CDynamic::GetStaticBrand();
   EXPECT_EQ(m_pMgr->AddSprite(1, 0, 0, 0, "NotRegistered", 0), nullptr);
   EXPECT_EQ(m_pMgr->AddProg(1, 0, "NotRegistered", 0), nullptr);
+  EXPECT_EQ(m_pMgr->AddMultiSprite(1, 0, 0, 0, "NotRegistered", 0), nullptr);
+  EXPECT_EQ(m_pMgr->AddDot(1, 0, 0, 0, "NotRegistered", 7, 0), nullptr);
   EXPECT_EQ(m_pMgr->AddSprite(1, 0, 0, 0, static_cast<CLogic*>(nullptr), 0), nullptr);
   EXPECT_EQ(CDynamic::GetStaticBrand(), dwBrand);
 
@@ -175,6 +179,16 @@ TEST_F(DynamicMgrTest, BrandsAndFactoryFailures) {
   // A program is no sprite.
   EXPECT_EQ(m_pMgr->GetSpriteFromBrand(500), nullptr);
   EXPECT_NE(m_pMgr->GetDynamicFromBrand(500), nullptr);
+
+  // Multi-sprites and dots are listed with their brands like sprites.
+  CMultiSprite* pMulti = m_pMgr->AddMultiSprite(3, 10, 20, 1, "Record", 0);
+  ASSERT_NE(pMulti, nullptr);
+  EXPECT_EQ(m_pMgr->GetDynamicFromBrand(501), pMulti);
+  CDot* pDot = m_pMgr->AddDot(4, 5, 6, 2, "Record", 7, 0);
+  ASSERT_NE(pDot, nullptr);
+  EXPECT_EQ(m_pMgr->GetDynamicFromBrand(502), pDot);
+  EXPECT_EQ(pDot->GetPixel(), 7);
+  EXPECT_EQ(m_pMgr->GetNumDynamics(), 4);
 }
 
 class AppSprite : public CCustomSprite {

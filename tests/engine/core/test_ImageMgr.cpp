@@ -54,6 +54,9 @@ TEST(ImageMgr, CustomFormatRegistrationKeepsFourCharacters) {
   EXPECT_EQ(g_pCustomImageDecoder, &zim);
   EXPECT_STREQ(g_sCustomImageExtension, ".ZIM");
   EXPECT_EQ(g_nCustomImageType, 0x5A494Du);
+  // Archive items of the registered type are images of code 9.
+  EXPECT_EQ(CImageMgr::GetImageType(0x5A494D), 9);
+  EXPECT_STREQ(CImageMgr::GetCustomImageExtension(), ".ZIM");
 
   TestDecoder longer(7, ".ABCDEF");
   EXPECT_TRUE(CImageMgr::AddCustomImageFormat(&longer));
@@ -61,6 +64,7 @@ TEST(ImageMgr, CustomFormatRegistrationKeepsFourCharacters) {
   EXPECT_STREQ(g_sCustomImageExtension, ".ABC");
   EXPECT_EQ(g_nCustomImageType, 7u);
   g_pCustomImageDecoder = nullptr;
+  EXPECT_EQ(CImageMgr::GetImageType(7), 0);
 }
 
 }  // namespace

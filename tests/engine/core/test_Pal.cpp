@@ -54,28 +54,10 @@ class AcceptingPalMgr : public CPalMgr {
   CPal* CreatePal(DWORD id) override { return new AcceptedPal(m_pTrov, id); }
 };
 
-// An engine with only a started surface manager.
-class PalTrov : public CTrov {
+// Pages are lent to the engine for a test and taken back.
+class PalTrov : public SurfaceTrov {
  public:
-  PalTrov() {
-    m_pDirectDrawMgr = new CDirectDrawMgr;
-    m_pDirectDrawMgr->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL);
-  }
-  ~PalTrov() override {
-    m_pPageMgr = nullptr;
-    delete m_pDirectDrawMgr;
-    m_pDirectDrawMgr = nullptr;
-  }
-  void SetPageMgr(CPageMgr* pages) { m_pPageMgr = pages; }
-};
-
-// Display-free pages: a view page of the given depth only.
-class ViewOnlyPages : public CPageMgr {
- public:
-  ViewOnlyPages(CTrov* trov, int depth) : CPageMgr(trov, 0, 0) {
-    m_pViewPage = new CViewPage(trov, 0, 0);
-    m_pViewPage->CPage::Init(1024, 768, depth);
-  }
+  ~PalTrov() override { m_pPageMgr = nullptr; }
 };
 
 std::vector<BYTE> Rgb(BYTE first) {

@@ -166,6 +166,33 @@ TEST_F(SpriteTest, AnimationsBindByNameAndRunWithTheFrameStep) {
   CTrovObj::s_timeDelta = 0;
 }
 
+TEST_F(SpriteTest, TheSpriteRecordNamesItsSetAndImage) {
+  CImageSet* set = MakeSet("GAME_STEPS", {1, 2, 4});
+  CSprite* s = NewSprite();
+  s->SetImage(set, 4);
+  MemoryArchiver out;
+  EXPECT_EQ(s->Archive(nullptr, 4, 0, 0), 0);
+  s->Archive(&out, 4, 0, 0);
+  // The program's record, then the sprite's.
+  ASSERT_EQ(out.m_Bytes.size(), size_t(ANIPROG_RECORD_SIZE + SPRITE_RECORD_SIZE));
+  const BYTE* rec = out.m_Bytes.data() + ANIPROG_RECORD_SIZE;
+  EXPECT_EQ(rec[0], 0xFF);  // the reserved word, -1
+  EXPECT_EQ(rec[4], 4);     // the image number
+  EXPECT_EQ(rec[8], 1);     // it had an image
+  EXPECT_STREQ(reinterpret_cast<const char*>(rec + 12), "GAME_STEPS");
+
+  CSprite* t = NewSprite();
+  s->Archive(&out, 7, 0, 0);  // a sprite reads its own record back
+  t->Archive(&out, 7, 0, 0);  // nothing left: the read fails, nothing set
+  EXPECT_EQ(t->GetImageSet(), nullptr);
+  out.m_nPos = 0;
+  t->Archive(&out, 7, 0, 0);
+  EXPECT_EQ(t->GetImageSet(), set);
+  EXPECT_EQ(t->GetImageIndex(), 4);
+  EXPECT_EQ(t->GetImage(), set->GetImage(4));
+  EXPECT_EQ(t->GetSound(), nullptr);
+}
+
 TEST_F(SpriteTest, TheImageBoxMeetsTheViewPage) {
   CImageSet* set = MakeSet("GAME_BOX", {0}, 10, 6);
   CSprite* s = NewSprite();

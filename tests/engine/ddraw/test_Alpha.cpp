@@ -451,6 +451,78 @@ TEST_F(AlphaTargetTest, BltAlphaAndBltAddOnARenderTarget) {
   EXPECT_TRUE(near(Px(back, 2, 3), Px4({255, 50, 255, 255})));
 }
 
+// Alpha-plane sprites onto a render target are drawn by GL from a texture
+// of the source and its plane. The picture is the one the render-target
+// path has always made (weights of 1 or less keep the picture, otherwise
+// the colour mixes by weight / 255), nothing outside the rectangle changes,
+// the texture follows changes of the plane and of the pixels, and it is
+// made once for many blits.
+TEST_F(AlphaTargetTest, AlphaPlaneSpritesOnARenderTargetKeepTheirPicture) {
+  const int kW = 8, kH = 6;
+  CDirectSurf* target = Make(kW, kH, DDSCAPS_RENDERTARGET | DDSCAPS_OFFSCREENPLAIN);
+  CDirectSurf* back = Make(kW, kH);
+  PlaneSurf* sprite = new PlaneSurf;
+  ASSERT_TRUE(target && back && sprite->Init(&m_mgr, kW, kH, 0, 0));
+  m_mgr.AddSurface(sprite);
+  std::vector<Px4> colours(kW * kH);
+  BYTE* p = sprite->LockBytes(nullptr);
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      colours[y * kW + x] = Px4({30 * x, 40 * y, 200});
+      Pixel32_Set(p + sprite->GetIndex(x, y), BYTE(30 * x), BYTE(40 * y), 200, 9);
+    }
+  sprite->Unlock();
+  std::vector<BYTE> plane(kW * kH);
+  for (int i = 0; i < kW * kH; i++) plane[i] = BYTE(i * 37);
+  plane[9] = 1;
+  plane[10] = 0;
+  plane[11] = 255;
+  sprite->GivePlane(plane);
+
+  // The expected picture, drawn by the rule. GL rounds: a scaled weight
+  // between 1.5 and 2 may still draw, and the steps add up, so bytes may
+  // differ by 2.
+  std::vector<Px4> want(kW * kH, Px4({10, 120, 60}));
+  RECT whole = {0, 0, kW, kH};
+  auto blit = [&](RECT rd, RECT rs, int alpha) {
+    EXPECT_EQ(1, target->BltAlphaMask(&rd, sprite, &rs, alpha));
+    for (int y = 0; y < rd.bottom - rd.top; y++)
+      for (int x = 0; x < rd.right - rd.left; x++) {
+        const int si = (rs.top + y) * kW + rs.left + x;
+        const int weight = plane[si] * (255 - alpha) / 255;
+        if (weight <= 1) continue;
+        Px4& d = want[(rd.top + y) * kW + rd.left + x];
+        for (int c = 0; c < 3; c++) d[c] = (colours[si][c] * weight + d[c] * (255 - weight) + 127) / 255;
+      }
+  };
+  auto compare = [&](const char* what) {
+    SCOPED_TRACE(what);
+    back->BltFast(0, 0, target, &whole, DDBLTFAST_WAIT);
+    for (int y = 0; y < kH; y++)
+      for (int x = 0; x < kW; x++)
+        for (int c = 0; c < 3; c++) EXPECT_NEAR(want[y * kW + x][c], Px(back, x, y)[c], 2) << x << "," << y;
+  };
+  ASSERT_TRUE(target->Fill(Pixel32_FillValue(10, 120, 60)));
+  const unsigned long nUploads = DIRECTDRAWSURFACE3::GetUploadCount();
+  // Part of the source at another place, then with an overall transparency.
+  blit(RECT{1, 1, 6, 5}, RECT{2, 0, 7, 4}, 0);
+  compare("part of the source");
+  blit(whole, whole, 100);
+  compare("transparency 100");
+  EXPECT_EQ(nUploads + 1, DIRECTDRAWSURFACE3::GetUploadCount()) << "one texture for both blits";
+
+  // A changed plane and changed pixels are seen by the next blit.
+  plane[0] = 255;
+  plane[kW + 1] = 0;
+  sprite->GivePlane(plane);
+  blit(whole, whole, 0);
+  compare("changed plane");
+  Paint(sprite, 250, 10, 10, 255);
+  for (Px4& c : colours) c = Px4({250, 10, 10});
+  blit(whole, whole, 0);
+  compare("changed pixels");
+}
+
 // Images with alpha loaded into pages (render targets of caps 0x8001 and 5)
 // keep their colours: the loader writes colours and alpha in one lock.
 TEST_F(AlphaTargetTest, ImagesWithAlphaLoadIntoRenderTargets) {

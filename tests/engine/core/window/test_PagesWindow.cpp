@@ -9,7 +9,7 @@
 #include "WindowTestEnv.h"
 #include "engine/core/Pal.h"
 #include "engine/rezmgr/RezMgr.h"
-#include "tests/lib/image/ImageEncoders.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 #include "tools/rezwriter/RezWriter.h"
 
 namespace pagetest {

@@ -10,6 +10,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/LogicMgr.h"
+#include "engine/core/MultiSprite.h"
 #include "engine/core/Pixel.h"
 #include "engine/core/Sprite.h"
 
@@ -215,6 +216,33 @@ TEST_F(VisualsWindowTest, TilesPaintTheBackgroundOnceOrTheWorkPageTwice) {
   m_Trov.DrawFixedObjects();
   EXPECT_EQ(fixed->GetNumQueued(), 0);
   Back()->ClearFlag(PAGE_FLAG_NOFIXED);
+}
+
+TEST_F(VisualsWindowTest, MultiSpriteChildrenDrawInTheOrderAdded) {
+  CImageMgr* images = m_Trov.GetImageMgr();
+  RECT all = {0, 0, 20, 20};
+  CImage* red = images->AddImage(20, 20, "GAME_SQUARES", 0, 0);
+  CImage* blue = images->AddImage(20, 20, "GAME_SQUARES", 1, 0);
+  ASSERT_TRUE(red && blue);
+  red->GetSurface()->FillRect(&all, Color(255, 0, 0));
+  blue->GetSurface()->FillRect(&all, Color(0, 0, 255));
+  FillRect(Work(), 0, 0, 1024, 768, Color(0, 0, 0));
+
+  CDynamicMgr* dyn = m_Trov.GetDynamicMgr();
+  CMultiSprite* multi = new CMultiSprite(&m_Trov, 1, 0);
+  ASSERT_EQ(multi->Init(0, 0, 0, m_Trov.GetLogicMgr()->GetLogic("DoNothing")), 1);
+  dyn->AddSprite(multi);
+  // The first child has the higher z; the order added still decides.
+  CSprite* first = multi->AddSprite(2, 100, 100, 9, "DoNothing", 0);
+  CSprite* second = multi->AddSprite(3, 110, 100, 0, "DoNothing", 0);
+  first->SetImage("GAME_SQUARES", 0);
+  second->SetImage("GAME_SQUARES", 1);
+  m_Trov.DrawDynamicObjects();
+  std::vector<BYTE> px = ReadPage(Work());
+  EXPECT_EQ(PagePixel(px, 92, 100), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PagePixel(px, 105, 100), (Rgb{0, 0, 255}));  // the overlap
+  EXPECT_EQ(PagePixel(px, 118, 100), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PagePixel(px, 121, 100), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
