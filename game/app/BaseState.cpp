@@ -13,7 +13,6 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
-#include "game/app/ImageSetCalls.h"
 #include "game/app/GameTrace.h"
 #include "game/app/StateMgr.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
@@ -58,9 +57,9 @@ BOOL CBaseState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 void CBaseState::Term() {
   if (m_dwID != 0xFFFFFFFF && EngineValid() && !(m_dwFlags & STATE_FLAG_NOREMOVE)) {
     const char* sName = GetStateName();
-    Game_RemoveImageSets(g_pTrov->GetImageMgr(), sName);
+    if (g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->RemoveImageSets(sName, "_");
     if (g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->RemoveSounds(sName, "_");
-    Game_RemoveAnis(g_pTrov->GetAniMgr(), sName);
+    if (g_pTrov->GetAniMgr()) g_pTrov->GetAniMgr()->RemoveAnis(sName, "_");
   }
   CZepGameState::Term();
 }
@@ -74,9 +73,8 @@ int CBaseState::LoadImages() {
     Zep_Trace("Images sub-folder not found for %s state. 0 image sets added\n", GetStateName());
     return 0;
   }
-  if (!g_pTrov) return 0;
-  int n = Game_AddImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName());
-  return n < 0 ? 0 : n;
+  if (!g_pTrov || !g_pTrov->GetImageMgr()) return 0;
+  return g_pTrov->GetImageMgr()->AddImageSets(pDir, GetStateName(), "_");
 }
 
 int CBaseState::LoadSounds() {
@@ -97,9 +95,8 @@ int CBaseState::LoadAnis() {
     Zep_Trace("Anis sub-folder not found for %s state. 0 anis added\n", GetStateName());
     return 0;
   }
-  if (!g_pTrov) return 0;
-  int n = Game_AddAnis(g_pTrov->GetAniMgr(), pDir, GetStateName());
-  return n < 0 ? 0 : n;
+  if (!g_pTrov || !g_pTrov->GetAniMgr()) return 0;
+  return g_pTrov->GetAniMgr()->AddAnis(pDir, GetStateName(), "_");
 }
 
 CRezItm* CBaseState::FindScreenItem(const char* sName) const {
@@ -118,7 +115,7 @@ BOOL CBaseState::LoadScreen(const char* sName, int nPage, bool bUpdate) {
   CRezItm* pItem = FindScreenItem(sName);
   if (!pItem || !g_pTrov || !g_pTrov->GetPageMgr()) return 0;
   CPageMgr* pPageMgr = g_pTrov->GetPageMgr();
-  if (!Game_AddPage(pPageMgr, pItem, nPage)) return 0;
+  if (!pPageMgr->AddPage(pItem, nPage)) return 0;
   if (bUpdate && pPageMgr->GetViewPage()) pPageMgr->GetViewPage()->Update();
   snprintf(m_sScreenName, sizeof(m_sScreenName), "%s", sName);
   return 1;
@@ -166,7 +163,8 @@ BOOL CBaseState::OnScreenChange() {
   BOOL bResult = 1;
   CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
   if (pDir) {
-    int n = g_pTrov ? Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), true) : -1;
+    CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
+    int n = pImages ? pImages->ReCreateImageSets(pDir, GetStateName(), "_") : -1;
     if (n < 0) {
       Zep_Trace("Unable to recreate %s image sets after screen change\n", GetStateName());
       bResult = 0;
@@ -181,9 +179,9 @@ BOOL CBaseState::OnScreenChange() {
 }
 
 BOOL CBaseState::OnRestore() {
-  if (m_pRezDir && g_pTrov) {
+  if (m_pRezDir && g_pTrov && g_pTrov->GetImageMgr()) {
     CRezDir* pDir = m_pRezDir->GetDir("IMAGES");
-    if (pDir) Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, GetStateName(), false);
+    if (pDir) g_pTrov->GetImageMgr()->RestoreImageSets(pDir, GetStateName(), "_");
   }
   return 1;
 }

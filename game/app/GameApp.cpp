@@ -8,12 +8,15 @@
 #include "game/app/GameMgr.h"
 #include "game/app/GameWnd.h"
 #include "game/app/StartupDialog.h"
+#include "game/app/StateMgr.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostEvents.h"
 
 // Construction order at load: application, then engine and services, then
-// the start-up file (the engine g_Trov and the state manager live with
-// their classes).
+// the start-up file (the engine g_Trov lives with its class). The state
+// manager comes first: the game manager's destructor still stops it at exit,
+// so it must outlive the game manager.
+CStateMgr g_StateMgr;
 CGameApp g_GameApp;
 CGameWnd g_GameWnd;
 CGameMgr g_GameMgr;

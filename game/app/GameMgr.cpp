@@ -14,7 +14,6 @@
 #include "engine/dsound/DirectSoundMgrStream.h"
 #include "engine/dsound/DirectSoundMgrStreamRez.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameEngineCalls.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameLinks.h"
 #include "game/app/GameOptions.h"
@@ -26,6 +25,8 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
+#include "lib/font/ZepFont.h"
+#include "lib/font/ZepText.h"
 #include "lib/framework/ZepEventLoop.h"
 #include "lib/framework/ZepGameApp.h"
 #include "lib/framework/ZepGameWnd.h"
@@ -63,6 +64,10 @@ CGameLinks* g_pGameLinks = nullptr;
 namespace {
 
 bool s_bTermDone = false;
+// Init ran in this process. A game that never started (the start-up dialog
+// cancelled) has nothing to shut down when the manager is destroyed at exit,
+// when the libraries it would stop may already be gone.
+bool s_bInitCalled = false;
 // Whether this run read the options and the profiles: only what was read is
 // written back (a start that stopped early must not overwrite them with
 // defaults).
@@ -77,10 +82,10 @@ void LogBoxText(const char* pLine) {
 // Copies at most size - 1 bytes, never ending inside a UTF-8 character.
 void CopyText(char* pDst, const char* pSrc, size_t nSize) { Utils_CopyUTF8(pDst, pSrc ? pSrc : "", nSize); }
 
-// The same text with every log line: through the application log when it is
-// on (marked "log" where start-up is described) ...
+// Two kinds of log line: those of the application log, written while logging
+// is on ...
 #define LOG Utils_LogTrace
-// ... and straight to the log file when it was opened ("log file").
+// ... and those written straight to the log file when it was opened.
 template <class... Args>
 void LogFile(const char* format, Args... args) {
   if (g_Log.IsInitialized()) g_Log.printf(format, args...);
@@ -118,6 +123,7 @@ void CGameMgr::Clear() {
 
 void CGameMgr::ResetTermOnceForTests() {
   s_bTermDone = false;
+  s_bInitCalled = false;
   s_bOptionsLoaded = false;
   s_bUsersLoaded = false;
 }
@@ -316,10 +322,10 @@ bool CGameMgr::StartEngine() {
   CTrov::SetRestorationHandler(CGameMgr::RestorationHandler);
   if (g_Trov.GetImageMgr()) g_Trov.GetImageMgr()->SetSourceColorKey(255, 0, 255, g_Trov.GetBitDepth());
   CSoundMgr* pSound = g_Trov.GetSoundMgr();
-  if (pSound) GameEngine_SetMasterVolume(pSound, g_nTempEffectsVol);
+  if (pSound) pSound->SetMasterVolume(g_nTempEffectsVol);
   if (g_bDisableAllAudio) {
     LogFile("All audio is disabled.\n");
-    if (pSound) GameEngine_SetSoundOff(pSound);
+    if (pSound) pSound->SetSoundOff();
   } else if (CDirectSoundMgrStreamRez* pDevice = g_Trov.GetDirectSoundMgr()) {
     const char* pName = pDevice->GetDeviceName();
     if (pName)
@@ -339,8 +345,8 @@ void CGameMgr::LoadGlobalResources() {
   LOG("Loading global images...\n");
   CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES");
   if (pDir) {
-    int n = GameEngine_AddImageSets(g_Trov.GetImageMgr(), pDir, "GAME", "_");
-    if (n >= 0) Zep_Trace("Added %i global game image sets\n", n);
+    int n = g_Trov.GetImageMgr() ? g_Trov.GetImageMgr()->AddImageSets(pDir, "GAME", "_") : 0;
+    Zep_Trace("Added %i global game image sets\n", n);
   } else {
     Zep_Trace("No GAME_IMAGES sub-dir found in the rez file\n");
   }
@@ -351,8 +357,8 @@ void CGameMgr::LoadGlobalResources() {
   LOG("Loading global sounds...\n");
   pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS");
   if (pDir) {
-    int n = GameEngine_AddSounds(g_Trov.GetSoundMgr(), pDir, "GAME", "_");
-    if (n >= 0) Zep_Trace("Added %i global game sounds\n", n);
+    int n = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->AddSounds(pDir, "GAME", "_") : 0;
+    Zep_Trace("Added %i global game sounds\n", n);
   } else {
     Zep_Trace("No GAME_SOUNDS sub-dir found in the rez file\n");
   }
@@ -360,8 +366,8 @@ void CGameMgr::LoadGlobalResources() {
   LOG("Loading global animations...\n");
   pDir = g_RezMgr.GetDirFromPath("GAME_ANIS");
   if (pDir) {
-    int n = GameEngine_AddAnis(g_Trov.GetAniMgr(), pDir, "GAME", "_");
-    if (n >= 0) Zep_Trace("Added %i global game anis\n", n);
+    int n = g_Trov.GetAniMgr() ? g_Trov.GetAniMgr()->AddAnis(pDir, "GAME", "_") : 0;
+    Zep_Trace("Added %i global game anis\n", n);
   } else {
     Zep_Trace("No GAME_ANIS sub-dir found in the rez file\n");
   }
@@ -369,7 +375,7 @@ void CGameMgr::LoadGlobalResources() {
 
 void CGameMgr::SetupSounds() {
   CSoundMgr* pSound = g_Trov.GetSoundMgr();
-  if (pSound && GameEngine_SetPrimaryBufferFormat(pSound, 1, 0))
+  if (pSound && pSound->SetPrimaryBufferFormat(1, 0))
     LOG("Successfully set primary audio buffer format to first sound's settings\n");
   else
     LOG("WARNING - Unable to set the primary buffer format for the sounds!\n");
@@ -381,10 +387,12 @@ void CGameMgr::SetupSounds() {
                                            {"GAME_HOUSE_COLLECTRENT2", 100}, {"GAME_BAR_GOALCHECK", 100},
                                            {"GAME_BAR_GOALUNCHECK", 100},    {"GAME_HOUSE_DAMAGEAPPEAR", 100}};
   if (pSound)
-    for (const NoReplay& r : s_aryNoReplay) GameEngine_SetNoReplayTime(pSound, r.pName, r.dwMs);
+    for (const NoReplay& r : s_aryNoReplay)
+      if (CSound* pItem = pSound->GetSound(r.pName)) pItem->SetNoReplayTime(r.dwMs);
 }
 
 BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
+  s_bInitCalled = true;
   // 1. Defaults of this run.
   g_bUseAppLog = false;
   g_bEnableLogging = false;
@@ -427,7 +435,7 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
 
   // 9. Fonts.
   LOG("Initializing FreeType library...\n");
-  GameText_InitFreeType();
+  CZepFont::InitFreeTypeLibrary();
 
   // 10-16. Information files, language, build parameters.
   LoadInfoFiles();
@@ -436,7 +444,7 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
 
   // 19. Text.
   LOG("Initializing ZepText...\n");
-  GameText_Init();
+  g_ZepText.Init(&g_ZepInfo, &g_ZepRezWrapRezMgr, "c:\\windows\\fonts\\", true);
 
   // 20. Translation table of text input.
   int nLow = GetZepInfoInt("TRANSLATIONTABLE", "VERSION_LOW", 0);
@@ -506,11 +514,14 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
 
   // 29. Decoders.
   LOG("Adding OggVorbis sound decoder...\n");
-  GameEngine_AddOggDecoder(g_Trov.GetSoundMgr());
+  if (!g_pOggVorbisDecoder) {
+    g_pOggVorbisDecoder = new CZepOggVorbisDecoderTrov32;
+    if (g_Trov.GetSoundMgr()) g_Trov.GetSoundMgr()->AddSoundFormat(g_pOggVorbisDecoder);
+  }
   LOG("Adding Zim decoder...\n");
   if (!g_pZepZimDirectSurfCustomImageDecoder) {
     g_pZepZimDirectSurfCustomImageDecoder =
-        new CZepZimDirectSurfCustomImageDecoder(&g_ZepRezWrapRezMgr, GameText_GetZimText());
+        new CZepZimDirectSurfCustomImageDecoder(&g_ZepRezWrapRezMgr, &g_ZepText);
     CImageMgr::AddCustomImageFormat(g_pZepZimDirectSurfCustomImageDecoder);
   }
 
@@ -559,17 +570,23 @@ void CGameMgr::TermResourcesAndEngine() {
   if (g_RezMgr.IsOpen()) g_RezMgr.Close();
   g_pZepRez = nullptr;
   LOG("Terminating ZepText...\n");
-  GameText_Term();
+  g_ZepText.Term();
   LOG("Terminating the FreeType library...\n");
-  GameText_TermFreeType();
+  CZepFont::TermFreeTypeLibrary();
 
   if (g_pOggVorbisDecoder) {
     LOG("Deleting the OggVorbis decoder...\n");
-    GameEngine_DeleteOggDecoder();
+    delete g_pOggVorbisDecoder;
+    g_pOggVorbisDecoder = nullptr;
   }
   if (g_pZepZimDirectSurfCustomImageDecoder) {
     LOG("Deleting the Zim decoder...\n");
-    CImageMgr::AddCustomImageFormat(nullptr);
+    // The image manager forgets the decoder before it goes.
+    if (g_pCustomImageDecoder == g_pZepZimDirectSurfCustomImageDecoder) {
+      g_pCustomImageDecoder = nullptr;
+      g_nCustomImageType = 0;
+      memset(g_sCustomImageExtension, 0, sizeof(g_sCustomImageExtension));
+    }
     delete g_pZepZimDirectSurfCustomImageDecoder;
     g_pZepZimDirectSurfCustomImageDecoder = nullptr;
   }
@@ -583,7 +600,7 @@ void CGameMgr::Term() {
     LOG("Terminating the play state...\n");
     g_pGameLinks->TermPlayState();
   }
-  if (s_bTermDone) {
+  if (s_bTermDone || !s_bInitCalled) {
     LOG("CGameMgr::Term() - Exit (one-shot early return)\n");
     return;
   }
@@ -622,5 +639,4 @@ void CGameMgr::Term() {
     MessageBox_SetLogSink(nullptr);
     g_Log.Term();
   }
-  g_bUseAppLog = false;
 }

@@ -19,7 +19,6 @@
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
 #include "game/app/HighScoreMgr.h"
-#include "game/app/ImageSetCalls.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "lib/framework/ZepGameWnd.h"
@@ -286,9 +285,9 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
       return 1;
     case CMD_RESETRECORDS:
       if (lParam == OPTIONS_RESETRECORDS) {
-        if (g_pTrov)
-          Game_AddImageSets(g_pTrov->GetImageMgr(), FindDir("GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES"),
-                            "GAME_MESSAGEBOXHEADERS_HIGHSCORES");
+        CRezDir* pDir = FindDir("GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+        if (pDir && g_pTrov && g_pTrov->GetImageMgr())
+          g_pTrov->GetImageMgr()->AddImageSets(pDir, "GAME_MESSAGEBOXHEADERS_HIGHSCORES", "_");
         if (Links("The reset-records question"))
           g_pFrameLinks->DoZifBox(BOX_RESETRECORDS, "GAME_MESSAGEBOXHEADERS_HIGHSCORES",
                                   "MSG_RESETHOMERECORDSCONFIRMATON", BUTTON_YES, BUTTON_NO);
@@ -396,7 +395,7 @@ int CGameMgr::RestorationHandler() {
 
   Utils_LogTrace("RestorationHandler() - Restore global images\n");
   if (CRezDir* pDir = FindDir("GAME_IMAGES")) {
-    int n = Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, "GAME", false);
+    int n = g_pTrov->GetImageMgr()->RestoreImageSets(pDir, "GAME", "_");
     Zep_Trace("Restored %i global game image sets\n", n);
   }
   Utils_LogTrace("RestorationHandler() - Restore message box draw statics\n");
@@ -436,7 +435,7 @@ BOOL CGameMgr::OnScreenChange() {
   if (g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->SetSourceColorKey(255, 0, 255, g_pTrov->GetBitDepth());
 
   if (CRezDir* pDir = FindDir("GAME_IMAGES")) {
-    int n = Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, "GAME", true);
+    int n = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->ReCreateImageSets(pDir, "GAME", "_") : -1;
     if (n < 0) {
       Zep_Trace("Unable to recreate global game image sets after screen change\n");
       g_pTrov->ClearNoDraw();
@@ -507,12 +506,12 @@ void CGameMgr::CreateCoverSpritesForLevel(int nLevel) {
   CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
   if (g_nCoverSpriteLevel >= 0) {
     g_pCoverSpriteSet->Term(true);
-    if (g_nCoverSpriteLevel > 0) Game_RemoveImageSet(pImages, "MAPCOVERSPRITES");
+    if (g_nCoverSpriteLevel > 0 && pImages) pImages->RemoveImageSet("MAPCOVERSPRITES");
   }
   if (nLevel > 0) {
     CRezDir* pDir = CutoutsDir(nLevel);
     if (pDir) {
-      Game_AddImageSets(pImages, pDir, "MAPCOVERSPRITES");
+      if (pImages) pImages->AddImageSets(pDir, "MAPCOVERSPRITES", "_");
       char sItem[32];
       snprintf(sItem, sizeof(sItem), "level%02i", nLevel);
       g_pCoverSpriteSet->Init("maps/images/cutouts", sItem, "MAPCOVERSPRITES", nullptr, 2, 6401, "DoNothing", true);
@@ -535,7 +534,7 @@ void CGameMgr::ReCreateCoverSpriteImages() {
     g_nCoverSpriteLevel = -1;
     return;
   }
-  if (g_pTrov) Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, "MAPCOVERSPRITES", true);
+  if (g_pTrov && g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->ReCreateImageSets(pDir, "MAPCOVERSPRITES", "_");
 }
 
 void CGameMgr::RestoreCoverSpriteImages() {
@@ -545,7 +544,7 @@ void CGameMgr::RestoreCoverSpriteImages() {
     g_nCoverSpriteLevel = -1;
     return;
   }
-  if (g_pTrov) Game_RenewImageSets(g_pTrov->GetImageMgr(), pDir, "MAPCOVERSPRITES", false);
+  if (g_pTrov && g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->RestoreImageSets(pDir, "MAPCOVERSPRITES", "_");
 }
 
 void CGameMgr::DeleteCoverSprites() {
@@ -554,7 +553,8 @@ void CGameMgr::DeleteCoverSprites() {
     delete g_pCoverSpriteSet;
     g_pCoverSpriteSet = nullptr;
   }
-  if (g_nCoverSpriteLevel >= 0 && g_pTrov) Game_RemoveImageSet(g_pTrov->GetImageMgr(), "MAPCOVERSPRITES");
+  if (g_nCoverSpriteLevel >= 0 && g_pTrov && g_pTrov->GetImageMgr())
+    g_pTrov->GetImageMgr()->RemoveImageSet("MAPCOVERSPRITES");
   g_nCoverSpriteLevel = -1;
 }
 

@@ -1,6 +1,5 @@
 #include "game/app/OggVorbisDecoder.h"
 
-#if GAME_HAS_SOUND_DECODERS
 #include <cstring>
 
 #include "game/app/GameOptions.h"
@@ -21,4 +20,3 @@ bool CZepOggVorbisDecoderTrov32::Decode(const unsigned char* pData, DWORD nSize,
   return ZepDecodeOggFromMemToMem(pData, nSize, ppFormat, ppSamples, pnSampleSize, nRateLimit, nFlags) ==
          ZEPOGG_OK;
 }
-#endif

@@ -2,8 +2,6 @@
 // of type "OGG" become PCM sounds.
 #pragma once
 
-#if __has_include("engine/core/SoundDecoderBase.h")
-#define GAME_HAS_SOUND_DECODERS 1
 #include "engine/core/SoundDecoderBase.h"
 
 class CZepOggVorbisDecoderTrov32 : public CSoundDecoderBase {
@@ -18,9 +16,6 @@ class CZepOggVorbisDecoderTrov32 : public CSoundDecoderBase {
   bool Decode(const unsigned char* pData, DWORD nSize, WAVEFORMATEX** ppFormat, unsigned char** ppSamples,
               DWORD* pnSampleSize) override;
 };
-#else
-#define GAME_HAS_SOUND_DECODERS 0
-#endif
 
 // The archive type code of Ogg Vorbis items.
 #define GAME_OGG_TYPE 0x4F4747u

@@ -50,8 +50,6 @@ StateEntry* FindState(DWORD dwID) {
 
 }  // namespace
 
-CStateMgr g_StateMgr;
-
 BOOL CStateMgr::SetState(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   return CZepGameStateMgr::SetState(dwID, nParam, pParam, dwFlags);
 }

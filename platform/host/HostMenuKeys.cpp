@@ -17,6 +17,9 @@ const MenuKey kMenuKeys[] = {
     {SDLK_f, kCtrl, MENUCMD_TOGGLE_SCREEN},
     {SDLK_F1, 0, MENUCMD_HELP},
     {SDLK_v, kCtrl, MENUCMD_PASTE},
+    {SDLK_i, kCtrl, MENUCMD_ABOUT},
+    {SDLK_o, kCtrl, MENUCMD_OPTIONS},
+    {SDLK_r, kCtrl, MENUCMD_REPAINT},
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ImageMgr.h"
 #include "engine/core/LogicMgr.h"
+#include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -76,6 +78,10 @@ TEST_F(StartupTest, LogHoldsTheStartInOrderAndTheLogoFollowsTheLoadingScreen) {
   EXPECT_STREQ(g_sRegion, "europe");
   EXPECT_STREQ(SDL_GetWindowTitle(g_GameApp.GetGameWnd()->GetNativeWindow()), "Gablewood 2: Valley Pride");
   EXPECT_EQ(g_Trov.GetLogicMgr()->GetNumLogics(), 126);
+  EXPECT_EQ(g_pCustomImageDecoder, g_pZepZimDirectSurfCustomImageDecoder);
+  EXPECT_EQ(g_nCustomImageType, 0x5A494Du);
+  ASSERT_NE(g_pOggVorbisDecoder, nullptr);
+  EXPECT_EQ(g_Trov.GetSoundMgr()->GetSoundFormat(0), g_pOggVorbisDecoder);
   g_GameApp.Term();
 
   std::string log = ReadLog();
@@ -131,6 +137,64 @@ TEST_F(StartupTest, LogHoldsTheStartInOrderAndTheLogoFollowsTheLoadingScreen) {
   const std::string kEnd = "Terminating the log system - END\n";
   ASSERT_GE(log.size(), kEnd.size());
   EXPECT_EQ(log.substr(log.size() - kEnd.size()), kEnd);
+}
+
+TEST_F(StartupTest, ShutdownSavesOnceAndASecondTermOnlyStopsTheStates) {
+  ASSERT_TRUE(PackMain(""));
+  ASSERT_EQ(StartGame(), 1) << ReadLog();
+  g_GameApp.Term();
+  // The options of this run were written: it is the first run.
+  EXPECT_NE(ReadPreferences().find("Misc:NumRuns=1\n"), std::string::npos) << ReadPreferences();
+  std::string log = ReadLog();
+  std::string missing;
+  EXPECT_TRUE(HasLinesInOrder(log,
+                              {"CGameMgr::Term() - Enter\n", "Terminating the state manager...\n",
+                               "Saving options...\n", "Saving users...\n", "Terminating the User manager...\n",
+                               "Terminating the HighScores manager...\n", "Terminating the music loader...\n",
+                               "Terminating TROV...\n", "Closing RezMgr...\n", "Terminating ZepText...\n",
+                               "Terminating the FreeType library...\n", "Deleting the Zim decoder...\n",
+                               "Terminating the leaderboards...\n", "Terminating the network communications...\n",
+                               "Terminating the base class...\n", "Terminating the log system - END\n"},
+                              missing))
+      << missing << "\n"
+      << log;
+  EXPECT_FALSE(g_Trov.IsValid());
+  EXPECT_FALSE(g_RezMgr.IsOpen());
+  EXPECT_EQ(g_pCustomImageDecoder, nullptr);
+  EXPECT_EQ(g_pZepZimDirectSurfCustomImageDecoder, nullptr);
+  EXPECT_EQ(g_pOggVorbisDecoder, nullptr);
+
+  // A second shutdown (the manager's destructor at exit) saves nothing.
+  WritePrivateProfileString("Misc", "NumRuns", "41", nullptr);
+  std::string second = m_folders.DataHome() + "/second.log";
+  ASSERT_TRUE(g_Log.Init(second.c_str(), true, false));
+  g_GameMgr.Term();
+  g_Log.Term();
+  std::string text;
+  ReadFile(second, text);
+  EXPECT_EQ(text,
+            "CGameMgr::Term() - Enter\nTerminating the state manager...\n"
+            "CGameMgr::Term() - Exit (one-shot early return)\n");
+  EXPECT_NE(ReadPreferences().find("Misc:NumRuns=41\n"), std::string::npos);
+}
+
+// The loading screen's progress callback stays the engine's through the rest
+// of start-up, and its answer reaches the engine's loaders.
+int LoadingProgress(CTrov*) { return 5; }
+class CLoadingWithProgress : public CRecordingState {
+ public:
+  BOOL OnEnter(DWORD dwPrevID) override {
+    g_Trov.SetLoadProgressFunc(LoadingProgress);
+    return CRecordingState::OnEnter(dwPrevID);
+  }
+};
+
+TEST_F(StartupTest, TheLoadingScreensProgressAnswerIsPassedOn) {
+  CStateMgr::SetStateMaker(GAMESTATE_LOADING, []() -> CZepGameState* { return new CLoadingWithProgress; });
+  ASSERT_TRUE(PackMain(""));
+  ASSERT_EQ(StartGame(), 1) << ReadLog();
+  EXPECT_EQ(g_Trov.UpdateLoadProgressFunc(), 5);
+  g_GameApp.Term();
 }
 
 TEST_F(StartupTest, SkipLogoBuildParameterStartsOnTheTitle) {

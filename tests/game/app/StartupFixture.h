@@ -19,13 +19,11 @@ namespace gwtest {
 
 // Makes every folder of path (a file path) below root.
 inline void MakeFoldersFor(const std::string& root, const std::string& relative) {
-  std::string sPath = root;
   size_t pos = 0;
   while ((pos = relative.find('/', pos)) != std::string::npos) {
     mkdir((root + "/" + relative.substr(0, pos)).c_str(), 0755);
     pos++;
   }
-  (void)sPath;
 }
 
 // Packs the files (archive path with '/' -> content) into folder/name.

@@ -1,11 +1,33 @@
 #include <cstring>
 
 #include "StatesTest.h"
+#include "engine/core/AniMgr.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/PageMgr.h"
+#include "engine/ddraw/DirectSurf.h"
+#include "tests/engine/core/AniTestEnv.h"
 #include "tests/engine/core/SoundMgrTest.h"
+#include "tests/platform/kitimage/ImageEncoders.h"
 
 using namespace gwtest;
 
 namespace {
+
+std::string Png(int w, int h, BYTE shade) {
+  imgtest::Bytes b = imgtest::EncodePng(w, h, PNG_COLOR_TYPE_RGB, 8, imgtest::Bytes(size_t(w) * h * 3, shade));
+  return std::string(b.begin(), b.end());
+}
+
+// The bytes of a pixel of a surface (red, green, blue, alpha).
+std::vector<BYTE> PixelOf(CDirectSurf* pSurf, int x, int y) {
+  BYTE* p = pSurf->LockBytes();
+  if (!p) return {};
+  std::vector<BYTE> v(p + y * pSurf->GetPitch() + 4 * x, p + y * pSurf->GetPitch() + 4 * x + 4);
+  pSurf->Unlock();
+  return v;
+}
+
+std::string Ani() { return anitest::AniOf({anitest::Cmd(1, 6, 100)}); }
 
 TEST(StateTable, NamesIdsAndClasses) {
   struct Row {
@@ -85,29 +107,48 @@ TEST_F(StatesTest, IdsWithoutABuiltInClassAreRefusedAndTheCurrentStateStays) {
 TEST_F(StatesTest, StateFlagsScopeTheStatesResources) {
   OpenArchive({{"TITLE/SOUNDS/CLICK.wav", Wave(1, 22050, 100)},
                {"TITLE/SOUNDS/MUSIC/THEME.wav", Wave(1, 22050, 100)},
-               {"PLAY/SOUNDS/BUILD.wav", Wave(1, 22050, 100)}});
+               {"TITLE/IMAGES/BUTTONS/OK1.png", Png(4, 4, 40)},
+               {"TITLE/ANIS/WAVE.ani", Ani()},
+               {"PLAY/SOUNDS/BUILD.wav", Wave(1, 22050, 100)},
+               {"PLAY/IMAGES/HOUSES/HOUSE1.png", Png(4, 4, 80)}});
   CSoundMgr* pSounds = m_Trov.GetSoundMgr();
+  CImageMgr* pImages = m_Trov.GetImageMgr();
+  CAniMgr* pAnis = m_Trov.GetAniMgr();
 
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
   EXPECT_TRUE(pSounds->ExistSound("TITLE_CLICK"));
   EXPECT_TRUE(pSounds->ExistSound("TITLE_MUSIC_THEME"));
+  EXPECT_NE(nullptr, pImages->GetImageSet("TITLE_BUTTONS"));
+  EXPECT_NE(nullptr, pAnis->GetAni("TITLE_WAVE"));
   EXPECT_NE(nullptr, Cur()->GetRezDir());
+  EXPECT_EQ(1, Cur()->OnScreenChange());
+  EXPECT_TRUE(Traced("1 TITLE image sets recreated due to screen change\n"));
+  EXPECT_EQ(1, Cur()->OnRestore());
+  EXPECT_NE(nullptr, pImages->GetImageSet("TITLE_BUTTONS"));
 
   // Leaving the title removes its items, the play state loads its own.
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_PLAY));
   EXPECT_FALSE(pSounds->ExistPrefix("TITLE"));
+  EXPECT_FALSE(pImages->ExistPrefix("TITLE"));
+  EXPECT_FALSE(pAnis->ExistPrefix("TITLE"));
   EXPECT_TRUE(pSounds->ExistSound("PLAY_BUILD"));
+  EXPECT_NE(nullptr, pImages->GetImageSet("PLAY_HOUSES"));
 
   // Flag 1: nothing of the title is loaded.
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE, 0, nullptr, STATE_FLAG_NOLOAD));
   EXPECT_FALSE(pSounds->ExistPrefix("TITLE"));
+  EXPECT_FALSE(pImages->ExistPrefix("TITLE"));
+  EXPECT_FALSE(pAnis->ExistPrefix("TITLE"));
   EXPECT_FALSE(pSounds->ExistPrefix("PLAY"));
+  EXPECT_FALSE(pImages->ExistPrefix("PLAY"));
 
   // Flag 2: the title's items outlive the state.
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE, 0, nullptr, STATE_FLAG_NOREMOVE));
   EXPECT_TRUE(pSounds->ExistSound("TITLE_CLICK"));
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_PLAY));
   EXPECT_TRUE(pSounds->ExistSound("TITLE_CLICK"));
+  EXPECT_NE(nullptr, pImages->GetImageSet("TITLE_BUTTONS"));
+  EXPECT_NE(nullptr, pAnis->GetAni("TITLE_WAVE"));
   EXPECT_TRUE(pSounds->ExistSound("PLAY_BUILD"));
 
   // A state pushed over another leaves the lower state's items loaded.
@@ -187,6 +228,69 @@ TEST_F(StatesTest, EngineFrameRunsOnlyWhileDrawingIsAllowed) {
   Cur()->UpdateTrov32();
   EXPECT_EQ(6000u, CTrovObj::s_timeCur);
   EXPECT_EQ(1000u, CTrovObj::s_timeDelta);
+}
+
+// A screen loads into the back page (2) or the work page and keeps its name.
+TEST_F(StatesTest, ScreensLoadIntoTheirPage) {
+  OpenArchive({{"TITLE/SCREENS/BACK.png", Png(1024, 768, 200)}, {"TITLE/SCREENS/BACK.jpg", "not a picture"},
+               {"TITLE/SCREENS/FRONT.png", Png(1024, 768, 60)}});
+  ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
+  CPageMgr* pPages = m_Trov.GetPageMgr();
+  // The JPG item comes first and does not load: nothing changes.
+  EXPECT_EQ(0, Cur()->LoadScreen("BACK", 2, true));
+  EXPECT_STREQ("", Cur()->GetScreenName());
+
+  ASSERT_EQ(1, Cur()->LoadScreen("FRONT", 2, true));
+  EXPECT_STREQ("FRONT", Cur()->GetScreenName());
+  CDirectSurf* pBack = pPages->GetBackPage()->GetSurface();
+  ASSERT_NE(nullptr, pBack);
+  EXPECT_EQ(std::vector<BYTE>({60, 60, 60, 255}), PixelOf(pBack, 10, 10));
+  CDirectSurf* pWork = static_cast<CVirtPage*>(pPages->GetWorkPage())->GetSurface();
+  EXPECT_NE(std::vector<BYTE>({60, 60, 60, 255}), PixelOf(pWork, 500, 700));
+  ASSERT_EQ(1, Cur()->LoadScreen("FRONT", 1, false));
+  EXPECT_EQ(std::vector<BYTE>({60, 60, 60, 255}), PixelOf(pWork, 500, 700));
+}
+
+// The developer status line needs the work page's surface.
+TEST_F(StatesTest, StatusLineNeedsTheWorkPage) {
+  ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
+  EXPECT_EQ(1, Cur()->DrawStatusInfo("x"));
+  g_bDevMode = true;
+  EXPECT_EQ(1, Cur()->OnUpdate());
+  m_Trov.SetFlagsForTest(m_Trov.GetFlags() & ~TROV_FLAG_WINDOWED);
+  ASSERT_EQ(1, m_Trov.GetPageMgr()->Init(1024, 768, 32, 0));
+  EXPECT_EQ(0, Cur()->DrawStatusInfo("x"));
+}
+
+// One guard for the screen changes of all states: a change that starts
+// while another runs returns 1 at once.
+CBaseState* s_pOther = nullptr;
+BOOL s_bInnerResult = 0;
+void ChangeOther() { s_bInnerResult = s_pOther->OnScreenChange(); }
+
+TEST_F(StatesTest, ScreenChangeWhileAnotherRunsReturnsAtOnce) {
+  OpenArchive({{"TITLE/IMAGES/BUTTONS/OK1.png", Png(4, 4, 40)}, {"MENU/IMAGES/ITEMS/ONE1.png", Png(4, 4, 40)}});
+  CBaseState title, menu;
+  ASSERT_EQ(1, title.Init(GAMESTATE_TITLE, 0, nullptr, 0));
+  ASSERT_EQ(1, menu.Init(GAMESTATE_MENU, 0, nullptr, 0));
+  s_pOther = &menu;
+  m_Trov.Images()->m_pHook = ChangeOther;
+  EXPECT_EQ(1, title.OnScreenChange());
+  m_Trov.Images()->m_pHook = nullptr;
+  EXPECT_EQ(1, s_bInnerResult);
+  EXPECT_EQ(1, m_Trov.Images()->m_nReCreates);
+  // Afterwards each state re-creates its own sets again.
+  EXPECT_EQ(1, menu.OnScreenChange());
+  EXPECT_EQ(2, m_Trov.Images()->m_nReCreates);
+  EXPECT_TRUE(Traced("1 MENU image sets recreated due to screen change\n"));
+  // Flag 1: nothing to re-create.
+  CBaseState bare;
+  ASSERT_EQ(1, bare.Init(GAMESTATE_TITLE, 0, nullptr, STATE_FLAG_NOLOAD | STATE_FLAG_NOREMOVE));
+  EXPECT_EQ(1, bare.OnScreenChange());
+  EXPECT_EQ(2, m_Trov.Images()->m_nReCreates);
+  menu.Term();
+  title.Term();
+  bare.Term();
 }
 
 TEST(StateStatusLine, Text) {
