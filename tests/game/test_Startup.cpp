@@ -18,7 +18,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
+#include "game/app/GameWnd.h"
 #include "game/app/StateMgr.h"
+#include "lib/framework/ZepEventLoop.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/MessageBox.h"
 #include "tests/game/app/StartupFixture.h"
@@ -194,6 +196,26 @@ TEST_F(StartupTest, TheLoadingScreensProgressAnswerIsPassedOn) {
   ASSERT_TRUE(PackMain(""));
   ASSERT_EQ(StartGame(), 1) << ReadLog();
   EXPECT_EQ(g_Trov.UpdateLoadProgressFunc(), 5);
+  g_GameApp.Term();
+}
+
+TEST_F(StartupTest, WindowAnswersMaximiseHelpMenuAndCloseWhileClosing) {
+  ASSERT_TRUE(PackMain(""));
+  ASSERT_EQ(StartGame(), 1) << ReadLog();
+  CRecordingState::Commands().clear();
+  // Maximise in a window goes full screen (as a command); the menu message
+  // is taken; F1 asks for help whatever the screen.
+  EXPECT_EQ(g_GameWnd.OnMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0), 1);
+  EXPECT_EQ(g_GameWnd.OnMessage(WM_SYSCOMMAND, 0xF020, 0), 0);
+  EXPECT_EQ(g_GameWnd.OnMessage(WM_INITMENU, 0, 0), 1);
+  EXPECT_EQ(g_GameWnd.OnKeyDown(0, GAME_KEY_F1), 1);
+  CZepEventLoop::RunFor(0);
+  EXPECT_EQ(CRecordingState::Commands(), (std::vector<int>{GAMECMD_TOGGLE_SCREEN, GAMECMD_HELP}));
+  // A close request while the closing flag is set closes nothing.
+  g_GameWnd.SetClosingFlag(true);
+  EXPECT_EQ(g_GameWnd.OnClose(), 1);
+  EXPECT_TRUE(g_GameWnd.IsValid());
+  g_GameWnd.SetClosingFlag(false);
   g_GameApp.Term();
 }
 

@@ -61,9 +61,17 @@ class CRecordingState : public CZepGameState {
     static std::vector<DWORD> s_entered;
     return s_entered;
   }
+  static std::vector<int>& Commands() {
+    static std::vector<int> s_commands;
+    return s_commands;
+  }
   BOOL OnEnter(DWORD dwPrevID) override {
     Entered().push_back(GetID());
     return CZepGameState::OnEnter(dwPrevID);
+  }
+  BOOL OnCommand(int nNotifyCode, int nID, LPARAM lParam) override {
+    Commands().push_back(nID);
+    return CZepGameState::OnCommand(nNotifyCode, nID, lParam);
   }
 };
 
