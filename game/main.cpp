@@ -1,4 +1,9 @@
-// The game's entry: everything happens in Game_Main (game/app).
+// The game's entry: the screens built in join the state table and the logic
+// list, then everything happens in Game_Main (game/app).
 #include "game/app/GameApp.h"
+#include "game/screens/Screens.h"
 
-int main() { return Game_Main(); }
+int main() {
+  Screens_Register();
+  return Game_Main();
+}

@@ -20,7 +20,7 @@ struct LogicEntry {
 };
 
 // Registration order = template id. Do not reorder or insert.
-const LogicEntry s_aryLogics[GAME_NUM_LOGICS] = {
+LogicEntry s_aryLogics[GAME_NUM_LOGICS] = {
     {"AniCycle", nullptr},
     {"DoNothing", nullptr},
     {"FadeInDoNothing", nullptr},
@@ -188,3 +188,13 @@ LOGICFUNC Logics_GetFunction(int i) {
 }
 
 bool Logics_IsMissing(int i) { return i >= 0 && i < GAME_NUM_LOGICS && !s_aryLogics[i].pFunc; }
+
+bool Logics_SetFunction(const char* sName, LOGICFUNC pFunc) {
+  if (!sName) return false;
+  for (LogicEntry& e : s_aryLogics)
+    if (strcmp(e.pName, sName) == 0) {
+      e.pFunc = pFunc;
+      return true;
+    }
+  return false;
+}

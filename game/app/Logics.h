@@ -23,3 +23,7 @@ LOGICFUNC Logics_GetFunction(int i);
 // part of the game is built elsewhere): such a logic removes its sprite on
 // its first call and logs the logic's name once.
 bool Logics_IsMissing(int i);
+// Installs the function of a named logic (the part of the game that owns it
+// calls this before start-up registers the logics; null stands for missing
+// again). False for a name not in the list.
+bool Logics_SetFunction(const char* sName, LOGICFUNC pFunc);

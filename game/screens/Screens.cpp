@@ -1,0 +1,32 @@
+#include "game/screens/Screens.h"
+
+#include <initializer_list>
+
+#include "game/app/Logics.h"
+#include "game/app/StateMgr.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/Logo2State.h"
+#include "game/screens/LogoLogics.h"
+#include "game/screens/LogoState.h"
+
+namespace {
+
+CZepGameState* MakeLogoState() { return new CLogoState; }
+CZepGameState* MakeLogo2State() { return new CLogo2State; }
+CZepGameState* MakeLoadingState() { return new CLoadingState; }
+
+}  // namespace
+
+void Screens_Register() {
+  CStateMgr::SetStateMaker(GAMESTATE_LOGO, MakeLogoState);
+  CStateMgr::SetStateMaker(GAMESTATE_LOGO2, MakeLogo2State);
+  CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeLoadingState);
+  Logics_SetFunction("LogoBallLogic", LogoBallLogic);
+  Logics_SetFunction("LogoStarLogic", LogoStarLogic);
+  Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
+}
+
+void Screens_Unregister() {
+  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING}) CStateMgr::SetStateMaker(id, nullptr);
+  for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
+}

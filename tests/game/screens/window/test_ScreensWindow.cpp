@@ -1,0 +1,289 @@
+// The real game started in this process on a window, with the content pack
+// the build makes: the loading screen with its bar part-way, a click and a
+// key made while loading that the logo never sees, then the logo's frames
+// (driven on the replaceable clock) with the ball and the star where they
+// belong and their sounds started.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Sound.h"
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/StateMgr.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/LogoLogics.h"
+#include "game/screens/LogoState.h"
+#include "game/screens/Screens.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+typedef std::array<int, 3> Rgb;
+
+struct Shot {
+  std::vector<Rgb> px;
+  int w = 0, h = 0;
+  Rgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
+    return px[size_t(y) * w + x];
+  }
+};
+
+SDL_Window* GameWindow() {
+  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
+  return pWnd ? pWnd->GetNativeWindow() : nullptr;
+}
+
+// What the game's window shows, asked of the X server.
+Shot Capture() {
+  Shot shot;
+  SDL_Window* pWindow = GameWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
+  Display* d = info.info.x11.display;
+  XSync(d, False);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
+  XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!img) return shot;
+  shot.w = attrs.width;
+  shot.h = attrs.height;
+  shot.px.resize(size_t(shot.w) * shot.h);
+  for (int y = 0; y < shot.h; y++)
+    for (int x = 0; x < shot.w; x++) {
+      unsigned long v = XGetPixel(img, x, y);
+      shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+  XDestroyImage(img);
+  return shot;
+}
+
+// With GW_SHOTS set, the shots are written there as PPM files to look at.
+void Keep(const Shot& shot, const char* sName) {
+  const char* sDir = std::getenv("GW_SHOTS");
+  if (!sDir || shot.w == 0) return;
+  std::string sPath = std::string(sDir) + "/" + sName + ".ppm";
+  FILE* f = fopen(sPath.c_str(), "wb");
+  if (!f) return;
+  fprintf(f, "P6\n%d %d\n255\n", shot.w, shot.h);
+  for (const Rgb& p : shot.px) {
+    const unsigned char b[3] = {(unsigned char)p[0], (unsigned char)p[1], (unsigned char)p[2]};
+    fwrite(b, 1, 3, f);
+  }
+  fclose(f);
+}
+
+// The bounding box of the pixels that differ (by more than a little) between
+// two shots, and their number.
+struct Change {
+  int l = 1 << 30, t = 1 << 30, r = -1, b = -1, n = 0;
+  int CentreX() const { return (l + r) / 2; }
+  int CentreY() const { return (t + b) / 2; }
+};
+Change Diff(const Shot& a, const Shot& b) {
+  Change c;
+  for (int y = 0; y < std::min(a.h, b.h); y++)
+    for (int x = 0; x < std::min(a.w, b.w); x++) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;
+      c.n++;
+      c.l = std::min(c.l, x);
+      c.t = std::min(c.t, y);
+      c.r = std::max(c.r, x);
+      c.b = std::max(c.b, y);
+    }
+  return c;
+}
+
+bool IsBarGreen(const Rgb& p) { return p == Rgb{15, 220, 0}; }
+
+gwtest::FakeClock* s_pClock = nullptr;
+
+// The loading screen of the game, watched: at the item chosen it repaints,
+// takes a shot of the window and makes a click and an Escape that the next
+// screen must not see.
+class CWatchedLoadingState : public CLoadingState {
+ public:
+  static constexpr int kShotAt = 100;
+  static Shot s_Shot;
+  static int s_nShotPercent;
+  static int s_nMaxItems;
+  BOOL OnUpdate() override {
+    s_nMaxItems = std::max(s_nMaxItems, GetItemCount());
+    if (GetItemCount() == kShotAt) {
+      s_pClock->Advance(1000);
+      CLoadingState::OnUpdate();
+      s_Shot = Capture();
+      s_nShotPercent = GetPercent();
+      SDL_Window* pWindow = GameWindow();
+      gwtest::InjectClick(pWindow, 500, 400);
+      gwtest::InjectKey(pWindow, SDL_SCANCODE_ESCAPE, true);
+      gwtest::InjectKey(pWindow, SDL_SCANCODE_ESCAPE, false);
+      return 1;
+    }
+    return CLoadingState::OnUpdate();
+  }
+};
+Shot CWatchedLoadingState::s_Shot;
+int CWatchedLoadingState::s_nShotPercent = -1;
+int CWatchedLoadingState::s_nMaxItems = 0;
+
+CZepGameState* MakeWatchedLoading() { return new CWatchedLoadingState; }
+
+int s_nTitleEntered = 0;
+class CTitleStandIn : public CZepGameState {
+ public:
+  BOOL OnEnter(DWORD dwPrev) override {
+    s_nTitleEntered++;
+    return CZepGameState::OnEnter(dwPrev);
+  }
+};
+CZepGameState* MakeTitleStandIn() { return new CTitleStandIn; }
+
+// Hands the queued window events and posted messages to the game.
+void PumpEvents() {
+  for (int i = 0; i < 5; i++) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+    MSG msg;
+    while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
+  }
+}
+
+class ScreensWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    s_pClock = &m_Clock;
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeWatchedLoading);
+    CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeTitleStandIn);
+    gwtest::IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    gwtest::IgnoreRealPointerAndFocus(false);
+    CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
+    Screens_Unregister();
+    s_pClock = nullptr;
+  }
+  BOOL StartGame() {
+    Game_ReadStartupFile();
+    DWORD dwFlags = 0;
+    int nWidth = 0, nHeight = 0;
+    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+    return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
+  }
+  // One game frame ms after the last.
+  void Frame(DWORD dwMs) {
+    m_Clock.Advance(dwMs);
+    g_GameMgr.OnUpdate();
+  }
+  DWORD LastStart(const char* sSound) {
+    CSound* pSound = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->GetSound(sSound) : nullptr;
+    return pSound ? pSound->GetLastStartTime() : 0;
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
+  ASSERT_EQ(StartGame(), 1);
+  ASSERT_NE(GameWindow(), nullptr);
+  ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+
+  // Loading: the picture, and the bar up to its percentage.
+  ASSERT_GE(CWatchedLoadingState::s_nMaxItems, CWatchedLoadingState::kShotAt);
+  const Shot& load = CWatchedLoadingState::s_Shot;
+  Keep(load, "loading");
+  ASSERT_EQ(load.w, 1024);
+  ASSERT_EQ(load.h, 768);
+  const int nPercent = CWatchedLoadingState::s_nShotPercent;
+  EXPECT_EQ(nPercent, 14);
+  const int nRight = 330 + (int)(nPercent / 100.0f * 364) + 1;  // exclusive
+  for (int y : {708, 714, 720}) {
+    EXPECT_TRUE(IsBarGreen(load.At(330, y))) << y;
+    EXPECT_TRUE(IsBarGreen(load.At(nRight - 1, y))) << y;
+    EXPECT_FALSE(IsBarGreen(load.At(nRight, y))) << y;
+    EXPECT_FALSE(IsBarGreen(load.At(600, y))) << y;
+  }
+  EXPECT_FALSE(IsBarGreen(load.At(400, 707)));
+  EXPECT_FALSE(IsBarGreen(load.At(400, 721)));
+  const Rgb sky = load.At(60, 40), grass = load.At(60, 520);
+  EXPECT_GT(sky[2], sky[0] + 40) << "sky";
+  EXPECT_GT(grass[1], grass[0] + 40) << "grass";
+  EXPECT_GT(grass[1], grass[2] + 40) << "grass";
+
+  // The click and the key made while loading are gone.
+  PumpEvents();
+  EXPECT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+  EXPECT_EQ(s_nTitleEntered, 0);
+
+  // The logo on the replaceable clock.
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+  Frame(25);
+  Shot bare = Capture();
+  Keep(bare, "logo");
+  const Rgb corner = bare.At(20, 20);
+  EXPECT_GT(corner[0], corner[2] + 20) << "warm background";
+  EXPECT_EQ(LastStart("LOGO_DRUMS"), 0u);
+  int t = 0;
+  while (t < 1500) Frame(25), t += 25;
+  const Shot ball = Capture();
+  Keep(ball, "logo_ball");
+  EXPECT_NE(LastStart("LOGO_DRUMS"), 0u);
+  const Change cb = Diff(bare, ball);
+  EXPECT_GT(cb.n, 2000);
+  EXPECT_NEAR(cb.CentreX(), 609, 12);
+  EXPECT_NEAR(cb.CentreY(), 398, 12);
+  EXPECT_LE(cb.r - cb.l, 130);
+  EXPECT_LE(cb.b - cb.t, 130);
+
+  while (t < 2800) Frame(25), t += 25;
+  const Shot gone = Capture();
+  EXPECT_LT(Diff(bare, gone).n, 50) << "the ball is gone";
+  EXPECT_EQ(LastStart("LOGO_SYMBAL"), 0u);
+  Frame(25), t += 25;
+  Frame(25), t += 25;
+  const Shot star = Capture();
+  Keep(star, "logo_star");
+  EXPECT_NE(LastStart("LOGO_SYMBAL"), 0u);
+  const Change cs = Diff(gone, star);
+  EXPECT_GT(cs.n, 100);
+  EXPECT_NEAR(cs.CentreX(), 392, 16);
+  EXPECT_NEAR(cs.CentreY(), 285, 16);
+  EXPECT_LE(cs.r - cs.l, 100);
+  EXPECT_LE(cs.b - cs.t, 100);
+
+  // A click now reaches the logo, which moves on.
+  gwtest::InjectClick(GameWindow(), 500, 400);
+  PumpEvents();
+  EXPECT_EQ(s_nTitleEntered, 1);
+}
+
+}  // namespace
