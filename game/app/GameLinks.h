@@ -18,8 +18,6 @@ class CGameLinks {
   virtual void ServerPostTerm() = 0;
   // The localised names of the building models (once, after the logics).
   virtual void SetupHouseData() = 0;
-  // The drawing surfaces of the in-game message boxes.
-  virtual void InitMessageBoxDrawStatics(CTrov* pTrov) = 0;
   // The music loader's unload queue.
   virtual void InitMusicLoader() = 0;
   virtual void UpdateMusicLoader() = 0;

@@ -25,6 +25,7 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
+#include "lib/font/MessageBoxDrawZepFontTrov32.h"
 #include "lib/font/ZepFont.h"
 #include "lib/font/ZepText.h"
 #include "lib/framework/ZepEventLoop.h"
@@ -540,7 +541,7 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   // 32-36. Global resources, box drawing, sounds, music.
   LoadGlobalResources();
   LOG("Initializing message box draw statics...\n");
-  if (g_pGameLinks) g_pGameLinks->InitMessageBoxDrawStatics(&g_Trov);
+  CMessageBoxDrawZepFontTrov32::InitStatics(&g_Trov);
   SetupSounds();
   LOG("Initializing the music loader...\n");
   if (g_pGameLinks) g_pGameLinks->InitMusicLoader();

@@ -9,6 +9,7 @@
 #include "engine/core/LogicMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/GameUtils.h"
+#include "game/app/GenericLogics.h"
 
 namespace {
 
@@ -21,29 +22,29 @@ struct LogicEntry {
 
 // Registration order = template id. Do not reorder or insert.
 LogicEntry s_aryLogics[GAME_NUM_LOGICS] = {
-    {"AniCycle", nullptr},
-    {"DoNothing", nullptr},
-    {"FadeInDoNothing", nullptr},
-    {"AniCycleRemove", nullptr},
-    {"DoNothingRemove", nullptr},
-    {"AlphaCycle", nullptr},
-    {"FlyingObjectLogic", nullptr},
-    {"DirectFlyingObjectLogic", nullptr},
-    {"PopupHintLogic", nullptr},
-    {"PopupStaticHintLogic", nullptr},
-    {"PopupCursorHintLogic", nullptr},
-    {"AniAlphaForwardLogic", nullptr},
-    {"AniAlphaForwardCustomLogic", nullptr},
-    {"FadeInOutSignLogic", nullptr},
-    {"AttentionFlashLogic", nullptr},
-    {"AttentionContinueFlashLogic", nullptr},
-    {"FlashLogic", nullptr},
-    {"TileFadeInLogic", nullptr},
-    {"GenericZepFuncBaseTXYLogic", nullptr},
-    {"AlphaTrailLogic", nullptr},
-    {"PopupPartyHintLogic", nullptr},
-    {"DemolishCheatLogic", nullptr},
-    {"MenuButtonLogic", nullptr},
+    {"AniCycle", AniCycle},
+    {"DoNothing", DoNothing},
+    {"FadeInDoNothing", FadeInDoNothing},
+    {"AniCycleRemove", AniCycleRemove},
+    {"DoNothingRemove", DoNothingRemove},
+    {"AlphaCycle", AlphaCycle},
+    {"FlyingObjectLogic", FlyingObjectLogic},
+    {"DirectFlyingObjectLogic", DirectFlyingObjectLogic},
+    {"PopupHintLogic", PopupHintLogic},
+    {"PopupStaticHintLogic", PopupStaticHintLogic},
+    {"PopupCursorHintLogic", PopupCursorHintLogic},
+    {"AniAlphaForwardLogic", AniAlphaForwardLogic},
+    {"AniAlphaForwardCustomLogic", AniAlphaForwardCustomLogic},
+    {"FadeInOutSignLogic", FadeInOutSignLogic},
+    {"AttentionFlashLogic", AttentionFlashLogic},
+    {"AttentionContinueFlashLogic", AttentionContinueFlashLogic},
+    {"FlashLogic", FlashLogic},
+    {"TileFadeInLogic", TileFadeInLogic},
+    {"GenericZepFuncBaseTXYLogic", GenericZepFuncBaseTXYLogic},
+    {"AlphaTrailLogic", AlphaTrailLogic},
+    {"PopupPartyHintLogic", PopupPartyHintLogic},
+    {"DemolishCheatLogic", DemolishCheatLogic},
+    {"MenuButtonLogic", MenuButtonLogic},
     {"LogoBallLogic", nullptr},
     {"LogoStarLogic", nullptr},
     {"LogoUrlLogic", nullptr},

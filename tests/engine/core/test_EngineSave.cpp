@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AniProg.h"
 #include "engine/core/Archiver.h"
 #include "engine/core/CustomSprite.h"
 #include "engine/core/Sprite.h"
@@ -88,8 +89,9 @@ TEST_F(EngineSave, SpritesAndProgramsRoundTrip) {
 
   const std::string bytes = ReadAll(path);
   const size_t nObjects = 288 + 4 + 2 * 160;
-  // Records: brand, dynamic record (804), logic record (340); the world's name (128).
-  ASSERT_EQ(bytes.size(), nObjects + 2 * (4 + 804 + 340) + 128);
+  // Records: brand, dynamic record (804), logic record (340); the sprite adds
+  // its program's and its own record; the world's name (128).
+  ASSERT_EQ(bytes.size(), nObjects + 2 * (4 + 804 + 340) + ANIPROG_RECORD_SIZE + SPRITE_RECORD_SIZE + 128);
   EXPECT_EQ(U32(bytes, 0), 1u);
   EXPECT_STREQ(bytes.c_str() + 16, "first save");
   EXPECT_EQ(U32(bytes, 272), 2u);  // the object flagged 0x4000000 is left out

@@ -173,8 +173,9 @@ TEST_F(SpriteTest, TheSpriteRecordNamesItsSetAndImage) {
   MemoryArchiver out;
   EXPECT_EQ(s->Archive(nullptr, 4, 0, 0), 0);
   s->Archive(&out, 4, 0, 0);
-  // The program's record, then the sprite's.
-  ASSERT_EQ(out.m_Bytes.size(), size_t(ANIPROG_RECORD_SIZE + SPRITE_RECORD_SIZE));
+  // The program's record, then the sprite's, then the dynamic object's own
+  // records (object 804 bytes, logic 340).
+  ASSERT_EQ(out.m_Bytes.size(), size_t(ANIPROG_RECORD_SIZE + SPRITE_RECORD_SIZE + 804 + 340));
   const BYTE* rec = out.m_Bytes.data() + ANIPROG_RECORD_SIZE;
   EXPECT_EQ(rec[0], 0xFF);  // the reserved word, -1
   EXPECT_EQ(rec[4], 4);     // the image number
