@@ -269,6 +269,8 @@ DWORD CWorldMgr::MoveObjectLeft(CDynamic* pObj, int x, int y, int* pNewX, DWORD)
 }
 
 int CWorldMgr::GetHeadBumpBottom(int x, int y, int nLimit) {
+  // Rows above the plane read as its top row: the scan may start there.
+  if (y < 0 && nLimit >= 0) y = 0;
   for (int r = y; r <= nLimit; r++)
     if (GetTropAttribFromCoord(x, r) != TROP_SOLID) return r;
   return INT_MIN;
@@ -313,6 +315,9 @@ void CWorldMgr::CheckObjectGround(CDynamic* pObj, int x, int y) {
 }
 
 int CWorldMgr::GetSupportGroundTop(int x, int y, int nLimit) {
+  // Rows below the plane read as its bottom row: the scan may start there.
+  const int nLast = m_pMainPlane ? m_pMainPlane->GetHeight() - 1 : 0;
+  if (y > nLast && nLimit <= nLast) y = nLast;
   for (int r = y; r >= nLimit; r--)
     if (!SolidOrGround(GetTropAttribFromCoord(x, r))) return r;
   return INT_MIN;
