@@ -33,13 +33,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     pPlane->ActivateObjects();
     pPlane->DeactivateObjects();
   }
-  // Top-down moves over whatever trops loaded.
+  // Top-down and platform moves over whatever trops loaded.
   if (CSprite* pObj = trov.GetDynamicMgr()->AddSprite(1, 50, 50, 0, "Idle", DYN_WORLDCOORDS)) {
     pObj->SetBumpRect(0, 0, 15, 15);
     pObj->SetMoveState(1);
     pWorld->SetFlag(4);
     pWorld->MoveObject(pObj, 400, 300, 0);
     pWorld->MoveObject(pObj, -100, -100, 0);
+    // Platform moves in every moving state, with ladders and elevators.
+    pWorld->ClearFlag(4);
+    if (CSprite* pLift = trov.GetDynamicMgr()->AddSprite(2, 40, 120, 0, "Idle", DYN_WORLDCOORDS)) {
+      pLift->SetHitType(128);
+      pLift->SetHitRect(0, 0, 63, 3);
+    }
+    for (DWORD dwState : {1u, 3u, 4u, 6u, 8u}) {
+      pObj->SetMoveState(dwState);
+      pWorld->MoveObject(pObj, 300, 200, 0x1B);
+      pObj->SetMoveState(dwState);
+      pWorld->MoveObject(pObj, 20, 20, 0x1A);
+    }
+    pWorld->MoveObjectToGround(pObj, 0);
   }
   static char s_sReport[1 << 16];
   if (pWorld->GetNumPlanes() < 4 && pWorld->GetPlane(0) &&

@@ -11,6 +11,7 @@
 #include "engine/core/CustomSprite.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/LogicMgr.h"
+#include "engine/core/MultiSprite.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "engine/world/WorldMgr.h"
@@ -279,6 +280,9 @@ BOOL CDynamicMgr::ReadObjectHeaders(CArchiver* pArchiver, int nCount, DWORD dwFl
       case 22:
         pObj = AddProg(hdr.dwID, hdr.nZ, hdr.sLogicName, 0);
         break;
+      case 27:
+        pObj = AddMultiSprite(hdr.dwID, hdr.nX, hdr.nY, hdr.nZ, hdr.sLogicName, 0);
+        break;
       case 28: {
         CCustomSprite* pCustom = nullptr;
         if (m_pTrov->CallAppArchive(pArchiver, TROV_PHASE_MAKE_CUSTOMSPRITE, hdr.dwCustomKey,
@@ -293,8 +297,7 @@ BOOL CDynamicMgr::ReadObjectHeaders(CArchiver* pArchiver, int nCount, DWORD dwFl
         break;
       }
       default:
-        // Dots (6), multi-sprites (27, until their class is in the engine)
-        // and anything else are not re-created.
+        // Dots (6) and anything else are not re-created.
         break;
     }
     CDynamic::SetStaticBrand(dwCounter);

@@ -8,6 +8,9 @@
 
 #include "engine/core/Archiver.h"
 #include "engine/core/DynamicMgr.h"
+#include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
 #include "engine/core/LogicMgr.h"
 #include "engine/core/Page.h"
 #include "engine/core/PageMgr.h"
@@ -405,13 +408,52 @@ void CPlane::DrawTile(CVirtPage* pPage, DWORD dwValue, int xDest, int yDest, con
   if (pSet) BlitImage(pPage, pSet, int(dwValue & 0xFFFF), xDest, yDest, src);
 }
 
-// The image sets come from the engine's image manager. Until it offers its
-// sets by name, no slot is filled and image tiles draw nothing; filler and
-// empty tiles, positions and objects work without it.
-CImageSet* CPlane::FindImageSet(const char*) { return nullptr; }
-BOOL CPlane::ExistImage(CImageSet*, int) { return 0; }
-BOOL CPlane::GetFirstImageSize(CImageSet*, int*, int*) { return 0; }
-void CPlane::BlitImage(CVirtPage*, CImageSet*, int, int, int, const RECT&) {}
+// The image sets come from the engine's image manager, by name; a plane of
+// an engine without one has empty slots (image tiles draw nothing).
+CImageSet* CPlane::FindImageSet(const char* pName) {
+  CImageMgr* pMgr = m_pTrov ? m_pTrov->GetImageMgr() : nullptr;
+  return pMgr && pName ? pMgr->GetImageSet(pName) : nullptr;
+}
+
+BOOL CPlane::ExistImage(CImageSet* pSet, int nImage) { return pSet && pSet->GetImage(nImage) != nullptr; }
+
+BOOL CPlane::GetFirstImageSize(CImageSet* pSet, int* pWidth, int* pHeight) {
+  CImage* pImage = pSet ? pSet->GetFirstImage() : nullptr;
+  if (!pImage || !pWidth || !pHeight) return 0;
+  *pWidth = pImage->GetWidth();
+  *pHeight = pImage->GetHeight();
+  return 1;
+}
+
+void CPlane::BlitImage(CVirtPage* pPage, CImageSet* pSet, int nImage, int xDest, int yDest, const RECT& src) {
+  CImage* pImage = pSet ? pSet->GetImage(nImage) : nullptr;
+  CDirectSurf* pDest = pPage ? pPage->GetSurface() : nullptr;
+  if (!pImage || !pDest) return;
+  // A tile image smaller than the tile draws only what it has: the source
+  // part is cut to the image, the destination moved by what was cut off.
+  RECT part = src;
+  if (part.left < 0) {
+    xDest -= part.left;
+    part.left = 0;
+  }
+  if (part.top < 0) {
+    yDest -= part.top;
+    part.top = 0;
+  }
+  if (part.right > pImage->GetWidth()) part.right = pImage->GetWidth();
+  if (part.bottom > pImage->GetHeight()) part.bottom = pImage->GetHeight();
+  if (part.right <= part.left || part.bottom <= part.top) return;
+  CImageBlitter* pBlit = CImage::GetBlitter();
+  if (pImage->IsRle()) {
+    // Run-length images take inclusive rectangles.
+    const RECT rcSrc = {part.left, part.top, part.right - 1, part.bottom - 1};
+    const RECT rcDest = {xDest, yDest, xDest + (part.right - part.left) - 1, yDest + (part.bottom - part.top) - 1};
+    pBlit->RleBlt(pImage->GetRleSprite(), &rcDest, pDest, &rcSrc, 0, 0);
+    return;
+  }
+  if (!pImage->GetSurface()) return;
+  pBlit->BltFast(pDest, xDest, yDest, pImage->GetSurface(), &part, pImage->GetBltFastTrans());
+}
 
 void CPlane::UpdateFillColor() {
   const DWORD dwFill = GetFillColor();

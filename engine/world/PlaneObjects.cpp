@@ -77,8 +77,18 @@ DWORD CPlane::AddObject(const unsigned char* pRecord, DWORD dwAvailable) {
     return 0;
   }
   pSprite->SetFlag(DYN_WORLDCOORDS);
-  // The sprite's picture and animation are bound by their names when the
-  // sprite class offers them; the object's own name is kept.
+  // Picture, animation and sound by name; a name the managers do not know
+  // leaves the sprite without it.
+  if (!sImageSet.empty()) {
+    if (rec.nImage == -1)
+      pSprite->SetImage(sImageSet.c_str());
+    else
+      pSprite->SetImage(sImageSet.c_str(), rec.nImage);
+  }
+  if (!sAni.empty()) {
+    pSprite->SetAni(sAni.c_str(), 0);
+    pSprite->SetSound(sAni.c_str());
+  }
   if (!sName.empty()) pSprite->SetName(sName.c_str());
 
   CDynamic* pDyn = pSprite;

@@ -13,23 +13,6 @@
 
 namespace {
 
-enum {
-  MOVE_INTERRUPTED = 0x10000,
-  MOVE_WALL = 0x20000,
-  MOVE_EAST = 0x40000,
-  MOVE_WEST = 0x80000,
-  MOVE_MARKER = 0x100000,
-  MOVE_ELEVATOR = 0x200000,
-  MOVE_STILL = 0x400000,
-  MOVE_NORTH = 0x800000,
-  MOVE_SOUTH = 0x1000000,
-  MOVE_BUMP = 0x2000000,
-  BUMP_NORTH = 0x10000000,
-  BUMP_EAST = 0x20000000,
-  BUMP_SOUTH = 0x40000000,
-  BUMP_WEST = 0x80000000u
-};
-
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Samples an edge from a to b: a, then every step, and always b.
@@ -96,10 +79,6 @@ DWORD CWorldMgr::MoveObject(CDynamic* pObj, int x, int y, DWORD dwFlags) {
   return dwResult;
 }
 
-DWORD CWorldMgr::MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags) {
-  if (!pObj || !IsFlagSet(WORLD_FLAG_TOPDOWN)) return 0;
-  return TopDown_MoveObjectEx(pObj, x, y, dwFlags);
-}
 
 DWORD CWorldMgr::TopDown_MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags) {
   if (!pObj) return 0;

@@ -19,6 +19,43 @@ class CVirtPage;
 // World-manager flags (its own CTrovObj flag word).
 enum { WORLD_FLAG_TOPDOWN = 0x4 };
 
+// Move flags (the last argument of every move).
+enum {
+  MOVE_FLAG_LADDERUP = 0x1,    // may grab a ladder at the head
+  MOVE_FLAG_LADDERDOWN = 0x2,  // may step onto a ladder below the feet (walking, without 1)
+  MOVE_FLAG_ELEVATORS = 0x8,   // elevators are taken into account
+  MOVE_FLAG_LADDERMID = 0x10   // climbing starts in the middle of the ladder tile
+};
+
+// Move result bits of both rule sets (the top-down meanings second).
+enum : DWORD {
+  MOVE_INTERRUPTED = 0x10000,
+  MOVE_WALL = 0x20000,
+  MOVE_RIGHT = 0x40000,
+  MOVE_EAST = 0x40000,
+  MOVE_LEFT = 0x80000,
+  MOVE_WEST = 0x80000,
+  MOVE_MARKER = 0x100000,
+  MOVE_ELEVATOR = 0x200000,
+  MOVE_STILL = 0x400000,
+  MOVE_JUMPTOFALL = 0x800000,
+  MOVE_NORTH = 0x800000,
+  MOVE_LANDED = 0x1000000,
+  MOVE_SOUTH = 0x1000000,
+  MOVE_BUMP = 0x2000000,
+  BUMP_NORTH = 0x10000000,
+  BUMP_EAST = 0x20000000,
+  BUMP_SOUTH = 0x40000000,
+  BUMP_WEST = 0x80000000u
+};
+
+// Move states.
+enum { MOVESTATE_REST = 0, MOVESTATE_WALK = 1, MOVESTATE_JUMP = 3, MOVESTATE_FALL = 4, MOVESTATE_CLIMB = 6,
+       MOVESTATE_PLACE = 7, MOVESTATE_JUMPFALL = 8 };
+
+// The hit type of an elevator.
+#define HITTYPE_ELEVATOR 128
+
 #define WORLD_HEADER_COPY_SIZE 1524
 
 class CDynamic;
@@ -91,12 +128,52 @@ class CWorldMgr : public CTrovObj {
   BOOL GetTropLeftRightBorderFromCoord(int x, int y, int* pLeft, int* pRight);
   BOOL IsLadderTop(int x, int y) { return GetTropAttribFromCoord(x, y) == 3 && GetTropAttribFromCoord(x, y - 1) != 3; }
 
+  // Attribute queries about an object (its bump rectangle's edges).
+  int GetTropAtBottom(CDynamic* pObj, int dx);
+  int GetTropAtTop(CDynamic* pObj, int dx);
+  BOOL IsObjectOnFloor(CDynamic* pObj, int dx);
+  BOOL IsObjectOnFloorOrLadder(CDynamic* pObj, int dx);
+  BOOL IsObjectUnderSolid(CDynamic* pObj, int dy);
+  BOOL IsPointInHorizontalLineOfSight(int x1, int y, int x2, int nStep);
+  BOOL MoveObjectToGround(CDynamic* pObj, DWORD dwFlags);
+
   // Movement: MoveObject cuts a long move into sub-moves of at most the
-  // move steps; MoveObjectEx is one step by the object's move state. Only
-  // the top-down rules (world flag 4) are built: without the flag nothing
-  // moves and the result is 0.
+  // move steps; MoveObjectEx is one step by the object's move state, by
+  // the top-down rules with world flag 4, else by the platform rules.
   DWORD MoveObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
   DWORD MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags);
+
+  // The platform rules: the steps by move state and their tests. (x, y) is
+  // the target; the tests answer the new coordinate through pNew.
+  DWORD MoveWalkingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD MoveJumpingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD MoveFallingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD MoveClimbingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
+  DWORD MoveClimbingObjectUp(CDynamic* pObj, int x, int y, int* pNewY, DWORD dwFlags);
+  DWORD MoveClimbingObjectDown(CDynamic* pObj, int x, int y, int* pNewY, DWORD dwFlags);
+  DWORD MoveObjectRight(CDynamic* pObj, int x, int y, int* pNewX, DWORD dwFlags);
+  DWORD MoveObjectLeft(CDynamic* pObj, int x, int y, int* pNewX, DWORD dwFlags);
+  void CheckUpwardsObjectHead(CDynamic* pObj, int x, int y, int* pNewY);
+  // Scans down column x from row y while solid: the first free row, or
+  // INT_MIN when the scan passes nLimit.
+  int GetHeadBumpBottom(int x, int y, int nLimit);
+  int CheckObjectHead(CDynamic* pObj, int x, int y);
+  void CheckObjectGround(CDynamic* pObj, int x, int y);
+  // 1 when the object landed (state 1, *pNewY its new y).
+  BOOL CheckDownwardsObjectGround(CDynamic* pObj, int x, int y, int* pNewY);
+  // Scans up column x from row y while solid or ground: the first free row,
+  // or INT_MIN when the scan passes nLimit.
+  int GetSupportGroundTop(int x, int y, int nLimit);
+  // The top row of the ladder run that holds (x, y); 0 when (x, y) is no
+  // ladder.
+  BOOL FindLadderTop(int x, int y, int* pTop);
+  BOOL CheckObjectClimb(CDynamic* pObj, int x, int y);
+  BOOL CanObjectClimbUp(CDynamic* pObj, int x, int y, int* pClimbX, DWORD dwFlags);
+  BOOL CanObjectClimbDown(CDynamic* pObj, int x, int y, int* pClimbX, DWORD dwFlags);
+  BOOL IsObjectOnElevator(CDynamic* pObj, CDynamic* pElevator, int x, int y, DWORD dwFlags);
+  BOOL IsFallingObjectOnElevator(CDynamic* pObj, CDynamic* pElevator, int x, int y, int* pNewY);
+  BOOL IsFallingObjectOnElevator(CDynamic* pObj, int x, int y, int* pNewY, DWORD dwFlags);
+
   DWORD TopDown_MoveObjectEx(CDynamic* pObj, int x, int y, DWORD dwFlags);
   DWORD TopDown_MoveWalkingObject(CDynamic* pObj, int x, int y, DWORD dwFlags);
   DWORD TopDown_MoveObjectEast(CDynamic* pObj, int x, int y, int* pNewX, DWORD dwFlags);

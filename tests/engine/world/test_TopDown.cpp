@@ -100,13 +100,13 @@ TEST_F(TopDown, WallsEastAndSouthTogether) {
   for (DWORD bit : {0x40000u, 0x1000000u, 0x20000u, 0x10000u}) EXPECT_EQ(dwResult & bit, bit) << std::hex << bit;
   EXPECT_EQ(pObj->GetX(), 80);
   EXPECT_EQ(pObj->GetY(), 80);
-  // State 7 places the object without tests; without world flag 4 nothing moves.
+  // State 7 places the object without tests, by either rule set.
   pObj->SetMoveState(7);
   World()->MoveObjectEx(pObj, 200, 200, 0);
   EXPECT_EQ(pObj->GetX(), 200);
   World()->ClearFlag(4);
   EXPECT_EQ(World()->MoveObjectEx(pObj, 10, 10, 0), 0u);
-  EXPECT_EQ(pObj->GetX(), 200);
+  EXPECT_EQ(pObj->GetX(), 10);
 }
 
 TEST_F(TopDown, BumpsStopBothAndOverlappingObjectsDoNotBumpAgain) {
