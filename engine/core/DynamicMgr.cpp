@@ -42,21 +42,24 @@ CLogic* CDynamicMgr::FindTemplate(const char* pName) const {
 // ---------------------------------------------------------------------------
 // Creation
 
-CSprite* CDynamicMgr::AddSprite(DWORD dwID, int x, int y, int z, const char* pLogicName, DWORD dwFlags) {
-  CLogic* pTemplate = FindTemplate(pLogicName);
+template <class T, class... InitArgs>
+T* CDynamicMgr::CreateDynamic(CLogic* pTemplate, DWORD dwID, DWORD dwFlags, InitArgs... args) {
   if (!pTemplate) return nullptr;
-  return AddSprite(dwID, x, y, z, pTemplate, dwFlags);
+  T* pObj = new T(m_pTrov, dwID, dwFlags);
+  if (!pObj->Init(args...)) {
+    delete pObj;
+    return nullptr;
+  }
+  AddDynamic(pObj);
+  return pObj;
+}
+
+CSprite* CDynamicMgr::AddSprite(DWORD dwID, int x, int y, int z, const char* pLogicName, DWORD dwFlags) {
+  return AddSprite(dwID, x, y, z, FindTemplate(pLogicName), dwFlags);
 }
 
 CSprite* CDynamicMgr::AddSprite(DWORD dwID, int x, int y, int z, CLogic* pTemplate, DWORD dwFlags) {
-  if (!pTemplate) return nullptr;
-  CSprite* pSprite = new CSprite(m_pTrov, dwID, dwFlags);
-  if (!pSprite->Init(x, y, z, pTemplate)) {
-    delete pSprite;
-    return nullptr;
-  }
-  AddDynamic(pSprite);
-  return pSprite;
+  return CreateDynamic<CSprite>(pTemplate, dwID, dwFlags, x, y, z, pTemplate);
 }
 
 int CDynamicMgr::AddSprite(CSprite* pSprite) {
@@ -67,54 +70,27 @@ int CDynamicMgr::AddSprite(CSprite* pSprite) {
 
 CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD dwID, int x, int y, int z, const char* pLogicName,
                                           DWORD dwFlags) {
-  CLogic* pTemplate = FindTemplate(pLogicName);
-  if (!pTemplate) return nullptr;
-  return AddMultiSprite(dwID, x, y, z, pTemplate, dwFlags);
+  return AddMultiSprite(dwID, x, y, z, FindTemplate(pLogicName), dwFlags);
 }
 
 CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD dwID, int x, int y, int z, CLogic* pTemplate, DWORD dwFlags) {
-  if (!pTemplate) return nullptr;
-  CMultiSprite* pMulti = new CMultiSprite(m_pTrov, dwID, dwFlags);
-  if (!pMulti->Init(x, y, z, pTemplate)) {
-    delete pMulti;
-    return nullptr;
-  }
-  AddDynamic(pMulti);
-  return pMulti;
+  return CreateDynamic<CMultiSprite>(pTemplate, dwID, dwFlags, x, y, z, pTemplate);
 }
 
 CDot* CDynamicMgr::AddDot(DWORD dwID, int x, int y, int z, const char* pLogicName, BYTE byColor, DWORD dwFlags) {
-  CLogic* pTemplate = FindTemplate(pLogicName);
-  if (!pTemplate) return nullptr;
-  return AddDot(dwID, x, y, z, pTemplate, byColor, dwFlags);
+  return AddDot(dwID, x, y, z, FindTemplate(pLogicName), byColor, dwFlags);
 }
 
 CDot* CDynamicMgr::AddDot(DWORD dwID, int x, int y, int z, CLogic* pTemplate, BYTE byColor, DWORD dwFlags) {
-  if (!pTemplate) return nullptr;
-  CDot* pDot = new CDot(m_pTrov, dwID, dwFlags);
-  if (!pDot->Init(x, y, z, pTemplate, byColor)) {
-    delete pDot;
-    return nullptr;
-  }
-  AddDynamic(pDot);
-  return pDot;
+  return CreateDynamic<CDot>(pTemplate, dwID, dwFlags, x, y, z, pTemplate, byColor);
 }
 
 CProg* CDynamicMgr::AddProg(DWORD dwID, int z, const char* pLogicName, DWORD dwFlags) {
-  CLogic* pTemplate = FindTemplate(pLogicName);
-  if (!pTemplate) return nullptr;
-  return AddProg(dwID, z, pTemplate, dwFlags);
+  return AddProg(dwID, z, FindTemplate(pLogicName), dwFlags);
 }
 
 CProg* CDynamicMgr::AddProg(DWORD dwID, int z, CLogic* pTemplate, DWORD dwFlags) {
-  if (!pTemplate) return nullptr;
-  CProg* pProg = new CProg(m_pTrov, dwID, dwFlags);
-  if (!pProg->Init(z, pTemplate)) {
-    delete pProg;
-    return nullptr;
-  }
-  AddDynamic(pProg);
-  return pProg;
+  return CreateDynamic<CProg>(pTemplate, dwID, dwFlags, z, pTemplate);
 }
 
 int CDynamicMgr::AddCustomSprite(CCustomSprite* pSprite, int x, int y, int z, const char* pLogicName,

@@ -133,6 +133,10 @@ class CDynamicMgr : public CTrovObj {
   void DebugPoint(CDynamic* pObj, int& x, int& y) const;
   // Looks the name up in the engine's logic manager.
   CLogic* FindTemplate(const char* pName) const;
+  // Makes an object of kind T, runs its Init with the arguments and inserts
+  // it; nothing is made without a template and a failed Init deletes it.
+  template <class T, class... InitArgs>
+  T* CreateDynamic(CLogic* pTemplate, DWORD dwID, DWORD dwFlags, InitArgs... args);
   // Calls the logic with state 29 when the object asks for it.
   static void CallDeleteState(CDynamic* pObj);
   // Takes the object out of the list and both maps.

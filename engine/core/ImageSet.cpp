@@ -179,7 +179,7 @@ BOOL CImageSet::ReCreateImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
   return pImage->ReCreate(pItem, bUseKey);
 }
 
-int CImageSet::RestoreImages(CRezDir* pDir) {
+int CImageSet::ForEachImageItem(CRezDir* pDir, BOOL (CImageSet::*pfnEach)(CRezItm*, int, BOOL)) {
   if (!pDir) return -1;
   int nDone = 0;
   for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
@@ -187,27 +187,16 @@ int CImageSet::RestoreImages(CRezDir* pDir) {
     for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
       const int nNumber = atoi(pItem->GetName());
       if (!GetImage(nNumber)) continue;
-      if (!RestoreImage(pItem, nNumber, 1)) return -1;
+      if (!(this->*pfnEach)(pItem, nNumber, 1)) return -1;
       nDone++;
     }
   }
   return nDone < GetNumValidImages() ? -1 : nDone;
 }
 
-int CImageSet::ReCreateImages(CRezDir* pDir) {
-  if (!pDir) return -1;
-  int nDone = 0;
-  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
-    if (!CImageMgr::IsValidImageRezType(pTyp->GetType())) continue;
-    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
-      const int nNumber = atoi(pItem->GetName());
-      if (!GetImage(nNumber)) continue;
-      if (!ReCreateImage(pItem, nNumber, 1)) return -1;
-      nDone++;
-    }
-  }
-  return nDone < GetNumValidImages() ? -1 : nDone;
-}
+int CImageSet::RestoreImages(CRezDir* pDir) { return ForEachImageItem(pDir, &CImageSet::RestoreImage); }
+
+int CImageSet::ReCreateImages(CRezDir* pDir) { return ForEachImageItem(pDir, &CImageSet::ReCreateImage); }
 
 DWORD CImageSet::GetImageMemory(BOOL bPixelsOnly) const {
   DWORD dwBytes = 0;

@@ -75,6 +75,10 @@ class CImageSet : public CTrovObj {
   static BOOL NameHasNoKey(const char* sName);
 
  protected:
+  // Calls pfnEach (with the key on) for every item of the folder's image
+  // types that names an image of the set: the number done, or -1 when one
+  // fails or an image of the set had no item.
+  int ForEachImageItem(CRezDir* pDir, BOOL (CImageSet::*pfnEach)(CRezItm*, int, BOOL));
   BOOL IsNumberFree(int nNumber) const;
   CImage* Keep(CImage* pImage, BOOL bOk, int nNumber);
 

@@ -83,6 +83,31 @@ void StartPopup(CDynamic* p, CLogic* pLogic, DWORD dwLife, DWORD dwFadeIn, bool 
   pLogic->SetState(GLOGIC_STATE_FADEIN);
 }
 
+// The fade-in of a popup to full opacity; true when it ends now (alpha
+// off, state 15).
+bool PopupFadedIn(CDynamic* p, CLogic* pLogic) {
+  PopupFade(p, pLogic, 255, 0);
+  if (Now() < pLogic->m_aryVars[69]) return false;
+  AlphaOff(p);
+  pLogic->SetState(GLOGIC_STATE_15);
+  return true;
+}
+
+// The fade-out of a popup that stays dwDelay more before it goes (state 11).
+void PopupFadeOutThenWait(CDynamic* p, CLogic* pLogic, DWORD dwDelay) {
+  PopupFade(p, pLogic, 0, 255);
+  if (Now() < pLogic->m_aryVars[69]) return;
+  pLogic->SetTimeDelay(dwDelay);
+  pLogic->SetState(GLOGIC_STATE_11);
+}
+
+// Words 66..67 from now for dwLength when either is unset.
+void DefaultWindow(DWORD* v, DWORD dwLength) {
+  if (v[66] != 0 && v[67] != 0) return;
+  v[66] = Now();
+  v[67] = Now() + dwLength;
+}
+
 void StartClose(CLogic* pLogic, DWORD dwFadeOut) {
   pLogic->m_aryVars[68] = Now();
   pLogic->m_aryVars[69] = Now() + dwFadeOut;
@@ -199,10 +224,7 @@ int TileFadeInLogic(CDynamic* pObj) {
       Mark(pObj);
       Hide(pObj);
       pLogic->SetState(GLOGIC_STATE_5);
-      if (v[66] == 0 || v[67] == 0) {
-        v[66] = Now();
-        v[67] = Now() + 750;
-      }
+      DefaultWindow(v, 750);
       break;
     case GLOGIC_STATE_5:
       if (Now() >= v[66]) pLogic->SetState(GLOGIC_STATE_15);
@@ -229,10 +251,7 @@ int AlphaTrailLogic(CDynamic* pObj) {
     case 0:
       Mark(pObj);
       pLogic->SetState(GLOGIC_STATE_5);
-      if (v[66] == 0 || v[67] == 0) {
-        v[66] = Now();
-        v[67] = Now() + 250;
-      }
+      DefaultWindow(v, 250);
       break;
     case GLOGIC_STATE_5:
       if (Now() >= v[66]) pLogic->SetState(GLOGIC_STATE_15);
@@ -403,12 +422,7 @@ int PopupHintLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) StartPopup(pObj, pLogic, 16000, 750, true);
   switch (pLogic->GetState()) {
     case GLOGIC_STATE_FADEIN:
-      PopupFade(pObj, pLogic, 255, 0);
-      if (Now() >= v[69]) {
-        AlphaOff(pObj);
-        pLogic->SetState(GLOGIC_STATE_15);
-        v[67] = Now() + 1000;
-      }
+      if (PopupFadedIn(pObj, pLogic)) v[67] = Now() + 1000;
       break;
     case GLOGIC_STATE_15:
       if (PlaySubState() != PLAYSUB_PLAY || Now() >= v[66] || (v[67] < Now() && AnyInput())) StartClose(pLogic, 350);
@@ -428,11 +442,7 @@ int PopupStaticHintLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) StartPopup(pObj, pLogic, 12000, 250, false);
   switch (pLogic->GetState()) {
     case GLOGIC_STATE_FADEIN:
-      PopupFade(pObj, pLogic, 255, 0);
-      if (Now() >= v[69]) {
-        AlphaOff(pObj);
-        pLogic->SetState(GLOGIC_STATE_15);
-      }
+      PopupFadedIn(pObj, pLogic);
       break;
     case GLOGIC_STATE_15: {
       bool bClose = LeftClick() || GuiButtonClick();
@@ -446,11 +456,7 @@ int PopupStaticHintLogic(CDynamic* pObj) {
       break;
     }
     case GLOGIC_STATE_FADEOUT:
-      PopupFade(pObj, pLogic, 0, 255);
-      if (Now() >= v[69]) {
-        pLogic->SetTimeDelay(6000);
-        pLogic->SetState(GLOGIC_STATE_11);
-      }
+      PopupFadeOutThenWait(pObj, pLogic, 6000);
       break;
     case GLOGIC_STATE_11:
       pObj->Remove();
@@ -493,11 +499,7 @@ int PopupPartyHintLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) StartPopup(pObj, pLogic, 12000, 225, false);
   switch (pLogic->GetState()) {
     case GLOGIC_STATE_FADEIN:
-      PopupFade(pObj, pLogic, 255, 0);
-      if (Now() >= v[69]) {
-        AlphaOff(pObj);
-        pLogic->SetState(GLOGIC_STATE_15);
-      }
+      PopupFadedIn(pObj, pLogic);
       break;
     case GLOGIC_STATE_15: {
       const int nSub = PlaySubState();
@@ -507,11 +509,7 @@ int PopupPartyHintLogic(CDynamic* pObj) {
       break;
     }
     case GLOGIC_STATE_FADEOUT:
-      PopupFade(pObj, pLogic, 0, 255);
-      if (Now() >= v[69]) {
-        pLogic->SetTimeDelay(500);
-        pLogic->SetState(GLOGIC_STATE_11);
-      }
+      PopupFadeOutThenWait(pObj, pLogic, 500);
       break;
     case GLOGIC_STATE_11:
       pObj->Remove();

@@ -16,6 +16,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GenericLogics.h"
 #include "game/app/LogicLinks.h"
+#include "game/app/Logics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/WinMessages.h"
 #include "tests/engine/core/TestTrov.h"
@@ -78,41 +79,18 @@ class FakeLinks : public CLogicLinks {
   std::vector<int> numbers;
 };
 
-struct NamedLogic {
-  const char* pName;
-  LOGICFUNC pFunc;
-};
-
 class LogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(m_Trov.Init(&m_Wnd, 1024, 768, 32, 0x1680), 1);
     ASSERT_TRUE(m_Trov.GetDirectDrawMgr()->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL));
-    const NamedLogic logics[] = {{"AniCycle", AniCycle},
-                                 {"DoNothing", DoNothing},
-                                 {"FadeInDoNothing", FadeInDoNothing},
-                                 {"AniCycleRemove", AniCycleRemove},
-                                 {"DoNothingRemove", DoNothingRemove},
-                                 {"AlphaCycle", AlphaCycle},
-                                 {"FlyingObjectLogic", FlyingObjectLogic},
-                                 {"DirectFlyingObjectLogic", DirectFlyingObjectLogic},
-                                 {"PopupHintLogic", PopupHintLogic},
-                                 {"PopupStaticHintLogic", PopupStaticHintLogic},
-                                 {"PopupCursorHintLogic", PopupCursorHintLogic},
-                                 {"AniAlphaForwardLogic", AniAlphaForwardLogic},
-                                 {"AniAlphaForwardCustomLogic", AniAlphaForwardCustomLogic},
-                                 {"FadeInOutSignLogic", FadeInOutSignLogic},
-                                 {"AttentionFlashLogic", AttentionFlashLogic},
-                                 {"AttentionContinueFlashLogic", AttentionContinueFlashLogic},
-                                 {"FlashLogic", FlashLogic},
-                                 {"TileFadeInLogic", TileFadeInLogic},
-                                 {"GenericZepFuncBaseTXYLogic", GenericZepFuncBaseTXYLogic},
-                                 {"AlphaTrailLogic", AlphaTrailLogic},
-                                 {"PopupPartyHintLogic", PopupPartyHintLogic},
-                                 {"DemolishCheatLogic", DemolishCheatLogic},
-                                 {"MenuButtonLogic", MenuButtonLogic},
-                                 {"NumericCounterLogic", NumericCounterLogic}};
-    for (const NamedLogic& l : logics) ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(l.pFunc, l.pName, 0), nullptr);
+    // The game's registry gives the names and functions of the logics this
+    // build holds; the counter logic is made by name in the tests only.
+    for (int i = 0; i < GAME_NUM_LOGICS; i++)
+      if (!Logics_IsMissing(i)) {
+        ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(Logics_GetFunction(i), Logics_GetName(i), 0), nullptr);
+      }
+    ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(NumericCounterLogic, "NumericCounterLogic", 0), nullptr);
     g_dwGameTime = 0;
     g_dwDeltaTime = 0;
     g_pLogicLinks = &m_Links;

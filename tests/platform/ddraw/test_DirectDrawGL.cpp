@@ -15,6 +15,7 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/host/HostGL.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
@@ -22,18 +23,8 @@ typedef std::array<BYTE, 4> Pixel;
 
 class DDrawGLTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    HostGL_SetWindowAttributes();
-    s_pWindow = SDL_CreateWindow("ddraw test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (s_pWindow) HostGL_AttachWindow(s_pWindow);
-  }
-  static void TearDownTestSuite() {
-    HostGL_DetachWindow();
-    if (s_pWindow) SDL_DestroyWindow(s_pWindow);
-    s_pWindow = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  static void SetUpTestSuite() { s_pWindow = gwtest::OpenGLWindow("ddraw test", 1024, 768); }
+  static void TearDownTestSuite() { gwtest::CloseGLWindow(s_pWindow); }
   void SetUp() override {
     if (!s_pWindow || !HostGL_EnsureContext()) GTEST_SKIP() << "no window with GL";
     m_pDD = new DIRECTDRAW2;

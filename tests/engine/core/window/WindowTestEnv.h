@@ -19,10 +19,11 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostGL.h"
+#include "tests/support/WindowShot.h"
 
 namespace pagetest {
 
-typedef std::array<int, 3> Rgb;
+typedef gwtest::Rgb Rgb;
 
 // The windowed game flags: windowed, system-memory copies, clamped delays,
 // sound level 2.
@@ -30,18 +31,8 @@ const DWORD kWindowed = 0x1680;
 
 class WindowTest : public ::testing::Test {
  public:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    HostGL_SetWindowAttributes();
-    s_pWindow = SDL_CreateWindow("pages", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (s_pWindow) HostGL_AttachWindow(s_pWindow);
-  }
-  static void TearDownTestSuite() {
-    HostGL_DetachWindow();
-    if (s_pWindow) SDL_DestroyWindow(s_pWindow);
-    s_pWindow = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  static void SetUpTestSuite() { s_pWindow = gwtest::OpenGLWindow("pages", 1024, 768); }
+  static void TearDownTestSuite() { gwtest::CloseGLWindow(s_pWindow); }
   void SetUp() override {
     if (!s_pWindow || !HostGL_EnsureContext()) GTEST_SKIP() << "no window with GL";
   }
@@ -83,36 +74,8 @@ class WindowTest : public ::testing::Test {
 
   // What the window shows, asked of the X server (window pixels from the
   // top left).
-  struct Shot {
-    std::vector<Rgb> px;
-    int w = 0, h = 0;
-    Rgb At(int x, int y) const {
-      if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
-      return px[size_t(y) * w + x];
-    }
-  };
-  static Shot Capture() {
-    Shot shot;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(s_pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
-    Display* d = info.info.x11.display;
-    XSync(d, False);
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
-    XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
-    if (!img) return shot;
-    shot.w = attrs.width;
-    shot.h = attrs.height;
-    shot.px.resize(size_t(shot.w) * shot.h);
-    for (int y = 0; y < shot.h; y++)
-      for (int x = 0; x < shot.w; x++) {
-        unsigned long v = XGetPixel(img, x, y);
-        shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-      }
-    XDestroyImage(img);
-    return shot;
-  }
+  typedef gwtest::WindowShot Shot;
+  static Shot Capture() { return gwtest::CaptureWindow(s_pWindow); }
 
   static SDL_Window* s_pWindow;
   CZepGameWnd m_Wnd;

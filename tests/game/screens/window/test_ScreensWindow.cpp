@@ -33,19 +33,12 @@
 #include "platform/WinMessages.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
-typedef std::array<int, 3> Rgb;
-
-struct Shot {
-  std::vector<Rgb> px;
-  int w = 0, h = 0;
-  Rgb At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
-    return px[size_t(y) * w + x];
-  }
-};
+typedef gwtest::Rgb Rgb;
+typedef gwtest::WindowShot Shot;
 
 SDL_Window* GameWindow() {
   CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
@@ -53,43 +46,13 @@ SDL_Window* GameWindow() {
 }
 
 // What the game's window shows, asked of the X server.
-Shot Capture() {
-  Shot shot;
-  SDL_Window* pWindow = GameWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
-  Display* d = info.info.x11.display;
-  XSync(d, False);
-  XWindowAttributes attrs;
-  if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
-  XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
-  if (!img) return shot;
-  shot.w = attrs.width;
-  shot.h = attrs.height;
-  shot.px.resize(size_t(shot.w) * shot.h);
-  for (int y = 0; y < shot.h; y++)
-    for (int x = 0; x < shot.w; x++) {
-      unsigned long v = XGetPixel(img, x, y);
-      shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-    }
-  XDestroyImage(img);
-  return shot;
-}
+Shot Capture() { return gwtest::CaptureWindow(GameWindow()); }
 
 // With GW_SHOTS set, the shots are written there as PPM files to look at.
 void Keep(const Shot& shot, const char* sName) {
   const char* sDir = std::getenv("GW_SHOTS");
   if (!sDir || shot.w == 0) return;
-  std::string sPath = std::string(sDir) + "/" + sName + ".ppm";
-  FILE* f = fopen(sPath.c_str(), "wb");
-  if (!f) return;
-  fprintf(f, "P6\n%d %d\n255\n", shot.w, shot.h);
-  for (const Rgb& p : shot.px) {
-    const unsigned char b[3] = {(unsigned char)p[0], (unsigned char)p[1], (unsigned char)p[2]};
-    fwrite(b, 1, 3, f);
-  }
-  fclose(f);
+  shot.Save(std::string(sDir) + "/" + sName + ".ppm");
 }
 
 // The bounding box of the pixels that differ (by more than a little) between

@@ -13,23 +13,14 @@
 #include "lib/font/ZepFont.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/host/HostGL.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
 class FontOnPagesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    HostGL_SetWindowAttributes();
-    s_pWindow = SDL_CreateWindow("font test", 0, 0, 320, 200, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (s_pWindow) HostGL_AttachWindow(s_pWindow);
-  }
-  static void TearDownTestSuite() {
-    HostGL_DetachWindow();
-    if (s_pWindow) SDL_DestroyWindow(s_pWindow);
-    s_pWindow = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  static void SetUpTestSuite() { s_pWindow = gwtest::OpenGLWindow("font test", 320, 200); }
+  static void TearDownTestSuite() { gwtest::CloseGLWindow(s_pWindow); }
   void SetUp() override {
     if (!s_pWindow || !HostGL_EnsureContext()) GTEST_SKIP() << "no window with GL";
     m_pDD = new DIRECTDRAW2;

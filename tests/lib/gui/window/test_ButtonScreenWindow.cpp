@@ -35,6 +35,7 @@
 #include "platform/WinTime.h"
 #include "platform/host/HostAudio.h"
 #include "platform/host/HostEvents.h"
+#include "tests/support/WindowShot.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/HostWindow.h"
 #include "tests/support/SdlInject.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-typedef std::array<int, 3> Rgb;
+typedef gwtest::Rgb Rgb;
 
 // The colours of the frames: 1 normal, 2 pressed, 3 disabled, 4 hilited.
 const Rgb kFrameColour[5] = {{0, 0, 0}, {40, 60, 200}, {200, 30, 30}, {128, 128, 128}, {250, 220, 40}};
@@ -177,47 +178,12 @@ class ButtonScreenWindowTest : public ::testing::Test {
   }
 
   // What the window shows, asked of the X server.
-  struct Shot {
-    std::vector<Rgb> px;
-    int w = 0, h = 0;
-    Rgb At(int x, int y) const {
-      if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
-      return px[size_t(y) * w + x];
-    }
-    // A picture of the capture for people (binary PPM).
-    void Save(const std::string& path) const {
-      FILE* f = fopen(path.c_str(), "wb");
-      if (!f) return;
-      fprintf(f, "P6\n%d %d\n255\n", w, h);
-      for (const Rgb& p : px) {
-        unsigned char b[3] = {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
-                              static_cast<unsigned char>(p[2])};
-        fwrite(b, 1, 3, f);
-      }
-      fclose(f);
-    }
-  };
+  typedef gwtest::WindowShot Shot;
   Shot Capture() {
-    Shot shot;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(m_pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
-    Display* d = info.info.x11.display;
-    XSync(d, False);
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
-    XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
-    if (!img) return shot;
-    shot.w = attrs.width;
-    shot.h = attrs.height;
-    shot.px.resize(size_t(shot.w) * shot.h);
-    for (int y = 0; y < shot.h; y++)
-      for (int x = 0; x < shot.w; x++) {
-        unsigned long v = XGetPixel(img, x, y);
-        shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-      }
-    XDestroyImage(img);
-    if (const char* dir = std::getenv("GW_GUI_SHOTS")) shot.Save(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+    Shot shot = gwtest::CaptureWindow(m_pWindow);
+    const char* dir = std::getenv("GW_GUI_SHOTS");
+    if (dir && shot.w > 0)
+      shot.Save(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
                 std::to_string(++m_nShots) + ".ppm");
     return shot;
   }

@@ -1,0 +1,88 @@
+// Window tests: a GL window of the host layer for a test suite, and what a
+// window shows, read back from the X server. Header only: the programs that
+// use it link X11 themselves.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostGL.h"
+
+namespace gwtest {
+
+typedef std::array<int, 3> Rgb;
+
+// Window pixels (red, green, blue) from the top left.
+struct WindowShot {
+  std::vector<Rgb> px;
+  int w = 0, h = 0;
+  Rgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
+    return px[size_t(y) * w + x];
+  }
+  // A picture of the capture for people (binary PPM).
+  void Save(const std::string& path) const {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (const Rgb& p : px) {
+      const unsigned char b[3] = {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
+                                  static_cast<unsigned char>(p[2])};
+      fwrite(b, 1, 3, f);
+    }
+    fclose(f);
+  }
+};
+
+// What the window shows, asked of the X server; empty without a window or
+// off X11.
+inline WindowShot CaptureWindow(SDL_Window* pWindow) {
+  WindowShot shot;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
+  Display* d = info.info.x11.display;
+  XSync(d, False);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
+  XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!img) return shot;
+  shot.w = attrs.width;
+  shot.h = attrs.height;
+  shot.px.resize(size_t(shot.w) * shot.h);
+  for (int y = 0; y < shot.h; y++)
+    for (int x = 0; x < shot.w; x++) {
+      unsigned long v = XGetPixel(img, x, y);
+      shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+  XDestroyImage(img);
+  return shot;
+}
+
+// A shown GL window at the top left, attached to the host GL layer; null
+// without a display.
+inline SDL_Window* OpenGLWindow(const char* sTitle, int w, int h) {
+  if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  HostGL_SetWindowAttributes();
+  SDL_Window* pWindow = SDL_CreateWindow(sTitle, 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (pWindow) HostGL_AttachWindow(pWindow);
+  return pWindow;
+}
+
+// Undoes OpenGLWindow and forgets the window.
+inline void CloseGLWindow(SDL_Window*& pWindow) {
+  HostGL_DetachWindow();
+  if (pWindow) SDL_DestroyWindow(pWindow);
+  pWindow = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace gwtest
