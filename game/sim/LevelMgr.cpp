@@ -66,6 +66,7 @@ bool CLevelMgr::Init(int nLevel, int nMode) {
   } else {
     LoadExternalLevelData();
   }
+  LogRefusedGoals();
   return true;
 }
 
@@ -289,6 +290,25 @@ bool CLevelMgr::GetPlayerGoalInfo(int nSlot, int& nType, int& nData1, int& nData
   nData1 = m_Data.Goals[nSlot].nData1;
   nData2 = m_Data.Goals[nSlot].nData2;
   return true;
+}
+
+int CLevelMgr::LogRefusedGoals() const {
+  int nRefused = 0;
+  for (int i = 0; i < LEVEL_NUM_GOALS; ++i) {
+    const LevelGoal_struct& g = m_Data.Goals[i];
+    const char* sWhy = GoalWords_GetRefusal(g.nType, g.nData1, g.nData2);
+    if (!sWhy) continue;
+    nRefused++;
+    Utils_LogTrace("CLevelMgr: level %i (mode %i) goal %i {%i, %i, %i} adds no goal: %s\n", m_nLevel, m_nMode, i + 1,
+                   (int)g.nType, (int)g.nData1, (int)g.nData2, sWhy);
+  }
+  return nRefused;
+}
+
+int CLevelMgr::GetTaxesCompoundCount(DWORD dwStateTime, int nCurrent) const {
+  const DWORD dwInterval = GetTaxesCompoundIntervalMillis();
+  if (dwInterval == 0) return nCurrent;
+  return (int)(dwStateTime / dwInterval);
 }
 
 bool CLevelMgr::IsTutorialLevel() const { return m_nMode == LEVEL_MODE_CAREER && m_nLevel >= 1 && m_nLevel <= 3; }

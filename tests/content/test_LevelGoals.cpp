@@ -226,6 +226,8 @@ class LevelGoals : public ::testing::Test {
       ASSERT_TRUE(m.GetPlayerGoalInfo(i, t, d1, d2));
       if (t == GOAL_NONE) continue;
       nGoals++;
+      const char* sRefused = GoalWords_GetRefusal(t, d1, d2);
+      EXPECT_EQ(nullptr, sRefused) << nLevel << " goal " << i + 1 << ": " << sRefused;
       EXPECT_EQ("", level.Unreachable(t, d1, d2))
           << (nMode ? "casual map " : "campaign level ") << nLevel << " goal " << i + 1 << ": code " << t << "("
           << d1 << ", " << d2 << ")";
