@@ -164,7 +164,9 @@ class LevelGoals : public ::testing::Test {
   }
   // The level file as the archive holds it: every key known, every goal
   // word known, the compounding interval never 0, the time limit sane.
-  void CheckFile(const char* sItem, CZepInfo& info) {
+  void CheckFile(const char* sPrefix, int nLevel, CZepInfo& info) {
+    char sItem[64];
+    snprintf(sItem, sizeof(sItem), "%s%02i", sPrefix, nLevel);
     SCOPED_TRACE(sItem);
     CRezItm* pItem = m_Rez.GetRezFromPath(sItem, CRezMgr::StrToType("ZIF"));
     ASSERT_NE(nullptr, pItem) << "missing from MAIN.REZ";
@@ -244,17 +246,15 @@ class LevelGoals : public ::testing::Test {
 TEST_F(LevelGoals, EveryCampaignLevelCanBeWonWithWhatItOffers) {
   g_nPlayMode = 0;
   for (int n = 1; n <= LEVEL_LAST_CAREER; ++n) {
-    SCOPED_TRACE(n);
-    char sItem[64];
-    snprintf(sItem, sizeof(sItem), "MAPS_LEVELS_CAREER%02i", n);
     CZepInfo info;
-    ASSERT_NO_FATAL_FAILURE(CheckFile(sItem, info));
+    ASSERT_NO_FATAL_FAILURE(CheckFile("MAPS_LEVELS_CAREER", n, info));
     CLevelMgr m;
     m.Init(n, 0);
     ASSERT_TRUE(m.LoadExternalLevelData());
     CheckGoals(n, 0, m);
   }
-  if (m_nWithoutTown) printf("level goals: %i campaign levels checked without a starting town (no layout yet)\n", m_nWithoutTown);
+  if (m_nWithoutTown)
+    printf("level goals: %i campaign levels checked without a starting town (no layout yet)\n", m_nWithoutTown);
 }
 
 TEST_F(LevelGoals, EveryCasualMapCanBeWonAndItsFileStatesWhatPlays) {
@@ -262,11 +262,8 @@ TEST_F(LevelGoals, EveryCasualMapCanBeWonAndItsFileStatesWhatPlays) {
   // for the designers, and must agree with it.
   g_nPlayMode = 1;
   for (int n = 1; n <= LEVEL_LAST_ENDLESS; ++n) {
-    SCOPED_TRACE(n);
-    char sItem[64];
-    snprintf(sItem, sizeof(sItem), "MAPS_LEVELS_ENDLESS%02i", n);
     CZepInfo info;
-    ASSERT_NO_FATAL_FAILURE(CheckFile(sItem, info));
+    ASSERT_NO_FATAL_FAILURE(CheckFile("MAPS_LEVELS_ENDLESS", n, info));
     CLevelMgr played;
     played.Init(n, 1);
     CheckGoals(n, 1, played);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using gwtest::SimTexts;
+using gwtest::GameTexts;
 
 // A plot that only knows whether it is prime.
 struct PrimePlot {
@@ -205,7 +205,7 @@ TEST(HouseData, PictureRectangles) {
 TEST(HouseData, SetupTakesLocalisedNamesBounded) {
   const std::string sLong(100, 'L');
   {
-    SimTexts texts("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Cottage\n"
+    GameTexts texts("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Cottage\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_1BR\nval=Cottages\n"
                    "[string]\nID=ZPS_HOUSE_NAME_2BR\nval=\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_CAFE\nval=" + sLong + "\n"
@@ -224,7 +224,7 @@ TEST(HouseData, SetupTakesLocalisedNamesBounded) {
     EXPECT_STREQ("", HD_GetHouseTypeName(-1, true));
   }
   // Later tests see the English names again.
-  SimTexts english("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Bungalow\n"
+  GameTexts english("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Bungalow\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_1BR\nval=Bungalows\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_CAFE\nval=Cafes\n");
   HD_Setup();

@@ -15,8 +15,8 @@
 namespace {
 
 using gwtest::SimArchive;
-using gwtest::SimLog;
-using gwtest::SimTexts;
+using gwtest::TempLog;
+using gwtest::GameTexts;
 
 // Every test starts in campaign play on a cleared manager and leaves the
 // globals as it found them.
@@ -201,7 +201,7 @@ TEST_F(LevelMgrTest, LevelFileOverridesKeyByKey) {
 }
 
 TEST_F(LevelMgrTest, LevelTimeFromAFileIsLimitedAndBadGoalWordsAreLogged) {
-  SimLog log;
+  TempLog log;
   // Milliseconds and the timer x 100 must stay inside 32 bits.
   const struct {
     const char* sValue;
@@ -390,7 +390,7 @@ TEST_F(LevelMgrTest, TutorialBonusAndFeatureGates) {
 }
 
 TEST_F(LevelMgrTest, TitlesAndNames) {
-  SimTexts texts(
+  GameTexts texts(
       "[string]\nID=ZPS_LEVELMGR_CITY_2\nval=Brookfall\n"
       "[string]\nID=ZPS_LEVELMGR_CITY_1\nval=Maple Vale\n"
       "[string]\nID=ZPS_LEVELMGR_TITLE_CAREER\nval=%s - NEIGHBORHOOD %i\n"
@@ -463,7 +463,7 @@ TEST(GoalWords, RefusedTriples) {
 }
 
 TEST_F(LevelMgrTest, SetUpLogsGoalsThatAddNothingAndCompoundingSurvivesAZeroInterval) {
-  SimLog log;
+  TempLog log;
   SimArchive rez;
   ASSERT_TRUE(rez.Open({{"MAPS/LEVELS/CAREER09.ZIF",
                          "[Goals]\nGoal2_Type=UPGRADE\nGoal3_Type=HOUSE\nGoal3_Data1=40\nTaxesCompoundIntervalSecs=0\n"}}));
