@@ -304,3 +304,54 @@ TEST_F(LevelGoals, TheCheckRefusesWhatTheBuiltInTableAsksForInVain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pack's English texts against the level manager's and the model
+// table's arguments: every level's title and every model's name.
+TEST_F(LevelGoals, TitlesAndModelNamesComeFromThePacksTexts) {
+  CRezItm* pItem = m_Rez.GetRezFromPath("INFO\\LANG-ENGLISH", CRezMgr::StrToType("ZIF"));
+  ASSERT_NE(nullptr, pItem);
+  const BYTE* p = pItem->Load();
+  ASSERT_NE(nullptr, p);
+  ASSERT_TRUE(g_ZepInfo.LoadFromBuf(reinterpret_cast<const char*>(p), (int)pItem->GetSize()));
+  pItem->UnLoad();
+
+  for (int nMode = 0; nMode <= 1; ++nMode) {
+    g_nPlayMode = nMode;
+    for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(nMode); ++n) {
+      CLevelMgr m;
+      m.SetLevel(n, nMode);
+      const std::string sCity = m.GetCityName(true);
+      const std::string sTitle = m.GetLevelTitle();
+      EXPECT_FALSE(sCity.empty()) << nMode << " " << n;
+      EXPECT_EQ(0u, sTitle.find(sCity)) << sTitle;
+      if (nMode == 0 && n <= LEVEL_LAST_CITY_LEVEL) {
+        EXPECT_NE(std::string::npos, sTitle.find(std::to_string(n))) << sTitle;
+      } else if (nMode == 0) {
+        EXPECT_GT(sTitle.size(), sCity.size()) << sTitle;
+      }
+    }
+  }
+  g_nPlayMode = 0;
+
+  EXPECT_EQ(1, HD_Setup());
+  std::set<std::string> names;
+  for (int nModel = 0; nModel < HOUSE_NUM_MODELS; ++nModel) {
+    const std::string sName = HD_GetNameForModel(nModel), sPlural = HD_GetPluralNameForModel(nModel);
+    EXPECT_FALSE(sName.empty());
+    EXPECT_NE(sName, sPlural);
+    names.insert(sName);
+  }
+  EXPECT_EQ((size_t)HOUSE_NUM_MODELS, names.size());
+  for (int nType = 0; nType < HOUSE_NUM_TYPES; ++nType) {
+    EXPECT_STRNE("", HD_GetHouseTypeName(nType, false)) << nType;
+    EXPECT_STRNE("", HD_GetHouseTypeName(nType, true)) << nType;
+  }
+  while (CZepInfoType* t = g_ZepInfo.GetFirstType()) {
+    g_ZepInfo.Delete(t);
+    delete t;
+  }
+}
+
+}  // namespace
