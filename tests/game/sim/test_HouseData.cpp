@@ -100,6 +100,12 @@ TEST(HouseData, PrimeValueAndRentWithAppeal) {
     EXPECT_EQ(c.nRent, HD_GetRentForModel(&plot, c.nModel, c.nAppeal)) << c.nModel << " " << c.nAppeal;
   }
   EXPECT_EQ(1450, HD_GetRentForModel(nullptr, 1, 200));
+  // A plot whose IsPrime is not const, as a plain pointer.
+  struct MutablePlot {
+    bool IsPrime() { return true; }
+  } mutablePlot;
+  EXPECT_EQ(60000, HD_GetValueForModel(&mutablePlot, 1));
+  EXPECT_EQ(900, HD_GetRentForModel(&mutablePlot, 1, 0));
 }
 
 TEST(HouseData, PercentagesAreSinglePrecision) {
