@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/app/GameGlobals.h"
-#include "game/app/GameUtils.h"
 #include "game/screens/DialogUtils.h"
 #include "platform/MessageBox.h"
+#include "tests/game/screens/ScreensTest.h"
 
 namespace {
 
@@ -20,19 +19,9 @@ class DialogUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("GABLEWOOD2_NO_DIALOGS", "1", 1);
-    Texts("[string]\nID=MSG_Q\nval=Play again?\n[string]\nID=CAP\nval=Question\n");
   }
-  void TearDown() override {
-    Dialog_SetTestDriver(nullptr);
-    Texts("");
-  }
-  static void Texts(const std::string& text) {
-    while (CZepInfoType* type = g_ZepInfo.GetFirstType()) {
-      g_ZepInfo.Delete(type);
-      delete type;
-    }
-    if (!text.empty()) g_ZepInfo.LoadFromBuf(text.data(), (int)text.size());
-  }
+  void TearDown() override { Dialog_SetTestDriver(nullptr); }
+  screenstest::GameTexts m_Texts{"[string]\nID=MSG_Q\nval=Play again?\n[string]\nID=CAP\nval=Question\n"};
   // The next dialog types into a field, then clicks a button.
   static void Answer(int nField, const std::string& sTyped, int nButton) {
     Dialog_SetTestDriver([=](HWND hDlg) {
