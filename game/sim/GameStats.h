@@ -67,6 +67,14 @@ class CGameStats {
   // checked to hold the whole record.
   unsigned char* Save(unsigned char* pOut) const;
   const unsigned char* Load(const unsigned char* pIn);
+  // The same within a buffer that ends at pEnd: null when the record does
+  // not fit.
+  unsigned char* Save(unsigned char* pOut, const unsigned char* pEnd) const {
+    return pOut && pEnd && pEnd - pOut >= GAMESTATS_RECORD_SIZE ? Save(pOut) : nullptr;
+  }
+  const unsigned char* Load(const unsigned char* pIn, const unsigned char* pEnd) {
+    return pIn && pEnd && pEnd - pIn >= GAMESTATS_RECORD_SIZE ? Load(pIn) : nullptr;
+  }
 
  private:
   int m_nBuys;

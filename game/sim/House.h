@@ -185,6 +185,14 @@ class CHouse {
   // cleared).
   BYTE* Save(BYTE* pOut) const;
   const BYTE* Load(const BYTE* pIn);
+  // The same within a buffer that ends at pEnd: null when the record does
+  // not fit.
+  BYTE* Save(BYTE* pOut, const BYTE* pEnd) const {
+    return pOut && pEnd && pEnd - pOut >= 4 * HOUSE_RECORD_WORDS ? Save(pOut) : nullptr;
+  }
+  const BYTE* Load(const BYTE* pIn, const BYTE* pEnd) {
+    return pIn && pEnd && pEnd - pIn >= 4 * HOUSE_RECORD_WORDS ? Load(pIn) : nullptr;
+  }
 
  private:
   // The value or rent of an upgrade level with the prime rule.

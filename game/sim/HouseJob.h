@@ -81,6 +81,14 @@ class CHouseJob {
   // also answers null for a type outside 0..11 (the job is then cleared).
   BYTE* Save(BYTE* pOut) const;
   const BYTE* Load(const BYTE* pIn);
+  // The same within a buffer that ends at pEnd: null when the record does
+  // not fit.
+  BYTE* Save(BYTE* pOut, const BYTE* pEnd) const {
+    return pOut && pEnd && pEnd - pOut >= 4 * HOUSEJOB_RECORD_WORDS ? Save(pOut) : nullptr;
+  }
+  const BYTE* Load(const BYTE* pIn, const BYTE* pEnd) {
+    return pIn && pEnd && pEnd - pIn >= 4 * HOUSEJOB_RECORD_WORDS ? Load(pIn) : nullptr;
+  }
 
  private:
   int m_nPlotIndex;
