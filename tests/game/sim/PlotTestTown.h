@@ -158,12 +158,15 @@ class Town : public CTownLinks, public CPlotLinks {
 };
 
 // A level, the player and a town of nPlots plots laid out in a row, the
-// links installed; the play screen in sub-state 2.
-class PlotTest : public ::testing::Test {
+// links installed; the play screen in sub-state 2. BASE is the test's own
+// base (an engine, a sound device).
+template <class BASE = ::testing::Test>
+class PlotTestT : public BASE {
  protected:
-  explicit PlotTest(int nPlots = 3) : town(nPlots) {}
+  explicit PlotTestT(int nPlots = 3) : town(nPlots) {}
 
   void SetUp() override {
+    BASE::SetUp();
     SetLevel(5, 0);
     g_pTownLinks = &town;
     g_pPlotLinks = &town;
@@ -189,6 +192,7 @@ class PlotTest : public ::testing::Test {
     g_nLevel = 0;
     g_nPlayMode = 0;
     g_dwDeltaTime = 0;
+    BASE::TearDown();
   }
 
   void SetLevel(int nLevel, int nMode) {
@@ -220,5 +224,7 @@ class PlotTest : public ::testing::Test {
   Town town;
   logictest::FakeLinks play;
 };
+
+using PlotTest = PlotTestT<>;
 
 }  // namespace plottest
