@@ -220,6 +220,45 @@ TEST_F(PlotStateTest, WorkshopDemolitionRefreshesTheBarOnlyWhenLightningGoes) {
   EXPECT_EQ(nBar + 1, town.nBarChanges) << "no refresh on frames without lightning to clear";
 }
 
+TEST_F(PlotStateTest, DamageAndTaxesCompoundOnlyFromTheirLevels) {
+  struct Case {
+    int nLevel, nMode, nState;
+    bool bCompounds;
+  } cases[] = {{18, 0, 1, false}, {19, 0, 1, true}, {4, 1, 1, false},
+               {5, 1, 1, true},   {998, 0, 8, false}, {999, 1, 8, true}};
+  for (const Case& c : cases) {
+    SetLevel(c.nLevel, c.nMode);
+    Place(0, 2, 1);
+    CMapPlot& plot = town.Plot(0);
+    if (c.nState == 1) plot.GetHouse()->SetDamage(1, 1);
+    plot.SetState(c.nState);
+    Run(100000);
+    int nCompound = c.nState == 1 ? plot.GetHouse()->GetCompoundDamage() : plot.GetHouse()->GetTaxCompound();
+    EXPECT_EQ(c.bCompounds, nCompound > 0) << "level " << c.nLevel << " mode " << c.nMode;
+  }
+}
+
+TEST_F(PlotStateTest, ParksGetDirtyAndShopsAskForHelpWhereTheLevelHasThem) {
+  SetLevel(5, 1);
+  Place(0, HOUSE_MODEL_PICNICPARK, 1);
+  Place(1, HOUSE_MODEL_FLORIST, 1);
+  ASSERT_EQ(1, town.Plot(1).StartProfitJob());
+  Run(g_LevelMgr.GetParkDirtyFirstTimeMillis() + 25);
+  EXPECT_EQ(14, town.Plot(0).GetState());
+  Run(g_LevelMgr.GetHelpWantedFirstTimeMillis() - g_LevelMgr.GetParkDirtyFirstTimeMillis());
+  EXPECT_EQ(13, town.Plot(1).GetState());
+  EXPECT_FALSE(town.Plot(1).IsJobInProgress());
+  EXPECT_GT(town.Plot(1).GetHouse()->GetJobSaveTime(), 0u);
+
+  // Not on a campaign level below their levels.
+  SetLevel(20, 0);
+  town.Plot(0).SetState(0);
+  town.Plot(1).SetState(0);
+  Run(400000);
+  EXPECT_EQ(0, town.Plot(0).GetState());
+  EXPECT_EQ(0, town.Plot(1).GetState());
+}
+
 TEST_F(PlotStateTest, RecordRoundTripsAndRefusesBadValues) {
   SetLevel(999, 0);
   CMapPlot& plot = town.Plot(1);
