@@ -441,7 +441,9 @@ const BYTE* CPlayer::Load(const BYTE* pIn) {
   pIn = m_BlueprintResGet.Load(pIn);
   const bool bValid = m_nMoney >= 0 && m_nMoney <= PLAYER_MAX_MONEY && m_nTotalWorkers >= 0 &&
                       m_nTotalWorkers <= PLAYER_MAX_WORKERS && m_nMaterials >= 0 &&
-                      m_nMaterials <= PLAYER_MAX_MATERIALS;
+                      m_nMaterials <= PLAYER_MAX_MATERIALS && m_WorkersResGet.GetData() >= 0 &&
+                      m_WorkersResGet.GetData() <= PLAYER_MAX_WORKERS && m_MaterialsResGet.GetData() >= 0 &&
+                      m_MaterialsResGet.GetData() <= PLAYER_MAX_MATERIALS;
   if (!bValid) {
     Clear();
     return nullptr;
