@@ -11,6 +11,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/sim/House.h"
+#include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapPlotBase.h"
