@@ -1,6 +1,5 @@
-// Helpers of the town tests: language texts loaded into the game's
-// information store for one test, the application log in a temporary file,
-// and a folder of files read as the game's archive.
+// Helpers of the town tests: language texts and the log (GameTexts.h), and
+// a folder of files read as the game's archive.
 //
 // A town for the simulation's tests: fake town-map links that record what
 // the houses, jobs and player tell them, a plot that holds a real house and
@@ -24,44 +23,10 @@
 #include "game/sim/MapPlotBase.h"
 #include "game/sim/TownLinks.h"
 #include "tests/game/app/GenericLogicsTestEnv.h"
+#include "tests/support/GameTexts.h"
 #include "tests/support/TestEnv.h"
 
 namespace gwtest {
-
-class SimTexts {
- public:
-  explicit SimTexts(const std::string& text) {
-    Empty();
-    g_ZepInfo.LoadFromBuf(text.data(), (int)text.size());
-  }
-  ~SimTexts() { Empty(); }
-  static void Empty() {
-    while (CZepInfoType* type = g_ZepInfo.GetFirstType()) {
-      g_ZepInfo.Delete(type);
-      delete type;
-    }
-  }
-};
-
-class SimLog {
- public:
-  SimLog() {
-    g_Log.Init(m_dir.File("game.log").c_str(), true, false);
-    g_bUseAppLog = true;
-  }
-  ~SimLog() {
-    g_bUseAppLog = false;
-    g_Log.Term();
-  }
-  std::string Text() const {
-    std::string text;
-    ReadFile(m_dir.File("game.log"), text);
-    return text;
-  }
-
- private:
-  TempDir m_dir;
-};
 
 // Files (paths relative to the folder, "MAPS/LEVELS/CAREER05.ZIF") written
 // into a temporary folder opened as an archive.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using gwtest::SimTexts;
+using gwtest::GameTexts;
 
 // A plot that only knows whether it is prime.
 struct PrimePlot {
@@ -100,6 +100,12 @@ TEST(HouseData, PrimeValueAndRentWithAppeal) {
     EXPECT_EQ(c.nRent, HD_GetRentForModel(&plot, c.nModel, c.nAppeal)) << c.nModel << " " << c.nAppeal;
   }
   EXPECT_EQ(1450, HD_GetRentForModel(nullptr, 1, 200));
+  // A plot whose IsPrime is not const, as a plain pointer.
+  struct MutablePlot {
+    bool IsPrime() { return true; }
+  } mutablePlot;
+  EXPECT_EQ(60000, HD_GetValueForModel(&mutablePlot, 1));
+  EXPECT_EQ(900, HD_GetRentForModel(&mutablePlot, 1, 0));
 }
 
 TEST(HouseData, PercentagesAreSinglePrecision) {
@@ -205,7 +211,7 @@ TEST(HouseData, PictureRectangles) {
 TEST(HouseData, SetupTakesLocalisedNamesBounded) {
   const std::string sLong(100, 'L');
   {
-    SimTexts texts("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Cottage\n"
+    GameTexts texts("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Cottage\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_1BR\nval=Cottages\n"
                    "[string]\nID=ZPS_HOUSE_NAME_2BR\nval=\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_CAFE\nval=" + sLong + "\n"
@@ -224,7 +230,7 @@ TEST(HouseData, SetupTakesLocalisedNamesBounded) {
     EXPECT_STREQ("", HD_GetHouseTypeName(-1, true));
   }
   // Later tests see the English names again.
-  SimTexts english("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Bungalow\n"
+  GameTexts english("[string]\nID=ZPS_HOUSE_NAME_1BR\nval=Bungalow\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_1BR\nval=Bungalows\n"
                    "[string]\nID=ZPS_HOUSE_NAME_PLURAL_CAFE\nval=Cafes\n");
   HD_Setup();

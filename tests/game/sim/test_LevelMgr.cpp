@@ -15,8 +15,8 @@
 namespace {
 
 using gwtest::SimArchive;
-using gwtest::SimLog;
-using gwtest::SimTexts;
+using gwtest::TempLog;
+using gwtest::GameTexts;
 
 // Every test starts in campaign play on a cleared manager and leaves the
 // globals as it found them.
@@ -201,7 +201,7 @@ TEST_F(LevelMgrTest, LevelFileOverridesKeyByKey) {
 }
 
 TEST_F(LevelMgrTest, LevelTimeFromAFileIsLimitedAndBadGoalWordsAreLogged) {
-  SimLog log;
+  TempLog log;
   // Milliseconds and the timer x 100 must stay inside 32 bits.
   const struct {
     const char* sValue;
@@ -390,7 +390,7 @@ TEST_F(LevelMgrTest, TutorialBonusAndFeatureGates) {
 }
 
 TEST_F(LevelMgrTest, TitlesAndNames) {
-  SimTexts texts(
+  GameTexts texts(
       "[string]\nID=ZPS_LEVELMGR_CITY_2\nval=Brookfall\n"
       "[string]\nID=ZPS_LEVELMGR_CITY_1\nval=Maple Vale\n"
       "[string]\nID=ZPS_LEVELMGR_TITLE_CAREER\nval=%s - NEIGHBORHOOD %i\n"
@@ -443,6 +443,45 @@ TEST(GoalWords, WordsAndCodes) {
   EXPECT_EQ(-1, CLevelMgr::GetGoalTypeFromString("PRIME"));
   EXPECT_STREQ("HOUSEAPPEAL_2BR", GoalWords_GetString(302));
   EXPECT_EQ(nullptr, GoalWords_GetString(10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoalWords, RefusedTriples) {
+  const struct {
+    int nType, d1, d2;
+    bool bRefused;
+  } cases[] = {{0, 0, 0, false},   {1, 115000, 0, false}, {1, -1, 0, true},    {2, 31, 1, true},  {2, 5, 0, true},
+               {2, 5, 1, false},   {4, -1, 0, true},      {15, 1, 4, true},    {102, 2, 4, false}, {102, -2, 4, true},
+               {205, 1, 0, false}, {13, 5, 1, false},     {10, 2, 0, false},   {22, -30, 0, false}, {99, 0, 0, true},
+               {-1, 0, 0, true},   {306, 1, 10, false},   {307, 1, 1, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.bRefused, GoalWords_GetRefusal(c.nType, c.d1, c.d2) != nullptr) << c.nType << " " << c.d1;
+  }
+}
+
+TEST_F(LevelMgrTest, SetUpLogsGoalsThatAddNothingAndCompoundingSurvivesAZeroInterval) {
+  TempLog log;
+  SimArchive rez;
+  ASSERT_TRUE(rez.Open({{"MAPS/LEVELS/CAREER09.ZIF",
+                         "[Goals]\nGoal2_Type=UPGRADE\nGoal3_Type=HOUSE\nGoal3_Data1=40\nTaxesCompoundIntervalSecs=0\n"}}));
+  g_pLevelRezMgr = rez.Rez();
+  m.Init(9, 0);
+  EXPECT_EQ(2, m.LogRefusedGoals());
+  const std::string sLog = log.Text();
+  EXPECT_NE(std::string::npos, sLog.find("level 9 (mode 0) goal 2 {15, 8, 1}")) << sLog;
+  EXPECT_NE(std::string::npos, sLog.find("goal 3 {2, 40, 1}")) << sLog;
+  EXPECT_EQ(std::string::npos, sLog.find("goal 1 ")) << sLog;
+
+  // A zero interval leaves the count; otherwise whole intervals count.
+  EXPECT_EQ(0u, m.GetTaxesCompoundIntervalMillis());
+  EXPECT_EQ(2, m.GetTaxesCompoundCount(100000, 2));
+  m.SetLevel(9, 0);  // default interval 38 s at level 9
+  EXPECT_EQ(38000u, m.GetTaxesCompoundIntervalMillis());
+  EXPECT_EQ(2, m.GetTaxesCompoundCount(76000, 0));
+  EXPECT_EQ(1, m.GetTaxesCompoundCount(75999, 0));
 }
 
 }  // namespace
