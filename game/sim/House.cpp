@@ -4,19 +4,18 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
-#include "game/app/LogicLinks.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/HouseSounds.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapPlotBase.h"
+#include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "game/sim/TownLinks.h"
 #include "lib/std/ZepRand.h"
 
 namespace {
 
-const int kSubStatePlay = 2;
 const int kPlotStateNormal = 0;
 const int kPlotStateHelpWanted = 13;
 const int kPlotStateParkDirty = 14;
@@ -42,8 +41,6 @@ const char* const kDamageWords[5] = {"", "plumbing", "electrical", "structural",
 const char* const kColorWords[6] = {"", "red", "green", "blue", "yellow", "pink"};
 const char* const kColorKeys[6] = {"", "ZPS_COLOR_RED", "ZPS_COLOR_GREEN", "ZPS_COLOR_BLUE", "ZPS_COLOR_YELLOW",
                                    "ZPS_COLOR_PINK"};
-
-int PlaySubState() { return g_pLogicLinks ? g_pLogicLinks->GetPlaySubState() : 0; }
 
 int ClampAppeal(int nAppeal) {
   if (nAppeal > HOUSE_MAX_APPEAL) return HOUSE_MAX_APPEAL;
@@ -289,41 +286,33 @@ int CHouse::SetRandomDamage() {
   return 1;
 }
 
-void CHouse::OnPlotChanged() const {
+bool CHouse::UpdateCompound(int& nCount, int nMax, DWORD dwStateTime) {
+  if (nCount > nMax - 1) return false;
+  const DWORD dwInterval = g_LevelMgr.GetTaxesCompoundIntervalMillis();
+  // A level file may set the interval to 0: nothing compounds then.
+  if (dwInterval == 0) return false;
+  DWORD dwSteps = dwStateTime / dwInterval;
+  if (dwSteps > DWORD(nMax)) dwSteps = DWORD(nMax);
+  if (int(dwSteps) == nCount) return false;
+  nCount = int(dwSteps);
   Town()->DoPlotCompoundAni(m_nPlotIndex);
   if (Town()->IsPlotSelected(m_nPlotIndex)) Town()->OnBarDataChange();
+  return true;
 }
 
 void CHouse::UpdateCompoundDamage(DWORD dwStateTime) {
-  if (m_nCompoundDamage > kMaxCompoundDamage - 1) return;
-  const DWORD dwInterval = g_LevelMgr.GetTaxesCompoundIntervalMillis();
-  // A level file may set the interval to 0: nothing compounds then.
-  if (dwInterval == 0) return;
-  DWORD dwSteps = dwStateTime / dwInterval;
-  if (dwSteps > DWORD(kMaxCompoundDamage)) dwSteps = kMaxCompoundDamage;
-  if (int(dwSteps) == m_nCompoundDamage) return;
-  m_nCompoundDamage = int(dwSteps);
-  HouseSounds_DamageCompound();
-  OnPlotChanged();
+  if (UpdateCompound(m_nCompoundDamage, kMaxCompoundDamage, dwStateTime)) HouseSounds_DamageCompound();
 }
 
 void CHouse::UpdateCompoundTaxes(DWORD dwStateTime) {
-  if (m_nTaxCompound > kMaxTaxCompound - 1) return;
-  const DWORD dwInterval = g_LevelMgr.GetTaxesCompoundIntervalMillis();
-  if (dwInterval == 0) return;
-  DWORD dwSteps = dwStateTime / dwInterval;
-  if (dwSteps > DWORD(kMaxTaxCompound)) dwSteps = kMaxTaxCompound;
-  if (int(dwSteps) == m_nTaxCompound) return;
-  m_nTaxCompound = int(dwSteps);
-  HouseSounds_TaxesCompound();
-  OnPlotChanged();
+  if (UpdateCompound(m_nTaxCompound, kMaxTaxCompound, dwStateTime)) HouseSounds_TaxesCompound();
 }
 
 // ---------------------------------------------------------------------------
 // Parks and shops
 
 void CHouse::UpdateDirtyPark(CMapPlotBase* pPlot, DWORD dwStateTime) {
-  if (PlaySubState() != kSubStatePlay || !pPlot || pPlot->GetState() != kPlotStateNormal) return;
+  if (Sim_GetPlaySubState() != SIM_SUBSTATE_PLAY || !pPlot || pPlot->GetState() != kPlotStateNormal) return;
   if (pPlot->GetHouse() != this || GetType() != HOUSE_TYPE_PARK) return;
   const DWORD dwDue =
       m_nDirtyParkCount == 0 ? g_LevelMgr.GetParkDirtyFirstTimeMillis() : g_LevelMgr.GetParkDirtyIntervalMillis();
@@ -334,7 +323,7 @@ void CHouse::UpdateDirtyPark(CMapPlotBase* pPlot, DWORD dwStateTime) {
 }
 
 void CHouse::UpdateHelpWanted(CMapPlotBase* pPlot, DWORD dwStateTime) {
-  if (PlaySubState() != kSubStatePlay || !pPlot || pPlot->GetState() != kPlotStateNormal) return;
+  if (Sim_GetPlaySubState() != SIM_SUBSTATE_PLAY || !pPlot || pPlot->GetState() != kPlotStateNormal) return;
   if (pPlot->GetHouse() != this || GetType() != HOUSE_TYPE_SHOP) return;
   if (m_nHelpWantedCount >= g_LevelMgr.GetHelpWantedMaxEvents()) return;
   if (Town()->IsHouseModelOwnedByPlayer(HOUSE_MODEL_BUSINESS)) return;

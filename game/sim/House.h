@@ -201,7 +201,9 @@ class CHouse {
   int ApplyValueAppeal(int nValue, int nExtra, bool bAllTypes) const;
   int ApplyRentAppeal(int nRent, int nExtra) const;
   bool IsOnPrimePlot() const;
-  void OnPlotChanged() const;
+  // One compounding count: how many whole intervals the state time holds,
+  // up to nMax; true when it changed (the effect and the bar are told).
+  bool UpdateCompound(int& nCount, int nMax, DWORD dwStateTime);
 
   int m_nPlotIndex;
   int m_nModel;

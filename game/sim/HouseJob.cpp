@@ -3,7 +3,7 @@
 #include "engine/core/Sound.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
-#include "game/app/LogicLinks.h"
+#include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "game/sim/SimSounds.h"
 #include "game/sim/TownLinks.h"
@@ -11,14 +11,8 @@
 
 namespace {
 
-// The play sub-states in which jobs run: play, and the closing sequence
-// after every goal is met (there nine times as fast).
-const int kSubStatePlay = 2;
-const int kSubStatePrePass = 5;
 // The developer's fast-forward key (Mac virtual key code).
 const int kFastKey = 32;
-
-int PlaySubState() { return g_pLogicLinks ? g_pLogicLinks->GetPlaySubState() : 0; }
 
 // The looping sound of each job type; null for none.
 const char* const kJobSoundNames[JOBTYPE_ASSIGN + 1] = {
@@ -64,28 +58,21 @@ int CHouseJob::Init(int nPlotIndex, int nType, int nData, DWORD dwDuration, int 
 
 int CHouseJob::Update() {
   if (!IsJobStarted()) return 0;
-  const int nSubState = PlaySubState();
-  if (nSubState != kSubStatePlay && nSubState != kSubStatePrePass) return 0;
+  // Jobs run in play and, nine times as fast, in the closing sequence.
+  const int nSubState = Sim_GetPlaySubState();
+  if (nSubState != SIM_SUBSTATE_PLAY && nSubState != SIM_SUBSTATE_PREPASS) return 0;
   if (!IsComplete()) {
     DWORD dwStep = g_dwDeltaTime;
     if (g_bDevMode && macIsKeyDown(kFastKey)) dwStep += 7 * g_dwDeltaTime;
-    if (nSubState == kSubStatePrePass) dwStep += 8 * g_dwDeltaTime;
+    if (nSubState == SIM_SUBSTATE_PREPASS) dwStep += 8 * g_dwDeltaTime;
     m_dwTime += dwStep;
   }
   return IsComplete() ? 1 : 0;
 }
 
-int CHouseJob::GetPercentComplete() const {
-  if (m_dwTime >= m_dwDuration) return 100;
-  if (m_dwTime == 0) return 0;
-  return int(float(m_dwTime) * 100.0f / float(m_dwDuration) + 0.5f);
-}
+int CHouseJob::GetPercentComplete() const { return Sim_GetPercentComplete(m_dwTime, m_dwDuration); }
 
-float CHouseJob::GetPercentCompleteFloat() const {
-  if (m_dwTime >= m_dwDuration) return 100.0f;
-  if (m_dwTime == 0) return 0.0f;
-  return float(m_dwTime) * 100.0f / float(m_dwDuration);
-}
+float CHouseJob::GetPercentCompleteFloat() const { return Sim_GetPercentCompleteFloat(m_dwTime, m_dwDuration); }
 
 BYTE* CHouseJob::Save(BYTE* pOut) const {
   if (!pOut) return nullptr;

@@ -4,7 +4,6 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
-#include "game/app/LogicLinks.h"
 #include "game/app/User.h"
 #include "game/sim/BarSounds.h"
 #include "game/sim/GameStats.h"
@@ -12,6 +11,7 @@
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapPlotBase.h"
 #include "game/sim/House.h"
+#include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "game/sim/TownLinks.h"
 #include "platform/WinInput.h"
@@ -73,13 +73,12 @@ const int kFirstBlueprintProduct = RD_NUM_WORKER_PRODUCTS + RD_NUM_MATERIAL_PROD
 // The first campaign level that starts with the model's blueprint; 0 never.
 const int kBlueprintStartLevel[PLAYER_NUM_BLUEPRINTS] = {
     0,  1,  5,  8,  13, 22, 32,  // empty plot, houses
-    0,  10, 0,  0,  0,  0,  0,  0, 0, 0, 0,  // Bank .. Cost-Mart
+    0,  10, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // Bank .. Cost-Mart
     12, 17, 24, 27,              // Recycling Center .. Business Center
     7,  16, 30, 34,              // parks
     9,  21, 26, 33,              // shops
 };
 
-const int kSubStatePlay = 2;
 const int kFastKey = 32;
 
 // Bar tabs and menus that show what arrives.
@@ -88,7 +87,23 @@ const int kMenuWorkers = 2, kMenuWorkersProgress = 6;
 const int kMenuMaterials = 3, kMenuMaterialsProgress = 7;
 const int kMenuBlueprints = 4, kMenuBlueprintsMore = 5, kMenuBlueprintsProgress = 8;
 
-int PlaySubState() { return g_pLogicLinks ? g_pLogicLinks->GetPlaySubState() : 0; }
+// A product's price, amount and seconds; price and time halved when the
+// player owns the building that halves them.
+int ProductCost(const ResProduct_struct* p, bool bHalved, int& nPrice, int& nAmount, int& nSeconds) {
+  if (!p) return 0;
+  nPrice = bHalved ? p->nPrice / 2 : p->nPrice;
+  nAmount = p->nAmount;
+  nSeconds = bHalved ? Utils_GetPercentageInMultiple(p->nSeconds, 50, 0) : p->nSeconds;
+  return 1;
+}
+
+// A purchase has arrived: the splash and flash of its tab unless one of its
+// menus is open.
+void ShowArrival(int nTab, int nMenu1, int nMenu2, int nMenu3) {
+  const int nMenu = Town()->GetBarMenuType();
+  if (nMenu != nMenu1 && nMenu != nMenu2 && nMenu != nMenu3) Town()->DoTabArrivalSplash(nTab);
+}
+
 bool IsTutorialRunning() { return g_LevelMgr.IsTutorialLevel() && Town()->IsTutorialActive(); }
 
 }  // namespace
@@ -132,7 +147,7 @@ int CPlrResGet::Init(int nData, DWORD dwDuration) {
 }
 
 int CPlrResGet::Update() {
-  if (!m_bValid || PlaySubState() != kSubStatePlay) return 0;
+  if (!m_bValid || Sim_GetPlaySubState() != SIM_SUBSTATE_PLAY) return 0;
   if (!IsComplete()) {
     m_dwTime += g_dwDeltaTime;
     if (g_bDevMode && macIsKeyDown(kFastKey)) m_dwTime += 7 * g_dwDeltaTime;
@@ -140,17 +155,9 @@ int CPlrResGet::Update() {
   return IsComplete() ? 1 : 0;
 }
 
-int CPlrResGet::GetPercentComplete() const {
-  if (m_dwTime >= m_dwDuration) return 100;
-  if (m_dwTime == 0) return 0;
-  return int(float(m_dwTime) * 100.0f / float(m_dwDuration) + 0.5f);
-}
+int CPlrResGet::GetPercentComplete() const { return Sim_GetPercentComplete(m_dwTime, m_dwDuration); }
 
-float CPlrResGet::GetPercentCompleteFloat() const {
-  if (m_dwTime >= m_dwDuration) return 100.0f;
-  if (m_dwTime == 0) return 0.0f;
-  return float(m_dwTime) * 100.0f / float(m_dwDuration);
-}
+float CPlrResGet::GetPercentCompleteFloat() const { return Sim_GetPercentCompleteFloat(m_dwTime, m_dwDuration); }
 
 DWORD CPlrResGet::GetDeltaCompletionTime() const { return m_dwTime >= m_dwDuration ? 0 : m_dwDuration - m_dwTime; }
 
@@ -272,16 +279,8 @@ bool CPlayer::CanConstructHouseModel(CMapPlotBase* pPlot, int nModel) const {
 // The shops
 
 int CPlayer::GetCostForWorkers(int nProduct, int& nPrice, int& nCount, int& nSeconds) const {
-  const ResProduct_struct* p = RD_GetWorkerProduct(nProduct);
-  if (!p) return 0;
-  nPrice = p->nPrice;
-  nCount = p->nAmount;
-  nSeconds = p->nSeconds;
-  if (Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_WORKSHOP)) {
-    nPrice /= 2;
-    nSeconds = Utils_GetPercentageInMultiple(nSeconds, 50, 0);
-  }
-  return 1;
+  return ProductCost(RD_GetWorkerProduct(nProduct), Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_WORKSHOP), nPrice,
+                     nCount, nSeconds);
 }
 
 bool CPlayer::CanGetWorkers(int nProduct) const {
@@ -299,17 +298,9 @@ int CPlayer::StartGetWorkers(int nProduct) {
 }
 
 int CPlayer::GetCostForMaterials(int nProduct, int& nPrice, int& nAmount, int& nSeconds) const {
-  const ResProduct_struct* p = RD_GetMaterialProduct(nProduct);
-  if (!p) return 0;
-  nPrice = p->nPrice;
-  nAmount = p->nAmount;
-  nSeconds = p->nSeconds;
-  if (Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_SAWMILL) ||
-      Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_RECYCLING)) {
-    nPrice /= 2;
-    nSeconds = Utils_GetPercentageInMultiple(nSeconds, 50, 0);
-  }
-  return 1;
+  const bool bHalved = Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_SAWMILL) ||
+                       Town()->IsHouseModelOwnedByPlayerEx(HOUSE_MODEL_RECYCLING);
+  return ProductCost(RD_GetMaterialProduct(nProduct), bHalved, nPrice, nAmount, nSeconds);
 }
 
 bool CPlayer::CanGetMaterials(int nProduct) const {
@@ -328,11 +319,8 @@ int CPlayer::StartGetMaterials(int nProduct) {
 }
 
 int CPlayer::GetCostForBlueprint(int nModel, int& nPrice, int& nSeconds) const {
-  const ResProduct_struct* p = RD_GetBlueprintProduct(nModel);
-  if (!p) return 0;
-  nPrice = p->nPrice;
-  nSeconds = p->nSeconds;
-  return 1;
+  int nAmount = 0;
+  return ProductCost(RD_GetBlueprintProduct(nModel), false, nPrice, nAmount, nSeconds);
 }
 
 bool CPlayer::CanGetBlueprint(int nModel) const {
@@ -376,31 +364,27 @@ void CPlayer::OnGetMoneyCompleted() {
 
 void CPlayer::OnGetWorkersCompleted() {
   AddWorkers(m_WorkersResGet.GetData());
-  const int nMenu = Town()->GetBarMenuType();
-  if (nMenu != kMenuWorkers && nMenu != kMenuWorkersProgress) Town()->DoTabArrivalSplash(kTabWorkers);
+  ShowArrival(kTabWorkers, kMenuWorkers, kMenuWorkersProgress, kMenuWorkersProgress);
   BarSounds_WorkerResGetDone();
   m_WorkersResGet.Term();
 }
 
 void CPlayer::OnGetMaterialsCompleted() {
   AddMaterials(m_MaterialsResGet.GetData());
-  const int nMenu = Town()->GetBarMenuType();
-  if (nMenu != kMenuMaterials && nMenu != kMenuMaterialsProgress) Town()->DoTabArrivalSplash(kTabMaterials);
+  ShowArrival(kTabMaterials, kMenuMaterials, kMenuMaterialsProgress, kMenuMaterialsProgress);
   BarSounds_MaterialResGetDone();
   m_MaterialsResGet.Term();
 }
 
 void CPlayer::OnGetBlueprintCompleted() {
   SetBlueprintOwned(m_BlueprintResGet.GetData());
-  const int nMenu = Town()->GetBarMenuType();
-  if (nMenu != kMenuBlueprints && nMenu != kMenuBlueprintsMore && nMenu != kMenuBlueprintsProgress)
-    Town()->DoTabArrivalSplash(kTabBlueprints);
+  ShowArrival(kTabBlueprints, kMenuBlueprints, kMenuBlueprintsMore, kMenuBlueprintsProgress);
   BarSounds_BlueprintResGetDone();
   m_BlueprintResGet.Term();
 }
 
 void CPlayer::Update() {
-  if (!IsTutorialRunning() && PlaySubState() == kSubStatePlay && !m_MoneyResGet.IsValid()) StartGetMoney();
+  if (!IsTutorialRunning() && Sim_GetPlaySubState() == SIM_SUBSTATE_PLAY && !m_MoneyResGet.IsValid()) StartGetMoney();
   bool bAny = false;
   if (m_MoneyResGet.Update()) {
     OnGetMoneyCompleted();

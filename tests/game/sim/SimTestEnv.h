@@ -18,6 +18,7 @@
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/sim/House.h"
+#include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapPlotBase.h"
