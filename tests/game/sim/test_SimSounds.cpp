@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,8 @@ class SimSoundsTest : public gwtest::SoundMgrTest {
   void StartWith(const std::vector<std::string>& names) {
     Start();
     g_pTrov = &m_Trov;
-    for (const std::string& s : names) {
+    // Each name once: the manager keeps the last sound added under a name.
+    for (const std::string& s : std::set<std::string>(names.begin(), names.end())) {
       CSound* p = AddWave(s.c_str(), gwtest::Wave(1, 22050, 22050));
       ASSERT_NE(nullptr, p) << s;
       m_Sounds[s] = p;
