@@ -72,3 +72,50 @@ const char* GoalWords_GetString(int nType) {
   }
   return nullptr;
 }
+
+const char* GoalWords_GetRefusal(int nType, int nData1, int nData2) {
+  const bool bModel1 = nData1 >= 0 && nData1 <= 30;
+  switch (nType) {
+    case GOAL_NONE:
+    case GOAL_TUTORIAL:
+    case GOAL_FULL:
+    case GOAL_EMPTY:
+    case GOAL_APPEAL:
+    case GOAL_NONNEGAPPEAL:
+    case GOAL_HOUSEAPPEAL:
+    case GOAL_MINAPPEAL:
+      return nullptr;
+    case GOAL_HOUSE:
+    case GOAL_PREMIER:
+      if (!bModel1) return "model outside 0..30";
+      return nData2 <= 0 ? "count below 1" : nullptr;
+    case GOAL_BLUEPRINT:
+      return bModel1 ? nullptr : "model outside 0..30";
+    case GOAL_UPGRADE:
+      return "the plain upgrade code names no upgrade level";
+    case GOAL_MONEY:
+    case GOAL_RENT:
+      return nData1 < 0 ? "negative amount" : nullptr;
+    case GOAL_COUNT:
+    case GOAL_BUY:
+    case GOAL_SELL:
+    case GOAL_CONSTRUCT:
+    case GOAL_PRIME:
+    case GOAL_INSPECT:
+    case GOAL_PERMIT:
+    case GOAL_DONATE:
+    case GOAL_FOURSTAR:
+    case GOAL_WORKERS:
+    case GOAL_DEMOLISH:
+    case GOAL_REPAIR:
+    case GOAL_PAINT:
+    case GOAL_LANDSCAPE:
+    case GOAL_OWNTYPE:
+      return nData1 < 0 ? "negative count" : nullptr;
+    default:
+      break;
+  }
+  if ((nType >= 101 && nType <= 104) || (nType >= 201 && nType <= 205)) return nData1 < 0 ? "negative count" : nullptr;
+  if (nType >= 301 && nType <= 306) return nullptr;
+  return "unknown goal code";
+}

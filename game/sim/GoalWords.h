@@ -46,3 +46,9 @@ enum enGoalType {
 int GoalWords_GetTypeFromString(const char* sWord);
 // The word of a code ("NONNEGAPPEAL" for 25), null for a code without one.
 const char* GoalWords_GetString(int nType);
+// Why a goal triple {code, data1, data2} adds no goal: a code outside the
+// table, the plain upgrade code 15, or data the goal's class refuses (a
+// negative count or amount, a model outside 0..30, a count of houses below
+// 1, an upgrade level outside 1..4). Null when the triple makes a goal (and
+// for code 0, which adds nothing and is no refusal).
+const char* GoalWords_GetRefusal(int nType, int nData1, int nData2);

@@ -110,14 +110,15 @@ int HD_GetValueForModelEx(int nModel, bool bPrime);
 // -95..95; not 0) (100 + appeal) % of it rounded down to a multiple of 25.
 int HD_GetRentForModelEx(int nModel, bool bPrime, int nAppeal);
 
-// The same for a plot (null: no plot), which answers IsPrime().
+// The same for a plot (null: no plot), which answers IsPrime() (the plot
+// class need not be complete where this header is read).
 template <class PLOT>
-int HD_GetValueForModel(const PLOT* pPlot, int nModel) {
+int HD_GetValueForModel(PLOT* pPlot, int nModel) {
   return HD_GetValueForModelEx(nModel, pPlot && pPlot->IsPrime());
 }
 inline int HD_GetValueForModel(std::nullptr_t, int nModel) { return HD_GetValueForModelEx(nModel, false); }
 template <class PLOT>
-int HD_GetRentForModel(const PLOT* pPlot, int nModel, int nAppeal) {
+int HD_GetRentForModel(PLOT* pPlot, int nModel, int nAppeal) {
   return HD_GetRentForModelEx(nModel, pPlot && pPlot->IsPrime(), nAppeal);
 }
 inline int HD_GetRentForModel(std::nullptr_t, int nModel, int nAppeal) {

@@ -36,10 +36,6 @@ CRezMgr* LevelRezMgr() { return g_pLevelRezMgr ? g_pLevelRezMgr : g_pStateRezMgr
 // Milliseconds of a record's seconds, in unsigned arithmetic.
 DWORD Millis(int32_t nSecs) { return (DWORD)nSecs * 1000u; }
 
-void DefaultIfZero(int32_t& nField, int nFirst, int nLast, int a, int b, int nLevel) {
-  if (nField == 0) nField = Utils_ScaleToRange(nFirst, nLast, a, b, nLevel);
-}
-
 void Upper(char* s) {
   for (; *s; ++s) *s = (char)toupper((unsigned char)*s);
 }
@@ -66,6 +62,7 @@ bool CLevelMgr::Init(int nLevel, int nMode) {
   } else {
     LoadExternalLevelData();
   }
+  LogRefusedGoals();
   return true;
 }
 
@@ -87,41 +84,48 @@ void CLevelMgr::SetDefaultValues() {
     SetDefaultValues_Endless();
 }
 
-void CLevelMgr::SetDefaultValues_Career() {
-  const int f = 1, l = LEVEL_LAST_CITY_LEVEL, n = m_nLevel;
-  LevelData_struct& d = m_Data;
+namespace {
+
+// Default timings of one mode: each field's value at the first and at the
+// last level of the range, linear in between.
+struct DefaultRange {
+  int32_t LevelData_struct::*pField;
+  int a, b;
+};
+const DefaultRange kCareerDefaults[] = {
+    {&LevelData_struct::nSellFirstTimeSecs, 45, 30},        {&LevelData_struct::nDamageFirstTimeSecs, 100, 45},
+    {&LevelData_struct::nDamageGameIntervalSecs, 60, 30},   {&LevelData_struct::nDamageHouseIntervalSecs, 75, 55},
+    {&LevelData_struct::nTaxesFirstTimeSecs, 120, 60},      {&LevelData_struct::nTaxesCompoundIntervalSecs, 45, 15},
+    {&LevelData_struct::nTaxesHouseIntervalSecs, 180, 90},  {&LevelData_struct::nHelpWantedFirstTimeSecs, 110, 70},
+    {&LevelData_struct::nHelpWantedIntervalSecs, 300, 240}, {&LevelData_struct::nHelpWantedMaxEvents, 1, 5},
+    {&LevelData_struct::nParkDirtyFirstTimeSecs, 120, 60},  {&LevelData_struct::nParkDirtyIntervalSecs, 240, 120},
+};
+const DefaultRange kEndlessDefaults[] = {
+    {&LevelData_struct::nSellFirstTimeSecs, 30, 30},        {&LevelData_struct::nDamageFirstTimeSecs, 90, 30},
+    {&LevelData_struct::nDamageGameIntervalSecs, 45, 20},   {&LevelData_struct::nDamageHouseIntervalSecs, 90, 45},
+    {&LevelData_struct::nTaxesFirstTimeSecs, 120, 60},      {&LevelData_struct::nTaxesCompoundIntervalSecs, 45, 15},
+    {&LevelData_struct::nTaxesHouseIntervalSecs, 180, 90},  {&LevelData_struct::nHelpWantedFirstTimeSecs, 90, 70},
+    {&LevelData_struct::nHelpWantedIntervalSecs, 150, 130}, {&LevelData_struct::nHelpWantedMaxEvents, 1, 6},
+    {&LevelData_struct::nParkDirtyFirstTimeSecs, 120, 60},  {&LevelData_struct::nParkDirtyIntervalSecs, 120, 60},
+};
+
+// Fields left 0 take their default; the expert time becomes half the
+// level time.
+template <size_t N>
+void ApplyDefaults(LevelData_struct& d, const DefaultRange (&ranges)[N], int nLastLevel, int nLevel) {
   if (d.nLevelExpertTimeSecs == 0) d.nLevelExpertTimeSecs = d.nLevelTimeSecs / 2;
-  DefaultIfZero(d.nSellFirstTimeSecs, f, l, 45, 30, n);
-  DefaultIfZero(d.nDamageFirstTimeSecs, f, l, 100, 45, n);
-  DefaultIfZero(d.nDamageGameIntervalSecs, f, l, 60, 30, n);
-  DefaultIfZero(d.nDamageHouseIntervalSecs, f, l, 75, 55, n);
-  DefaultIfZero(d.nTaxesFirstTimeSecs, f, l, 120, 60, n);
-  DefaultIfZero(d.nTaxesCompoundIntervalSecs, f, l, 45, 15, n);
-  DefaultIfZero(d.nTaxesHouseIntervalSecs, f, l, 180, 90, n);
-  DefaultIfZero(d.nHelpWantedFirstTimeSecs, f, l, 110, 70, n);
-  DefaultIfZero(d.nHelpWantedIntervalSecs, f, l, 300, 240, n);
-  DefaultIfZero(d.nHelpWantedMaxEvents, f, l, 1, 5, n);
-  DefaultIfZero(d.nParkDirtyFirstTimeSecs, f, l, 120, 60, n);
-  DefaultIfZero(d.nParkDirtyIntervalSecs, f, l, 240, 120, n);
+  for (const DefaultRange& r : ranges) {
+    if (d.*r.pField == 0) d.*r.pField = Utils_ScaleToRange(1, nLastLevel, r.a, r.b, nLevel);
+  }
 }
 
-void CLevelMgr::SetDefaultValues_Endless() {
-  const int f = 1, l = LEVEL_LAST_ENDLESS, n = m_nLevel;
-  LevelData_struct& d = m_Data;
-  if (d.nLevelExpertTimeSecs == 0) d.nLevelExpertTimeSecs = d.nLevelTimeSecs / 2;
-  DefaultIfZero(d.nSellFirstTimeSecs, f, l, 30, 30, n);
-  DefaultIfZero(d.nDamageFirstTimeSecs, f, l, 90, 30, n);
-  DefaultIfZero(d.nDamageGameIntervalSecs, f, l, 45, 20, n);
-  DefaultIfZero(d.nDamageHouseIntervalSecs, f, l, 90, 45, n);
-  DefaultIfZero(d.nTaxesFirstTimeSecs, f, l, 120, 60, n);
-  DefaultIfZero(d.nTaxesCompoundIntervalSecs, f, l, 45, 15, n);
-  DefaultIfZero(d.nTaxesHouseIntervalSecs, f, l, 180, 90, n);
-  DefaultIfZero(d.nHelpWantedFirstTimeSecs, f, l, 90, 70, n);
-  DefaultIfZero(d.nHelpWantedIntervalSecs, f, l, 150, 130, n);
-  DefaultIfZero(d.nHelpWantedMaxEvents, f, l, 1, 6, n);
-  DefaultIfZero(d.nParkDirtyFirstTimeSecs, f, l, 120, 60, n);
-  DefaultIfZero(d.nParkDirtyIntervalSecs, f, l, 120, 60, n);
+}  // namespace
+
+void CLevelMgr::SetDefaultValues_Career() {
+  ApplyDefaults(m_Data, kCareerDefaults, LEVEL_LAST_CITY_LEVEL, m_nLevel);
 }
+
+void CLevelMgr::SetDefaultValues_Endless() { ApplyDefaults(m_Data, kEndlessDefaults, LEVEL_LAST_ENDLESS, m_nLevel); }
 
 bool CLevelMgr::LoadExternalLevelData() {
   if (m_nMode != LEVEL_MODE_CAREER) return false;
@@ -289,6 +293,25 @@ bool CLevelMgr::GetPlayerGoalInfo(int nSlot, int& nType, int& nData1, int& nData
   nData1 = m_Data.Goals[nSlot].nData1;
   nData2 = m_Data.Goals[nSlot].nData2;
   return true;
+}
+
+int CLevelMgr::LogRefusedGoals() const {
+  int nRefused = 0;
+  for (int i = 0; i < LEVEL_NUM_GOALS; ++i) {
+    const LevelGoal_struct& g = m_Data.Goals[i];
+    const char* sWhy = GoalWords_GetRefusal(g.nType, g.nData1, g.nData2);
+    if (!sWhy) continue;
+    nRefused++;
+    Utils_LogTrace("CLevelMgr: level %i (mode %i) goal %i {%i, %i, %i} adds no goal: %s\n", m_nLevel, m_nMode, i + 1,
+                   (int)g.nType, (int)g.nData1, (int)g.nData2, sWhy);
+  }
+  return nRefused;
+}
+
+int CLevelMgr::GetTaxesCompoundCount(DWORD dwStateTime, int nCurrent) const {
+  const DWORD dwInterval = GetTaxesCompoundIntervalMillis();
+  if (dwInterval == 0) return nCurrent;
+  return (int)(dwStateTime / dwInterval);
 }
 
 bool CLevelMgr::IsTutorialLevel() const { return m_nMode == LEVEL_MODE_CAREER && m_nLevel >= 1 && m_nLevel <= 3; }

@@ -98,7 +98,8 @@ class CLevelMgr {
   void Clear();
   void Term();
 
-  // SetLevel, then the level file's overrides (campaign). Always true.
+  // SetLevel, then the level file's overrides (campaign); goal slots that
+  // would add no goal are named in the log. Always true.
   bool Init(int nLevel, int nMode);
   // Level below 1 becomes 1, above 999 becomes 999; the table's row (or a
   // zero record beyond the table), then the default timings.
@@ -164,6 +165,13 @@ class CLevelMgr {
 
   // Slot 0..3: the slot's goal triple and true; other slots false.
   bool GetPlayerGoalInfo(int nSlot, int& nType, int& nData1, int& nData2) const;
+  // Logs each goal slot whose triple the goal manager refuses; the count.
+  int LogRefusedGoals() const;
+
+  // How many taxes-compound intervals fit in a state time; nCurrent when
+  // the interval is 0 (a level file may set it so), so that compounding
+  // then stays where it is.
+  int GetTaxesCompoundCount(DWORD dwStateTime, int nCurrent) const;
 
   // Campaign and levels 1..3.
   bool IsTutorialLevel() const;

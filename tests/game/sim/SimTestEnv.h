@@ -1,14 +1,20 @@
-// A town for the simulation's tests: fake town-map links that record what
-// the houses, jobs and player tell them, a plot that holds a real house and
-// job, the play sub-state, and the level manager set to a level.
+// Helpers of the town tests: language texts and the log (GameTexts.h), a
+// folder of files read as the game's archive, and a town: fake town-map links
+// that record what the houses, jobs and player tell them, a plot that holds a
+// real house and job, the play sub-state, and the level manager set to a
+// level.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/rezmgr/RezMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseData.h"
@@ -17,6 +23,35 @@
 #include "game/sim/MapPlotBase.h"
 #include "game/sim/TownLinks.h"
 #include "tests/game/app/GenericLogicsTestEnv.h"
+#include "tests/support/GameTexts.h"
+#include "tests/support/TestEnv.h"
+
+namespace gwtest {
+
+// Files (paths relative to the folder, "MAPS/LEVELS/CAREER05.ZIF") written
+// into a temporary folder opened as an archive.
+class SimArchive {
+ public:
+  bool Open(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& f : files) {
+      const size_t nSlash = f.first.rfind('/');
+      if (nSlash != std::string::npos) {
+        const std::string sCmd = "mkdir -p '" + m_Dir.File(f.first.substr(0, nSlash)) + "'";
+        if (std::system(sCmd.c_str()) != 0) return false;
+      }
+      if (!WriteFile(m_Dir.File(f.first), f.second)) return false;
+    }
+    return m_Rez.Open(m_Dir.Path().c_str()) != 0;
+  }
+  CRezMgr* Rez() { return &m_Rez; }
+  ~SimArchive() { m_Rez.Close(); }
+
+ private:
+  TempDir m_Dir;
+  CRezMgr m_Rez;
+};
+
+}  // namespace gwtest
 
 namespace simtest {
 
