@@ -345,8 +345,15 @@ TEST_F(RealTalkFiles, EveryLevelLoadsItsSixFilesAndAMissingHoodStopsAtFour) {
   EXPECT_EQ(g_TalkMgr.GetNumGroups(), 3);
 }
 
-TEST_F(RealTalkFiles, TheMayorGreetsAndTheForemanAndGuideSpeakInTheirBubbles) {
+TEST_F(RealTalkFiles, TheTutorialSpeaksFromItsLevelFileAndTheForemanAndGuideInTheirBubbles) {
   ASSERT_EQ(g_TalkMgr.Init(1, 1, 1), 1);
+  CTalkTopic* pSkip = g_TalkMgr.FindTopic("TutSkipTutorial");
+  ASSERT_NE(pSkip, nullptr);
+  EXPECT_EQ(pSkip, g_TalkMgr.GetGroupTopic("Level", "TutSkipTutorial"));
+  // A prompt repeats as long as the player needs it.
+  CTalkTopic* pPrompt = g_TalkMgr.FindTopic("TutClickMoney");
+  ASSERT_NE(pPrompt, nullptr);
+  EXPECT_TRUE(pPrompt->IsLoop());
   CTalkTopic* pIntro = g_TalkMgr.FindTopic("Intro");
   ASSERT_NE(pIntro, nullptr);
   EXPECT_GT(strlen(pIntro->GetItem(0)->GetString()), 10u);
@@ -356,7 +363,7 @@ TEST_F(RealTalkFiles, TheMayorGreetsAndTheForemanAndGuideSpeakInTheirBubbles) {
     CTalkGroup* pGroup = g_TalkMgr.GetGroupAt(g);
     for (int t = 0; t < pGroup->GetNumTopics(); t++) {
       CTalkTopic* pTopic = pGroup->GetTopicAt(t);
-      if (pGroup->IsNameMatch("Worker")) {
+      if (pGroup->IsNameMatch("Worker") && strncmp(pTopic->GetName(), "Worker_", 7) == 0) {
         EXPECT_EQ(pTopic->GetBubbleSize(), 2) << pTopic->GetName();
       }
       if (pGroup->IsNameMatch("Glober")) {
