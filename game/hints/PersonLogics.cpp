@@ -13,9 +13,8 @@
 #include "game/app/Logics.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/Person.h"
+#include "game/hints/Sounds.h"
 #include "lib/std/ZepRand.h"
-
-CPersonSounds* g_pPersonSounds = nullptr;
 
 namespace {
 
@@ -45,33 +44,9 @@ const DWORD kClickAfterMs = 2000;
 // The bubble starts to fade this long before the line's stop time.
 const DWORD kFadeBeforeStopMs = 300;
 
-enum Cue { kCueAppear, kCueLeave, kCueBubbleAppear, kCueBubbleLeave, kCueBubbleDismiss };
-
-void PlayCue(Cue cue) {
-  if (!g_pPersonSounds) {
-    static bool s_bLogged = false;
-    if (!s_bLogged) Utils_LogTrace("Person sound cues are not built in\n");
-    s_bLogged = true;
-    return;
-  }
-  switch (cue) {
-    case kCueAppear:
-      g_pPersonSounds->PersonAppear();
-      break;
-    case kCueLeave:
-      g_pPersonSounds->PersonLeave();
-      break;
-    case kCueBubbleAppear:
-      g_pPersonSounds->TextBubbleAppear();
-      break;
-    case kCueBubbleLeave:
-      g_pPersonSounds->TextBubbleLeave();
-      break;
-    case kCueBubbleDismiss:
-      g_pPersonSounds->TextBubbleDismiss();
-      break;
-  }
-}
+const PersonCues s_GameCues = {Sounds_PersonAppear, Sounds_PersonLeave, Sounds_TextBubbleAppear,
+                               Sounds_TextBubbleLeave, Sounds_TextBubbleDismiss};
+PersonCues s_Cues = s_GameCues;
 
 // Transparency moving from a to b between the two game times.
 BYTE Fade(DWORD dwStart, DWORD dwEnd, int a, int b) {
@@ -158,14 +133,14 @@ int PersonLogic(CDynamic* pObj) {
     case PERSON_LOGIC_WAIT:
       Hide(pSprite);
       if (pPerson->IsAppear()) {
-        PlayCue(kCueAppear);
+        s_Cues.pPersonAppear();
         pLogic->SetState(PERSON_LOGIC_SHOWN);
       }
       break;
     case PERSON_LOGIC_SHOWN:
       Show(pSprite);
       if (!pPerson->IsAppear() && !pPerson->IsGlober()) {
-        PlayCue(kCueLeave);
+        s_Cues.pPersonLeave();
         pLogic->SetState(PERSON_LOGIC_FADEOUT_START);
       } else {
         pPerson->SetImageForSprite(pSprite);
@@ -274,7 +249,7 @@ int PersonBubbleLogic(CDynamic* pObj) {
     case PERSON_LOGIC_FADEIN:
       if (dwNow < pVars[kVarFadeStart]) break;
       if (!pVars[kVarSoundPlayed]) {
-        PlayCue(kCueBubbleAppear);
+        s_Cues.pBubbleAppear();
         pVars[kVarSoundPlayed] = 1;
       }
       if (!pPerson->IsTalking()) {
@@ -316,7 +291,7 @@ int PersonBubbleLogic(CDynamic* pObj) {
     case PERSON_LOGIC_FADEOUT:
       if (dwNow < pVars[kVarFadeStart]) break;
       if (!pVars[kVarSoundPlayed]) {
-        PlayCue(pPerson->IsTalking() ? kCueBubbleLeave : kCueBubbleDismiss);
+        pPerson->IsTalking() ? s_Cues.pBubbleLeave() : s_Cues.pBubbleDismiss();
         pVars[kVarSoundPlayed] = 1;
       }
       if (dwNow >= pVars[kVarFadeEnd]) {
@@ -337,6 +312,8 @@ int PersonBubbleLogic(CDynamic* pObj) {
   }
   return 1;
 }
+
+void PersonLogics_SetCues(const PersonCues* pCues) { s_Cues = pCues ? *pCues : s_GameCues; }
 
 void PersonLogics_Register() {
   Logics_SetFunction("PersonLogic", PersonLogic);

@@ -33,19 +33,18 @@ void SetBubbleImageSet(CSprite* pSprite, const CPerson* pPerson);
 void SetCoordForBubbleSize(CSprite* pSprite, const CPerson* pPerson);
 void SetBlinkImage(CSprite* pSprite, const CPerson* pPerson);
 
-// The sound cues of people and bubbles. The game's cue table installs them
-// (g_pPersonSounds); while none is installed the people are silent and the
-// log says so once.
-class CPersonSounds {
- public:
-  virtual ~CPersonSounds() {}
-  virtual void PersonAppear() = 0;
-  virtual void PersonLeave() = 0;
-  virtual void TextBubbleAppear() = 0;
-  virtual void TextBubbleLeave() = 0;
-  virtual void TextBubbleDismiss() = 0;
+// The sound cues the logics play: the game's Sounds_PersonAppear,
+// Sounds_PersonLeave, Sounds_TextBubbleAppear, Sounds_TextBubbleLeave and
+// Sounds_TextBubbleDismiss. Tests may put others in their place (null puts
+// the game's back).
+struct PersonCues {
+  BOOL (*pPersonAppear)();
+  BOOL (*pPersonLeave)();
+  BOOL (*pBubbleAppear)();
+  BOOL (*pBubbleLeave)();
+  BOOL (*pBubbleDismiss)();
 };
-extern CPersonSounds* g_pPersonSounds;
+void PersonLogics_SetCues(const PersonCues* pCues);
 
 // The people's logics join the game's list of named logics (once before
 // start-up); Unregister takes them out again.

@@ -19,15 +19,14 @@
 
 namespace {
 
-class RecordingSounds : public CPersonSounds {
- public:
-  void PersonAppear() override { cues.push_back("appear"); }
-  void PersonLeave() override { cues.push_back("leave"); }
-  void TextBubbleAppear() override { cues.push_back("bubble"); }
-  void TextBubbleLeave() override { cues.push_back("bubbleleave"); }
-  void TextBubbleDismiss() override { cues.push_back("dismiss"); }
-  std::vector<std::string> cues;
-};
+// The cues heard, in order.
+std::vector<std::string> s_Cues;
+BOOL CueAppear() { return s_Cues.push_back("appear"), 1; }
+BOOL CueLeave() { return s_Cues.push_back("leave"), 1; }
+BOOL CueBubble() { return s_Cues.push_back("bubble"), 1; }
+BOOL CueBubbleLeave() { return s_Cues.push_back("bubbleleave"), 1; }
+BOOL CueDismiss() { return s_Cues.push_back("dismiss"), 1; }
+const PersonCues kRecordedCues = {CueAppear, CueLeave, CueBubble, CueBubbleLeave, CueDismiss};
 
 const char* const kTalk =
     "[Short]\ntext1=Twenty bytes, right.\nMood=happy\n"
@@ -53,7 +52,8 @@ class PersonTest : public logictest::LogicTest {
     MakeSet("GLOBE_BUBBLE", {0, 1}, 436, 104);
     g_TalkMgr.Term();
     ASSERT_EQ(g_TalkMgr.AddGroupFromText("General", kTalk, int(strlen(kTalk))), 1);
-    g_pPersonSounds = &m_Sounds;
+    PersonLogics_SetCues(&kRecordedCues);
+    s_Cues.clear();
     g_bRawLeftClick = false;
     g_dwGameTime = kStart;
   }
@@ -63,7 +63,7 @@ class PersonTest : public logictest::LogicTest {
     LogicTest::TearDown();
     PersonLogics_Unregister();
     g_TalkMgr.Term();
-    g_pPersonSounds = nullptr;
+    PersonLogics_SetCues(nullptr);
     g_bRawLeftClick = false;
   }
   // One frame as the play screen runs it: the person, then the sprites.
@@ -86,7 +86,6 @@ class PersonTest : public logictest::LogicTest {
   // Opaque: shown without blending, or blended at transparency 0.
   static bool Opaque(CSprite* p) { return Visible(p) && (!p->IsDrawFlagSet(VISUAL_ALPHA) || p->GetAlphaValue() == 0); }
 
-  RecordingSounds m_Sounds;
   CPerson m_Person;
 };
 
@@ -99,7 +98,7 @@ TEST_F(PersonTest, ComesOnAfterTheDelayBubbleFollowsAndLeavesAfterSilence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nNumber);
     g_dwGameTime = kStart;
-    m_Sounds.cues.clear();
+    s_Cues.clear();
     ASSERT_EQ(m_Person.Init(c.nNumber, true), 1);
     Step();
     ASSERT_EQ(m_Person.StartTalking(c.sTopic, 500, false), 1);
@@ -117,7 +116,7 @@ TEST_F(PersonTest, ComesOnAfterTheDelayBubbleFollowsAndLeavesAfterSilence) {
     EXPECT_TRUE(m_Person.IsAppear());
     Step();
     EXPECT_TRUE(Opaque(Body()));
-    EXPECT_EQ(m_Sounds.cues, std::vector<std::string>{"appear"});
+    EXPECT_EQ(s_Cues, std::vector<std::string>{"appear"});
     EXPECT_FALSE(Visible(Bubble()));
 
     // The bubble fades in over 250 ms from the line's start.
@@ -161,7 +160,7 @@ TEST_F(PersonTest, ComesOnAfterTheDelayBubbleFollowsAndLeavesAfterSilence) {
     EXPECT_FALSE(m_Person.IsAppear());
     StepTo(g_dwGameTime + 250);
     EXPECT_FALSE(Visible(Body()));
-    EXPECT_EQ(m_Sounds.cues, (std::vector<std::string>{"appear", "bubble", "bubbleleave", "leave"}));
+    EXPECT_EQ(s_Cues, (std::vector<std::string>{"appear", "bubble", "bubbleleave", "leave"}));
     m_Person.Term();
     Step();
   }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/core/PageMgr.h"
+#include "engine/core/Sound.h"
+#include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/GameApp.h"
@@ -44,6 +46,12 @@ Shot Capture() {
 void Keep(const Shot& shot, const char* sName) {
   const char* sDir = std::getenv("GW_SHOTS");
   if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
+}
+
+// When the game's sound of that name last started (0: never).
+DWORD LastStart(const char* sSound) {
+  CSound* pSound = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->GetSound(sSound) : nullptr;
+  return pSound ? pSound->GetLastStartTime() : 0;
 }
 
 // Pixels in the rectangle that differ from the other shot.
@@ -161,6 +169,9 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   EXPECT_GT(Changed(bare, greeting, 490, 45, 880, 185), 20000) << "the bubble";
   EXPECT_GT(TextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
   EXPECT_EQ(TextPixels(bare, 500, 50, 870, 180), 0);
+  EXPECT_NE(LastStart("GAME_PERSONAPPEAR"), 0u);
+  EXPECT_NE(LastStart("GAME_BUBBLEAPPEAR"), 0u);
+  EXPECT_EQ(LastStart("GAME_BUBBLELEAVE"), 0u);
 
   // After the line (and its fade) the bubble is gone and the mayor stays.
   Frames(g_Person.GetTalkStopTime() - g_dwGameTime + 300);
@@ -169,6 +180,7 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   Keep(after, "person_after");
   EXPECT_LT(Changed(bare, after, 490, 45, 880, 185), 200) << "the bubble is gone";
   EXPECT_GT(Changed(bare, after, 900, 20, 1024, 210), 6000) << "the mayor stays";
+  EXPECT_NE(LastStart("GAME_BUBBLELEAVE"), 0u);
 }
 
 // Every line of every talk file, laid out in the game's font in the text
