@@ -39,6 +39,8 @@ const DWORD kLeaveAfterMs = 1000;
 const DWORD kLeaveAfterMsQuick = 300;
 // The time a person takes to come on before its bubble shows.
 const DWORD kAppearMs = 400;
+// A line lasting longer than this was started to stay.
+const DWORD kStayMark = 1899998;
 // A line that is ended runs on this long.
 const DWORD kEndTalkingMs = 250;
 // The pause before the next line of a chained topic.
@@ -154,7 +156,7 @@ int CPerson::DoLastTalk() {
 bool CPerson::IsReallyTalking() const { return m_bTalking && m_dwTalkStartTime <= g_dwGameTime; }
 
 bool CPerson::IsNoStopTalking() const {
-  return m_bTalking && m_dwTalkStopTime - m_dwTalkStartTime > PERSON_STAY_TIME - 1;
+  return m_bTalking && m_dwTalkStopTime - m_dwTalkStartTime > kStayMark;
 }
 
 DWORD CPerson::GetTalkCurTime() const { return IsReallyTalking() ? g_dwGameTime - m_dwTalkStartTime : 0; }

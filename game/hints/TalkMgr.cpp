@@ -268,6 +268,11 @@ BYTE* CTalkGroup::Save(BYTE* p) const {
 
 const BYTE* CTalkGroup::CheckRecord(const BYTE* p, const BYTE* pEnd) const {
   if (pEnd - p < TALK_NAME_SIZE + 4) return nullptr;
+  // The record's group stands at the same place as the loaded one.
+  char sName[TALK_NAME_SIZE];
+  memcpy(sName, p, TALK_NAME_SIZE);
+  sName[TALK_NAME_SIZE - 1] = 0;
+  if (!IsNameMatch(sName)) return nullptr;
   const int nTopics = GetInt(p + TALK_NAME_SIZE);
   if (nTopics != m_nNumTopics) return nullptr;
   p += TALK_NAME_SIZE + 4;

@@ -182,8 +182,9 @@ class CTalkMgr {
   // The advanced cursor, null for a null cursor or too little room.
   BYTE* Save(BYTE* p, const BYTE* pEnd) const;
   // Restores every topic's place from a record written for the same files
-  // (loaded by Init first). A record whose counts differ from the loaded
-  // files, or that runs past pEnd, fails (null) and changes nothing.
+  // (loaded by Init first). A record whose groups, topic or line counts
+  // differ from the loaded files, or that runs past pEnd, fails (null) and
+  // changes nothing.
   const BYTE* Load(const BYTE* p, const BYTE* pEnd);
 
  private:

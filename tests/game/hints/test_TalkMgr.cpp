@@ -276,6 +276,7 @@ TEST(TalkMgr, RecordsThatDoNotFitTheLoadedFilesFailAndChangeNothing) {
       {"topic count far above the cap", 71, 0x40, 0},
       {"line count differs", 72, 2, 0},
       {"line count above twenty", 72, 21, 0},
+      {"groups in another order", 4, 'L', 0},
       {"cut short", SIZE_MAX, 0, 1},
       {"only the group count", SIZE_MAX, 0, good.size() - 4},
   };
@@ -295,16 +296,17 @@ TEST(TalkMgr, RecordsThatDoNotFitTheLoadedFilesFailAndChangeNothing) {
   EXPECT_EQ(pMgr->Load(nullptr, nullptr), nullptr);
 
   // Next-line indexes out of range are brought into it; a name without
-  // its NUL is ended within its field.
+  // its NUL is read within its field (and then matches no group).
   std::vector<BYTE> odd = good;
   odd[72 + 4] = 0xF0;  // General/Plain next line 240
   odd[72 + 24 + 4] = 0xFF, odd[72 + 24 + 5] = 0xFF, odd[72 + 24 + 6] = 0xFF, odd[72 + 24 + 7] = 0xFF;  // -1
-  memset(&odd[4], 'N', 64);
   auto pOdd = SaveFixture(6);
   ASSERT_NE(pOdd->Load(odd.data(), odd.data() + odd.size()), nullptr);
   EXPECT_EQ(pOdd->GetGroupAt(0)->GetTopicAt(0)->GetNextIndex(), 3);
   EXPECT_EQ(pOdd->GetGroupAt(0)->GetTopicAt(1)->GetNextIndex(), 0);
-  EXPECT_EQ(strlen(pOdd->GetGroupAt(0)->GetName()), 63u);
+  memset(&odd[4], 'N', 64);
+  EXPECT_EQ(pOdd->Load(odd.data(), odd.data() + odd.size()), nullptr);
+  EXPECT_STREQ(pOdd->GetGroupAt(0)->GetName(), "General");
 }
 
 #ifdef GW_GAME_DATA
