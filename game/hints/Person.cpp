@@ -52,18 +52,6 @@ const unsigned int kBubbleColour = 0x0054A6;
 const unsigned int kBubbleRed = 0xC8050A;
 const int kBubbleCharSpacing = 25;
 
-void PutInt(BYTE* p, int32_t n) {
-  const uint32_t u = (uint32_t)n;
-  p[0] = BYTE(u);
-  p[1] = BYTE(u >> 8);
-  p[2] = BYTE(u >> 16);
-  p[3] = BYTE(u >> 24);
-}
-
-int32_t GetInt(const BYTE* p) {
-  return (int32_t)(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 CImageMgr* Images() { return g_Trov.GetImageMgr(); }
 
 }  // namespace
@@ -289,31 +277,31 @@ int CPerson::DrawTalkTextToBubbleImage() {
 BYTE* CPerson::Save(BYTE* p, const BYTE* pEnd) const {
   if (!p || !pEnd || pEnd - p < PERSON_SAVE_SIZE) return nullptr;
   memset(p, 0, PERSON_SAVE_SIZE);
-  PutInt(p + 0, m_nNumber);
-  PutInt(p + 4, m_nMood);
-  PutInt(p + 8, (int32_t)m_dwMoodTime);
-  PutInt(p + 12, (int32_t)m_dwSilentTime);
-  PutInt(p + 16, m_nNumTalksStarted);
-  PutInt(p + 20, m_bTalking ? 1 : 0);
-  PutInt(p + 24, (int32_t)m_dwTalkStartTime);
-  PutInt(p + 28, (int32_t)m_dwTalkStopTime);
-  PutInt(p + 32, m_nTopicMood);
+  Talk_PutInt(p + 0, m_nNumber);
+  Talk_PutInt(p + 4, m_nMood);
+  Talk_PutInt(p + 8, (int32_t)m_dwMoodTime);
+  Talk_PutInt(p + 12, (int32_t)m_dwSilentTime);
+  Talk_PutInt(p + 16, m_nNumTalksStarted);
+  Talk_PutInt(p + 20, m_bTalking ? 1 : 0);
+  Talk_PutInt(p + 24, (int32_t)m_dwTalkStartTime);
+  Talk_PutInt(p + 28, (int32_t)m_dwTalkStopTime);
+  Talk_PutInt(p + 32, m_nTopicMood);
   memcpy(p + 36, m_sTopic, sizeof(m_sTopic));
-  PutInt(p + 101, m_nBubbleSize);
-  PutInt(p + 105, m_nFontColor);
-  PutInt(p + 109, m_bAppear ? 1 : 0);
-  PutInt(p + 113, m_bAlwaysAppear ? 1 : 0);
-  PutInt(p + 117, (int32_t)m_dwAppearTime);
-  PutInt(p + 121, 0);
+  Talk_PutInt(p + 101, m_nBubbleSize);
+  Talk_PutInt(p + 105, m_nFontColor);
+  Talk_PutInt(p + 109, m_bAppear ? 1 : 0);
+  Talk_PutInt(p + 113, m_bAlwaysAppear ? 1 : 0);
+  Talk_PutInt(p + 117, (int32_t)m_dwAppearTime);
+  Talk_PutInt(p + 121, 0);
   if (!m_CurItem.Save(p + 125, pEnd)) return nullptr;
   return p + PERSON_SAVE_SIZE;
 }
 
 const BYTE* CPerson::Load(const BYTE* p, const BYTE* pEnd) {
   if (!p || !pEnd || pEnd - p < PERSON_SAVE_SIZE) return nullptr;
-  const int nMood = GetInt(p + 4), nTopicMood = GetInt(p + 32);
-  int nBubbleSize = GetInt(p + 101);
-  const int nNumber = GetInt(p + 0);
+  const int nMood = Talk_GetInt(p + 4), nTopicMood = Talk_GetInt(p + 32);
+  int nBubbleSize = Talk_GetInt(p + 101);
+  const int nNumber = Talk_GetInt(p + 0);
   if (nNumber == PERSON_GLOBER) nBubbleSize = TALK_BUBBLE_GLOBER;
   if (nNumber == PERSON_WORKER) nBubbleSize = TALK_BUBBLE_WORKER;
   if (!IsValidMood(nMood) || !IsValidMood(nTopicMood) || !Person_GetBubbleInfo(nBubbleSize)) {
@@ -323,20 +311,20 @@ const BYTE* CPerson::Load(const BYTE* p, const BYTE* pEnd) {
   RemovePersonSprites();
   m_nNumber = nNumber;
   m_nMood = nMood;
-  m_dwMoodTime = (DWORD)GetInt(p + 8);
-  m_dwSilentTime = (DWORD)GetInt(p + 12);
-  m_nNumTalksStarted = GetInt(p + 16);
-  m_bTalking = GetInt(p + 20) != 0;
-  m_dwTalkStartTime = (DWORD)GetInt(p + 24);
-  m_dwTalkStopTime = (DWORD)GetInt(p + 28);
+  m_dwMoodTime = (DWORD)Talk_GetInt(p + 8);
+  m_dwSilentTime = (DWORD)Talk_GetInt(p + 12);
+  m_nNumTalksStarted = Talk_GetInt(p + 16);
+  m_bTalking = Talk_GetInt(p + 20) != 0;
+  m_dwTalkStartTime = (DWORD)Talk_GetInt(p + 24);
+  m_dwTalkStopTime = (DWORD)Talk_GetInt(p + 28);
   m_nTopicMood = nTopicMood;
   memcpy(m_sTopic, p + 36, sizeof(m_sTopic));
   m_sTopic[sizeof(m_sTopic) - 1] = 0;
   m_nBubbleSize = nBubbleSize;
-  m_nFontColor = GetInt(p + 105);
-  m_bAppear = GetInt(p + 109) != 0;
-  m_bAlwaysAppear = GetInt(p + 113) != 0;
-  m_dwAppearTime = (DWORD)GetInt(p + 117);
+  m_nFontColor = Talk_GetInt(p + 105);
+  m_bAppear = Talk_GetInt(p + 109) != 0;
+  m_bAlwaysAppear = Talk_GetInt(p + 113) != 0;
+  m_dwAppearTime = (DWORD)Talk_GetInt(p + 117);
   m_CurItem.Load(p + 125, pEnd);
   if (m_bTalking) DrawTalkTextToBubbleImage();
   AddPersonSprites();

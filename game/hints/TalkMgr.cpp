@@ -17,16 +17,6 @@ CTalkMgr g_TalkMgr;
 
 namespace {
 
-void PutInt(BYTE* p, int32_t n) {
-  const uint32_t u = (uint32_t)n;
-  p[0] = BYTE(u);
-  p[1] = BYTE(u >> 8);
-  p[2] = BYTE(u >> 16);
-  p[3] = BYTE(u >> 24);
-}
-
-int32_t GetInt(const BYTE* p) { return (int32_t)(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
-
 bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 // A word of the topic's element compared ignoring case and surrounding blanks.
@@ -63,7 +53,7 @@ void CTalkItem::Copy(const CTalkItem& other) {
 BYTE* CTalkItem::Save(BYTE* p, const BYTE* pEnd) const {
   if (!p || !pEnd || pEnd - p < TALK_ITEM_SAVE_SIZE) return nullptr;
   memcpy(p, m_sText, TALK_TEXT_SIZE);
-  PutInt(p + TALK_TEXT_SIZE, m_nFontAdj);
+  Talk_PutInt(p + TALK_TEXT_SIZE, m_nFontAdj);
   return p + TALK_ITEM_SAVE_SIZE;
 }
 
@@ -71,7 +61,7 @@ const BYTE* CTalkItem::Load(const BYTE* p, const BYTE* pEnd) {
   if (!p || !pEnd || pEnd - p < TALK_ITEM_SAVE_SIZE) return nullptr;
   memcpy(m_sText, p, TALK_TEXT_SIZE);
   m_sText[TALK_TEXT_SIZE - 1] = 0;
-  m_nFontAdj = GetInt(p + TALK_TEXT_SIZE);
+  m_nFontAdj = Talk_GetInt(p + TALK_TEXT_SIZE);
   return p + TALK_ITEM_SAVE_SIZE;
 }
 
@@ -168,26 +158,26 @@ void CTalkTopic::Randomize(int nSeed) {
 bool CTalkTopic::IsNameMatch(const char* sName) const { return SameName(m_sName, sName); }
 
 BYTE* CTalkTopic::Save(BYTE* p) const {
-  PutInt(p, m_nNumItems);
-  PutInt(p + 4, m_nNextItem);
-  PutInt(p + 8, m_bLoop ? 1 : 0);
-  PutInt(p + 12, m_nRandomSeed);
-  PutInt(p + 16, m_nBubbleSize);
-  PutInt(p + 20, m_nFontColor);
+  Talk_PutInt(p, m_nNumItems);
+  Talk_PutInt(p + 4, m_nNextItem);
+  Talk_PutInt(p + 8, m_bLoop ? 1 : 0);
+  Talk_PutInt(p + 12, m_nRandomSeed);
+  Talk_PutInt(p + 16, m_nBubbleSize);
+  Talk_PutInt(p + 20, m_nFontColor);
   return p + TALK_TOPIC_SAVE_SIZE;
 }
 
-bool CTalkTopic::CheckRecord(const BYTE* p, int nNumItems) { return GetInt(p) == nNumItems; }
+bool CTalkTopic::CheckRecord(const BYTE* p, int nNumItems) { return Talk_GetInt(p) == nNumItems; }
 
 void CTalkTopic::ApplyRecord(const BYTE* p) {
-  m_nNumItems = GetInt(p);
-  int nNext = GetInt(p + 4);
+  m_nNumItems = Talk_GetInt(p);
+  int nNext = Talk_GetInt(p + 4);
   // The index may equal the count: the topic is used up.
   m_nNextItem = nNext < 0 ? 0 : (nNext > m_nNumItems ? m_nNumItems : nNext);
-  m_bLoop = GetInt(p + 8) != 0;
-  m_nRandomSeed = GetInt(p + 12);
-  m_nBubbleSize = GetInt(p + 16);
-  m_nFontColor = GetInt(p + 20);
+  m_bLoop = Talk_GetInt(p + 8) != 0;
+  m_nRandomSeed = Talk_GetInt(p + 12);
+  m_nBubbleSize = Talk_GetInt(p + 16);
+  m_nFontColor = Talk_GetInt(p + 20);
   if (m_nRandomSeed > 0 && m_nNumItems > 1) {
     // Back to the file's order first: the fresh load shuffled with a seed
     // of its own.
@@ -260,7 +250,7 @@ bool CTalkGroup::IsNameMatch(const char* sName) const { return SameName(m_sName,
 
 BYTE* CTalkGroup::Save(BYTE* p) const {
   memcpy(p, m_sName, TALK_NAME_SIZE);
-  PutInt(p + TALK_NAME_SIZE, m_nNumTopics);
+  Talk_PutInt(p + TALK_NAME_SIZE, m_nNumTopics);
   p += TALK_NAME_SIZE + 4;
   for (int i = 0; i < m_nNumTopics; i++) p = m_aryTopics[i].Save(p);
   return p;
@@ -273,7 +263,7 @@ const BYTE* CTalkGroup::CheckRecord(const BYTE* p, const BYTE* pEnd) const {
   memcpy(sName, p, TALK_NAME_SIZE);
   sName[TALK_NAME_SIZE - 1] = 0;
   if (!IsNameMatch(sName)) return nullptr;
-  const int nTopics = GetInt(p + TALK_NAME_SIZE);
+  const int nTopics = Talk_GetInt(p + TALK_NAME_SIZE);
   if (nTopics != m_nNumTopics) return nullptr;
   p += TALK_NAME_SIZE + 4;
   if (pEnd - p < (ptrdiff_t)TALK_TOPIC_SAVE_SIZE * nTopics) return nullptr;
@@ -389,7 +379,7 @@ int CTalkMgr::GetSaveSize() const {
 
 BYTE* CTalkMgr::Save(BYTE* p, const BYTE* pEnd) const {
   if (!p || !pEnd || pEnd - p < GetSaveSize()) return nullptr;
-  PutInt(p, m_nNumGroups);
+  Talk_PutInt(p, m_nNumGroups);
   p += 4;
   for (int i = 0; i < m_nNumGroups; i++) p = m_aryGroups[i].Save(p);
   return p;
@@ -399,8 +389,8 @@ const BYTE* CTalkMgr::Load(const BYTE* p, const BYTE* pEnd) {
   if (!p || !pEnd || pEnd - p < 4) return nullptr;
   // The whole record is checked against the loaded files first, so a bad
   // one leaves every topic as it was.
-  if (GetInt(p) != m_nNumGroups) {
-    Utils_LogTrace("CTalkMgr::Load() - %i groups saved, %i loaded\n", GetInt(p), m_nNumGroups);
+  if (Talk_GetInt(p) != m_nNumGroups) {
+    Utils_LogTrace("CTalkMgr::Load() - %i groups saved, %i loaded\n", Talk_GetInt(p), m_nNumGroups);
     return nullptr;
   }
   const BYTE* q = p + 4;

@@ -14,6 +14,9 @@
 //   Loop=true  Chain=true  Randomize=true
 #pragma once
 
+#include <cstdint>
+
+#include "platform/ByteOrder.h"
 #include "platform/WinTypes.h"
 
 class CZepInfo;
@@ -29,6 +32,16 @@ class CZepInfo;
 #define TALK_ITEM_SAVE_SIZE 518
 // Bytes of one topic in the manager's record.
 #define TALK_TOPIC_SAVE_SIZE 24
+
+// The saved records' integers: 32 bits, little-endian.
+inline void Talk_PutInt(BYTE* p, int32_t n) {
+  const uint32_t u = (uint32_t)n;
+  p[0] = BYTE(u);
+  p[1] = BYTE(u >> 8);
+  p[2] = BYTE(u >> 16);
+  p[3] = BYTE(u >> 24);
+}
+inline int32_t Talk_GetInt(const BYTE* p) { return (int32_t)ReadLE32(p); }
 
 enum { TALK_MOOD_NORMAL = 0, TALK_MOOD_LOOKING = 1, TALK_MOOD_HAPPY = 2, TALK_MOOD_CONCERNED = 3 };
 enum { TALK_BUBBLE_SMALL = 0, TALK_BUBBLE_LARGE = 1, TALK_BUBBLE_WORKER = 2, TALK_BUBBLE_GLOBER = 3 };
