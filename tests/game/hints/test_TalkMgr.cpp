@@ -1,6 +1,7 @@
 // Talk files: topics read from their keys, the caps, which file a topic is
 // taken from, line durations, shuffles, the saved record and bad records;
-// then the game's own talk files from the content pack.
+// then the game's own talk files from the content pack: every level loads
+// its six, and every line fits its bubble in the game's font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
-#include "lib/rez/ZepRezWrapRezMgr.h"
 #include "game/app/GameGlobals.h"
+#include "game/hints/Person.h"
 #include "game/hints/TalkMgr.h"
+#include "lib/font/ZepText.h"
+#include "lib/info/ZepInfo.h"
+#include "lib/rez/ZepRezWrapRezMgr.h"
 #include "lib/std/ZepRand.h"
 
 namespace {
@@ -374,6 +378,52 @@ TEST_F(RealTalkFiles, TheTutorialSpeaksFromItsLevelFileAndTheForemanAndGuideInTh
     }
   }
 }
+// Every line of every talk file, laid out in the game's font in the text
+// box of its topic's bubble, fits that box: nothing a person says is cut
+// off. (The sign topics are drawn on the sign's board instead.)
+TEST_F(RealTalkFiles, EveryLineFitsItsBubble) {
+  // The game's fonts, as start-up registers them.
+  CZepInfo info;
+  ASSERT_TRUE(info.Load("info\\game.zif", &m_Wrap));
+  ASSERT_TRUE(g_ZepText.Init(&info, &m_Wrap, "", true));
+  ASSERT_NE(g_ZepText.GetFont("Comic"), nullptr);
+  std::vector<std::string> files = {"Talks\\General.zif", "Talks\\Worker.zif", "Talks\\Glober.zif"};
+  for (int i = 1; i <= 44; i++) files.push_back("Talks\\Levels\\Level" + std::to_string(i) + ".zif");
+  for (int i = 1; i <= 6; i++) files.push_back("Talks\\Hoods\\Hood" + std::to_string(i) + ".zif");
+  for (int i = 1; i <= 9; i++) files.push_back("Talks\\People\\Person" + std::to_string(i) + ".zif");
+  const char* const arySignTopics[] = {"Intro", "IntroWinner", "Fail", "Pass", "PassWinner",
+                                       "PassEndless", "Gift", "Rate", "LevelPerfect"};
+  int nLines = 0;
+  for (const std::string& file : files) {
+    g_TalkMgr.Term();
+    ASSERT_EQ(g_TalkMgr.AddGroup("File", file.c_str()), 1) << file;
+    CTalkGroup* pGroup = g_TalkMgr.GetGroupAt(0);
+    for (int t = 0; t < pGroup->GetNumTopics(); t++) {
+      CTalkTopic* pTopic = pGroup->GetTopicAt(t);
+      bool bSign = false;
+      for (const char* sSign : arySignTopics) bSign = bSign || pTopic->IsNameMatch(sSign);
+      if (bSign) continue;
+      const PersonBubbleInfo* pInfo = Person_GetBubbleInfo(pTopic->GetBubbleSize());
+      ASSERT_NE(pInfo, nullptr);
+      for (int n = 0; n < pTopic->GetNumItems(); n++) {
+        const CTalkItem* pItem = pTopic->GetItem(n);
+        int l = pInfo->rcText.left, top = pInfo->rcText.top, r = pInfo->rcText.right, b = pInfo->rcText.bottom;
+        ASSERT_TRUE(g_ZepText.Draw(nullptr, nullptr, nullptr, pItem->GetString(), l, top, r, b, "Comic", 1300,
+                                   pInfo->nCharHeight + pItem->GetFontAdj(), 0, 255, 0, 0, 0, 128, 0,
+                                   ZEPTEXT_EXTENT, 25));
+        nLines++;
+        EXPECT_GE(top, pInfo->rcText.top - 1) << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
+        EXPECT_LE(b, pInfo->rcText.bottom + 1) << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
+        EXPECT_LE(r - l, pInfo->rcText.right - pInfo->rcText.left)
+            << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
+      }
+    }
+  }
+  g_TalkMgr.Term();
+  g_ZepText.Term();
+  EXPECT_GT(nLines, 250);
+}
+
 #endif
 
 }  // namespace

@@ -2,16 +2,15 @@
 // pack the build makes: the game starts in this process, a stage stands in
 // for the screen after the logo and shows the first neighborhood's map; the
 // mayor comes on, greets the player in the large bubble with the bubble's
-// text colour, and the bubble fades away when the line is over.
+// text colour and its sounds, and the bubble fades away when the line is
+// over.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sound.h"
@@ -26,7 +25,6 @@
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TalkMgr.h"
 #include "game/screens/Screens.h"
-#include "lib/font/ZepText.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "tests/support/TestEnv.h"
@@ -181,48 +179,6 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   EXPECT_LT(Changed(bare, after, 490, 45, 880, 185), 200) << "the bubble is gone";
   EXPECT_GT(Changed(bare, after, 900, 20, 1024, 210), 6000) << "the mayor stays";
   EXPECT_NE(LastStart("GAME_BUBBLELEAVE"), 0u);
-}
-
-// Every line of every talk file, laid out in the game's font in the text
-// box of its topic's bubble, fits that box: nothing a person says is cut
-// off. (The sign topics are drawn on the sign's board instead.)
-TEST_F(PersonWindowTest, EveryLineFitsItsBubble) {
-  ASSERT_EQ(StartGame(), 1);
-  ASSERT_NE(g_ZepText.GetFont("Comic"), nullptr);
-  std::vector<std::string> files = {"Talks\\General.zif", "Talks\\Worker.zif", "Talks\\Glober.zif"};
-  for (int i = 1; i <= 44; i++) files.push_back("Talks\\Levels\\Level" + std::to_string(i) + ".zif");
-  for (int i = 1; i <= 6; i++) files.push_back("Talks\\Hoods\\Hood" + std::to_string(i) + ".zif");
-  for (int i = 1; i <= 9; i++) files.push_back("Talks\\People\\Person" + std::to_string(i) + ".zif");
-  const char* const arySignTopics[] = {"Intro", "IntroWinner", "Fail", "Pass", "PassWinner",
-                                       "PassEndless", "Gift", "Rate", "LevelPerfect"};
-  int nLines = 0;
-  for (const std::string& file : files) {
-    g_TalkMgr.Term();
-    ASSERT_EQ(g_TalkMgr.AddGroup("File", file.c_str()), 1) << file;
-    CTalkGroup* pGroup = g_TalkMgr.GetGroupAt(0);
-    for (int t = 0; t < pGroup->GetNumTopics(); t++) {
-      CTalkTopic* pTopic = pGroup->GetTopicAt(t);
-      bool bSign = false;
-      for (const char* sSign : arySignTopics) bSign = bSign || pTopic->IsNameMatch(sSign);
-      if (bSign) continue;
-      const PersonBubbleInfo* pInfo = Person_GetBubbleInfo(pTopic->GetBubbleSize());
-      ASSERT_NE(pInfo, nullptr);
-      for (int n = 0; n < pTopic->GetNumItems(); n++) {
-        const CTalkItem* pItem = pTopic->GetItem(n);
-        int l = pInfo->rcText.left, top = pInfo->rcText.top, r = pInfo->rcText.right, b = pInfo->rcText.bottom;
-        ASSERT_TRUE(g_ZepText.Draw(nullptr, nullptr, nullptr, pItem->GetString(), l, top, r, b, "Comic", 1300,
-                                   pInfo->nCharHeight + pItem->GetFontAdj(), 0, 255, 0, 0, 0, 128, 0,
-                                   ZEPTEXT_EXTENT, 25));
-        nLines++;
-        EXPECT_GE(top, pInfo->rcText.top - 1) << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
-        EXPECT_LE(b, pInfo->rcText.bottom + 1) << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
-        EXPECT_LE(r - l, pInfo->rcText.right - pInfo->rcText.left)
-            << file << " [" << pTopic->GetName() << "] " << pItem->GetString();
-      }
-    }
-  }
-  g_TalkMgr.Term();
-  EXPECT_GT(nLines, 250);
 }
 
 }  // namespace
