@@ -372,6 +372,17 @@ TEST_F(PersonTest, TheRecordIs643BytesAtItsPlacesAndBadOnesAreRefused) {
   back.Term();
 }
 
+TEST_F(PersonTest, WithoutItsBubblePicturesALineStillRunsItsCourse) {
+  m_Trov.GetImageMgr()->RemoveImageSet("GAME_BAR_OPP_BUBBLES_SMALL");
+  ASSERT_EQ(m_Person.Init(1, true), 1);
+  EXPECT_EQ(m_Person.StartTalking("Short", 0, false), 0);
+  EXPECT_TRUE(m_Person.IsTalking());
+  EXPECT_EQ(m_Person.GetNumTalksStarted(), 0);
+  StepTo(kStart + 6000);
+  EXPECT_FALSE(m_Person.IsTalking());
+  EXPECT_FALSE(Visible(Bubble()));
+}
+
 TEST_F(PersonTest, NumbersAndMoodsOutsideTheirRangesAreRefused) {
   EXPECT_EQ(m_Person.Init(0, false), 0);
   EXPECT_EQ(m_Person.Init(11, false), 0);
