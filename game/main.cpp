@@ -3,9 +3,11 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/screens/Screens.h"
+#include "game/sim/PlotLogics.h"
 
 int main() {
   Screens_Register();
+  PlotLogics_Install();
   PersonLogics_Register();
   return Game_Main();
 }

@@ -124,77 +124,44 @@ void CMessageBoxBackground::DrawControl(CTrov* pTrov, CImageSet* pSet, int nFram
 }
 
 // ---------------------------------------------------------------------------
-// CMessageBoxButtonCtrl
+// The button and the radio button
 
-CMessageBoxButtonCtrl::~CMessageBoxButtonCtrl() { m_Background.Drop(GetTrov()); }
+template <class BASE>
+CTrov* CMessageBoxBackedCtrl<BASE>::OwnTrov() const {
+  return BASE::GetTrov() ? BASE::GetTrov() : g_pTrov;
+}
+
+template class CMessageBoxBackedCtrl<CZepGuiTrov32ButtonCtrl>;
+template class CMessageBoxBackedCtrl<CZepGuiTrov32RadioCtrl>;
 
 bool CMessageBoxButtonCtrl::Init(int nID, int x, int y, int nCommand, CTrov* pTrov, CImageSet* pSet, int nSound,
                                  int nFlags) {
-  const bool bResult = CZepGuiTrov32ButtonCtrl::Init(nID, x, y, nCommand, pTrov, pSet, nSound, nFlags);
-  m_Background.m_pSurface = nullptr;
-  return bResult;
+  m_Background.Drop(OwnTrov());
+  return CZepGuiTrov32ButtonCtrl::Init(nID, x, y, nCommand, pTrov, pSet, nSound, nFlags);
 }
 
 bool CMessageBoxButtonCtrl::Init(int nID, int x, int y, int nCommand, CTrov* pTrov, const char* sSetName,
                                  int nSound, int nFlags) {
-  const bool bResult = CZepGuiTrov32ButtonCtrl::Init(nID, x, y, nCommand, pTrov, sSetName, nSound, nFlags);
-  m_Background.m_pSurface = nullptr;
-  return bResult;
+  m_Background.Drop(OwnTrov());
+  return CZepGuiTrov32ButtonCtrl::Init(nID, x, y, nCommand, pTrov, sSetName, nSound, nFlags);
 }
-
-void CMessageBoxButtonCtrl::Term() {
-  CTrov* pTrov = GetTrov();
-  CZepGuiTrov32ButtonCtrl::Term();
-  m_Background.Drop(pTrov ? pTrov : g_pTrov);
-}
-
-void CMessageBoxButtonCtrl::Clear() {
-  CTrov* pTrov = GetTrov();
-  CZepGuiTrov32ButtonCtrl::Clear();
-  m_Background.Drop(pTrov ? pTrov : g_pTrov);
-}
-
-void CMessageBoxButtonCtrl::ResetBackgroudSave() { m_Background.Drop(GetTrov() ? GetTrov() : g_pTrov); }
 
 bool CMessageBoxButtonCtrl::Draw() {
   m_Background.DrawControl(GetTrov(), GetImageSet(), GetFrame(), m_nCenterX, m_nCenterY);
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// CMessageBoxRadioCtrl
-
-CMessageBoxRadioCtrl::~CMessageBoxRadioCtrl() { m_Background.Drop(GetTrov()); }
-
 bool CMessageBoxRadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CTrov* pTrov,
                                 CImageSet* pSet, int nSound, int nFlags) {
-  const bool bResult =
-      CZepGuiTrov32RadioCtrl::Init(nID, x, y, nOffCommand, nOnCommand, pTrov, pSet, nSound, nFlags);
-  m_Background.m_pSurface = nullptr;
-  return bResult;
+  m_Background.Drop(OwnTrov());
+  return CZepGuiTrov32RadioCtrl::Init(nID, x, y, nOffCommand, nOnCommand, pTrov, pSet, nSound, nFlags);
 }
 
 bool CMessageBoxRadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CTrov* pTrov,
                                 const char* sSetName, int nSound, int nFlags) {
-  const bool bResult =
-      CZepGuiTrov32RadioCtrl::Init(nID, x, y, nOffCommand, nOnCommand, pTrov, sSetName, nSound, nFlags);
-  m_Background.m_pSurface = nullptr;
-  return bResult;
+  m_Background.Drop(OwnTrov());
+  return CZepGuiTrov32RadioCtrl::Init(nID, x, y, nOffCommand, nOnCommand, pTrov, sSetName, nSound, nFlags);
 }
-
-void CMessageBoxRadioCtrl::Term() {
-  CTrov* pTrov = GetTrov();
-  CZepGuiTrov32RadioCtrl::Term();
-  m_Background.Drop(pTrov ? pTrov : g_pTrov);
-}
-
-void CMessageBoxRadioCtrl::Clear() {
-  CTrov* pTrov = GetTrov();
-  CZepGuiTrov32RadioCtrl::Clear();
-  m_Background.Drop(pTrov ? pTrov : g_pTrov);
-}
-
-void CMessageBoxRadioCtrl::ResetBackgroudSave() { m_Background.Drop(GetTrov() ? GetTrov() : g_pTrov); }
 
 bool CMessageBoxRadioCtrl::Draw() {
   int nFrame;

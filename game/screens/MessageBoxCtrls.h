@@ -48,45 +48,50 @@ struct CMessageBoxBackground {
   void DrawControl(CTrov* pTrov, CImageSet* pSet, int nFrame, int cx, int cy);
 };
 
-class CMessageBoxButtonCtrl : public CZepGuiTrov32ButtonCtrl {
+// A box control that keeps what lies under it: the background goes with
+// the control's Term, Clear and destruction.
+template <class BASE>
+class CMessageBoxBackedCtrl : public BASE {
  public:
-  CMessageBoxButtonCtrl() {}
-  ~CMessageBoxButtonCtrl() override;
+  ~CMessageBoxBackedCtrl() override { m_Background.Drop(OwnTrov()); }
+  void Term() override {
+    CTrov* pTrov = OwnTrov();
+    BASE::Term();
+    m_Background.Drop(pTrov);
+  }
+  void Clear() override {
+    CTrov* pTrov = OwnTrov();
+    BASE::Clear();
+    m_Background.Drop(pTrov);
+  }
+  void ResetBackgroudSave() { m_Background.Drop(OwnTrov()); }
+  CDirectSurf* GetBackground() const { return m_Background.m_pSurface; }
 
+ protected:
+  // The control's engine, or the game's before the control has one.
+  CTrov* OwnTrov() const;
+  CMessageBoxBackground m_Background;
+};
+
+class CMessageBoxButtonCtrl : public CMessageBoxBackedCtrl<CZepGuiTrov32ButtonCtrl> {
+ public:
   using CZepGuiTrov32ButtonCtrl::Init;
   bool Init(int nID, int x, int y, int nCommand, CTrov* pTrov, CImageSet* pSet, int nSound, int nFlags) override;
   bool Init(int nID, int x, int y, int nCommand, CTrov* pTrov, const char* sSetName, int nSound,
             int nFlags) override;
-  void Term() override;
-  void Clear() override;
   bool Draw() override;
-  void ResetBackgroudSave();
-  CDirectSurf* GetBackground() const { return m_Background.m_pSurface; }
-
- protected:
-  CMessageBoxBackground m_Background;
 };
 
-class CMessageBoxRadioCtrl : public CZepGuiTrov32RadioCtrl {
+class CMessageBoxRadioCtrl : public CMessageBoxBackedCtrl<CZepGuiTrov32RadioCtrl> {
  public:
-  CMessageBoxRadioCtrl() {}
-  ~CMessageBoxRadioCtrl() override;
-
   using CZepGuiTrov32RadioCtrl::Init;
   bool Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CTrov* pTrov, CImageSet* pSet, int nSound,
             int nFlags) override;
   bool Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CTrov* pTrov, const char* sSetName,
             int nSound, int nFlags) override;
-  void Term() override;
-  void Clear() override;
   // Frame 2 while on; 4 or 1 while flashing; 1; 3 when disabled. A radio
   // button does not light up under the pointer.
   bool Draw() override;
-  void ResetBackgroudSave();
-  CDirectSurf* GetBackground() const { return m_Background.m_pSurface; }
-
- protected:
-  CMessageBoxBackground m_Background;
 };
 
 // Redraws its track (frame 2, when it has one) and then its thumb (frame 1)

@@ -9,46 +9,13 @@
 #include "game/app/GameUtils.h"
 #include "platform/Profile.h"
 #include "platform/WinMisc.h"
+#include "tests/support/GameTexts.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-// Loads language texts into the game's information store for one test.
-class GameTexts {
- public:
-  explicit GameTexts(const std::string& text) {
-    Empty();
-    g_ZepInfo.LoadFromBuf(text.data(), (int)text.size());
-  }
-  ~GameTexts() { Empty(); }
-  static void Empty() {
-    while (CZepInfoType* type = g_ZepInfo.GetFirstType()) {
-      g_ZepInfo.Delete(type);
-      delete type;
-    }
-  }
-};
-
-// The application log in a temporary file.
-class TempLog {
- public:
-  TempLog() {
-    g_Log.Init(m_dir.File("game.log").c_str(), true, false);
-    g_bUseAppLog = true;
-  }
-  ~TempLog() {
-    g_bUseAppLog = false;
-    g_Log.Term();
-  }
-  std::string Text() const {
-    std::string text;
-    gwtest::ReadFile(m_dir.File("game.log"), text);
-    return text;
-  }
-
- private:
-  gwtest::TempDir m_dir;
-};
+using gwtest::GameTexts;
+using gwtest::TempLog;
 
 TEST(GameUtilsNumbers, TimesAndGrouping) {
   struct {

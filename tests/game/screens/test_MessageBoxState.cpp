@@ -66,20 +66,7 @@ class CScreenUnder : public CBaseState {
 };
 CZepGameState* MakeScreenUnder() { return new CScreenUnder; }
 
-class GameTexts {
- public:
-  explicit GameTexts(const std::string& text) {
-    Empty();
-    g_ZepInfo.LoadFromBuf(text.data(), (int)text.size());
-  }
-  ~GameTexts() { Empty(); }
-  static void Empty() {
-    while (CZepInfoType* type = g_ZepInfo.GetFirstType()) {
-      g_ZepInfo.Delete(type);
-      delete type;
-    }
-  }
-};
+using screenstest::GameTexts;
 
 class MessageBoxTest : public screenstest::ScreensTest {
  protected:
@@ -279,6 +266,39 @@ TEST_F(MessageBoxTest, ButtonFramesAndTheBackgroundTheyKeep) {
   ASSERT_NE(pNew->GetBackground(), nullptr);
   EXPECT_NE(pNew->GetBackground(), pOld);
   EXPECT_EQ(Pixel(*pNew->GetBackground(), 50, 20), kBoxColour);
+}
+
+TEST_F(MessageBoxTest, RadioButtonsAndSlidersOfTheBoxes) {
+  OpenOK();
+  MakeButtonSet("GAME_CHECKS", 30);
+  CMessageBoxRadioCtrl radio;
+  ASSERT_TRUE(radio.Init(9, 400, 400, 100, 101, &m_Trov, "GAME_CHECKS", 0, 640));
+  EXPECT_EQ(radio.GetBackground(), nullptr);
+  auto Draw = [&]() {
+    radio.Draw();
+    return Back(400, 400);
+  };
+  EXPECT_EQ(Draw(), kFrameColours[1]);
+  EXPECT_EQ(Pixel(*radio.GetBackground(), 15, 10), kBoxColour);
+  radio.SetHilited();
+  EXPECT_EQ(Draw(), kFrameColours[1]) << "no light under the pointer";
+  radio.SetState(1);
+  EXPECT_EQ(Draw(), kFrameColours[2]) << "on";
+  radio.SetDisabled();
+  EXPECT_EQ(Draw(), kFrameColours[3]) << "disabled wins";
+  radio.ResetBackgroudSave();
+  EXPECT_EQ(radio.GetBackground(), nullptr);
+
+  // A slider with a track draws the track, then the thumb; it keeps nothing.
+  MakeColouredSet("GAME_SLIDER", {1}, 10, 10, kFrameColours[1]);
+  MakeColouredSet("GAME_SLIDER", {2}, 200, 6, kFrameColours[2]);
+  CMessageBoxSliderCtrl slider;
+  ASSERT_TRUE(slider.Init(10, 1, 2, 3, &m_Trov, "GAME_SLIDER", 420, 350, 600, 350, 0, 100, 0, 510, 350, true,
+                          nullptr, 0, 0));
+  slider.Draw();
+  EXPECT_EQ(Back(slider.GetThumbX(), slider.GetThumbY()), kFrameColours[1]);
+  EXPECT_EQ(Back(560, 350), kFrameColours[2]);
+  EXPECT_EQ(slider.GetThumbSprite(), nullptr);
 }
 
 TEST_F(MessageBoxTest, HeaderFallsBackToTheDefaultThenToTheGameTitle) {
