@@ -1,0 +1,184 @@
+// The mayor of the first city on the real game's window, with the content
+// pack the build makes: the game starts in this process, a stage stands in
+// for the screen after the logo and shows the first neighborhood's map; the
+// mayor comes on, greets the player in the large bubble with the bubble's
+// text colour and its sounds, and the bubble fades away when the line is
+// over.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/PageMgr.h"
+#include "engine/core/Sound.h"
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "engine/rezmgr/RezMgr.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/StateMgr.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/TalkMgr.h"
+#include "game/screens/Screens.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+typedef gwtest::Rgb Rgb;
+typedef gwtest::WindowShot Shot;
+
+Shot Capture() {
+  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
+  return gwtest::CaptureWindow(pWnd ? pWnd->GetNativeWindow() : nullptr);
+}
+
+// With GW_SHOTS set, the shots are written there as PPM files to look at.
+void Keep(const Shot& shot, const char* sName) {
+  const char* sDir = std::getenv("GW_SHOTS");
+  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
+}
+
+// When the game's sound of that name last started (0: never).
+DWORD LastStart(const char* sSound) {
+  CSound* pSound = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->GetSound(sSound) : nullptr;
+  return pSound ? pSound->GetLastStartTime() : 0;
+}
+
+// Pixels in the rectangle that differ from the other shot.
+int Changed(const Shot& a, const Shot& b, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = t; y < bottom; y++)
+    for (int x = l; x < r; x++) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) n++;
+    }
+  return n;
+}
+
+// Pixels in the rectangle close to the bubble's text colour (0, 84, 166).
+int TextPixels(const Shot& s, int l, int t, int r, int b) {
+  int n = 0;
+  for (int y = t; y < b; y++)
+    for (int x = l; x < r; x++) {
+      const Rgb p = s.At(x, y);
+      if (p[0] < 60 && std::abs(p[1] - 84) < 40 && std::abs(p[2] - 166) < 50) n++;
+    }
+  return n;
+}
+
+// The screen after the logo: the map of the first neighborhood and the
+// mayor, run a frame at a time as the play screen runs them.
+class CPersonStage : public CZepGameState {
+ public:
+  static int s_nGreeted;
+  BOOL OnEnter(DWORD dwPrev) override {
+    CPageMgr* pPages = g_Trov.GetPageMgr();
+    CRezItm* pMap = g_RezMgr.GetRezFromPath("MAPS_IMAGES_BKGNDS_LEVEL01", CRezMgr::StrToType("PNG"));
+    if (pPages && pMap && pPages->AddPage(pMap, 2)) pPages->CopyBackPageToWorkPage();
+    if (g_TalkMgr.Init(1, 1, 1) && g_Person.Init(1, true)) {
+      g_Person.SetAlwaysAppear();
+      s_nGreeted = g_Person.StartTalking("Intro2", 0, false);
+    }
+    return CZepGameState::OnEnter(dwPrev);
+  }
+  BOOL OnUpdate() override {
+    g_Person.Update();
+    if (g_Trov.IsDrawOK()) {
+      g_Trov.UpdateObjects(1);
+      g_Trov.DrawFixedObjects();
+      g_Trov.DrawDynamicObjects();
+      g_Trov.FullSwap();
+    }
+    return 1;
+  }
+  BOOL OnExit(DWORD dwNext) override {
+    g_Person.Term();
+    g_TalkMgr.Term();
+    return CZepGameState::OnExit(dwNext);
+  }
+};
+int CPersonStage::s_nGreeted = -1;
+CZepGameState* MakeStage() { return new CPersonStage; }
+
+class PersonWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PersonLogics_Register();
+    CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeStage);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
+    PersonLogics_Unregister();
+    Screens_Unregister();
+  }
+  BOOL StartGame() {
+    Game_ReadStartupFile();
+    DWORD dwFlags = 0;
+    int nWidth = 0, nHeight = 0;
+    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+    return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
+  }
+  void Frame(DWORD dwMs) {
+    m_Clock.Advance(dwMs);
+    g_GameMgr.OnUpdate();
+  }
+  void Frames(DWORD dwMs) {
+    for (DWORD t = 0; t < dwMs; t += 25) Frame(25);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
+  ASSERT_EQ(StartGame(), 1);
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+  ASSERT_EQ(CPersonStage::s_nGreeted, 1);
+  Frame(25);
+  const Shot bare = Capture();
+  Keep(bare, "person_map");
+  ASSERT_EQ(bare.w, 1024);
+
+  // The mayor stands at (960, 112); the large bubble opens around (684, 115).
+  Frames(500);
+  const Shot greeting = Capture();
+  Keep(greeting, "person_greeting");
+  EXPECT_TRUE(g_Person.IsReallyTalking());
+  EXPECT_EQ(g_Person.GetTalkBubbleSize(), TALK_BUBBLE_LARGE);
+  EXPECT_GT(Changed(bare, greeting, 900, 20, 1024, 210), 6000) << "the mayor";
+  EXPECT_GT(Changed(bare, greeting, 490, 45, 880, 185), 20000) << "the bubble";
+  EXPECT_GT(TextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
+  EXPECT_EQ(TextPixels(bare, 500, 50, 870, 180), 0);
+  EXPECT_NE(LastStart("GAME_PERSONAPPEAR"), 0u);
+  EXPECT_NE(LastStart("GAME_BUBBLEAPPEAR"), 0u);
+  EXPECT_EQ(LastStart("GAME_BUBBLELEAVE"), 0u);
+
+  // After the line (and its fade) the bubble is gone and the mayor stays.
+  Frames(g_Person.GetTalkStopTime() - g_dwGameTime + 300);
+  EXPECT_FALSE(g_Person.IsTalking());
+  const Shot after = Capture();
+  Keep(after, "person_after");
+  EXPECT_LT(Changed(bare, after, 490, 45, 880, 185), 200) << "the bubble is gone";
+  EXPECT_GT(Changed(bare, after, 900, 20, 1024, 210), 6000) << "the mayor stays";
+  EXPECT_NE(LastStart("GAME_BUBBLELEAVE"), 0u);
+}
+
+}  // namespace
