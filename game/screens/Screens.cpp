@@ -8,12 +8,14 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MessageBoxState.h"
 
 namespace {
 
 CZepGameState* MakeLogoState() { return new CLogoState; }
 CZepGameState* MakeLogo2State() { return new CLogo2State; }
 CZepGameState* MakeLoadingState() { return new CLoadingState; }
+CZepGameState* MakeMessageBoxState() { return new CMessageBoxState; }
 
 }  // namespace
 
@@ -21,12 +23,13 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_LOGO, MakeLogoState);
   CStateMgr::SetStateMaker(GAMESTATE_LOGO2, MakeLogo2State);
   CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeLoadingState);
+  CStateMgr::SetStateMaker(GAMESTATE_MESSAGEBOX, MakeMessageBoxState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
 }
 
 void Screens_Unregister() {
-  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING}) CStateMgr::SetStateMaker(id, nullptr);
+  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX}) CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/DynamicMgr.h"
@@ -17,6 +18,7 @@
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "game/app/BaseState.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
 #include "game/app/Logics.h"
@@ -29,6 +31,22 @@
 #include "tests/support/TestEnv.h"
 
 namespace screenstest {
+
+// Language texts in the game's information store for one test.
+class GameTexts {
+ public:
+  explicit GameTexts(const std::string& text) {
+    Empty();
+    if (!text.empty()) g_ZepInfo.LoadFromBuf(text.data(), (int)text.size());
+  }
+  ~GameTexts() { Empty(); }
+  static void Empty() {
+    while (CZepInfoType* type = g_ZepInfo.GetFirstType()) {
+      g_ZepInfo.Delete(type);
+      delete type;
+    }
+  }
+};
 
 // Pages that need no display: the three page objects with their sizes; the
 // work and back pages get surfaces of the engine's surface manager once it

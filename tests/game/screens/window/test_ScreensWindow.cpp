@@ -2,7 +2,8 @@
 // the build makes: the loading screen with its bar part-way, a click and a
 // key made while loading that the logo never sees, then the logo's frames
 // (driven on the replaceable clock) with the ball and the star where they
-// belong and their sounds started.
+// belong and their sounds started; the About box opened by its command key
+// over the logo, and closed by a click on its OK button.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "engine/core/Sound.h"
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
+#include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -27,8 +29,12 @@
 #include "game/screens/LoadingState.h"
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/BoxLinks.h"
+#include "game/screens/DialogUtils.h"
+#include "game/screens/MessageBoxState.h"
 #include "game/screens/Screens.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "platform/host/HostMenuKeys.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
 #include "tests/support/SdlInject.h"
@@ -122,6 +128,34 @@ class CTitleStandIn : public CZepGameState {
 };
 CZepGameState* MakeTitleStandIn() { return new CTitleStandIn; }
 
+// The frame's links to the boxes, as the program wires them; what these
+// tests do not reach is refused.
+class CBoxLinks : public CFrameLinks {
+ public:
+  void DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) override {
+    Boxes_DoZifBox(nBoxID, sHeader, sBodyKey, nButton1, nButton2);
+  }
+  void DoBox(int nBoxID, const char* sHeader, int nStringNumber, int nButton1, int nButton2) override {
+    Boxes_DoBox(nBoxID, sHeader, nStringNumber, nButton1, nButton2);
+  }
+  int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
+  void DoZifMessage(const char* sKey, bool bFlag, int nBoxID) override { Dlg_DoZifMessage(sKey, bFlag, nBoxID); }
+  void DoAbout() override { Dlg_DoAbout(); }
+  void DoOptions(bool) override {}
+  void DoNetCheck(const char*) override {}
+  void OnNetCheckExit(LPARAM) override {}
+  void OnNoNetExit(LPARAM) override {}
+  void DoEmailCapture() override {}
+  void OnEmailCaptureExit(LPARAM) override {}
+  void SetGlobeSelectLevel(bool) override {}
+  BOOL PlayStateOnScreenChange(CZepGameState*) override { return 0; }
+  BOOL TitleStateOnScreenChange(CZepGameState*) override { return 0; }
+  void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
+  void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
+  void SetAmbientVolume(int) override {}
+  CCoverSpriteSet* MakeCoverSpriteSet() override { return nullptr; }
+};
+
 // Hands the queued window events and posted messages to the game.
 void PumpEvents() {
   for (int i = 0; i < 5; i++) {
@@ -147,6 +181,7 @@ class ScreensWindowTest : public ::testing::Test {
     gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
+    g_pFrameLinks = nullptr;
     g_GameApp.Term();
     gwtest::IgnoreRealPointerAndFocus(false);
     CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
@@ -158,7 +193,9 @@ class ScreensWindowTest : public ::testing::Test {
     DWORD dwFlags = 0;
     int nWidth = 0, nHeight = 0;
     Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-    return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
+    const BOOL bStarted = g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
+    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+    return bStarted;
   }
   // One game frame ms after the last.
   void Frame(DWORD dwMs) {
@@ -247,6 +284,76 @@ TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
   gwtest::InjectClick(GameWindow(), 500, 400);
   PumpEvents();
   EXPECT_EQ(s_nTitleEntered, 1);
+}
+
+// The box: walnut panel, a light plaque, white text and an orange button.
+bool IsWalnut(const Rgb& p) { return p[0] > p[2] + 15 && p[0] < 130 && p[1] < 100; }
+bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[1] < 215 && p[2] < 120; }
+
+TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
+  CBoxLinks links;
+  ASSERT_EQ(StartGame(), 1);
+  ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+  g_pFrameLinks = &links;
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+  Frame(25);
+  const Shot before = Capture();
+
+  // Its command key: Ctrl+I.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_I, true, KMOD_LCTRL);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_I, false, KMOD_LCTRL);
+  PumpEvents();
+  ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_MESSAGEBOX);
+  EXPECT_EQ(CMessageBoxState::m_nID, 42064);
+  EXPECT_NE(LastStart("GAME_DIALOGPOPUP"), 0u);
+  EXPECT_NE(std::string(CMessageBoxState::m_sBodyText).find(g_sVersionString), std::string::npos);
+  Frame(25);
+  Frame(25);
+  const Shot box = Capture();
+  Keep(box, "about_box");
+  ASSERT_EQ(box.w, 1024);
+
+  // The frame (480 x 300, centred: 272..752 x 234..534) on the logo.
+  const int l = 272, t = 234;
+  EXPECT_TRUE(IsWalnut(box.At(l + 40, t + 150))) << "panel";
+  EXPECT_TRUE(IsWalnut(box.At(l + 440, t + 200))) << "panel";
+  EXPECT_EQ(box.At(100, 100), before.At(100, 100)) << "the logo around it";
+  // The header plaque at the top, centred near box top + 66 - 30.
+  const Rgb plaque = box.At(512 - 150, t + 30);
+  EXPECT_GT(plaque[0], 170) << "light wood";
+  EXPECT_GT(plaque[0], plaque[2] + 60);
+  // White text in the body.
+  int nWhite = 0;
+  for (int y = t + 60; y < t + 200; y++)
+    for (int x = l + 24; x < l + 456; x++) {
+      const Rgb p = box.At(x, y);
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) nWhite++;
+    }
+  EXPECT_GT(nWhite, 300) << "body text";
+  // The OK button on the row at box bottom - 38, at the box centre.
+  const int yRow = t + 300 - 38;
+  EXPECT_TRUE(IsButtonFace(box.At(512 - 30, yRow + 4))) << box.At(512 - 30, yRow + 4)[0];
+
+  // Under the pointer the button lights up; a click on it closes the box.
+  gwtest::InjectMouseMove(GameWindow(), 512, yRow, 0, 0);
+  PumpEvents();
+  Frame(25);
+  const Shot lit = Capture();
+  Keep(lit, "about_box_lit");
+  const Rgb face = box.At(512 - 30, yRow + 4), litFace = lit.At(512 - 30, yRow + 4);
+  EXPECT_GT(litFace[0] + litFace[1] + litFace[2], face[0] + face[1] + face[2]) << "lit";
+  gwtest::InjectClick(GameWindow(), 512, yRow);
+  PumpEvents();
+  EXPECT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+  EXPECT_EQ(CMessageBoxState::m_nButtonPressed, MBCMD_OK);
+  EXPECT_EQ(Boxes_GetButtonPressed(), MBCMD_OK);
+  Frame(25);
+  Frame(25);
+  const Shot after = Capture();
+  Keep(after, "about_closed");
+  EXPECT_FALSE(IsWalnut(after.At(l + 40, t + 150))) << "the box is gone";
+  EXPECT_LT(Diff(before, after).n, 3000);
 }
 
 }  // namespace
