@@ -73,8 +73,6 @@ const char* CHouseUpgrade::GetNameForID(int nID) {
 // ---------------------------------------------------------------------------
 // CHouse: life cycle and queries
 
-int CHouse::GetTypeForModel(int nModel) { return HD_GetTypeFromModel(nModel); }
-
 void CHouse::Clear() {
   m_nPlotIndex = -1;
   m_nModel = 0;

@@ -5,6 +5,7 @@
 // parks dirty and make shops ask for help.
 #pragma once
 
+#include "game/sim/HouseData.h"
 #include "platform/WinTypes.h"
 
 class CMapPlotBase;
@@ -64,10 +65,10 @@ class CHouse {
   CHouse() { Clear(); }
   ~CHouse() {}
 
-  static bool IsValidModel(int nModel) { return nModel >= 0 && nModel <= 30; }
-  static bool IsValidType(int nType) { return nType >= 0 && nType <= 4; }
+  static bool IsValidModel(int nModel) { return HD_IsValidModel(nModel); }
+  static bool IsValidType(int nType) { return HD_IsValidType(nType); }
   // The house type of a model (0 for the empty plot and invalid models).
-  static int GetTypeForModel(int nModel);
+  static int GetTypeForModel(int nModel) { return HD_GetTypeFromModel(nModel); }
 
   // Life cycle.
   void Clear();

@@ -3,6 +3,7 @@
 #include "engine/core/Sound.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/hints/Sounds.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "game/sim/SimSounds.h"
@@ -22,13 +23,6 @@ const char* const kJobSoundNames[JOBTYPE_ASSIGN + 1] = {
 };
 
 const DWORD kStopFadeMs = 500;
-
-// A volume in percent of the master volume: 1..100 onto 1..master, 0 while
-// the master volume is 0.
-int ScaleVolumeToMaster(int nPercent) {
-  if (CSound::s_nMasterVolume <= 0) return 0;
-  return Utils_ScaleToRange(1, 100, 1, CSound::s_nMasterVolume, nPercent);
-}
 
 }  // namespace
 
@@ -120,7 +114,7 @@ CSound* CHouseJob::GetJobSound(int nType) {
 void CHouseJob::PlayJobSoundLoop(int nVolume) const {
   CSound* pSound = GetJobSound(m_nType);
   if (!pSound) return;
-  const int nScaled = ScaleVolumeToMaster(nVolume);
+  const int nScaled = Sounds_ScaleVolumeToMaster(nVolume);
   if (!pSound->IsBufPlaying())
     pSound->PlayBuf(nScaled, 0, 0, 1);
   else
@@ -129,7 +123,7 @@ void CHouseJob::PlayJobSoundLoop(int nVolume) const {
 
 void CHouseJob::FadeJobSoundLoopToVolume(int nVolume, DWORD dwMs) const {
   CSound* pSound = GetJobSound(m_nType);
-  if (pSound && pSound->IsBufPlaying()) pSound->FadeBufVolume(ScaleVolumeToMaster(nVolume), dwMs, 0);
+  if (pSound && pSound->IsBufPlaying()) pSound->FadeBufVolume(Sounds_ScaleVolumeToMaster(nVolume), dwMs, 0);
 }
 
 void CHouseJob::StopJobSoundLoop(int nType, bool bFade) {

@@ -10,9 +10,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
+#include "game/hints/Sounds.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/MapPlotBase.h"
-#include "game/sim/SimSounds.h"
 #include "lib/funcs/ZepFuncPointList.h"
 
 namespace {
@@ -66,7 +66,7 @@ void AddTrail(CSprite* pTruck) {
 void Arrive(CMapPlotBase* pPlot, bool bLead) {
   CHouseJob* pJob = pPlot->GetJob();
   if (pJob && pJob->IsValid()) pJob->IncNumDisplayWorkers();
-  SimSounds_PlaySound("GAME_JOBWORKERARRIVE");
+  Sounds_JobWorkerArrive();
   if (bLead) {
     pPlot->StartJob();
     pPlot->DoSplashAni();
@@ -164,7 +164,7 @@ int PlotLogics_DoHardhatDriveAni(CMapPlotBase* pPlot, bool bTest) {
     pLogic->SetTimeDelay(kFirstDelay + DWORD(i * nStep));
     nSent++;
   }
-  SimSounds_PlaySound("GAME_JOBDRIVESTART");
+  Sounds_JobDriveStart();
   return nSent;
 }
 
