@@ -24,27 +24,31 @@ class ImagesWindowTest : public WindowTest {
     g_bLoadPngAlphaMasks = m_bOldAlpha;
     WindowTest::TearDown();
   }
+  // Starts the engine with the archive's set GAME_FX: GLOW1, 8 x 4 red,
+  // columns 0-1 alpha 0, 2-3 alpha 128, 4-7 opaque. Null on failure.
+  CImageMgr* StartWithGlow() {
+    imgtest::Bytes px;
+    for (int y = 0; y < 4; y++)
+      for (int x = 0; x < 8; x++) px.insert(px.end(), {255, 0, 0, BYTE(x < 2 ? 0 : x < 4 ? 128 : 255)});
+    imgtest::Bytes png = imgtest::EncodePng(8, 4, PNG_COLOR_TYPE_RGBA, 8, px);
+    CRezWriter writer;
+    writer.AddItem("GAME/IMAGES/FX", "GLOW1", CRezMgr::StrToType("PNG"), std::string(png.begin(), png.end()));
+    if (!writer.WriteToMemory(m_aRezBytes) || !m_Rez.OpenFromMemory(m_aRezBytes.data(), DWORD(m_aRezBytes.size())))
+      return nullptr;
+    if (Start() != 1) return nullptr;
+    CImageMgr* images = m_Trov.GetImageMgr();
+    images->SetSourceColorKeyForBitDepth(255, 0, 255);
+    return images->AddImageSets(m_Rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_") == 1 ? images : nullptr;
+  }
   BYTE m_bOldAlpha = 0;
+  std::vector<BYTE> m_aRezBytes;
+  CRezMgr m_Rez;
 };
 
 TEST_F(ImagesWindowTest, APngWithAlphaFromTheArchiveDrawsBlended) {
-  // 8 x 4: columns 0-1 alpha 0, 2-3 alpha 128, 4-7 opaque; all red.
-  imgtest::Bytes px;
-  for (int y = 0; y < 4; y++)
-    for (int x = 0; x < 8; x++) px.insert(px.end(), {255, 0, 0, BYTE(x < 2 ? 0 : x < 4 ? 128 : 255)});
-  imgtest::Bytes png = imgtest::EncodePng(8, 4, PNG_COLOR_TYPE_RGBA, 8, px);
-  CRezWriter writer;
-  writer.AddItem("GAME/IMAGES/FX", "GLOW1", CRezMgr::StrToType("PNG"), std::string(png.begin(), png.end()));
-  std::vector<BYTE> bytes;
-  ASSERT_TRUE(writer.WriteToMemory(bytes));
-  CRezMgr rez;
-  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
-
-  ASSERT_EQ(Start(), 1);
-  CImageMgr* images = m_Trov.GetImageMgr();
-  images->SetSourceColorKeyForBitDepth(255, 0, 255);
+  CImageMgr* images = StartWithGlow();
+  ASSERT_TRUE(images);
   EXPECT_EQ(CImageMgr::GetSourceColorKey(), 0xFF00FF00u);
-  ASSERT_EQ(images->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
   CImage* glow = images->GetImage("GAME_FX", 1);
   ASSERT_TRUE(glow);
 
@@ -77,20 +81,8 @@ TEST_F(ImagesWindowTest, APngWithAlphaFromTheArchiveDrawsBlended) {
 // (text pictures, composed boards) draw as before after switching to full
 // screen and back, and go away cleanly afterwards.
 TEST_F(ImagesWindowTest, EveryImageSurvivesSwitchesBetweenWindowAndFullScreen) {
-  imgtest::Bytes px;
-  for (int i = 0; i < 8 * 4; i++) px.insert(px.end(), {255, 0, 0, 255});
-  imgtest::Bytes png = imgtest::EncodePng(8, 4, PNG_COLOR_TYPE_RGBA, 8, px);
-  CRezWriter writer;
-  writer.AddItem("GAME/IMAGES/FX", "GLOW1", CRezMgr::StrToType("PNG"), std::string(png.begin(), png.end()));
-  std::vector<BYTE> bytes;
-  ASSERT_TRUE(writer.WriteToMemory(bytes));
-  CRezMgr rez;
-  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
-
-  ASSERT_EQ(Start(), 1);
-  CImageMgr* images = m_Trov.GetImageMgr();
-  images->SetSourceColorKeyForBitDepth(255, 0, 255);
-  ASSERT_EQ(images->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+  CImageMgr* images = StartWithGlow();
+  ASSERT_TRUE(images);
   // A picture made in memory: green with a yellow corner.
   CImage* made = images->AddImage(16, 8, "GAME_BOARD", 0, 0);
   ASSERT_TRUE(made);
@@ -102,10 +94,10 @@ TEST_F(ImagesWindowTest, EveryImageSurvivesSwitchesBetweenWindowAndFullScreen) {
     ASSERT_EQ(m_Trov.ToggleScreen(), 1);
     EXPECT_TRUE(m_Trov.IsFullScreen());
     // What the game does after each switch: the archive's sets are made anew.
-    EXPECT_EQ(images->ReCreateImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+    EXPECT_EQ(images->ReCreateImageSets(m_Rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
     ASSERT_EQ(m_Trov.ToggleScreen(), 1);
     EXPECT_TRUE(m_Trov.IsWindowed());
-    EXPECT_EQ(images->ReCreateImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+    EXPECT_EQ(images->ReCreateImageSets(m_Rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
   }
   CImage* glow = images->GetImage("GAME_FX", 1);
   ASSERT_TRUE(glow);
