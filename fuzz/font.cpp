@@ -5,6 +5,10 @@
 // into DejaVu Sans Mono, byte 5 a patch length n, n patch bytes written over
 // the font at that offset, and the rest the text. A font the patch breaks
 // falls back to the pristine one, so the texts are always drawn.
+//
+// Each run costs what it draws: inputs above a small size are refused
+// before any work, and the damaged font is read in place (patched and
+// restored) instead of being copied whole every run.
 #include <strings.h>
 
 #include <climits>
@@ -50,20 +54,24 @@ class CFontRez : public CZepRez {
   const std::string& m_sBytes;
 };
 
+// Texts longer than a few lines only repeat the work of shorter ones in a
+// 48 x 24 box.
+const size_t kMaxInput = 512;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string s_sFont = ReadAll("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-  if (s_sFont.empty() || size < 6 || size > 4096) return 0;
+  if (s_sFont.empty() || size < 6 || size > kMaxInput) return 0;
   const unsigned flags = data[0];
   const int px = 1 + data[1] % 64;
   const size_t offset = ((size_t)data[2] | ((size_t)data[3] << 8) | ((size_t)data[4] << 16)) % s_sFont.size();
   size_t n = data[5];
   if (n > size - 6) n = size - 6;
   // Patched in place and restored at the end: the file is large.
-  static std::string s_sPatched = s_sFont;
-  const std::string& font = s_sPatched;
-  for (size_t i = 0; i < n && offset + i < s_sPatched.size(); i++) s_sPatched[offset + i] = (char)data[6 + i];
+  // Exactly the font's size, so that a read past its end shows.
+  static std::vector<unsigned char> s_aPatched(s_sFont.begin(), s_sFont.end());
+  for (size_t i = 0; i < n && offset + i < s_aPatched.size(); i++) s_aPatched[offset + i] = data[6 + i];
   std::string text(reinterpret_cast<const char*>(data + 6 + n), size - 6 - n);
   text = std::string(text.c_str());  // the texts are zero-terminated
 
@@ -76,10 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s_Text.LoadFont("fonts/mono.ttf", "Mono", false, 0, false, false, 3000);
     s_Text.LoadFont("fonts/mono.ttf", "MonoChars", false, 0, false, true, 3000);
   }
-  CFontRez damaged(font);
+  // The damaged font reads the patched bytes where they lie (the registry
+  // entry owns no copy); FreeType is done with them before they are
+  // restored.
   CZepText broken;
-  broken.Init(nullptr, &damaged, nullptr, false);
-  CZepTextFont* pDamaged = broken.LoadFont("fonts/broken.ttf", "Broken", false, 0, false, false, 1000 + flags * 20);
+  broken.Init(nullptr, nullptr, nullptr, false);
+  CZepTextFont* pDamaged = nullptr;
+  {
+    CZepFont* pFont = new CZepFont;
+    if (pFont->Load(s_aPatched.data(), long(s_aPatched.size()), 0, 1000 + flags * 20)) {
+      pDamaged = new CZepTextFont(pFont, "Broken", nullptr, false);
+      broken.InsertLast(pDamaged);
+    } else {
+      delete pFont;
+    }
+  }
 
   CDirectSurf surf32, surf16;
   surf32.InitMemory(48, 24, 32);
@@ -115,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         flags))
       delete[] bits;
   }
-  for (size_t i = 0; i < n && offset + i < s_sPatched.size(); i++) s_sPatched[offset + i] = s_sFont[offset + i];
+  broken.Term();
+  for (size_t i = 0; i < n && offset + i < s_aPatched.size(); i++) s_aPatched[offset + i] = (unsigned char)s_sFont[offset + i];
   return 0;
 }

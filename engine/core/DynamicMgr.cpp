@@ -9,6 +9,7 @@
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "engine/world/ThingMgr.h"
 #include "engine/world/WorldMgr.h"
 #include "platform/WinTime.h"
 
@@ -153,6 +154,8 @@ void CDynamicMgr::ForgetNode(POSITION pos) {
   if (m_posDynamic == pos) m_List.GetNext(m_posDynamic);
   if (m_posSprite == pos) m_List.GetNext(m_posSprite);
   if (m_posSweep == pos) m_List.GetNext(m_posSweep);
+  for (POSITION* pCursor : m_aCursors)
+    if (*pCursor == pos) m_List.GetNext(*pCursor);
   m_List.RemoveAt(pos);
 }
 
@@ -173,8 +176,39 @@ void CDynamicMgr::DeleteObject(CDynamic* pObj) {
     if (pObj == m_pPassCur) m_bPassCurDeleted = 1;
     std::replace(m_aRemove.begin(), m_aRemove.end(), pObj, static_cast<CDynamic*>(nullptr));
     std::replace(m_aResort.begin(), m_aResort.end(), pObj, static_cast<CDynamic*>(nullptr));
+    std::replace(m_aDiscard.begin(), m_aDiscard.end(), pObj, static_cast<CDynamic*>(nullptr));
   }
+  // A grid never keeps a thing whose object is gone.
+  CThingMgr::Leave(&pObj->GetThingEntry());
   delete pObj;
+}
+
+void CDynamicMgr::RemoveDeferred(CDynamic* pObj) {
+  if (!pObj) return;
+  if (!m_bInPass) {
+    Remove(pObj);
+    return;
+  }
+  // An object still in a grid leaves it now, so that no activation brings
+  // it back before the pass ends.
+  CThingMgr::Leave(&pObj->GetThingEntry());
+  pObj->SetFlag(DYN_REMOVE);
+  m_aRemove.push_back(pObj);
+}
+
+void CDynamicMgr::DiscardInactive(CDynamic* pObj) {
+  if (!pObj) return;
+  CThingMgr::Leave(&pObj->GetThingEntry());
+  Unlink(pObj);
+  if (m_bInPass)
+    m_aDiscard.push_back(pObj);
+  else
+    DeleteObject(pObj);
+}
+
+void CDynamicMgr::DropCursor(POSITION* pPos) {
+  auto it = std::find(m_aCursors.begin(), m_aCursors.end(), pPos);
+  if (it != m_aCursors.end()) m_aCursors.erase(it);
 }
 
 void CDynamicMgr::CallDeleteState(CDynamic* pObj) {
@@ -262,10 +296,7 @@ int CDynamicMgr::RemoveAllInactive() {
     void* pActive = nullptr;
     if (!m_ActiveMap.Lookup(key, pActive)) aInactive.push_back(static_cast<CDynamic*>(pValue));
   }
-  for (CDynamic* pObj : aInactive) {
-    m_WorldMap.RemoveKey(BrandKey(pObj->GetBrand()));
-    DeleteObject(pObj);
-  }
+  for (CDynamic* pObj : aInactive) DiscardInactive(pObj);
   return int(aInactive.size());
 }
 
@@ -394,6 +425,7 @@ void CDynamicMgr::Update(int bMeasure) {
   if (m_bInPass) return;
   m_aRemove.clear();
   m_aResort.clear();
+  m_aDiscard.clear();
   if (bMeasure) {
     const DWORD dwNow = timeGetTime();
     CTrovObj::s_timeDelta = dwNow - CTrovObj::s_timeCur;
@@ -430,6 +462,12 @@ void CDynamicMgr::Update(int bMeasure) {
     m_aRemove[i] = nullptr;
     Remove(pObj);
   }
+  for (size_t i = 0; i < m_aDiscard.size(); i++) {
+    CDynamic* pObj = m_aDiscard[i];
+    if (!pObj) continue;
+    m_aDiscard[i] = nullptr;
+    DeleteObject(pObj);
+  }
   for (size_t i = 0; i < m_aResort.size(); i++) {
     CDynamic* pObj = m_aResort[i];
     if (!pObj) continue;
@@ -438,6 +476,7 @@ void CDynamicMgr::Update(int bMeasure) {
   }
   m_aRemove.clear();
   m_aResort.clear();
+  m_aDiscard.clear();
   m_bInPass = 0;
 }
 

@@ -74,6 +74,19 @@ class CDynamicMgr : public CTrovObj {
   void AddObjectToWorldMap(CDynamic* pObj);
   int RemoveAllInactive();
   CObList& GetDynamics() { return m_List; }
+  // Removal for the world's object managers, safe inside an update pass
+  // (a logic may scroll the world): RemoveDeferred flags the object and
+  // removes it with the pass's other removals (its deletion call then), or
+  // at once outside a pass; DiscardInactive takes an object that is not
+  // listed out of its grid and both maps at once and deletes it, without a
+  // deletion call, at the end of the pass or at once outside one.
+  void RemoveDeferred(CDynamic* pObj);
+  void DiscardInactive(CDynamic* pObj);
+  BOOL IsInPass() const { return m_bInPass; }
+  // A list position of a walk outside the manager: unlinking a node moves
+  // it on, as it does the manager's own cursors. Drop it when the walk ends.
+  void AddCursor(POSITION* pPos) { m_aCursors.push_back(pPos); }
+  void DropCursor(POSITION* pPos);
 
   // Lookups.
   CDynamic* GetDynamicFromID(DWORD dwID);
@@ -158,12 +171,15 @@ class CDynamicMgr : public CTrovObj {
   // delete objects, itself included, through Remove or FreeAll).
   std::vector<CDynamic*> m_aRemove;
   std::vector<CDynamic*> m_aResort;
+  // Inactive world objects to delete when the pass ends.
+  std::vector<CDynamic*> m_aDiscard;
+  std::vector<POSITION*> m_aCursors;
   int m_bInPass;
   POSITION m_posPassNext;
   CDynamic* m_pPassCur;
   int m_bPassCurDeleted;
-  // Deletes the object (already out of the list and maps) and forgets it in
-  // every cursor and work array.
+  // Deletes the object (already out of the list and maps), takes it out of
+  // any grid and forgets it in every cursor and work array.
   void DeleteObject(CDynamic* pObj);
   // Objects whose deletion call (state 29) runs: a second removal of one of
   // them from inside that call is ignored.

@@ -224,7 +224,8 @@ BOOL CImage::Restore(CRezItm* pItem, BOOL bUseKey) {
   const int nType = CImageMgr::GetImageType(pItem->GetType());
   BYTE* pData = pItem->Load();
   if (!pData || pItem->GetSize() == 0) return 0;
-  const BOOL bResult = m_pSurface->Load(GetDDrawMgr(), pData, nType, pItem->GetSize(), CImageMgr::GetSourceColorKey());
+  const BOOL bResult = m_pSurface->Load(GetDDrawMgr(), pData, nType, pItem->GetSize(),
+                                          bUseKey ? CImageMgr::GetSourceColorKey() : DDMGR_NO_KEY);
   pItem->UnLoad();
   return bResult;
 }

@@ -175,7 +175,8 @@ BOOL CImageSet::RestoreImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
 BOOL CImageSet::ReCreateImage(CRezItm* pItem, int nNumber, BOOL bUseKey) {
   CImage* pImage = GetImage(nNumber);
   if (!pImage) return 0;
-  pImage->SpecialClearSurface();
+  // A screen-mode switch keeps the surfaces, so the image releases its old
+  // one as it loads the new.
   return pImage->ReCreate(pItem, bUseKey);
 }
 
@@ -187,7 +188,8 @@ int CImageSet::ForEachImageItem(CRezDir* pDir, BOOL (CImageSet::*pfnEach)(CRezIt
     for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
       const int nNumber = atoi(pItem->GetName());
       if (!GetImage(nNumber)) continue;
-      if (!(this->*pfnEach)(pItem, nNumber, 1)) return -1;
+      // An image loaded without the key ("-nt") comes back without it.
+      if (!(this->*pfnEach)(pItem, nNumber, !NameHasNoKey(pItem->GetName()))) return -1;
       nDone++;
     }
   }

@@ -164,6 +164,6 @@ BOOL CPageMgr::SetWindowed() {
   const int nHeight = m_pViewPage->GetHeight();
   const int nDepth = m_pViewPage->GetDepth();
   Term();
-  m_pTrov->GetDirectDrawMgr()->Term(1);
+  m_pTrov->GetDirectDrawMgr()->ReleaseDisplay(1);
   return Init(nWidth, nHeight, nDepth, 0);
 }

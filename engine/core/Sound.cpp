@@ -7,6 +7,8 @@
 #include "engine/core/Trov.h"
 #include "engine/dsound/DirectSoundMgrStreamRez.h"
 #include "engine/rezmgr/RezMgr.h"
+#include "engine/world/Plane.h"
+#include "engine/world/WorldMgr.h"
 
 int CSound::s_nMasterVolume = 100;
 int CSound::s_bSoundOn = 1;
@@ -108,7 +110,11 @@ int CSound::GetViewWidth() const {
 }
 
 int CSound::GetDefaultListenerX() const {
-  // The listener stands at the centre of the view.
+  // In a world the listener stands where the main plane is; without one, at
+  // the centre of the view.
+  CWorldMgr* pWorld = m_pTrov ? m_pTrov->GetWorldMgr() : nullptr;
+  CPlane* pPlane = pWorld ? pWorld->GetMainPlane() : nullptr;
+  if (pPlane) return pPlane->GetPositionX();
   return GetViewWidth() / 2;
 }
 

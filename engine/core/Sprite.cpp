@@ -10,6 +10,7 @@
 #include "engine/core/ImageSet.h"
 #include "engine/core/Page.h"
 #include "engine/core/PageMgr.h"
+#include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/world/Plane.h"
 #include "engine/world/WorldMgr.h"
@@ -178,7 +179,9 @@ BOOL CSprite::IsImageRectVisible() const {
     CWorldMgr* pWorld = m_pTrov ? m_pTrov->GetWorldMgr() : nullptr;
     CPlane* pPlane = pWorld ? pWorld->GetMainPlane() : nullptr;
     if (!pPlane) return 0;
-    const CTrovRect& rc = pPlane->GetViewRect();
+    // World coordinates meet the part of the plane the view shows, not the
+    // place on the page where it is shown.
+    const CTrovRect& rc = pPlane->GetMapRect();
     return m_nX + nHalfW >= rc.left && m_nX - nHalfW <= rc.right && m_nY + nHalfH >= rc.top &&
            m_nY - nHalfH <= rc.bottom;
   }
@@ -258,7 +261,8 @@ int CSprite::Archive(CArchiver* pArchiver, int nPhase, DWORD dwFlags, long lExtr
     const DWORD words[3] = {swap4bytes(m_dwReserved), swap4bytes(DWORD(m_nImage)), swap4bytes(m_pImage ? 1u : 0u)};
     memcpy(record, words, sizeof(words));
     if (m_pImageSet) strncpy(reinterpret_cast<char*>(record + 12), m_pImageSet->GetName(), 127);
-    // The sound manager files no names yet: the sound's name stays empty.
+    CSoundMgr* pSounds = m_pTrov ? m_pTrov->GetSoundMgr() : nullptr;
+    if (m_pSound && pSounds) strncpy(reinterpret_cast<char*>(record + 140), pSounds->GetSoundName(m_pSound), 127);
     bOk = pArchiver->Write(record, sizeof(record)) && bOk;
   } else if (nPhase == 7) {
     if (!pArchiver->Read(record, sizeof(record))) {

@@ -269,7 +269,9 @@ void CTrov::FullSwap() {
 BOOL CTrov::RebuildPages(int nWidth, int nHeight, int nDepth) {
   if (!m_pPageMgr) return 0;
   m_pPageMgr->Term();
-  if (m_pDirectDrawMgr) m_pDirectDrawMgr->Term(1);
+  // Images and palettes keep their surfaces across the switch: only the
+  // display's own surfaces are made anew.
+  if (m_pDirectDrawMgr) m_pDirectDrawMgr->ReleaseDisplay(1);
   return m_pPageMgr->Init(nWidth, nHeight, nDepth, 0);
 }
 

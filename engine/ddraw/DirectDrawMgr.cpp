@@ -129,6 +129,15 @@ void CDirectDrawMgr::Term(BOOL restore) {
   m_bBankSwitched = 0;
 }
 
+void CDirectDrawMgr::ReleaseDisplay(BOOL restore) {
+  if (restore && m_pDD) RestoreDisplayMode();
+  POSITION pos = m_lstSurfaces.GetHeadPosition();
+  while (pos) {
+    CDirectSurf* s = static_cast<CDirectSurf*>(m_lstSurfaces.GetNext(pos));
+    if (s->GetType() == 1) RemoveSurface(s);
+  }
+}
+
 int CDirectDrawMgr::SetInitError(int code) {
   if (m_nInitError != 0) return m_nInitError;
   m_nInitError = code;

@@ -40,6 +40,11 @@ class CDirectDrawMgr {
   // Start and end.
   BOOL Init(HWND window, int deviceId, int width, int height, int depth, DWORD cooperativeFlags);
   void Term(BOOL restore);
+  // Leaves the display for a change of screen mode: restores the display
+  // mode when asked and removes the primary surfaces. Off-screen surfaces
+  // and palettes stay with their pixels (the GL context outlives the
+  // switch), so nothing that holds one is left dangling.
+  void ReleaseDisplay(BOOL restore);
   int GetInitError() const { return m_nInitError; }
   int SetInitError(int code);
   LPDIRECTDRAW2 GetDirectDraw() const { return m_pDD; }

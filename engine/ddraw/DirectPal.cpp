@@ -50,18 +50,24 @@ CDirectPal::~CDirectPal() { Term(); }
 // ---- The device palette ----
 
 HRESULT CDirectPal::DeviceCreate(LPDIRECTDRAW2 dd, DWORD flags, PALETTEENTRY* entries) {
-  if (!dd) return DDERR_INVALIDOBJECT;
-  return dd->CreatePalette(flags, entries, &m_pPalette, nullptr);
+  // The display runs at 32 bits and makes no palettes: the palette then
+  // lives in its own colours alone, which the 8-bit conversions and key
+  // lookups read.
+  if (dd && dd->CreatePalette(flags, entries, &m_pPalette, nullptr) == DD_OK) return DD_OK;
+  m_pPalette = nullptr;
+  return DD_OK;
 }
 
 HRESULT CDirectPal::DeviceSetEntries(DWORD flags, int first, int count, PALETTEENTRY* entries) {
-  if (!m_pPalette) return DDERR_INVALIDOBJECT;
+  if (!m_pPalette) return m_pColors ? DD_OK : DDERR_INVALIDOBJECT;
   return m_pPalette->SetEntries(flags, DWORD(first), DWORD(count), entries);
 }
 
 HRESULT CDirectPal::DeviceGetEntries(DWORD flags, int first, int count, PALETTEENTRY* entries) {
-  if (!m_pPalette) return DDERR_INVALIDOBJECT;
-  return m_pPalette->GetEntries(flags, DWORD(first), DWORD(count), entries);
+  if (m_pPalette) return m_pPalette->GetEntries(flags, DWORD(first), DWORD(count), entries);
+  if (!m_pColors || !entries || first < 0 || count < 0 || first + count > 256) return DDERR_INVALIDOBJECT;
+  if (entries != m_pColors + first) std::memmove(entries, m_pColors + first, size_t(count) * sizeof(PALETTEENTRY));
+  return DD_OK;
 }
 
 bool CDirectPal::ClipRange(int& first, int& count) {

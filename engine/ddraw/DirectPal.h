@@ -3,7 +3,8 @@
 // set and scale colour ranges, fade a range in one blocking call or step by
 // step over time (timeGetTime), and save and restore its colours.
 //
-// The display device has no palettes, so on it every Init fails. The three
+// The display device has no palettes: a palette then keeps its colours on
+// the memory side, and the device operations act on those. The three
 // Device... operations are the only places that talk to the device palette:
 // a test device overrides them.
 #pragma once

@@ -44,6 +44,7 @@ CDirectSurf::CDirectSurf()
       m_pRestoreCallback(nullptr),
       m_bTransparent(0),
       m_nSrcRowStride(0),
+      m_bDecodeKeyed(1),
       m_dwSrcColorKey(0),
       m_pAlphaMask(nullptr),
       m_pAlternate(nullptr),
@@ -417,6 +418,7 @@ void CDirectSurf::SetLowFuncs(int choice) {
 
 BOOL CDirectSurf::Load(CDirectDrawMgr* mgr, const BYTE* bytes, int type, DWORD size, DWORD key) {
   if (size == 0 || !bytes) return 0;
+  m_bDecodeKeyed = key != DDMGR_NO_KEY;
   switch (type) {
     case DSURF_TYPE_BMP: return LoadBmp(mgr, bytes, size);
     case DSURF_TYPE_PCX: return LoadPcx(mgr, bytes, size);
@@ -434,6 +436,7 @@ BOOL CDirectSurf::Load(CDirectDrawMgr* mgr, const BYTE* bytes, int type, DWORD s
 
 BOOL CDirectSurf::Load(CDirectDrawMgr* mgr, LPCSTR path, DWORD key) {
   if (!path) return 0;
+  m_bDecodeKeyed = key != DDMGR_NO_KEY;
   const char* ext = std::strrchr(path, '.');
   if (!ext) return 1;
   if (strcasecmp(ext, ".BMP") == 0) return LoadBmp(mgr, path);

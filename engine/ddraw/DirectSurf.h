@@ -318,6 +318,10 @@ class CDirectSurf {
   RestoreCallback m_pRestoreCallback;
   BOOL m_bTransparent;
   int m_nSrcRowStride;
+  // Whether the decoders make pixels of the source colour key transparent:
+  // cleared while an image that asked for no key loads ("-nt").
+  BOOL m_bDecodeKeyed;
+  DWORD DecodeKey() const;
   DWORD m_dwSrcColorKey;
   BYTE* m_pAlphaMask;
   CDirectSurf* m_pAlternate;

@@ -214,6 +214,8 @@ BOOL CDirectSurf::LoadPcx(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size) {
 }
 BOOL CDirectSurf::LoadPcx(CDirectDrawMgr* mgr, LPCSTR path) { DSURF_FROM_FILE(path, LoadPcx(mgr, bytes, size)); }
 
+DWORD CDirectSurf::DecodeKey() const { return m_bDecodeKeyed ? CImageMgr::GetSourceColorKey() : 0; }
+
 // ---- Formats of the image class ----
 
 BOOL CDirectSurf::InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool bInit, DWORD caps, int nAlphaRule,
@@ -244,7 +246,7 @@ BOOL CDirectSurf::InitFromKitImage(CDirectDrawMgr* mgr, CKitImage& image, bool b
     const BYTE* bits = image.GetBits(0);
     const size_t stride = size_t(image.GetEffWidth());
     if (!bits || stride < size_t(width) * 3) return 0;
-    const DWORD key = CImageMgr::GetSourceColorKey();
+    const DWORD key = DecodeKey();
     BYTE* pixels = WorkLockBytes();
     if (!pixels) return 0;
     for (int r = 0; r < height; r++) {
@@ -339,7 +341,7 @@ BOOL CDirectSurf::InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD
     rows.m_bInit = bInit;
     rows.m_dwCaps = caps;
     rows.m_nRule = nAlphaRule;
-    rows.m_dwKey = CImageMgr::GetSourceColorKey();
+    rows.m_dwKey = DecodeKey();
     CKitImage decoder;
     bool bOk = decoder.DecodeRgbaRows(bytes, size, format, nAlphaRule == ALPHA_PIXELS, &rows);
     if (rows.m_bLocked) WorkUnlock();

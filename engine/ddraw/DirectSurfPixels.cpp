@@ -226,7 +226,7 @@ BOOL CDirectSurf::ConvertCopyPixels16To24(const BYTE* data, int orientation) {
 
 BOOL CDirectSurf::ConvertCopyPixels8To32(const BYTE* data, const PALETTEENTRY* palette, int orientation) {
   if (!palette) return 0;
-  const DWORD key = CImageMgr::GetSourceColorKey();
+  const DWORD key = DecodeKey();
   return ConvertRows(this, data, 1, orientation, [palette, key](BYTE* d, const BYTE* s, int width) {
     for (int x = 0; x < width; x++) {
       const PALETTEENTRY& e = palette[s[x]];
@@ -236,7 +236,7 @@ BOOL CDirectSurf::ConvertCopyPixels8To32(const BYTE* data, const PALETTEENTRY* p
 }
 
 BOOL CDirectSurf::ConvertCopyPixels24To32(const BYTE* data, int orientation) {
-  const DWORD key = CImageMgr::GetSourceColorKey();
+  const DWORD key = DecodeKey();
   return ConvertRows(this, data, 3, orientation, [orientation, key](BYTE* d, const BYTE* s, int width) {
     for (int x = 0; x < width; x++) {
       BYTE r, g, b;

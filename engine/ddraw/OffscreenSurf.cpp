@@ -14,6 +14,7 @@ BOOL COffscreenSurf::Init(CDirectDrawMgr* mgr, int width, int height, int depth,
 BOOL COffscreenSurf::Init(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps, DWORD key) {
   if (!path) return 0;
   caps |= DDSCAPS_OFFSCREENPLAIN;
+  m_bDecodeKeyed = key != DDMGR_NO_KEY;
   const char* ext = std::strrchr(path, '.');
   BOOL ok;
   if (!ext)
@@ -44,6 +45,7 @@ BOOL COffscreenSurf::Init(CDirectDrawMgr* mgr, LPCSTR path, DWORD caps, DWORD ke
 BOOL COffscreenSurf::Init(CDirectDrawMgr* mgr, const BYTE* bytes, int type, DWORD length, DWORD caps, DWORD key) {
   if (length == 0 || !bytes) return 0;
   caps |= DDSCAPS_OFFSCREENPLAIN;
+  m_bDecodeKeyed = key != DDMGR_NO_KEY;
   BOOL ok;
   switch (type) {
     case DSURF_TYPE_BMP: ok = InitBmp(mgr, bytes, length, caps); break;

@@ -296,7 +296,9 @@ BOOL CDirectSoundBufferInst::Play(int nVolume, int nPan, int nFrequencyChange, b
   // Every step runs whatever the others gave.
   const BOOL bVolume = SetVolume(nVolume);
   const BOOL bPan = SetPan(nPan);
-  const BOOL bFrequency = AdjustFrequency(nFrequencyChange);
+  // A change of 0 asks for nothing, so it cannot fail where the device
+  // offers no frequency control (this platform's buffers have none).
+  const BOOL bFrequency = AdjustFrequency(nFrequencyChange) || nFrequencyChange == 0;
   SetLooping(bLoop);
   const BOOL bPlay = Play();
   return bVolume && bPan && bFrequency && bPlay;

@@ -113,14 +113,17 @@ int CSuperObjMgr::DeactivateObjects(int cx, int cy) {
   CObList& list = m_pDynamicMgr->GetDynamics();
   const BOOL bFarOutside = cx < m_WorldRect.left - 320 || cx > m_WorldRect.right + 320 ||
                            cy < m_WorldRect.top - 220 || cy > m_WorldRect.bottom + 220;
+  // The walk may run inside an update pass (a logic scrolled the world) and
+  // calls logics on its way: objects go through the manager's deferred
+  // removal, and its cursor follows nodes that are unlinked meanwhile.
   POSITION pos = list.GetHeadPosition();
+  m_pDynamicMgr->AddCursor(&pos);
   while (pos) {
-    POSITION posCur = pos;
     CDynamic* pObj = static_cast<CDynamic*>(list.GetNext(pos));
+    // Flagged for removal: it goes at the end of the pass, never to a grid.
+    if (pObj->IsFlagSet(DYN_REMOVE)) continue;
     if (pObj->IsFlagSet(DYN_REMOVEOUTSIDE) && bFarOutside) {
-      if (pObj->IsFlagSet(DYN_CALLONDELETE)) pObj->CallLogicState(LOGIC_STATE_DELETE);
-      m_pDynamicMgr->RemoveObjectFromObjMgr(posCur, pObj);
-      delete pObj;
+      m_pDynamicMgr->RemoveDeferred(pObj);
       continue;
     }
     if (pObj->IsFlagSet(DYN_ALWAYSACTIVE) || !pObj->IsFlagSet(DYN_WORLDCOORDS)) continue;
@@ -131,15 +134,16 @@ int CSuperObjMgr::DeactivateObjects(int cx, int cy) {
     if (x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom) continue;
     nHandled++;
     if (pObj->IsFlagSet(DYN_DELETEONDEACTIVATE)) {
-      if (pObj->IsFlagSet(DYN_CALLONDELETE)) pObj->CallLogicState(LOGIC_STATE_DELETE);
-      m_pDynamicMgr->RemoveObjectFromObjMgr(posCur, pObj);
-      delete pObj;
+      m_pDynamicMgr->RemoveDeferred(pObj);
       continue;
     }
     if (pObj->IsFlagSet(DYN_CALLONDEACTIVATE)) pObj->CallLogicState(LOGIC_STATE_DEACTIVATE);
-    m_pDynamicMgr->GiveObjectToObjMgr(posCur, pObj);
+    // The deactivation call may have flagged it for removal.
+    if (pObj->IsFlagSet(DYN_REMOVE)) continue;
+    m_pDynamicMgr->GiveObjectToObjMgr(pObj->GetPos(), pObj);
     GetGridFor(pObj)->Insert(&pObj->GetThingEntry());
   }
+  m_pDynamicMgr->DropCursor(&pos);
   return nHandled;
 }
 
@@ -213,8 +217,7 @@ int CSuperObjMgr::RemoveObjects() {
       nRemoved++;
       CDynamic* pObj = static_cast<CTrovThing*>(pThing)->GetDynamic();
       if (!pObj || !m_pDynamicMgr || m_pDynamicMgr->IsDynamicActive(pObj->GetBrand())) continue;
-      m_pDynamicMgr->RemoveObjectFromObjMgr(nullptr, pObj);
-      delete pObj;
+      m_pDynamicMgr->DiscardInactive(pObj);
     }
   }
   return nRemoved;

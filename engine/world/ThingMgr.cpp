@@ -58,6 +58,7 @@ BOOL CThingMgr::Init(tagRECT rect, tagSIZE sector) {
   m_nTotal = int(nTotal);
   m_pSectors = new (std::nothrow) CThingSector[m_nTotal];
   if (!m_pSectors) return 0;
+  for (int i = 0; i < m_nTotal; i++) m_pSectors[i].m_List.SetOwner(this);
   m_bInit = 1;
   return 1;
 }
@@ -97,6 +98,15 @@ void CThingMgr::Unlink(CThingBase* pThing) {
 }
 
 void CThingMgr::Delete(CThingBase* pThing) { Unlink(pThing); }
+
+void CThingMgr::Leave(CThingBase* pThing) {
+  CThingList* pList = pThing ? pThing->GetList() : nullptr;
+  if (!pList) return;
+  if (pList->GetOwner())
+    pList->GetOwner()->Unlink(pThing);
+  else
+    pList->Delete(pThing);
+}
 
 int CThingMgr::RemoveAll() {
   int nRemoved = 0;

@@ -10,10 +10,14 @@
 #include "platform/WinTypes.h"
 
 class CDynamicMgr;
+class CThingMgr;
 
 class CThingList {
  public:
   CThingBase* GetFirst() const { return static_cast<CThingBase*>(m_List.GetFirst()); }
+  // The grid whose sector holds the list (its count goes with the things).
+  CThingMgr* GetOwner() const { return m_pOwner; }
+  void SetOwner(CThingMgr* pOwner) { m_pOwner = pOwner; }
   void Insert(CThingBase* pThing) {
     m_List.InsertFirst(pThing);
     pThing->SetList(this);
@@ -25,6 +29,7 @@ class CThingList {
 
  protected:
   CBaseList m_List;
+  CThingMgr* m_pOwner = nullptr;
 };
 
 class CThingSector {
@@ -68,6 +73,8 @@ class CThingMgr : public CObject {
   CThingSector* GetSector(int nIndex) const { return m_pSectors + nIndex; }
   // Takes the thing out of its list (the count goes down by one).
   void Unlink(CThingBase* pThing);
+  // Takes the thing out of whatever grid holds it; nothing when none does.
+  static void Leave(CThingBase* pThing);
 
  protected:
   BOOL m_bInit;

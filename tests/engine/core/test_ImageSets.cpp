@@ -177,6 +177,67 @@ TEST_F(SetsTest, LoadImageHonoursTheNoKeyMarker) {
   EXPECT_EQ(keyed->GetBltFastTrans(), 17u);
 }
 
+// A 24-bit BMP of 2 x 2 pixels of one colour.
+std::string Bmp2x2(BYTE r, BYTE g, BYTE b) {
+  auto le = [](std::string& s, DWORD v, int n) {
+    for (int i = 0; i < n; i++) s += char((v >> (8 * i)) & 0xFF);
+  };
+  std::string s = "BM";
+  le(s, 54 + 16, 4);
+  le(s, 0, 4);
+  le(s, 54, 4);
+  le(s, 40, 4);
+  le(s, 2, 4);
+  le(s, 2, 4);
+  le(s, 1, 2);
+  le(s, 24, 2);
+  le(s, 0, 4);
+  le(s, 16, 4);
+  for (int i = 0; i < 4; i++) le(s, 0, 4);
+  for (int row = 0; row < 2; row++) {
+    for (int x = 0; x < 2; x++) s += std::string{char(b), char(g), char(r)};
+    s += std::string(2, '\0');
+  }
+  return s;
+}
+
+// Magenta pictures: the key colour is see-through in a keyed image and
+// stays as it is in one loaded without the key, whatever its format.
+TEST_F(SetsTest, WithoutTheKeyTheKeyColourStaysOpaqueInEveryFormat) {
+  imgtest::Bytes magenta;
+  for (int i = 0; i < 4; i++) magenta.insert(magenta.end(), {255, 0, 255});
+  imgtest::Bytes png = imgtest::EncodePng(2, 2, PNG_COLOR_TYPE_RGB, 8, magenta);
+  CRezWriter w;
+  w.SetUpperCaseNames(false);
+  w.AddItem("KEYS", "PNG_nt1", kPng, std::string(png.begin(), png.end()));
+  w.AddItem("KEYS", "BMP-nt2", CRezMgr::StrToType("BMP"), Bmp2x2(255, 0, 255));
+  w.AddItem("KEYS", "PNG3", kPng, std::string(png.begin(), png.end()));
+  w.AddItem("KEYS", "BMP4", CRezMgr::StrToType("BMP"), Bmp2x2(255, 0, 255));
+  std::vector<BYTE> bytes;
+  ASSERT_TRUE(w.WriteToMemory(bytes));
+  CRezMgr rez;
+  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  ASSERT_TRUE(m_pImages->AddImage(4, 4, "KEYED", 0, 0));
+  CImageSet* set = m_pImages->GetImageSet("KEYED");
+  const struct {
+    int number;
+    BYTE alpha;
+  } cases[] = {{1, 255}, {2, 255}, {3, 0}, {4, 0}};
+  for (const auto& c : cases) {
+    CImage* image = set->LoadImage(c.number, &rez, "KEYS");
+    ASSERT_TRUE(image) << c.number;
+    EXPECT_EQ(image->GetBltFastTrans(), c.alpha ? 16u : 17u) << c.number;
+    CDirectSurf* surf = image->GetSurface();
+    const BYTE* p = surf->LockBytes(nullptr);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 255);
+    EXPECT_EQ(p[3], c.alpha) << c.number;
+    surf->Unlock();
+  }
+}
+
 TEST_F(SetsTest, EngineFlagsLoadDeferredImagesOrOnlyTheFirst) {
   m_Trov.SetFlagsForTest(TROV_FLAG_LOADDEFERRED);
   EXPECT_EQ(m_pImages->AddImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 4);

@@ -1,11 +1,12 @@
-// Named palettes: the display device makes none, so every creation fails
-// cleanly; a test palette whose device accepts it shows the map rules.
+// Named palettes, made on the memory side (the display device has no
+// palettes of its own), stored by name and read by the 8-bit key lookup.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "PageTestEnv.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/PalMgr.h"
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectPal.h"
@@ -14,45 +15,6 @@
 
 namespace pagetest {
 namespace {
-
-// A device palette that the device accepts.
-class AcceptedDirectPal : public CDirectPal {
- protected:
-  HRESULT DeviceCreate(LPDIRECTDRAW2, DWORD, PALETTEENTRY*) override { return DD_OK; }
-  HRESULT DeviceSetEntries(DWORD, int, int, PALETTEENTRY*) override { return DD_OK; }
-  HRESULT DeviceGetEntries(DWORD, int, int, PALETTEENTRY*) override { return DD_OK; }
-};
-
-// A palette made on the accepting device and listed with the manager; the
-// red of entry 0 tells palettes apart.
-class AcceptedPal : public CPal {
- public:
-  AcceptedPal(CTrov* trov, DWORD id) : CPal(trov, id, 0) {}
-  using CPal::Init;
-  BOOL Init(const BYTE* rgb, DWORD flags) override {
-    Term();
-    if (!rgb) return 0;
-    AcceptedDirectPal* p = new AcceptedDirectPal;
-    if (!p->Init(nullptr, rgb, flags)) {
-      delete p;
-      return 0;
-    }
-    m_pTrov->GetDirectDrawMgr()->AddPalette(p);
-    return Take(p, flags);
-  }
-  BOOL InitPcx(const BYTE* data, DWORD size, DWORD flags) override {
-    if (!data || size < 768) return 0;
-    return Init(data + size - 768, flags);
-  }
-};
-
-class AcceptingPalMgr : public CPalMgr {
- public:
-  explicit AcceptingPalMgr(CTrov* trov) : CPalMgr(trov, 0, 0) {}
-
- protected:
-  CPal* CreatePal(DWORD id) override { return new AcceptedPal(m_pTrov, id); }
-};
 
 // Pages are lent to the engine for a test and taken back.
 class PalTrov : public SurfaceTrov {
@@ -88,32 +50,45 @@ class PalTest : public ::testing::Test {
   PalTrov m_Trov;
 };
 
-TEST_F(PalTest, TheDisplayDeviceMakesNoPalettesAndNothingIsStored) {
+TEST_F(PalTest, PalettesAreMadeOnTheMemorySideAndTheKeyLookupReadsThem) {
   CPalMgr mgr(&m_Trov, 0, 0);
   EXPECT_EQ(mgr.Init(), 1);
   EXPECT_EQ(mgr.GetType(), 20);
   std::vector<BYTE> rgb = Rgb(1);
-  EXPECT_EQ(mgr.AddPalette(rgb.data(), "A", 0), nullptr);
+  rgb[3 * 7] = 255;  // entry 7 is magenta, the key colour
+  rgb[3 * 7 + 1] = 0;
+  rgb[3 * 7 + 2] = 255;
+  CPal* pal = mgr.AddPalette(rgb.data(), "A", 0);
+  ASSERT_NE(pal, nullptr);
+  EXPECT_EQ(pal->GetPalette()->GetColor(0), 0x0A0A01u);
   EXPECT_EQ(mgr.AddPalette("missing.pal", "B", 0), nullptr);
-  EXPECT_EQ(mgr.AddPalette(Item("RAW", "PAL"), "C", 0), nullptr);
-  EXPECT_EQ(mgr.AddPaletteFromPcx(Item("SUNSET", "PCX"), "D", 0), nullptr);
-  EXPECT_EQ(mgr.GetNumPalettes(), 0);
-  EXPECT_EQ(m_Trov.GetDirectDrawMgr()->GetNumPalettes(), 0);
+  EXPECT_NE(mgr.AddPalette(Item("RAW", "PAL"), "C", 0), nullptr);
+  EXPECT_NE(mgr.AddPaletteFromPcx(Item("SUNSET", "PCX"), "D", 0), nullptr);
+  EXPECT_EQ(mgr.GetNumPalettes(), 3);
+  EXPECT_EQ(m_Trov.GetDirectDrawMgr()->GetNumPalettes(), 3);
   EXPECT_EQ(mgr.GetActivePalette(), nullptr);
-  EXPECT_EQ(m_Trov.GetActivePalette(), nullptr);
-}
 
-TEST_F(PalTest, PcxPalettesComeOnlyFromPcxItems) {
-  AcceptingPalMgr mgr(&m_Trov);
-  CRezItm* bmp = Item("SUNSET", "BMP");
-  EXPECT_EQ(mgr.AddPaletteFromPcx(bmp, "X", 0), nullptr);
-  EXPECT_FALSE(bmp->IsLoaded());
-  EXPECT_EQ(mgr.AddPaletteFromPcx(nullptr, "X", 0), nullptr);
-  EXPECT_EQ(mgr.GetNumPalettes(), 0);
+  // Colour changes and saved colours work on the palette's own colours.
+  CDirectPal* direct = pal->GetPalette();
+  direct->SaveColors();
+  EXPECT_EQ(direct->SetRangeToRgb(0, 2, 9, 8, 7, 0), DD_OK);
+  EXPECT_EQ(direct->GetColor(1), 0x070809u);
+  EXPECT_EQ(direct->RestoreColors(0), DD_OK);
+  EXPECT_EQ(direct->GetColor(1), 0x0A0A0Au);
+
+  // The 8-bit key is the index of the key colour in the palette.
+  CImageMgr images(&m_Trov, 0, 0);
+  ASSERT_EQ(images.Init(), 1);
+  const DWORD dwOldKey = CImageMgr::GetSourceColorKey();
+  EXPECT_TRUE(images.SetSourceColorKey(255, 0, 255, 8, reinterpret_cast<const BYTE*>(direct->GetColors()), 256));
+  EXPECT_EQ(CImageMgr::GetSourceColorKey(), 7u);
+  CImageMgr::SetSourceColorKey(dwOldKey);
+  mgr.RemovePalettes();
+  EXPECT_EQ(m_Trov.GetDirectDrawMgr()->GetNumPalettes(), 0);
 }
 
 TEST_F(PalTest, PalettesAreStoredByNameAndReplacedUnderTheSameName) {
-  AcceptingPalMgr mgr(&m_Trov);
+  CPalMgr mgr(&m_Trov, 0, 0);
   std::vector<BYTE> first = Rgb(1), second = Rgb(2);
   CPal* a = mgr.AddPalette(first.data(), "DAY", 0);
   ASSERT_TRUE(a);

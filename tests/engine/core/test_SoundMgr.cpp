@@ -4,6 +4,8 @@
 #include <string>
 
 #include "SoundMgrTest.h"
+#include "engine/core/Sprite.h"
+#include "engine/world/Plane.h"
 
 namespace {
 
@@ -116,6 +118,78 @@ TEST_F(SoundMgrTest, DirectionalPanFollowsTheDistanceAndVolumeTheMaster) {
   }
   // The form without a listener needs a world with a main plane: none is loaded.
   EXPECT_EQ(0, m_pMgr->PlayDirectionalSound("STEP", 512, 0, 0));
+
+  // In a world the listener stands at the main plane's position, wherever
+  // the world has scrolled to; the view's middle no longer counts.
+  m_pMgr->SetMasterVolume(100);
+  CWorldMgr* pWorld = m_Trov.GetWorldMgr();
+  ASSERT_NE(nullptr, pWorld->AddPlane(256, 4, 32, 32, 100, 100, "ground"));
+  pWorld->SetMainPlane(0);
+  pWorld->SetPosition(6000, 0);
+  struct World {
+    int x;
+    LONG nPanDB;
+  } worlds[] = {{6000, 0}, {6000 + 341, 10000}, {6000 - 341, -10000}, {512, -10000}};
+  for (const World& w : worlds) {
+    p->Stop();
+    EXPECT_EQ(1, m_pMgr->PlayDirectionalSound("STEP", w.x, 0, 0)) << w.x;
+    EXPECT_EQ(w.nPanDB, LastVoice(p)->GetPanDB()) << w.x;
+    p->Stop();
+    EXPECT_EQ(1, p->PlayDirectional(w.x, 0, 0, 0)) << w.x;
+    EXPECT_EQ(w.nPanDB, LastVoice(p)->GetPanDB()) << w.x;
+  }
+}
+
+// Play answers 1 when a voice started, also while other voices of the sound
+// are playing, with or without frequency control.
+TEST_F(SoundMgrTest, PlayAnswersWhetherAVoiceStarted) {
+  Start();
+  CSound* p = AddWave("BELL", Wave(1, 22050, kFrames));
+  ASSERT_NE(nullptr, p);
+  for (bool bNoFrequency : {false, true}) {
+    m_Trov.GetDirectSoundMgr()->SetDisableControlFrequency(bNoFrequency);
+    p->Stop();
+    EXPECT_EQ(1, p->Play()) << bNoFrequency;
+    EXPECT_EQ(1, PlayingVoices(p));
+    EXPECT_EQ(1, p->Play(80, -20, 0, 0)) << bNoFrequency;
+    EXPECT_EQ(2, PlayingVoices(p));
+    EXPECT_EQ(1, m_pMgr->PlaySound("BELL")) << bNoFrequency;
+    EXPECT_EQ(3, PlayingVoices(p));
+    EXPECT_EQ(1, p->PlayDirectional(700, 512, 0, 0)) << bNoFrequency;
+  }
+  // A frequency change the device cannot make starts the voice all the same
+  // but is not a success.
+  EXPECT_EQ(0, p->Play(100, 0, 50, 0));
+  EXPECT_EQ(5, PlayingVoices(p));
+  m_Trov.GetDirectSoundMgr()->SetDisableControlFrequency(false);
+}
+
+int IdleLogic(CDynamic*) { return 0; }
+int SaveNothing(CTrov*, CArchiver*, int, unsigned long, long) { return 1; }
+
+// A sprite's attached sound is written by name and found again on loading.
+TEST_F(SoundMgrTest, ASpriteKeepsItsSoundAcrossAnEngineSave) {
+  Start();
+  ASSERT_NE(nullptr, AddWave("GAME_STEP", Wave(1, 22050, 100)));
+  m_Trov.GetLogicMgr()->AddLogic(IdleLogic, "Idle", 0);
+  CDynamicMgr* pDyn = m_Trov.GetDynamicMgr();
+  CSprite* pWith = pDyn->AddSprite(1, 10, 10, 0, "Idle", 0);
+  CSprite* pWithout = pDyn->AddSprite(2, 20, 10, 0, "Idle", 0);
+  ASSERT_TRUE(pWith && pWithout);
+  ASSERT_TRUE(pWith->SetSound("GAME_STEP"));
+  const DWORD dwWith = pWith->GetBrand(), dwWithout = pWithout->GetBrand();
+  const std::string sPath = m_Dir.File("engine.sav");
+  ASSERT_TRUE(m_Trov.Save(SaveNothing, sPath.c_str(), "sounds", 0));
+  std::string bytes;
+  ASSERT_TRUE(gwtest::ReadFile(sPath, bytes));
+  EXPECT_NE(std::string::npos, bytes.find(std::string("GAME_STEP") + '\0'));
+
+  ASSERT_TRUE(m_Trov.Load(SaveNothing, sPath.c_str(), 0));
+  CSprite* pLoaded = pDyn->GetSpriteFromBrand(dwWith);
+  ASSERT_NE(nullptr, pLoaded);
+  EXPECT_EQ(m_pMgr->GetSound("GAME_STEP"), pLoaded->GetSound());
+  ASSERT_NE(nullptr, pDyn->GetSpriteFromBrand(dwWithout));
+  EXPECT_EQ(nullptr, pDyn->GetSpriteFromBrand(dwWithout)->GetSound());
 }
 
 TEST_F(SoundMgrTest, AddSoundsNamesFolderTreesAndKeepsTheFirstOfAName) {

@@ -9,6 +9,8 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
+#include "engine/world/Plane.h"
+#include "engine/world/WorldMgr.h"
 #include "tools/aniwriter/AniWriter.h"
 
 namespace visualtest {
@@ -216,6 +218,33 @@ TEST_F(SpriteTest, TheImageBoxMeetsTheViewPage) {
   s->SetX(10);
   s->SetY(10);
   EXPECT_EQ(s->IsImageRectVisible(), 0);
+
+  // In a world scrolled to (3000, 1000) the view shows the plane's pixels
+  // around that point (edges included), wherever the plane lands on the page.
+  CWorldMgr* world = m_Trov.GetWorldMgr();
+  ASSERT_NE(world->AddPlane(256, 64, 32, 32, 100, 100, "ground"), nullptr);
+  world->SetMainPlane(0);
+  world->SetPosition(3000, 1000);
+  const CTrovRect& map = world->GetMainPlane()->GetMapRect();
+  ASSERT_GT(map.left, 1000);
+  const struct {
+    int x, y;
+    BOOL bVisible;
+  } worlds[] = {{3000, 1000, 1},
+                {10, 10, 0},  // on the page, but far from the view in the world
+                {int(map.left) - 5, 1000, 1},
+                {int(map.left) - 6, 1000, 0},
+                {int(map.right) + 5, 1000, 1},
+                {int(map.right) + 6, 1000, 0},
+                {3000, int(map.top) - 3, 1},
+                {3000, int(map.top) - 4, 0},
+                {3000, int(map.bottom) + 3, 1},
+                {3000, int(map.bottom) + 4, 0}};
+  for (const auto& c : worlds) {
+    s->SetX(c.x);
+    s->SetY(c.y);
+    EXPECT_EQ(s->IsImageRectVisible(), c.bVisible) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace

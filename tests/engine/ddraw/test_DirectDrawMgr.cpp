@@ -143,10 +143,10 @@ TEST_F(DDrawTest, FactoryListsWhatItMakesAndDropsWhatFails) {
   ASSERT_NE(nullptr, o);
   EXPECT_EQ(3, o->GetType());
   EXPECT_EQ(3, m_mgr.GetNumSurfaces());
-  // No palettes on this display.
+  // Palettes live on the memory side (the display has none of its own).
   PALETTEENTRY entries[256] = {};
-  EXPECT_EQ(nullptr, m_mgr.AddPalette(entries, 0x44));
-  EXPECT_EQ(0, m_mgr.GetNumPalettes());
+  EXPECT_NE(nullptr, m_mgr.AddPalette(entries, 0x44));
+  EXPECT_EQ(1, m_mgr.GetNumPalettes());
 }
 
 TEST(DirectDrawMgr, ConversionColoursFromPcxNeedAThousandBytes) {

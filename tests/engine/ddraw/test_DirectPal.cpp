@@ -111,7 +111,7 @@ TEST_F(PaletteTest, SaveAndRestoreAndRanges) {
   EXPECT_EQ(1, m_pal.GetColors()[255].peRed);
 }
 
-TEST(DirectPal, LoadersRefuseShortDataAndTheDisplayHasNoPalettes) {
+TEST(DirectPal, LoadersRefuseShortDataAndPalettesLiveOnTheMemorySide) {
   TestPal pal;
   std::vector<BYTE> data(767, 1);
   EXPECT_FALSE(pal.InitPcx(nullptr, data.data(), 767, 0));
@@ -119,8 +119,14 @@ TEST(DirectPal, LoadersRefuseShortDataAndTheDisplayHasNoPalettes) {
   EXPECT_TRUE(pal.InitPcx(nullptr, data.data(), 768, 0));
   EXPECT_EQ(1, pal.GetColors()[0].peRed);
 
+  // Without a device palette the colours are the palette.
   CDirectPal real;
-  EXPECT_FALSE(real.Init(nullptr, data.data(), 0));
+  EXPECT_TRUE(real.Init(nullptr, data.data(), 0));
+  EXPECT_EQ(0x010101u, real.GetColor(0));
+  EXPECT_EQ(0x020101u, real.GetColor(255));
+  real.FadeRangeToRgb(0, 4, 200, 100, 50, 0);
+  EXPECT_EQ(0x3264C8u, real.GetColor(3));
+  EXPECT_EQ(0x010101u, real.GetColor(4));
   EXPECT_FALSE(real.Init(nullptr, "missing.pal", 0));
   EXPECT_FALSE(real.Init(nullptr, "palette.res", 0));
 }

@@ -102,7 +102,7 @@ class LoadTest : public ddtest::DDrawTest {
 TEST_F(LoadTest, BmpOf24BitsWithPaddedRowsAndKeyedMagenta) {
   CImageMgr::s_dwSrcColorKey = 0xFF00FF00u;
   Bytes px = {255, 0, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  CDirectSurf* s = Load(MakeBmp(3, 2, 24, px), 1);
+  CDirectSurf* s = Load(MakeBmp(3, 2, 24, px), 1, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(3, s->GetWidth());
   EXPECT_EQ((P{255, 0, 255, 0}), Px(s, 0, 0));
@@ -123,7 +123,7 @@ TEST_F(LoadTest, BmpOf8BitsGoesThroughItsOwnColourTableAndIsOpaque) {
   std::vector<PALETTEENTRY> pal(256, PALETTEENTRY{0, 0, 0, 0});
   pal[1] = {10, 20, 30, 0};
   pal[2] = {255, 0, 255, 0};
-  CDirectSurf* s = Load(MakeBmp(2, 2, 8, {1, 2, 0, 1}, pal), 1);
+  CDirectSurf* s = Load(MakeBmp(2, 2, 8, {1, 2, 0, 1}, pal), 1, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ((P{10, 20, 30, 255}), Px(s, 0, 0));
   EXPECT_EQ((P{255, 0, 255, 0}), Px(s, 1, 0));

@@ -56,8 +56,9 @@ class LoadRowsTest : public ddtest::DDrawTest {
     CImageMgr::s_dwSrcColorKey = 0;
     g_bLoadPngAlphaMasks = 0;
   }
+  // Loaded as a keyed image is: with the image manager's key.
   CDirectSurf* Load(const imgtest::Bytes& b, int type) {
-    return m_mgr.AddOffscreenSurface(b.data(), type, DWORD(b.size()), 0, DDMGR_NO_KEY);
+    return m_mgr.AddOffscreenSurface(b.data(), type, DWORD(b.size()), 0, CImageMgr::s_dwSrcColorKey);
   }
   // The surface holds what the image class decodes, with the alpha rule:
   // the picture's own alpha when taken, else 0 on the key colour, else 255.

@@ -201,12 +201,13 @@ TEST_F(DirectSoundMgrTest, SixteenToEightBitOptionWorksOnACopy) {
 
 TEST_F(DirectSoundMgrTest, VoicesDuplicateWhileBusyAndReuseTheOldestIdle) {
   CDirectSoundBuffer* p = Sound();
-  // Frequency control is missing, so the full form reports 0 although it plays.
-  EXPECT_FALSE(p->PlayInst(100, 0, 0, false));
+  // No frequency change asked: every step succeeds.
+  EXPECT_TRUE(p->PlayInst(100, 0, 0, false));
   EXPECT_TRUE(p->IsPlaying());
   EXPECT_EQ(1, p->GetInstCount());
   EXPECT_TRUE(p->PlayInst());
   ASSERT_EQ(2, p->GetInstCount());
+
   CDirectSoundBufferInst* pDup = CInstBufList::NextInst(p->GetInstList().GetFirstInst());
   EXPECT_NE(static_cast<CDirectSoundBufferInst*>(p), pDup);
   EXPECT_TRUE(pDup->IsPlaying());
@@ -241,6 +242,12 @@ TEST_F(DirectSoundMgrTest, VoicesDuplicateWhileBusyAndReuseTheOldestIdle) {
   EXPECT_TRUE(p->IsPlaying());
   EXPECT_TRUE(m_Mgr.StopAll());
   EXPECT_FALSE(p->IsPlaying());
+
+  // Frequency control is missing: a change is reported as failed, although
+  // the voice plays.
+  p->SetLooping(false);
+  EXPECT_FALSE(p->PlayInst(100, 0, 20, false));
+  EXPECT_TRUE(p->IsPlaying());
 }
 
 TEST_F(DirectSoundMgrTest, FadeStepsThenEnds) {
