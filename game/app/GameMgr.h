@@ -26,6 +26,9 @@ class CGameMgr : public CZepGameMgr {
   CGameMgr();
   ~CGameMgr() override;
 
+  // Init's answer when the player or the system ended the game while it
+  // started (the framework then shuts it down).
+  BOOL StopStarting();
   BOOL Init(CZepGameWnd* pWnd, const char* path) override;
   void Term() override;
   void Clear() override;

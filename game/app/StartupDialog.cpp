@@ -49,6 +49,7 @@ void ReadStartupOptions() {
 }
 
 void WriteStartupOptions() {
+  CProfileBatch batch;
   WritePrivateProfileInt("Audio", "DisableAllAudio", s_bDisableAllAudio ? 1 : 0, g_sIniFile);
   WritePrivateProfileInt("Display", "FullScreen", s_bFullScreen ? 1 : 0, g_sIniFile);
   WritePrivateProfileInt("Display", "FullScreen32Bit", s_bFullScreen32Bit ? 1 : 0, g_sIniFile);
