@@ -230,12 +230,15 @@ bool CGameMgr::OpenArchives() {
   return true;
 }
 
-void CGameMgr::LoadInfoFiles() {
+bool CGameMgr::LoadInfoFiles() {
   LOG("Loading zif files...\n");
   g_ZepInfo.SetLog(&g_Log);
   static const char* const s_aryFiles[] = {"game.zif",    "build.zif",    "config.zif",
                                            "partner.zif", "localize.zif", "ingamead.zif"};
-  for (const char* pName : s_aryFiles) LoadLooseThenArchived(pName);
+  for (const char* pName : s_aryFiles) {
+    LoadLooseThenArchived(pName);
+    if (QuitDuringStartup()) return false;
+  }
 
   if (g_ZepInfo.Load("language.zif"))
     LogFile("loaded info\\language.zif from file in exe directory\n");
@@ -275,6 +278,7 @@ void CGameMgr::LoadInfoFiles() {
     }
   }
 
+  if (QuitDuringStartup()) return false;
   g_ZepInfo.DumpToLog();
   CopyText(g_sRegion, g_ZepInfo.GetValString("locale", nullptr, nullptr, "region", "northamerica"),
            sizeof(g_sRegion));
@@ -293,6 +297,7 @@ void CGameMgr::LoadInfoFiles() {
 
   LOG("Loading build parameter overrides...\n");
   g_GameOptions.ReadBuildParameters();
+  return true;
 }
 
 void CGameMgr::BuildVersionStrings() {
@@ -491,7 +496,7 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   CZepFont::InitFreeTypeLibrary();
 
   // 10-16. Information files, language, build parameters.
-  LoadInfoFiles();
+  if (!LoadInfoFiles()) return StopStarting();
   // 17-18. Channel and version.
   BuildVersionStrings();
   if (QuitDuringStartup()) return StopStarting();
