@@ -52,9 +52,11 @@ class XEvents {
   // A mapped window with this title.
   Window FindTitled(const std::string& title) {
     return Find([&](Window w) {
-      char* name = nullptr;
-      bool ok = XFetchName(m_pDisplay, w, &name) && name && title == name;
-      if (name) XFree(name);
+      // The name may be UTF-8 (which XFetchName refuses).
+      XTextProperty name{};
+      bool ok = XGetWMName(m_pDisplay, w, &name) && name.value &&
+                title == std::string(reinterpret_cast<char*>(name.value), name.nitems);
+      if (name.value) XFree(name.value);
       return ok;
     });
   }
