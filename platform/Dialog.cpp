@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/MessageBox.h"
 #include "platform/host/HostMessageBox.h"
 
 namespace {
@@ -111,14 +112,22 @@ void ApplySystemClick(CDialogWindow* p, int nID) {
   }
 }
 
+// A system box shows at most this many buttons.
+const size_t kMaxBoxButtons = 8;
+const char kMoreLabel[] = "More options";
+
 // The on-screen loop: a system box per step, one button per clickable
-// control; each press is a click.
+// control; each press is a click. The default button and Cancel are on every
+// box; when the other controls do not fit beside them, they are shown a page
+// at a time, and a "More options" button turns to the next page. A box that
+// cannot be shown counts as Cancel.
 void RunOnScreen(CDialogWindow* p) {
+  size_t nPage = 0;
   while (!p->bDone) {
     std::string text;
-    std::vector<std::string> labels;
-    std::vector<int> ids;
-    int nDefault = -1, nCancel = -1;
+    std::vector<const CDialogControl*> aOthers;
+    const CDialogControl* pDefault = nullptr;
+    const CDialogControl* pCancel = nullptr;
     for (const CDialogControl& c : p->layout.aControls) {
       if (c.m_nKind == kDlgStatic || c.m_nKind == kDlgEdit) {
         text += c.m_sText + "\n";
@@ -126,22 +135,55 @@ void RunOnScreen(CDialogWindow* p) {
         text += Mark(c) + (c.m_bEnabled ? "\n" : " (unavailable)\n");
       }
       if (!IsClickable(c)) continue;
-      if (c.m_nID == p->layout.nDefaultID) nDefault = static_cast<int>(ids.size());
-      if (c.m_nID == 2) nCancel = static_cast<int>(ids.size());
-      labels.push_back(Mark(c));
-      ids.push_back(c.m_nID);
+      if (c.m_nID == p->layout.nDefaultID && !pDefault)
+        pDefault = &c;
+      else if (c.m_nID == IDCANCEL && !pCancel)
+        pCancel = &c;
+      else
+        aOthers.push_back(&c);
+    }
+    const size_t nFixed = (pDefault ? 1 : 0) + (pCancel ? 1 : 0);
+    size_t nPerPage = aOthers.size();
+    if (nFixed + aOthers.size() > kMaxBoxButtons) nPerPage = kMaxBoxButtons - nFixed - 1;
+    const size_t nPages = nPerPage ? (aOthers.size() + nPerPage - 1) / nPerPage : 1;
+    if (nPage >= nPages) nPage = 0;
+
+    std::vector<std::string> labels;
+    std::vector<int> ids;  // 0: the next page
+    for (size_t i = nPage * nPerPage; i < aOthers.size() && i < (nPage + 1) * nPerPage; i++) {
+      labels.push_back(Mark(*aOthers[i]));
+      ids.push_back(aOthers[i]->m_nID);
+    }
+    if (nPages > 1) {
+      labels.push_back(std::string(kMoreLabel) + " (" + std::to_string(nPage + 1) + "/" + std::to_string(nPages) + ")");
+      ids.push_back(0);
+    }
+    int nDefault = -1, nCancel = -1;
+    if (pDefault) {
+      nDefault = static_cast<int>(ids.size());
+      labels.push_back(Mark(*pDefault));
+      ids.push_back(pDefault->m_nID);
+    }
+    if (pCancel) {
+      nCancel = static_cast<int>(ids.size());
+      labels.push_back(Mark(*pCancel));
+      ids.push_back(pCancel->m_nID);
     }
     std::vector<const char*> buttons;
-    for (const std::string& s : labels) buttons.push_back(s.c_str());
-    int pressed = HostMessageBox_Show(kHostAlertPlain, p->layout.sTitle.c_str(), text.c_str(),
-                                      buttons.data(), static_cast<int>(buttons.size()), nDefault,
-                                      nCancel);
-    if (pressed < 0) {
-      fprintf(stderr, "DialogBox: the dialog \"%s\" cannot be shown\n", p->layout.sTitle.c_str());
-      if (s_nResult == DIALOG_NO_RESULT) s_nResult = -1;
+    for (const std::string& l : labels) buttons.push_back(l.c_str());
+    int pressed = HostMessageBox_Show(kHostAlertPlain, p->layout.sTitle.c_str(), text.c_str(), buttons.data(),
+                                      static_cast<int>(buttons.size()), nDefault, nCancel);
+    if (pressed < 0 || static_cast<size_t>(pressed) >= ids.size()) {
+      fprintf(stderr, "DialogBox: the dialog \"%s\" cannot be shown; taken as Cancel\n", p->layout.sTitle.c_str());
+      if (pCancel) Dialog_Click(ToHandle(p), pCancel->m_nID);
+      if (s_nResult == DIALOG_NO_RESULT) s_nResult = IDCANCEL;
       return;
     }
     const int nID = ids[static_cast<size_t>(pressed)];
+    if (nID == 0) {
+      nPage++;
+      continue;
+    }
     ApplySystemClick(p, nID);
     Dialog_Click(ToHandle(p), nID);
   }

@@ -1,6 +1,8 @@
 #include "platform/Profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@ namespace {
 // Preferences files larger than this are not ours: they are neither read nor
 // replaced.
 const off_t kMaxFileSize = 64 * 1024 * 1024;
+
+// The temporary file of a write is the file's name, this mark and the pid.
+const char kTempMark[] = ".tmp-";
 
 bool IsValidUtf8(const std::string& s) {
   size_t i = 0, n = s.size();
@@ -126,6 +131,11 @@ struct CProfileStore {
   bool bUsable = false;  // the file could be read (or does not exist yet)
   struct stat st {};
   bool bExists = false;
+  // Open batches (Profile_BeginBatch) and whether one holds unwritten values.
+  int nBatchDepth = 0;
+  bool bDirty = false;
+  // Folders whose leftover temporary files were already looked at.
+  std::vector<std::string> aryCleaned;
 };
 
 CProfileStore& Store() {
@@ -157,8 +167,13 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 // Brings the cache in line with the file on disk. Called with the lock held.
+void RemoveLeftoverTemporaryFiles(CProfileStore& s, const std::string& path);
+
 void Refresh(CProfileStore& s) {
+  // Values of an open batch are not on disk yet: the cache is the truth.
+  if (s.bDirty) return;
   std::string path = Profile_GetPreferencesPath();
+  RemoveLeftoverTemporaryFiles(s, path);
   struct stat st {};
   bool bExists = !path.empty() && stat(path.c_str(), &st) == 0;
   int nStatErr = bExists ? 0 : errno;
@@ -197,7 +212,7 @@ bool MakeFolders(const std::string& path) {
 
 bool WriteAtomically(const std::string& path, const std::string& text) {
   if (!MakeFolders(path)) return false;
-  std::string tmp = path + ".tmp-" + std::to_string(getpid());
+  std::string tmp = path + kTempMark + std::to_string(getpid());
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const char* p = text.data();
@@ -218,6 +233,53 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) unlink(tmp.c_str());
   return ok;
+}
+
+// A write killed between creating its temporary file and the rename leaves
+// "preferences.tmp-<pid>" behind. Once per folder, such files of processes
+// that no longer run are removed (a live writer's file is left alone).
+void RemoveLeftoverTemporaryFiles(CProfileStore& s, const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return;
+  std::string dir = path.substr(0, slash);
+  for (const std::string& done : s.aryCleaned)
+    if (done == dir) return;
+  s.aryCleaned.push_back(dir);
+  std::string prefix = path.substr(slash + 1) + kTempMark;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+      continue;
+    pid_t pid = static_cast<pid_t>(atol(digits.c_str()));
+    if (pid == getpid() || (pid > 0 && kill(pid, 0) == 0) || (pid > 0 && errno == EPERM)) continue;
+    std::string full = dir + "/" + name;
+    if (unlink(full.c_str()) == 0)
+      fprintf(stderr, "Preferences: removed %s, left by an interrupted write\n", full.c_str());
+  }
+  closedir(d);
+}
+
+// Writes the cache to the file. Called with the lock held.
+bool Flush(CProfileStore& s) {
+  if (!WriteAtomically(s.sPath, s.data.Serialise())) {
+    fprintf(stderr, "Preferences: cannot write %s\n", s.sPath.c_str());
+    return false;
+  }
+  s.bDirty = false;
+  s.bExists = stat(s.sPath.c_str(), &s.st) == 0;
+  return true;
+}
+
+// The length of text cut to at most maxBytes, never inside a UTF-8 character.
+size_t CutLength(const char* text, size_t len, size_t maxBytes) {
+  if (len <= maxBytes) return len;
+  size_t n = maxBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
+  return n;
 }
 
 bool ParseInt(const std::string& s, long& out) {
@@ -292,14 +354,16 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buff
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
     auto it = s.data.values.find(MakeKey(section, key));
-    if (it != s.data.values.end() && it->second.size() < size) {
-      memcpy(buffer, it->second.data(), it->second.size());
-      buffer[it->second.size()] = '\0';
+    if (it != s.data.values.end()) {
+      // A value longer than the buffer is cut (never inside a UTF-8
+      // character), not replaced by the default.
+      size_t n = CutLength(it->second.data(), it->second.size(), size - 1);
+      memcpy(buffer, it->second.data(), n);
+      buffer[n] = '\0';
       return static_cast<DWORD>(strlen(buffer));
     }
   }
-  size_t n = strlen(def);
-  if (n > size - 1) n = size - 1;
+  size_t n = CutLength(def, strlen(def), size - 1);
   memmove(buffer, def, n);
   buffer[n] = '\0';
   return static_cast<DWORD>(n);
@@ -327,8 +391,17 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             key);
     return 0;
   }
-  CProfileData next = s.data;
   std::string k = MakeKey(section, key);
+  if (s.nBatchDepth > 0) {
+    // Kept until the batch ends, then written with the rest.
+    if (value)
+      s.data.values[k] = value;
+    else
+      s.data.values.erase(k);
+    s.bDirty = true;
+    return 1;
+  }
+  CProfileData next = s.data;
   if (value)
     next.values[k] = value;
   else
@@ -340,6 +413,33 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   s.data.values.swap(next.values);
   s.bExists = stat(s.sPath.c_str(), &s.st) == 0;
   return 1;
+}
+
+BOOL Profile_Exists(LPCSTR section, LPCSTR key) {
+  if (!section || !key) return 0;
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  return s.data.values.count(MakeKey(section, key)) ? 1 : 0;
+}
+
+void Profile_BeginBatch() {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.nBatchDepth == 0) Refresh(s);
+  s.nBatchDepth++;
+}
+
+BOOL Profile_EndBatch() {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.nBatchDepth <= 0) return 1;
+  if (--s.nBatchDepth > 0 || !s.bDirty) return 1;
+  if (Flush(s)) return 1;
+  // The file stays as it was; so does what the next read sees.
+  s.bDirty = false;
+  s.bLoaded = false;
+  return 0;
 }
 
 BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file) {

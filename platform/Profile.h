@@ -18,8 +18,8 @@
 
 #include "platform/WinTypes.h"
 
-// Copies the stored value into buffer when it exists and fits in size bytes
-// with its terminator; otherwise the default, cut to size - 1 characters.
+// Copies the stored value into buffer when it exists, cut to size - 1 bytes
+// (never inside a UTF-8 character); otherwise the default, cut the same way.
 // Returns the length of the text in the buffer.
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size,
                               LPCSTR file);
@@ -31,6 +31,25 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT def, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 // Writes the value as its decimal text ("%i").
 BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file);
+
+// Whether a value is stored under section and key.
+BOOL Profile_Exists(LPCSTR section, LPCSTR key);
+
+// One operation's writes in one replacement of the file: between
+// Profile_BeginBatch and the matching Profile_EndBatch (batches nest) every
+// write only changes the stored values; the outermost end writes the file
+// once. Profile_EndBatch answers 0 when that write failed (the file is then
+// unchanged and the values of the batch are dropped).
+void Profile_BeginBatch();
+BOOL Profile_EndBatch();
+// Holds a batch for the life of a scope.
+class CProfileBatch {
+ public:
+  CProfileBatch() { Profile_BeginBatch(); }
+  ~CProfileBatch() { Profile_EndBatch(); }
+  CProfileBatch(const CProfileBatch&) = delete;
+  CProfileBatch& operator=(const CProfileBatch&) = delete;
+};
 
 // The path of the preferences file now in use (follows XDG_CONFIG_HOME).
 std::string Profile_GetPreferencesPath();

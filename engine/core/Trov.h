@@ -134,6 +134,7 @@ class CTrov : public CObject {
 
   // Callbacks.
   void SetLoadProgressFunc(LoadProgressFunc pFunc) { m_pLoadProgressFunc = pFunc; }
+  LoadProgressFunc GetLoadProgressFunc() const { return m_pLoadProgressFunc; }
   int UpdateLoadProgressFunc() { return m_pLoadProgressFunc ? m_pLoadProgressFunc(this) : 0; }
   void SetArchiveFunc(ArchiveFunc pFunc) { m_pArchiveFunc = pFunc; }
   ArchiveFunc GetArchiveFunc() const { return m_pArchiveFunc; }

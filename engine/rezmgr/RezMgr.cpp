@@ -704,6 +704,14 @@ BOOL CRezMgr::OpenMainFromFile(CBaseRezFile* pFile) {
     Close();
     return 0;
   }
+  // An archive whose root directory lies past its end (cut short) does not
+  // open: an empty tree would pass for an archive without content. Damaged
+  // entries further in are skipped, keeping the rest.
+  const uint64_t nLength = pFile->GetLength();
+  if (m_nRootSize != 0 && nLength != CBaseRezFile::kUnknownLength && uint64_t(m_nRootPos) + m_nRootSize > nLength) {
+    Close();
+    return 0;
+  }
   m_pRootDir->ReadAllDirs(pFile, m_nRootPos, m_nRootSize, 0);
   return 1;
 }

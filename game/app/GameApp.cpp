@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/app/GameGlobals.h"
@@ -87,10 +91,34 @@ void Game_GetWindowLayout(DWORD* pFlags, int* pWidth, int* pHeight) {
   if (pHeight) *pHeight = nHeight;
 }
 
+namespace {
+
+// Set while Game_Main runs: an exit() from inside (Xlib's handler when the
+// display goes away calls it) must not run the destructors of the globals,
+// which would call SDL on a dead connection and never return.
+bool s_bInGameMain = false;
+
+void EndWithoutDestructors() {
+  if (!s_bInGameMain) return;
+  fflush(nullptr);
+  _exit(1);
+}
+
+int LeaveGameMain(int nResult) {
+  s_bInGameMain = false;
+  return nResult;
+}
+
+}  // namespace
+
 int Game_Main() {
+  // Registered after every global was made, so it runs before their
+  // destructors.
+  std::atexit(EndWithoutDestructors);
+  s_bInGameMain = true;
   Game_ReadStartupFile();
   Sleep(100);
-  if (!Startup_RunOptionsDialogIfShiftHeld()) return 0;
+  if (!Startup_RunOptionsDialogIfShiftHeld()) return LeaveGameMain(0);
   MeasureScreen();
   DWORD dwFlags = 0;
   int nWidth = 0, nHeight = 0;
@@ -99,10 +127,10 @@ int Game_Main() {
   // table as WM_COMMAND with the ids of g_aryGameAccelerators.
   if (!g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight)) {
     g_GameApp.Term();
-    return 0;
+    return LeaveGameMain(0);
   }
   g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
   g_GameApp.Run();
   g_GameApp.Term();
-  return 0;
+  return LeaveGameMain(0);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 #include "engine/core/AniMgr.h"
 #include "engine/core/ImageMgr.h"
@@ -93,6 +94,52 @@ void LogFile(const char* format, Args... args) {
 }
 void LogFile(const char* text) {
   if (g_Log.IsInitialized()) g_Log.printString(text);
+}
+
+// What the options save of the running engine: the display mode, the sound
+// switch and the effects volume.
+class CTrovOptionsEngine : public CGameOptionsEngine {
+ public:
+  bool IsEngineRunning() override { return g_Trov.IsValid() != 0; }
+  bool IsSoundOff() override { return g_Trov.GetSoundMgr() && !g_Trov.GetSoundMgr()->IsSoundOn(); }
+  int GetMasterVolume() override {
+    int volume = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->GetMasterVolume() : 100;
+    return volume < 0 ? 0 : volume > 100 ? 100 : volume;
+  }
+  bool IsFullScreen() override { return g_Trov.IsFullScreen() != 0; }
+};
+CTrovOptionsEngine s_OptionsEngine;
+
+// A close, Ctrl+Q or the system's request to end while the game starts: the
+// events that came in are handled (a close only asks the loop to quit while
+// Init runs), and the answer is whether the game should stop starting.
+bool QuitDuringStartup() {
+  // Twice: Ctrl+Q becomes a close that is handled on the next pass.
+  CZepEventLoop::RunFor(0);
+  CZepEventLoop::RunFor(0);
+  return CZepEventLoop::IsQuitRequested() != 0;
+}
+
+// Loading the global resources is one long engine call: its progress
+// callback (the loading screen's, chained) also looks for a quit, at most
+// every 40 ms. The engine cannot stop halfway, so a quit there shuts the
+// game down at once and ends the process without returning into the engine.
+CTrov::LoadProgressFunc s_pScreenProgress = nullptr;
+DWORD s_dwLastQuitPoll = 0;
+
+int LoadProgressWithQuit(CTrov* pTrov) {
+  int nAnswer = s_pScreenProgress ? s_pScreenProgress(pTrov) : 0;
+  DWORD dwNow = GetTickCount();
+  if (dwNow - s_dwLastQuitPoll < 40) return nAnswer;
+  s_dwLastQuitPoll = dwNow;
+  if (!QuitDuringStartup()) return nAnswer;
+  Utils_LogTrace("CGameMgr::Init() - closed while loading, shutting down\n");
+  if (CZepGameApp* pApp = g_GameMgr.GetGameApp()) pApp->Term();
+  // What start-up and the shutdown wrote is held by Init's batch, which
+  // never ends now.
+  Profile_EndBatch();
+  fflush(nullptr);
+  _exit(0);
 }
 
 // Loads a loose information file, else the one of that name in the archives'
@@ -183,12 +230,15 @@ bool CGameMgr::OpenArchives() {
   return true;
 }
 
-void CGameMgr::LoadInfoFiles() {
+bool CGameMgr::LoadInfoFiles() {
   LOG("Loading zif files...\n");
   g_ZepInfo.SetLog(&g_Log);
   static const char* const s_aryFiles[] = {"game.zif",    "build.zif",    "config.zif",
                                            "partner.zif", "localize.zif", "ingamead.zif"};
-  for (const char* pName : s_aryFiles) LoadLooseThenArchived(pName);
+  for (const char* pName : s_aryFiles) {
+    LoadLooseThenArchived(pName);
+    if (QuitDuringStartup()) return false;
+  }
 
   if (g_ZepInfo.Load("language.zif"))
     LogFile("loaded info\\language.zif from file in exe directory\n");
@@ -228,6 +278,7 @@ void CGameMgr::LoadInfoFiles() {
     }
   }
 
+  if (QuitDuringStartup()) return false;
   g_ZepInfo.DumpToLog();
   CopyText(g_sRegion, g_ZepInfo.GetValString("locale", nullptr, nullptr, "region", "northamerica"),
            sizeof(g_sRegion));
@@ -246,6 +297,7 @@ void CGameMgr::LoadInfoFiles() {
 
   LOG("Loading build parameter overrides...\n");
   g_GameOptions.ReadBuildParameters();
+  return true;
 }
 
 void CGameMgr::BuildVersionStrings() {
@@ -430,22 +482,29 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   ReadDesktopSize(&m_nDesktopWidth, &m_nDesktopHeight);
   SetFpsLimit(60);
   Zep_srand(GetTickCount());
+  // Everything written to the preferences while starting goes to the file
+  // in one replacement, when Init ends.
+  CProfileBatch batch;
+  if (QuitDuringStartup()) return StopStarting();
 
   // 7-8. Archives.
   if (!OpenArchives()) return 0;
+  if (QuitDuringStartup()) return StopStarting();
 
   // 9. Fonts.
   LOG("Initializing FreeType library...\n");
   CZepFont::InitFreeTypeLibrary();
 
   // 10-16. Information files, language, build parameters.
-  LoadInfoFiles();
+  if (!LoadInfoFiles()) return StopStarting();
   // 17-18. Channel and version.
   BuildVersionStrings();
+  if (QuitDuringStartup()) return StopStarting();
 
   // 19. Text.
   LOG("Initializing ZepText...\n");
   g_ZepText.Init(&g_ZepInfo, &g_ZepRezWrapRezMgr, "c:\\windows\\fonts\\", true);
+  if (QuitDuringStartup()) return StopStarting();
 
   // 20. Translation table of text input.
   int nLow = GetZepInfoInt("TRANSLATIONTABLE", "VERSION_LOW", 0);
@@ -509,9 +568,13 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
     g_UserMgr.UpdateDefaultUser();
   }
 
+  if (QuitDuringStartup()) return StopStarting();
+
   // 25-28. Display and engine.
   if (!CheckDisplay()) return 0;
   if (!StartEngine()) return 0;
+  g_GameOptions.SetEngine(&s_OptionsEngine);
+  if (QuitDuringStartup()) return StopStarting();
 
   // 29. Decoders.
   LOG("Adding OggVorbis sound decoder...\n");
@@ -536,15 +599,23 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   LOG("Initializing the State manager...\n");
   if (!g_StateMgr.Init(nullptr)) return 0;
   CZepEventLoop::RunFor(5);
+  if (QuitDuringStartup()) return StopStarting();
   g_StateMgr.SetState(GAMESTATE_LOADING);
 
   // 32-36. Global resources, box drawing, sounds, music.
+  s_pScreenProgress = g_Trov.GetLoadProgressFunc();
+  s_dwLastQuitPoll = GetTickCount();
+  g_Trov.SetLoadProgressFunc(LoadProgressWithQuit);
   LoadGlobalResources();
+  if (g_Trov.GetLoadProgressFunc() == LoadProgressWithQuit) g_Trov.SetLoadProgressFunc(s_pScreenProgress);
+  s_pScreenProgress = nullptr;
+  if (QuitDuringStartup()) return StopStarting();
   LOG("Initializing message box draw statics...\n");
   CMessageBoxDrawZepFontTrov32::InitStatics(&g_Trov);
   SetupSounds();
   LOG("Initializing the music loader...\n");
   if (g_pGameLinks) g_pGameLinks->InitMusicLoader();
+  if (QuitDuringStartup()) return StopStarting();
 
   // 37. The first screen.
   DWORD dwStart = g_bSkipLogo1 ? GAMESTATE_TITLE : GAMESTATE_LOGO;
@@ -555,7 +626,13 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
     return 0;
   }
   LOG("CGameMgr::Init() - Exit\n");
+  // A quit during the first screen's start ends the event loop at once.
   return 1;
+}
+
+BOOL CGameMgr::StopStarting() {
+  LOG("CGameMgr::Init() - closed during start-up\n");
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -565,6 +642,7 @@ void CGameMgr::TermResourcesAndEngine() {
   DeleteCoverSprites();
 
   LOG("Terminating TROV...\n");
+  g_GameOptions.SetEngine(nullptr);
   g_Trov.Term();
   g_ZepReColorMgr.Term();
   LOG("Closing RezMgr...\n");
@@ -607,10 +685,14 @@ void CGameMgr::Term() {
   }
   s_bTermDone = true;
 
-  LOG("Saving options...\n");
-  if (s_bOptionsLoaded) g_GameOptions.SaveOptions();
-  LOG("Saving users...\n");
-  if (s_bUsersLoaded) g_UserMgr.SaveCurrentUser();
+  {
+    // Options, scores and profiles in one replacement of the preferences.
+    CProfileBatch batch;
+    LOG("Saving options...\n");
+    if (s_bOptionsLoaded) g_GameOptions.SaveOptions();
+    LOG("Saving users...\n");
+    if (s_bUsersLoaded) g_UserMgr.SaveCurrentUser();
+  }
   LOG("Terminating the User manager...\n");
   g_UserMgr.Term();
   LOG("Terminating the HighScores manager...\n");

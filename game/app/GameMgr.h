@@ -26,6 +26,9 @@ class CGameMgr : public CZepGameMgr {
   CGameMgr();
   ~CGameMgr() override;
 
+  // Init's answer when the player or the system ended the game while it
+  // started (the framework then shuts it down).
+  BOOL StopStarting();
   BOOL Init(CZepGameWnd* pWnd, const char* path) override;
   void Term() override;
   void Clear() override;
@@ -86,7 +89,8 @@ class CGameMgr : public CZepGameMgr {
   // 7-8: the main archive (read whole) and the optional ones.
   bool OpenArchives();
   // 10-16: information files, language texts, text check, build parameters.
-  void LoadInfoFiles();
+  // False when the game was closed meanwhile.
+  bool LoadInfoFiles();
   // 17-18: channel id and the version texts.
   void BuildVersionStrings();
   // 25: the window mode against the desktop height.

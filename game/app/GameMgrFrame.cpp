@@ -23,6 +23,7 @@
 #include "game/app/StateMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostGL.h"
+#include "lib/framework/ZepGameApp.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 
@@ -211,6 +212,12 @@ BOOL CGameMgr::OnKeyDown(UINT key, LPARAM lParam) {
 // Commands
 
 BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
+  // While the game starts no frame runs and the loading screen holds every
+  // command back: quitting closes at once.
+  if (id == CMD_QUIT && m_pGameApp && m_pGameApp->IsInitializing()) {
+    if (g_hWnd) PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+    return 1;
+  }
   CZepGameState* pState = g_StateMgr.GetCurState();
   if (pState && pState->OnCommand((int)notifyCode, (int)id, lParam)) return 1;
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,9 @@ bool GetZepInfoBool(const char* type, const char* key, bool def) {
 
 bool CC_LookForCustomChannelID() { return false; }
 
+// Counting on at the top stays at the top.
+static int CountOn(int value) { return value < INT_MAX ? value + 1 : INT_MAX; }
+
 CGameOptions::CGameOptions() : m_pEngine(nullptr) { Clear(); }
 
 void CGameOptions::Clear() {
@@ -97,7 +101,7 @@ void CGameOptions::Clear() {
 }
 
 void CGameOptions::IncModePlay(int mode) {
-  if (mode == 0 || mode == 1) m_aryModeRuns[mode]++;
+  if (mode == 0 || mode == 1) m_aryModeRuns[mode] = CountOn(m_aryModeRuns[mode]);
 }
 
 void CGameOptions::SetLastLevel(int level, int mode) {
@@ -125,6 +129,19 @@ static int ReadInt(const char* section, const char* key, int def) {
 }
 
 static bool ReadBool(const char* section, const char* key, bool def) { return ReadInt(section, key, def ? 1 : 0) != 0; }
+
+// A volume from the preferences, kept within 0..100.
+static int ReadVolume(const char* key) {
+  int value = ReadInt("Audio", key, 100);
+  return value < 0 ? 0 : value > 100 ? 100 : value;
+}
+
+// A counter from the preferences, within 0..the largest int.
+static int ReadCounter(const char* key) {
+  int64_t value = GetPrivateProfileInt64("Misc", key, 0, g_sIniFile);
+  return value < 0 ? 0 : value > INT_MAX ? INT_MAX : (int)value;
+}
+
 
 static const char* TrueFalse(bool b) { return b ? "true" : "false"; }
 
@@ -164,10 +181,10 @@ void CGameOptions::LoadOptions() {
   g_bNeverDownload = ReadBool("Content", "NeverDownload", false);
   // Audio.
   m_bMuteSound = ReadBool("Audio", "MuteSound", false);
-  g_nMusicVolume = ReadInt("Audio", "MusicVolume", 100);
+  g_nMusicVolume = ReadVolume("MusicVolume");
   ReadInt("Audio", "MusicTrack", 1);
   g_nMusicTrack = 0;  // the game always starts with the title music
-  g_nTempEffectsVol = ReadInt("Audio", "EffectsVolume", 100);
+  g_nTempEffectsVol = ReadVolume("EffectsVolume");
   g_bDisableAllAudio = ReadBool("Audio", "DisableAllAudio", false);
   g_bDisableLowMemDS = ReadBool("Audio", "DisableLowMemDS", false);
   g_bDisableFreqControl = ReadBool("Audio", "DisableFreqControl", false);
@@ -188,13 +205,13 @@ void CGameOptions::LoadOptions() {
   }
   // Net and misc.
   g_bAlwaysNetConnected = ReadBool("Net", "AlwaysConnected", false);
-  m_nNumRuns = ReadInt("Misc", "NumRuns", 0) + 1;
+  m_nNumRuns = CountOn(ReadCounter("NumRuns"));
   for (int i = 0; i < 2; i++) {
     char key[32];
     snprintf(key, sizeof(key), "NumModeRuns%i", i);
-    m_aryModeRuns[i] = ReadInt("Misc", key, 0);
+    m_aryModeRuns[i] = ReadCounter(key);
   }
-  m_nNumScoreSubmits = ReadInt("Misc", "NumScoreSubmits", 0);
+  m_nNumScoreSubmits = ReadCounter("NumScoreSubmits");
   // The six local boards.
   for (int i = 0; i < HIGHSCORE_NUM_MAPS; i++) {
     g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, HIGHSCORE_MAX_ENTRIES);

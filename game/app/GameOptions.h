@@ -37,7 +37,9 @@ class CGameOptions {
   bool IsStartFullScreen() const { return m_bStartFullScreen; }
   int GetNumRuns() const { return m_nNumRuns; }
   int GetNumScoreSubmits() const { return m_nNumScoreSubmits; }
-  void IncrementNumScoreSubmits() { m_nNumScoreSubmits++; }
+  void IncrementNumScoreSubmits() {
+    if (m_nNumScoreSubmits < 2147483647) m_nNumScoreSubmits++;
+  }
   int GetNumModePlays(int mode) const { return (mode == 0 || mode == 1) ? m_aryModeRuns[mode] : 0; }
   void IncModePlay(int mode);
   int GetLastLevel(int mode) const { return (mode == 0 || mode == 1) ? m_aryLastLevel[mode] : 0; }

@@ -335,8 +335,10 @@ bool Utils_SetRegString(const char* valueName, const char* keyPath, const char* 
 
 bool Utils_GetRegString(const char* valueName, const char* keyPath, char* buffer, int length) {
   if (!valueName || !buffer || length <= 0) return false;
-  GetPrivateProfileString(keyPath ? keyPath : "", valueName, "", buffer, (DWORD)length, nullptr);
-  return true;
+  const char* section = keyPath ? keyPath : "";
+  GetPrivateProfileString(section, valueName, "", buffer, (DWORD)length, nullptr);
+  // Only a stored value counts: callers replace their own with it.
+  return Profile_Exists(section, valueName) != 0;
 }
 
 bool Utils_SetRegInt(const char* valueName, const char* keyPath, int value) {

@@ -14,11 +14,12 @@ const char* GetZepInfoStringByID(const char* type, const char* id, const char* f
 
 int ZepInfoLoadString(const char* key, char* buffer, int length, const char* def) {
   if (!buffer || length <= 0) return 0;
-  zep_strncpy(buffer, def ? def : "", (size_t)length);
+  // Texts are cut on character boundaries, never inside a UTF-8 character.
+  Utils_CopyUTF8(buffer, def ? def : "", (size_t)length);
   if (!key) return 0;
   const char* text = g_ZepInfo.GetValString("string", "ID", key, "val", nullptr);
   if (!text) return 0;
-  zep_strncpy(buffer, text, (size_t)length);
+  Utils_CopyUTF8(buffer, text, (size_t)length);
   return (int)strlen(buffer);
 }
 
@@ -26,7 +27,7 @@ char* CopyZepInfoString(char* buffer, int length, const char* type, const char* 
   if (!buffer || length < 0) return nullptr;
   if (length == 0) return buffer;
   const char* text = g_ZepInfo.GetValString(type, nullptr, nullptr, field, def);
-  zep_strncpy(buffer, text ? text : "", (size_t)length);
+  Utils_CopyUTF8(buffer, text, (size_t)length);
   return buffer;
 }
 

@@ -10,6 +10,7 @@
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
 #include "lib/std/ZepTime.h"
+#include "platform/Profile.h"
 
 CHighScoreMgr g_aryHighScoreMgrsRegularAll[3 * HIGHSCORE_NUM_MAPS];
 CHighScoreMgr* const g_aryHighScoresLocal = &g_aryHighScoreMgrsRegularAll[0];
@@ -113,6 +114,7 @@ void CHighScoreMgr::Clear() {
   m_nLink1Result = m_nLink2Result = ZEPNETSCORES_NOTHING_PENDING;
   m_nIterator = 0;
   m_bFlag = false;
+  m_bLoadFailed = false;
 }
 
 bool CHighScoreMgr::Init(const char* name, bool flag, int maximum) {
@@ -265,6 +267,10 @@ bool CHighScoreMgr::MakeRoomFor(int time, int workers, int materials) {
 
 int CHighScoreMgr::SaveEntries(const char* file) {
   if (!m_pLink1 || !file) return 0;
+  if (m_bLoadFailed) {
+    Utils_LogTrace("CHighScoreMgr::SaveEntries : %s was not read at start, the stored board is kept\n", m_sBoard);
+    return 0;
+  }
   m_pLink1->RemoveOutputEntries();
   for (int i = 0; i < m_nMaxEntries; i++) {
     const CHighScoreEntry& e = m_aryEntries[i];
@@ -307,10 +313,19 @@ void CHighScoreMgr::ReadReceivedEntries(CZepNetScoresBase* link, bool withPosts)
 
 int CHighScoreMgr::LoadEntries(const char* file) {
   RemoveAllEntries();
+  m_bLoadFailed = false;
   if (!m_pLink1 || !file) return 0;
   m_pLink1->RemoveInputEntries();
   const char* key = m_sBoard[0] ? m_sBoard : "scores";
-  if (!m_pLink1->GetEntriesFromIni(key, file, "Scores")) return 0;
+  if (!m_pLink1->GetEntriesFromIni(key, file, "Scores")) {
+    // No stored board is an empty one; a stored board that cannot be read
+    // stays as it is on disk.
+    if (Profile_Exists("Scores", key)) {
+      m_bLoadFailed = true;
+      Utils_LogTrace("CHighScoreMgr::LoadEntries : the stored board %s cannot be read\n", key);
+    }
+    return 0;
+  }
   ReadReceivedEntries(m_pLink1, true);
   return m_nNumEntries;
 }

@@ -148,6 +148,8 @@ class CHighScoreMgr : public CHighScoreMgrBase {
   CHighScoreEntry m_aryEntries[HIGHSCORE_MAX_ENTRIES];
   int m_nIterator;
   bool m_bFlag;
+  // The stored board could not be read: it is never written over.
+  bool m_bLoadFailed;
 };
 
 // The 18 boards: local 1..6, daily 1..6, all-time 1..6.

@@ -49,6 +49,7 @@ void ReadStartupOptions() {
 }
 
 void WriteStartupOptions() {
+  CProfileBatch batch;
   WritePrivateProfileInt("Audio", "DisableAllAudio", s_bDisableAllAudio ? 1 : 0, g_sIniFile);
   WritePrivateProfileInt("Display", "FullScreen", s_bFullScreen ? 1 : 0, g_sIniFile);
   WritePrivateProfileInt("Display", "FullScreen32Bit", s_bFullScreen32Bit ? 1 : 0, g_sIniFile);
@@ -115,6 +116,8 @@ INT_PTR DoStartupDialog() {
   return DialogBox(nullptr, "STARTUP_OPTIONS", nullptr, StartupDialog);
 }
 
-bool Startup_RunOptionsDialog(bool shiftHeld) { return !shiftHeld || DoStartupDialog() != 2; }
+// Only OK starts the game: Cancel, and a dialog that could not be shown,
+// end it before anything changed.
+bool Startup_RunOptionsDialog(bool shiftHeld) { return !shiftHeld || DoStartupDialog() == 1; }
 
 bool Startup_RunOptionsDialogIfShiftHeld() { return Startup_RunOptionsDialog(macIsKeyDown(56) != 0); }

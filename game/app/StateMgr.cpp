@@ -9,37 +9,40 @@ struct StateEntry {
   const char* pName;
   const char* pClass;  // null: the id has no screen
   CStateMgr::StateMakerFn pMaker;
+  // The missing screen was named in the log already (it is asked for again
+  // every frame while a screen waits for it).
+  bool bMissingLogged;
 };
 
 StateEntry s_aryStates[] = {
-    {GAMESTATE_LOGO, "LOGO", "CLogoState", nullptr},
-    {GAMESTATE_LOGO2, "LOGO2", "CLogo2State", nullptr},
-    {GAMESTATE_TITLE, "TITLE", "CTitleState", nullptr},
-    {GAMESTATE_PLAY, "PLAY", "CPlayState", nullptr},
-    {GAMESTATE_MESSAGEBOX, "MESSAGEBOX", "CMessageBoxState", nullptr},
-    {GAMESTATE_MENU, "MENU", "CMenuState", nullptr},
-    {GAMESTATE_OPTIONS, "OPTIONS", "COptionsState", nullptr},
-    {GAMESTATE_SCORENAME, "SCORENAME", "CScoreNameState", nullptr},
-    {GAMESTATE_SCORES, "SCORES", "CScoresState", nullptr},
-    {GAMESTATE_EMAILCAPTURE, "EMAILCAPTURE", "CEmailCaptureState", nullptr},
-    {GAMESTATE_NETCHECK, "NETCHECK", "CNetCheckState", nullptr},
-    {GAMESTATE_NONET, "NONET", "CNoNetState", nullptr},
-    {GAMESTATE_SELECT, "SELECT", nullptr, nullptr},
-    {GAMESTATE_LOADING, "LOADING", "CLoadingState", nullptr},
-    {GAMESTATE_NOCOMM, "NOCOMM", "CNoCommState", nullptr},
-    {GAMESTATE_GAMEPLAY, "GAMEPLAY", "CGameplayState", nullptr},
-    {GAMESTATE_DOWNLOAD, "DOWNLOAD", nullptr, nullptr},
-    {GAMESTATE_QUIT, "QUIT", "CQuitState", nullptr},
-    {GAMESTATE_MODE, "MODE", "CModeState", nullptr},
-    {GAMESTATE_POPUPTIP, "POPUPTIP", "CPopupTipState", nullptr},
-    {GAMESTATE_USERNAME, "USERNAME", "CUserNameState", nullptr},
-    {GAMESTATE_USERLIST, "USERLIST", "CUserListState", nullptr},
-    {GAMESTATE_JOIN, "JOIN", nullptr, nullptr},
-    {GAMESTATE_TELLFRIEND, "TELLFRIEND", "CTellFriendState", nullptr},
-    {GAMESTATE_WORKINGTELLAFRIEND, "WORKINGTELLAFRIEND", "CWorkingTellAFriendState", nullptr},
-    {GAMESTATE_GLOBE, "GLOBE", "CGlobeState", nullptr},
-    {GAMESTATE_ENDLESS, "ENDLESS", "CEndlessState", nullptr},
-    {GAMESTATE_MAIL, "MAIL", "CMailState", nullptr},
+    {GAMESTATE_LOGO, "LOGO", "CLogoState", nullptr, false},
+    {GAMESTATE_LOGO2, "LOGO2", "CLogo2State", nullptr, false},
+    {GAMESTATE_TITLE, "TITLE", "CTitleState", nullptr, false},
+    {GAMESTATE_PLAY, "PLAY", "CPlayState", nullptr, false},
+    {GAMESTATE_MESSAGEBOX, "MESSAGEBOX", "CMessageBoxState", nullptr, false},
+    {GAMESTATE_MENU, "MENU", "CMenuState", nullptr, false},
+    {GAMESTATE_OPTIONS, "OPTIONS", "COptionsState", nullptr, false},
+    {GAMESTATE_SCORENAME, "SCORENAME", "CScoreNameState", nullptr, false},
+    {GAMESTATE_SCORES, "SCORES", "CScoresState", nullptr, false},
+    {GAMESTATE_EMAILCAPTURE, "EMAILCAPTURE", "CEmailCaptureState", nullptr, false},
+    {GAMESTATE_NETCHECK, "NETCHECK", "CNetCheckState", nullptr, false},
+    {GAMESTATE_NONET, "NONET", "CNoNetState", nullptr, false},
+    {GAMESTATE_SELECT, "SELECT", nullptr, nullptr, false},
+    {GAMESTATE_LOADING, "LOADING", "CLoadingState", nullptr, false},
+    {GAMESTATE_NOCOMM, "NOCOMM", "CNoCommState", nullptr, false},
+    {GAMESTATE_GAMEPLAY, "GAMEPLAY", "CGameplayState", nullptr, false},
+    {GAMESTATE_DOWNLOAD, "DOWNLOAD", nullptr, nullptr, false},
+    {GAMESTATE_QUIT, "QUIT", "CQuitState", nullptr, false},
+    {GAMESTATE_MODE, "MODE", "CModeState", nullptr, false},
+    {GAMESTATE_POPUPTIP, "POPUPTIP", "CPopupTipState", nullptr, false},
+    {GAMESTATE_USERNAME, "USERNAME", "CUserNameState", nullptr, false},
+    {GAMESTATE_USERLIST, "USERLIST", "CUserListState", nullptr, false},
+    {GAMESTATE_JOIN, "JOIN", nullptr, nullptr, false},
+    {GAMESTATE_TELLFRIEND, "TELLFRIEND", "CTellFriendState", nullptr, false},
+    {GAMESTATE_WORKINGTELLAFRIEND, "WORKINGTELLAFRIEND", "CWorkingTellAFriendState", nullptr, false},
+    {GAMESTATE_GLOBE, "GLOBE", "CGlobeState", nullptr, false},
+    {GAMESTATE_ENDLESS, "ENDLESS", "CEndlessState", nullptr, false},
+    {GAMESTATE_MAIL, "MAIL", "CMailState", nullptr, false},
 };
 
 StateEntry* FindState(DWORD dwID) {
@@ -57,11 +60,15 @@ BOOL CStateMgr::SetState(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 CZepGameState* CStateMgr::CreateGameState(DWORD dwID) {
   StateEntry* pEntry = FindState(dwID);
   if (!pEntry || !pEntry->pClass) {
+    if (pEntry && pEntry->bMissingLogged) return nullptr;
+    if (pEntry) pEntry->bMissingLogged = true;
     Utils_LogTrace("CStateMgr::CreateGameState() - No state class for id %u (%s)\n", (unsigned)dwID,
                    GetStateName(dwID));
     return nullptr;
   }
   if (!pEntry->pMaker) {
+    if (pEntry->bMissingLogged) return nullptr;
+    pEntry->bMissingLogged = true;
     Utils_LogTrace("CStateMgr::CreateGameState() - %s for state %s is not built in\n", pEntry->pClass,
                    pEntry->pName);
     return nullptr;
@@ -83,7 +90,12 @@ bool CStateMgr::SetStateMaker(DWORD dwID, StateMakerFn pMaker) {
   StateEntry* pEntry = FindState(dwID);
   if (!pEntry || !pEntry->pClass) return false;
   pEntry->pMaker = pMaker;
+  pEntry->bMissingLogged = false;
   return true;
+}
+
+void CStateMgr::ForgetLoggedMissingStates() {
+  for (StateEntry& e : s_aryStates) e.bMissingLogged = false;
 }
 
 bool CStateMgr::HasStateClass(DWORD dwID) {

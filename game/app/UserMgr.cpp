@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/app/GameGlobals.h"
@@ -11,7 +12,7 @@
 
 CUserMgr g_UserMgr;
 
-CUserMgr::CUserMgr() : m_nNumUsers(0) {}
+CUserMgr::CUserMgr() : m_nNumUsers(0), m_aryUnreadSections{} {}
 
 CUserMgr::~CUserMgr() { Term(); }
 
@@ -26,6 +27,13 @@ void CUserMgr::Term() { Clear(); }
 void CUserMgr::Clear() {
   for (CUser& user : m_aryUsers) user.Clear();
   m_nNumUsers = 0;
+  for (bool& unread : m_aryUnreadSections) unread = false;
+}
+
+int CUserMgr::GetNumUnreadSections() const {
+  int n = 0;
+  for (bool unread : m_aryUnreadSections) n += unread ? 1 : 0;
+  return n;
 }
 
 CUser* CUserMgr::GetUserAt(int i) { return (i >= 0 && i < m_nNumUsers) ? &m_aryUsers[i] : nullptr; }
@@ -47,7 +55,7 @@ CUser* CUserMgr::GetUserFromGuid(const char* id) {
 }
 
 bool CUserMgr::AddUser(const char* name, bool makeCurrent) {
-  if (!name || !name[0] || m_nNumUsers >= USER_MGR_MAX_USERS) return false;
+  if (!name || !name[0] || IsFull()) return false;
   CUser& user = m_aryUsers[m_nNumUsers];
   user.Init(name);
   if (makeCurrent) g_User.Copy(user);
@@ -107,11 +115,25 @@ void CUserMgr::UpdateDefaultUser() {
 
 int CUserMgr::Save(const char* file, const char* currentId) {
   if (!file) return 0;
-  WritePrivateProfileInt("Misc", "NumUsers", m_nNumUsers, file);
+  // One replacement of the preferences for the whole list.
+  CProfileBatch batch;
+  // Profiles go to the sections in order, past the sections that could not
+  // be read at start: those are never written over. "NumUsers" covers them
+  // too, so that the next start still finds (and skips) them.
+  int aSections[USER_MGR_MAX_USERS];
+  int nSection = 0, nSpan = 0;
+  for (int i = 0; i < m_nNumUsers; i++) {
+    while (nSection < USER_MGR_MAX_USERS && m_aryUnreadSections[nSection]) nSection++;
+    aSections[i] = nSection++;
+  }
+  for (int s = 0; s < USER_MGR_MAX_USERS; s++)
+    if (m_aryUnreadSections[s]) nSpan = s + 1;
+  if (m_nNumUsers > 0 && aSections[m_nNumUsers - 1] + 1 > nSpan) nSpan = aSections[m_nNumUsers - 1] + 1;
+  WritePrivateProfileInt("Misc", "NumUsers", nSpan, file);
   WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file);
   for (int i = 0; i < m_nNumUsers; i++) {
     char section[32];
-    snprintf(section, sizeof(section), "User%i", i);
+    snprintf(section, sizeof(section), "User%i", aSections[i]);
     m_aryUsers[i].Save(section, file);
   }
   return m_nNumUsers;
@@ -119,16 +141,34 @@ int CUserMgr::Save(const char* file, const char* currentId) {
 
 int CUserMgr::Load(const char* file) {
   if (!file) return 0;
-  int stored = (int)GetPrivateProfileInt("Misc", "NumUsers", 0, file);
+  for (bool& unread : m_aryUnreadSections) unread = false;
+  // A count that is not a number does not tell how many sections there
+  // are: every section that holds a profile is read.
+  int stored = USER_MGR_MAX_USERS;
+  char text[32];
+  if (GetPrivateProfileString("Misc", "NumUsers", "0", text, sizeof(text), file) > 0) {
+    char* end = nullptr;
+    long value = strtol(text, &end, 10);
+    if (end != text && *end == 0)
+      stored = value < 0 ? 0 : value > USER_MGR_MAX_USERS ? USER_MGR_MAX_USERS : (int)value;
+    else
+      Utils_LogTrace("CUserMgr::Load : NumUsers \"%s\" is not a number, looking at every profile\n", text);
+  }
   int count = 0;
-  for (int i = 0; i < stored && i < USER_MGR_MAX_USERS; i++) {
+  for (int i = 0; i < stored; i++) {
     char section[32];
     snprintf(section, sizeof(section), "User%i", i);
-    // A section without a name holds no profile (a count larger than the
-    // sections written): loading stops there.
-    if (!m_aryUsers[i].Load(section, file) || !m_aryUsers[i].IsValid()) {
-      m_aryUsers[i].Clear();
-      break;
+    CUser& user = m_aryUsers[count];
+    // A section without a name holds no profile: it is skipped (and kept
+    // as it is on disk when it holds anything at all), and the ones after
+    // it are still read.
+    if (!user.Load(section, file) || !user.IsValid()) {
+      user.Clear();
+      if (Profile_Exists(section, "Name") || Profile_Exists(section, "Guid")) {
+        m_aryUnreadSections[i] = true;
+        Utils_LogTrace("CUserMgr::Load : %s holds no readable profile, skipped\n", section);
+      }
+      continue;
     }
     count++;
   }

@@ -17,7 +17,10 @@ class CUserMgr {
   void Clear();
 
   int GetNumUsers() const { return m_nNumUsers; }
-  bool IsFull() const { return m_nNumUsers >= USER_MGR_MAX_USERS; }
+  // Sections that could not be read keep their places.
+  bool IsFull() const { return m_nNumUsers + GetNumUnreadSections() >= USER_MGR_MAX_USERS; }
+  // Sections "User%i" that hold something but no readable profile.
+  int GetNumUnreadSections() const;
   CUser* GetUserAt(int i);
   CUser* GetUserFromName(const char* name);
   bool ExistUserName(const char* name) { return GetUserFromName(name) != nullptr; }
@@ -42,6 +45,8 @@ class CUserMgr {
 
   CUser m_aryUsers[USER_MGR_MAX_USERS];
   int m_nNumUsers;
+  // By section number: the section held something that did not load.
+  bool m_aryUnreadSections[USER_MGR_MAX_USERS];
 };
 
 extern CUserMgr g_UserMgr;

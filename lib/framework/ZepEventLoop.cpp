@@ -54,7 +54,8 @@ void CZepEventLoop::RemoveTimer() {
 BOOL CZepEventLoop::IsTimerInstalled() { return s_timer.bInstalled; }
 
 void CZepEventLoop::Run() {
-  s_bQuit = false;
+  // A quit asked for before the loop started (a close during start-up)
+  // ends it at once.
   while (!s_bQuit) Step(kIdleWait);
   // The request is answered: later Sleeps run the loop normally again.
   s_bQuit = false;

@@ -95,7 +95,10 @@ BOOL CZepGameApp::Init(const ZepGameAppInit_struct* pInit, void** ppWndClass, co
     m_pGameWnd = nullptr;
     return 0;
   }
-  if (m_pGameMgr->Init(m_pGameWnd, m_InitData.szGameMgrPath) != 1) {
+  m_bInitializing = true;
+  BOOL bStarted = m_pGameMgr->Init(m_pGameWnd, m_InitData.szGameMgrPath);
+  m_bInitializing = false;
+  if (bStarted != 1) {
     OnDestroyGameManager();
     OnDestroyGameWindow();
     m_pGameMgr = nullptr;
@@ -152,6 +155,9 @@ void CZepGameApp::OnUpdate() {
 }
 
 void CZepGameApp::OnDestroy() {
+  // Closed while the manager starts: the event loop's quit stands, and the
+  // manager goes with the application's Term.
+  if (m_bInitializing) return;
   if (m_pGameMgr) {
     OnDestroyGameManager();
     m_pGameMgr = nullptr;

@@ -76,6 +76,10 @@ class CZepGameApp {
   void SetActive(bool bActive) { m_bActive = bActive; }
   BOOL IsAborting() const { return m_bAborting; }
   BOOL IsUpdating() const { return m_bUpdating; }
+  // The game manager's Init is running. A close meanwhile only asks the
+  // event loop to quit: the manager is destroyed once Init has returned,
+  // never from inside it.
+  BOOL IsInitializing() const { return m_bInitializing; }
   void SetUpdating(bool bUpdating) { m_bUpdating = bUpdating; }
   void SetAbortCodes(int code1, int code2) {
     m_nAbortCode1 = code1;
@@ -93,6 +97,7 @@ class CZepGameApp {
   bool m_bActive;
   bool m_bUpdating;
   bool m_bAborting;
+  bool m_bInitializing = false;
   int m_nAbortCode1;
   int m_nAbortCode2;
 };

@@ -77,8 +77,9 @@ bool CZepLog::printf(const char* format, ...) {
   if (nLen < 0) return false;
 
   std::lock_guard<std::recursive_mutex> lock(Zep_GetGlobalCriticalSection());
-  // True only when the text reached the file.
-  bool bOk = m_pFile != nullptr;
+  // Without a file (it could not be opened) only the echo is kept, and that
+  // is no failure; with one, the answer is whether the text reached it.
+  bool bOk = true;
   if (m_pFile) {
     if (fwrite(pText, 1, (size_t)nLen, m_pFile) != (size_t)nLen) bOk = false;
     if (m_bFlushByReopen) {

@@ -4,6 +4,7 @@
 
 #include "platform/host/HostGL.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -38,7 +39,10 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
   data.numbuttons = nButtons;
   data.buttons = buttons.data();
   int pressed = -1;
-  if ((s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed)) != 0) return -1;
+  if ((s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed)) != 0) {
+    fprintf(stderr, "Message box \"%s\" not shown: %s\n", data.title, SDL_GetError());
+    return -1;
+  }
   // Closing the box without a button counts as Escape.
   if (pressed < 0 || pressed >= nButtons) return nCancel >= 0 ? nCancel : -1;
   return pressed;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "game/app/GameOptions.h"
 #include "game/app/GameWnd.h"
 #include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/app/UserMgr.h"
+#include "platform/Profile.h"
 #include "lib/framework/ZepEventLoop.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/MessageBox.h"
@@ -273,6 +277,120 @@ TEST_F(StartupTest, ArchiveNamedAfterTheGameIsTriedWhenMainIsMissing) {
   ASSERT_EQ(StartGame(), 1) << ReadLog();
   EXPECT_STREQ(g_sRegion, "asia");
   g_GameApp.Term();
+}
+
+// A damaged profile section costs only itself: the others load, the current
+// profile stays current, and the shutdown neither writes over the damaged
+// section nor drops a profile. A name longer than its field is cut.
+TEST_F(StartupTest, DamagedProfilesLoseNothingElse) {
+  ASSERT_TRUE(PackMain(""));
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> prefs;
+    std::vector<std::string> names;  // loaded, in order
+  } cases[] = {
+      {"a section without a name",
+       {{"Misc:NumUsers", "3"}, {"User0:Name", "Ann"}, {"User0:Guid", "G0"}, {"User1:Name", ""},
+        {"User1:Guid", "G1"}, {"User1:AllLevelStatus", "0123"}, {"User2:Name", "Cy"}, {"User2:Guid", "G2"},
+        {"Misc:DefaultUserGuid", "G2"}},
+       {"Ann", "Cy"}},
+      {"a count that is not a number",
+       {{"Misc:NumUsers", "two"}, {"User0:Name", "Ann"}, {"User0:Guid", "G0"}, {"User1:Name", "Bo"},
+        {"User1:Guid", "G1"}, {"Misc:DefaultUserGuid", "G1"}},
+       {"Ann", "Bo"}},
+      {"a name over 255 characters",
+       {{"Misc:NumUsers", "2"}, {"User0:Name", std::string(300, 'n')}, {"User0:Guid", "G0"},
+        {"User1:Name", "Bo"}, {"User1:Guid", "G1"}, {"Misc:DefaultUserGuid", "G1"}},
+       {std::string(25, 'n'), "Bo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGameMgr::ResetTermOnceForTests();
+    for (const auto& kv : c.prefs) {
+      std::string section = kv.first.substr(0, kv.first.find(':'));
+      WritePrivateProfileString(section.c_str(), kv.first.substr(kv.first.find(':') + 1).c_str(), kv.second.c_str(),
+                                nullptr);
+    }
+    ASSERT_EQ(StartGame(), 1) << ReadLog();
+    ASSERT_EQ(g_UserMgr.GetNumUsers(), (int)c.names.size());
+    for (size_t i = 0; i < c.names.size(); i++) EXPECT_EQ(g_UserMgr.GetUserAt((int)i)->GetName(), c.names[i]);
+    // The stored current profile is still the current one.
+    EXPECT_STREQ(g_User.GetGuid(), c.prefs.at("Misc:DefaultUserGuid").c_str());
+    g_GameApp.Term();
+    std::string prefs = ReadPreferences();
+    EXPECT_NE(prefs.find("Misc:DefaultUserGuid=" + c.prefs.at("Misc:DefaultUserGuid") + "\n"), std::string::npos);
+    for (const std::string& name : c.names) EXPECT_NE(prefs.find("Name=" + name + "\n"), std::string::npos) << prefs;
+    if (c.prefs.count("User1:AllLevelStatus")) {
+      // The damaged section is kept as it was, and still counted.
+      EXPECT_NE(prefs.find("User1:AllLevelStatus=0123\n"), std::string::npos) << prefs;
+      EXPECT_NE(prefs.find("User2:Name=Cy\n"), std::string::npos) << prefs;
+      EXPECT_NE(prefs.find("Misc:NumUsers=3\n"), std::string::npos) << prefs;
+      EXPECT_NE(ReadLog().find("CUserMgr::Load : User1 holds no readable profile, skipped\n"), std::string::npos);
+    }
+    ClearInfoStore(g_ZepInfo);
+    for (const auto& kv : c.prefs) {
+      std::string section = kv.first.substr(0, kv.first.find(':'));
+      WritePrivateProfileString(section.c_str(), kv.first.substr(kv.first.find(':') + 1).c_str(), nullptr, nullptr);
+    }
+  }
+}
+
+// The options the engine knows are saved at shutdown; values read back are
+// kept in range; a score board that cannot be read is not written over; a
+// channel id of the build stays when the registry holds none.
+TEST_F(StartupTest, OptionsScoresAndChannelSurviveARun) {
+  ASSERT_TRUE(PackMain("[BUILD]\nCHANNEL_ID=garden\n"));
+  WritePrivateProfileString("Audio", "EffectsVolume", "250", nullptr);
+  WritePrivateProfileString("Audio", "MusicVolume", "-4", nullptr);
+  WritePrivateProfileString("Misc", "NumRuns", "2147483647", nullptr);
+  WritePrivateProfileString("Audio", "MuteSound", "0", nullptr);
+  const std::string kBoard = "NOT-A-BOARD-\xC3\xA9";
+  WritePrivateProfileString("Scores", "casual_2", kBoard.c_str(), nullptr);
+  ASSERT_EQ(StartGame(), 1) << ReadLog();
+  EXPECT_EQ(g_nTempEffectsVol, 100);
+  EXPECT_EQ(g_nMusicVolume, 0);
+  EXPECT_EQ(g_GameOptions.GetNumRuns(), 2147483647);
+  EXPECT_STREQ(g_sChannelID, "garden");
+  // The player switches sound off and lowers the effects while playing.
+  g_Trov.GetSoundMgr()->SetMasterVolume(35);
+  g_Trov.GetSoundMgr()->SetSoundOff();
+  g_GameApp.Term();
+  std::string prefs = ReadPreferences();
+  EXPECT_NE(prefs.find("Audio:EffectsVolume=35\n"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("Audio:MuteSound=1\n"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("Display:FullScreen=0\n"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("Misc:NumRuns=2147483647\n"), std::string::npos) << prefs;
+  char stored[64];
+  GetPrivateProfileString("Scores", "casual_2", "", stored, sizeof(stored), nullptr);
+  EXPECT_EQ(std::string(stored), kBoard);
+  std::string log = ReadLog();
+  EXPECT_NE(log.find("Channel ID is garden\n"), std::string::npos);
+  EXPECT_NE(log.find("CHighScoreMgr::LoadEntries : the stored board casual_2 cannot be read\n"), std::string::npos);
+  WritePrivateProfileString("Scores", "casual_2", nullptr, nullptr);
+}
+
+// A main archive cut short does not open: the game stops with its box (the
+// box's text goes to the log when boxes are not shown).
+TEST_F(StartupTest, TruncatedMainArchiveShowsTheStopBox) {
+  ASSERT_TRUE(PackMain("[locale]\nregion=europe\n"));
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(m_folders.Resources() + "/MAIN.REZ", bytes));
+  // Cut in the middle of the root directory (its place and size are in the
+  // header at bytes 131 and 135).
+  ASSERT_GT(bytes.size(), 139u);
+  auto le32 = [&](size_t at) {
+    return (uint32_t)(uint8_t)bytes[at] | (uint32_t)(uint8_t)bytes[at + 1] << 8 |
+           (uint32_t)(uint8_t)bytes[at + 2] << 16 | (uint32_t)(uint8_t)bytes[at + 3] << 24;
+  };
+  size_t cut = le32(131) + le32(135) / 2;
+  ASSERT_LT(cut, bytes.size());
+  ASSERT_TRUE(WriteFile(m_folders.Resources() + "/MAIN.REZ", bytes.substr(0, cut)));
+  int nBoxes = MessageBox_GetLast().nCount;
+  EXPECT_EQ(StartGame(), 0);
+  EXPECT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+  EXPECT_EQ(MessageBox_GetLast().sText, "ERROR - Can't load main data file. Please re-install the game.");
+  g_GameApp.Term();
+  EXPECT_NE(ReadLog().find("ERROR - Can't load main data file. Please re-install the game."), std::string::npos);
 }
 
 TEST_F(StartupTest, ProgramWithoutMainArchiveEndsWithStatusZero) {

@@ -143,10 +143,25 @@ namespace {
 std::vector<std::string> g_press;
 std::vector<std::string> g_shown;
 
+// Like the system's boxes, refuses more than eight buttons. A wanted button
+// that is not on this box is looked for on the next page.
 int PressByText(const SDL_MessageBoxData* pData, int* pnButton) {
-  g_shown.push_back(pData->message);
+  if (pData->numbuttons > 8) return -1;
   if (g_press.empty()) return -1;
   const std::string sWant = g_press.front();
+  bool bHere = false;
+  for (int i = 0; i < pData->numbuttons; i++) {
+    const std::string sText = pData->buttons[i].text;
+    bHere |= sText.size() >= sWant.size() && sText.compare(sText.size() - sWant.size(), sWant.size(), sWant) == 0;
+  }
+  if (!bHere) {
+    for (int i = 0; i < pData->numbuttons; i++)
+      if (std::string(pData->buttons[i].text).compare(0, 12, "More options") == 0) {
+        *pnButton = pData->buttons[i].buttonid;
+        return 0;
+      }
+  }
+  g_shown.push_back(pData->message);
   g_press.erase(g_press.begin());
   for (int i = 0; i < pData->numbuttons; i++) {
     const std::string sText = pData->buttons[i].text;

@@ -88,12 +88,14 @@ TEST(Profile, MissingKeysGiveTheDefaultWithinTheBuffer) {
   EXPECT_STREQ(buf, "a");
   EXPECT_EQ(buf[2], 'x');  // nothing past the given size
 
-  // A stored value too long for the buffer gives the default instead.
+  // A stored value too long for the buffer is cut to it, never inside a
+  // UTF-8 character; the default stays for missing keys.
   ASSERT_EQ(WritePrivateProfileString("S", "Long", "0123456789", kIni), 1);
-  EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, sizeof buf, kIni), 1u);
-  EXPECT_STREQ(buf, "d");
-  EXPECT_EQ(GetPrivateProfileString("S", "Long", nullptr, buf, sizeof buf, kIni), 0u);
-  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, sizeof buf, kIni), 7u);
+  EXPECT_STREQ(buf, "0123456");
+  ASSERT_EQ(WritePrivateProfileString("S", "Long", "ab\xC3\xA9\xC3\xA9\xC3\xA9", kIni), 1);
+  EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, sizeof buf, kIni), 6u);
+  EXPECT_STREQ(buf, "ab\xC3\xA9\xC3\xA9");
 
   buf[0] = 'q';
   EXPECT_EQ(GetPrivateProfileString("S", "Long", "d", buf, 0, kIni), 0u);
@@ -185,3 +187,61 @@ TEST(Profile, AnotherProcessReadsWhatThisOneWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+ino_t FileInode(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// One operation's writes replace the file once: nothing reaches the disk
+// until the outermost batch ends, and reads meanwhile see the new values.
+TEST(Profile, ABatchReplacesTheFileOnceAtItsEnd) {
+  gwtest::ScopedGameFolders folders;
+  ASSERT_EQ(WritePrivateProfileString("A", "Old", "1", kIni), 1);
+  const std::string path = Profile_GetPreferencesPath();
+  const ino_t before = FileInode(path);
+  Profile_BeginBatch();
+  {
+    CProfileBatch inner;
+    for (int i = 0; i < 30; i++) ASSERT_EQ(WritePrivateProfileInt("B", ("K" + std::to_string(i)).c_str(), i, kIni), 1);
+    ASSERT_EQ(WritePrivateProfileString("A", "Old", nullptr, kIni), 1);
+  }
+  EXPECT_EQ(FileInode(path), before);  // the inner end wrote nothing
+  EXPECT_EQ(Get("B", "K29"), "29");
+  EXPECT_EQ(Get("A", "Old"), "<none>");
+  EXPECT_EQ(Profile_EndBatch(), 1);
+  EXPECT_NE(FileInode(path), before);
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(path, text));
+  EXPECT_NE(text.find("B:K29=29\n"), std::string::npos);
+  EXPECT_EQ(text.find("A:Old"), std::string::npos);
+  // An unbalanced end is harmless.
+  EXPECT_EQ(Profile_EndBatch(), 1);
+  EXPECT_TRUE(Profile_Exists("B", "K0"));
+  EXPECT_FALSE(Profile_Exists("B", "K30"));
+}
+
+// A write killed before its rename leaves "preferences.tmp-<pid>": the next
+// start removes it, but never the file of a writer that still runs.
+TEST(Profile, LeftoverTemporaryFilesOfEndedWritersAreRemoved) {
+  gwtest::ScopedGameFolders folders;
+  const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = dir + "/preferences.tmp-" + std::to_string(child);
+  const std::string live = dir + "/preferences.tmp-" + std::to_string(getppid());
+  const std::string other = dir + "/preferences.tmp-notapid";
+  for (const std::string& f : {dead, live, other}) ASSERT_TRUE(gwtest::WriteFile(f, "half a file"));
+  EXPECT_EQ(Get("Any", "Key"), "<none>");
+  struct stat st {};
+  EXPECT_NE(stat(dead.c_str(), &st), 0);
+  EXPECT_EQ(stat(live.c_str(), &st), 0);
+  EXPECT_EQ(stat(other.c_str(), &st), 0);
+}

@@ -108,18 +108,19 @@ TEST(RezMalformed, BadEntriesAreSkippedAndTheRestKept) {
   }
 }
 
-TEST(RezMalformed, RootBlockOutsideTheArchiveGivesAnEmptyTree) {
+TEST(RezMalformed, RootBlockOutsideTheArchiveIsRefused) {
   std::vector<BYTE> bytes = Fixture();
   for (DWORD nSize : {0xFFFFFFFFu, 0x10000u}) {
     Put32(bytes, 135, nSize);
     CRezMgr mgr;
-    ASSERT_TRUE(mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+    EXPECT_FALSE(mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+    EXPECT_FALSE(mgr.IsOpen());
     EXPECT_EQ(WalkAll(mgr), 0);
   }
   gwtest::TempDir dir;
   ASSERT_TRUE(gwtest::WriteFile(dir.File("BIG.REZ"), std::string(bytes.begin(), bytes.end())));
   CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(dir.File("BIG.REZ").c_str()));
+  EXPECT_FALSE(mgr.Open(dir.File("BIG.REZ").c_str()));
   EXPECT_EQ(WalkAll(mgr), 0);
 }
 
@@ -160,6 +161,33 @@ TEST(RezMalformed, TruncatedAndScrambledImagesNeverReadOutside) {
       WalkAll(mgr);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An archive cut inside its directories does not open (from memory or from a
+// file): half a tree would pass for an archive with missing content.
+TEST(RezMalformed, ArchiveCutInsideItsDirectoriesIsRefused) {
+  const std::vector<BYTE> bytes = Fixture();
+  const DWORD nRoot = RootPos(bytes);
+  ASSERT_LT(nRoot + 4, bytes.size());
+  for (DWORD n : {nRoot, nRoot + 4}) {
+    CRezMgr mgr;
+    EXPECT_FALSE(mgr.OpenFromMemory(bytes.data(), n)) << n;
+    EXPECT_FALSE(mgr.IsOpen());
+    EXPECT_EQ(mgr.GetRootDir(), nullptr);
+  }
+  gwtest::TempDir dir;
+  ASSERT_TRUE(gwtest::WriteFile(dir.File("CUT.REZ"), std::string(bytes.begin(), bytes.begin() + nRoot + 4)));
+  CRezMgr mgr;
+  EXPECT_FALSE(mgr.Open(dir.File("CUT.REZ").c_str()));
+  EXPECT_FALSE(mgr.IsOpen());
+  // The whole archive still opens.
+  ASSERT_TRUE(gwtest::WriteFile(dir.File("WHOLE.REZ"), std::string(bytes.begin(), bytes.end())));
+  CRezMgr whole;
+  EXPECT_TRUE(whole.Open(dir.File("WHOLE.REZ").c_str()));
 }
 
 }  // namespace

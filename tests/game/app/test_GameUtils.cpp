@@ -186,6 +186,25 @@ TEST(GameUtilsTexts, MissingKeysKeepDefaults) {
   EXPECT_EQ(nullptr, zifstrcpy(buffer, nullptr));
 }
 
+// Language texts longer than the 254 characters kept of them are cut where
+// a character ends, never inside one (a cut inside shows as a broken glyph
+// and ends the text for the fonts).
+TEST(GameUtilsTexts, LongTextsAreCutOnCharacterBoundaries) {
+  // 253 ASCII characters, then a two-byte "é": byte 254 would split it.
+  const std::string sLong = std::string(253, 'a') + "\xC3\xA9" + "bcd";
+  GameTexts texts("[string]\nID=ZPS_LONG\nval=" + sLong + "\n[string]\nID=ZPS_LONGFMT\nval=" + sLong + "%i\n");
+  char buffer[400];
+  EXPECT_EQ(253u, strlen(zifstrcpy(buffer, "ZPS_LONG")));
+  EXPECT_EQ(253, zifsprintf(buffer, "ZPS_LONGFMT", 7));
+  EXPECT_EQ(std::string(253, 'a'), buffer);
+  char small[9];
+  EXPECT_EQ(8, ZepInfoLoadString("ZPS_LONG", small, 9, ""));
+  char wide[300];
+  EXPECT_EQ(253, ZepInfoLoadString("ZPS_LONG", wide, 254, ""));
+  EXPECT_EQ(255, ZepInfoLoadString("ZPS_LONG", wide, 256, ""));
+  EXPECT_EQ(std::string(253, 'a') + "\xC3\xA9", wide);
+}
+
 TEST(GameUtilsTexts, FormatsAreCheckedAndBounded) {
   GameTexts texts("[string]\nID=ZPS_HELLO\nval=Hello %s, you have %i coins\n"
                   "[string]\nID=ZPS_BAD\nval=Bad %s here\n"

@@ -83,6 +83,7 @@ TEST(StateTable, NamesIdsAndClasses) {
 }
 
 TEST_F(StatesTest, IdsWithoutABuiltInClassAreRefusedAndTheCurrentStateStays) {
+  CStateMgr::ForgetLoggedMissingStates();
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
   CZepGameState* pTitle = g_StateMgr.GetCurState();
   for (DWORD id : {16u, 23u, 34u, 99u, 5u}) {
@@ -96,8 +97,14 @@ TEST_F(StatesTest, IdsWithoutABuiltInClassAreRefusedAndTheCurrentStateStays) {
   const std::string log = Log();
   EXPECT_NE(std::string::npos, log.find("CStateMgr::CreateGameState() - No state class for id 16 (SELECT)\n"));
   EXPECT_NE(std::string::npos, log.find("CStateMgr::CreateGameState() - No state class for id 99 (Unknown)\n"));
-  EXPECT_NE(std::string::npos,
-            log.find("CStateMgr::CreateGameState() - CMessageBoxState for state MESSAGEBOX is not built in\n"));
+  // Each missing screen is named once however often it is asked for (a
+  // screen waiting for it asks every frame).
+  for (const char* line : {"CStateMgr::CreateGameState() - No state class for id 16 (SELECT)\n",
+                           "CStateMgr::CreateGameState() - CMessageBoxState for state MESSAGEBOX is not built in\n"}) {
+    size_t first = log.find(line);
+    EXPECT_NE(std::string::npos, first) << line;
+    EXPECT_EQ(std::string::npos, log.find(line, first + 1)) << line;
+  }
   // The state's own name follows its id.
   EXPECT_STREQ("TITLE", Cur()->GetStateName());
 }

@@ -53,8 +53,9 @@ TEST(ZepLog, EchoKeepsTheLastTextCut) {
 TEST(ZepLog, NoFileStillEchoes) {
   CZepLog log;
   ASSERT_TRUE(log.Init("/nonexistent-folder/x/y.log", false, true));
-  // Nothing reached a file, so nothing is reported as written.
-  EXPECT_FALSE(log.printf("a%d", 1));
+  // Without its file the log keeps only the echo: printf answers true (it
+  // did all it could), printString, which only writes the file, false.
+  EXPECT_TRUE(log.printf("a%d", 1));
   EXPECT_STREQ(log.GetEcho(), "a1");
   EXPECT_FALSE(log.printString("b"));
 }
