@@ -1,0 +1,30 @@
+// The workers' trucks: one sprite per worker of a new job drives along the
+// plot's route; the lead truck's arrival starts the job's clock.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+class CDynamic;
+class CMapPlotBase;
+class CZepFuncPointList;
+
+// The id of the trucks.
+#define PLOT_TRUCK_SPRITE_ID 5306
+// Where a truck waits before its path is made.
+#define PLOT_TRUCK_START_X 191
+#define PLOT_TRUCK_START_Y 616
+
+// The truck's logic (registered as "PlotHardhatDriveLogic").
+int PlotHardhatDriveLogic(CDynamic* pObj);
+// The truck's timed path from the plot's first route point to its last,
+// starting at dwStartTime; null when the plot has no route. The caller owns
+// it.
+CZepFuncPointList* CreateHardhatDriveProjectile(DWORD dwStartTime, CMapPlotBase* pPlot);
+// Sends one truck per worker of the plot's job, the first after 250 ms and
+// each later one a step after it (400 ms for one worker down to 200 ms for
+// ten or more); the first is the lead. With bTest a single lead truck.
+// Answers the number of trucks sent.
+int PlotLogics_DoHardhatDriveAni(CMapPlotBase* pPlot, bool bTest = false);
+// Fills the game's logic registry with the logics above (before start-up
+// registers the logics with the engine).
+void PlotLogics_Install();
