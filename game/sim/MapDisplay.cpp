@@ -126,23 +126,25 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget) {
   return true;
 }
 
-RECT CMapDisplay::GetPlotEraseRect(int xMap, int yMap) {
+namespace {
+
+// The 146 x 149 area around a map point, below the top bar and within the
+// right and bottom limits.
+RECT PlotRect(int xMap, int yMap, int nRight, int nBottom) {
   RECT rc = {xMap - 73, yMap - 74, xMap + 73, yMap + 75};
   if (rc.left < 0) rc.left = 0;
   if (rc.top <= 34) rc.top = 35;
-  if (rc.right > 1023) rc.right = 1023;
-  if (rc.bottom > 767) rc.bottom = 767;
+  if (rc.right > nRight) rc.right = nRight;
+  if (rc.bottom > nBottom) rc.bottom = nBottom;
   return rc;
 }
 
-RECT CMapDisplay::GetPlotScreenRect(int xMap, int yMap) {
-  RECT rc = {xMap - 73, yMap - 74, xMap + 73, yMap + 75};
-  if (rc.left < 0) rc.left = 0;
-  if (rc.top <= 34) rc.top = 35;
-  if (rc.right > 1024) rc.right = 1024;
-  if (rc.bottom > 632) rc.bottom = 632;
-  return rc;
-}
+}  // namespace
+
+RECT CMapDisplay::GetPlotEraseRect(int xMap, int yMap) { return PlotRect(xMap, yMap, 1023, 767); }
+
+// The screen's area stops above the bottom bar.
+RECT CMapDisplay::GetPlotScreenRect(int xMap, int yMap) { return PlotRect(xMap, yMap, 1024, 632); }
 
 bool CMapDisplay::ErasePlot(const CMapPlot* pPlot) {
   CImage* pClean = GetBackground();

@@ -10,6 +10,7 @@
 // pay taxes and buy permits here.
 #pragma once
 
+#include "game/sim/GameStats.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/MapPlotBase.h"
@@ -46,6 +47,12 @@ enum enPlotState {
 #define PLOT_RECORD_SIZE (4 * (PLOT_RECORD_WORDS + HOUSE_RECORD_WORDS + HOUSEJOB_RECORD_WORDS + 1))
 // The radius within which plots touch for appeal.
 #define PLOT_TOUCH_RADIUS 170
+
+// Counts an event in the game's and the level's statistics alike.
+inline void CountInBoth(void (CGameStats::*pInc)()) {
+  (g_GameStats.*pInc)();
+  (g_LevelStats.*pInc)();
+}
 
 // Set when the town refuses the player's offer-less or low-ball offer; the
 // tips show the host's sorry tip and clear them.

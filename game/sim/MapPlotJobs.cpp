@@ -303,14 +303,12 @@ int CMapPlot::OnJobCompleted() {
   switch (nType) {
     case JOBTYPE_REPAIR:
       m_House.ClearDamage();
-      g_GameStats.IncRepairs();
-      g_LevelStats.IncRepairs();
+      CountInBoth(&CGameStats::IncRepairs);
       break;
     case JOBTYPE_UPGRADE: {
       m_House.IncUpgradeLevel();
       m_House.ClearInspected();
-      g_GameStats.IncUpgrades();
-      g_LevelStats.IncUpgrades();
+      CountInBoth(&CGameStats::IncUpgrades);
       int nID = m_House.GetUpgradeLevelID();
       if (nID != 0) {
         PlotLinks()->DoUpgradeAni(this);
@@ -321,8 +319,7 @@ int CMapPlot::OnJobCompleted() {
     }
     case JOBTYPE_CONSTRUCT:
       m_House.Init(m_nPlotIndex, nData, nOwner);
-      g_GameStats.IncConstructs();
-      g_LevelStats.IncConstructs();
+      CountInBoth(&CGameStats::IncConstructs);
       g_GameStats.IncModelConstructs(nData);
       g_LevelStats.IncModelConstructs(nData);
       PlotLinks()->DoModelConstructAni(this, nData);
@@ -344,8 +341,7 @@ int CMapPlot::OnJobCompleted() {
         g_Player.AddMaterials(nReturned);
       }
       m_House.Init(m_nPlotIndex, HOUSE_MODEL_LOT, nOwner);
-      g_GameStats.IncDemolishes();
-      g_LevelStats.IncDemolishes();
+      CountInBoth(&CGameStats::IncDemolishes);
       break;
     }
     case JOBTYPE_INTEREST:
@@ -361,19 +357,16 @@ int CMapPlot::OnJobCompleted() {
       break;
     case JOBTYPE_INSPECT:
       m_House.SetInspected();
-      g_GameStats.IncInspections();
-      g_LevelStats.IncInspections();
+      CountInBoth(&CGameStats::IncInspections);
       break;
     case JOBTYPE_PAINT:
       m_House.SetPaintColor(nData);
-      g_GameStats.IncPaints();
-      g_LevelStats.IncPaints();
+      CountInBoth(&CGameStats::IncPaints);
       PlotLinks()->DoPaintAni(this);
       break;
     case JOBTYPE_LANDSCAPE:
       m_House.SetLandscaped(true);
-      g_GameStats.IncLandscapes();
-      g_LevelStats.IncLandscapes();
+      CountInBoth(&CGameStats::IncLandscapes);
       PlotLinks()->DoLandscapeAni(this);
       break;
     case JOBTYPE_PROFIT: {
@@ -387,14 +380,12 @@ int CMapPlot::OnJobCompleted() {
     }
     case JOBTYPE_CLEAN:
       SetState(PLOTSTATE_NORMAL);
-      g_GameStats.IncCleans();
-      g_LevelStats.IncCleans();
+      CountInBoth(&CGameStats::IncCleans);
       break;
     case JOBTYPE_ASSIGN:
       SetState(PLOTSTATE_NORMAL);
       g_Player.SubWorkers(1);
-      g_GameStats.IncAssigns();
-      g_LevelStats.IncAssigns();
+      CountInBoth(&CGameStats::IncAssigns);
       bRebuildMenu = true;
       break;
   }

@@ -30,16 +30,11 @@ bool CMapPlot::CanPlayerBuyPlot() { return CanBuyAt(this, GetValue()); }
 bool CMapPlot::CanPlayerBuyPlot_OfferLess() { return CanBuyAt(this, GetOfferLessPrice()); }
 bool CMapPlot::CanPlayerBuyPlot_LowBall() { return CanBuyAt(this, GetLowBallPrice()); }
 
-static void CountBuy() {
-  g_GameStats.IncBuys();
-  g_LevelStats.IncBuys();
-}
-
 int CMapPlot::DoPlayerBuy() {
   if (!CanPlayerBuyPlot()) return 0;
   if (!g_Player.SubMoney(GetValue())) return 0;
   ChangeOwner(PLAYER_OWNER_ID);
-  CountBuy();
+  CountInBoth(&CGameStats::IncBuys);
   PlotLinks()->DoSoldAni(this);
   return 1;
 }
@@ -55,7 +50,7 @@ int CMapPlot::DoPlayerBuyCheaper(int nPrice, int nNeededPoints, bool* pSorryFlag
   }
   if (!g_Player.SubMoney(nPrice)) return 0;
   ChangeOwner(PLAYER_OWNER_ID);
-  CountBuy();
+  CountInBoth(&CGameStats::IncBuys);
   PlotLinks()->DoSoldAni(this);
   return 1;
 }
@@ -94,8 +89,7 @@ int CMapPlot::DoAcceptOffer(int nPrice, int nNewOwner) {
   g_Player.AddMoney(nPrice, true);
   ChangeOwner(nNewOwner);
   PlotLinks()->DoSoldAni(this);
-  g_GameStats.IncSells();
-  g_LevelStats.IncSells();
+  CountInBoth(&CGameStats::IncSells);
   return 1;
 }
 
@@ -135,8 +129,7 @@ int CMapPlot::DoBuyPermit() {
   if (nPrice > 0 && !g_Player.SubMoney(nPrice)) return 0;
   m_House.SetHasPermit();
   Town()->OnBarDataChange();
-  g_GameStats.IncPermits();
-  g_LevelStats.IncPermits();
+  CountInBoth(&CGameStats::IncPermits);
   HouseSounds_BuyPermit();
   return 1;
 }

@@ -35,6 +35,24 @@ bool SurfaceToPng(cairo_surface_t* pSurface, std::string& sPng, std::string& sEr
   return true;
 }
 
+// A sheet of n cells in rows of nCols (cells w x h apart by 10 px) under a
+// title, on the sheets' dark brown; the title's font stays selected.
+cairo_t* StartSheet(const std::string& sTitle, int n, int nCols, int w, int h, cairo_surface_t*& pSheet) {
+  const int kPad = 10, kTitle = 34;
+  const int nRows = (n + nCols - 1) / nCols;
+  pSheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPad + nCols * (w + kPad),
+                                      kTitle + kPad + nRows * (h + kPad));
+  cairo_t* cr = cairo_create(pSheet);
+  cairo_set_source_rgb(cr, 0.23, 0.16, 0.10);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 16);
+  cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
+  cairo_move_to(cr, kPad, 24);
+  cairo_show_text(cr, sTitle.c_str());
+  return cr;
+}
+
 }  // namespace
 
 bool CArtRenderer::RenderSvg(const std::string& sSvg, int w, int h, bool bOpaque, std::string& sPng,
@@ -87,18 +105,8 @@ bool CArtRenderer::ContactSheet(const std::string& sTitle, const std::vector<She
                                 std::string& sError) {
   const int kCell = 180, kLabel = 18, kPad = 10, kTitle = 34;
   int nCols = std::max(1, std::min(6, int(entries.size())));
-  int nRows = int((entries.size() + size_t(nCols) - 1) / size_t(nCols));
-  int w = kPad + nCols * (kCell + kPad);
-  int h = kTitle + kPad + nRows * (kCell + kLabel + kPad);
-  cairo_surface_t* pSheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(pSheet);
-  cairo_set_source_rgb(cr, 0.23, 0.16, 0.10);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 16);
-  cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
-  cairo_move_to(cr, kPad, 24);
-  cairo_show_text(cr, sTitle.c_str());
+  cairo_surface_t* pSheet = nullptr;
+  cairo_t* cr = StartSheet(sTitle, int(entries.size()), nCols, kCell, kCell + kLabel, pSheet);
   cairo_set_font_size(cr, 11);
   for (size_t i = 0; i < entries.size(); i++) {
     int x = kPad + int(i % size_t(nCols)) * (kCell + kPad);
@@ -143,18 +151,9 @@ bool CArtRenderer::TownSheet(const std::vector<TownEntry>& towns, std::string& s
   const int kCellW = 320, kCellH = 240, kLabel = 30, kPad = 10, kTitle = 34;
   const double kScale = double(kCellW) / 1024.0;
   int nCols = std::max(1, std::min(7, int(towns.size())));
-  int nRows = int((towns.size() + size_t(nCols) - 1) / size_t(nCols));
-  int w = kPad + nCols * (kCellW + kPad);
-  int h = kTitle + kPad + nRows * (kCellH + kLabel + kPad);
-  cairo_surface_t* pSheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(pSheet);
-  cairo_set_source_rgb(cr, 0.23, 0.16, 0.10);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 16);
-  cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
-  cairo_move_to(cr, kPad, 24);
-  cairo_show_text(cr, "Towns of every level: lots (108 x 78 around the map point) and the workers' routes");
+  cairo_surface_t* pSheet = nullptr;
+  cairo_t* cr = StartSheet("Towns of every level: lots (108 x 78 around the map point) and the workers' routes",
+                           int(towns.size()), nCols, kCellW, kCellH + kLabel, pSheet);
   for (size_t i = 0; i < towns.size(); i++) {
     const TownEntry& t = towns[i];
     int x0 = kPad + int(i % size_t(nCols)) * (kCellW + kPad);

@@ -28,35 +28,35 @@ class Town : public CTownLinks, public CPlotLinks {
   CMapPlot& Plot(int i) { return m_aryPlots[i]; }
   int NumPlots() const { return m_nPlots; }
 
+  // What the plots matching pred add up to, each giving f(plot).
+  template <class PRED, class F>
+  int Sum(PRED pred, F f) {
+    int n = 0;
+    for (int i = 0; i < m_nPlots; i++)
+      if (pred(m_aryPlots[i])) n += f(m_aryPlots[i]);
+    return n;
+  }
+  template <class PRED>
+  int Count(PRED pred) {
+    return Sum(pred, [](CMapPlot&) { return 1; });
+  }
+
   // CTownLinks.
   bool IsHouseModelOwnedByPlayer(int nModel) override { return GetNumHouseModelOwnedByPlayer(nModel) > 0; }
   bool IsHouseModelOwnedByPlayerEx(int nModel) override {
-    for (int i = 0; i < m_nPlots; i++) {
-      CMapPlot& p = m_aryPlots[i];
-      int nJob = p.GetJobType();
-      if (p.IsOwnedByPlayer() && p.GetHouseModel() == nModel && nJob != JOBTYPE_CONSTRUCT &&
-          nJob != JOBTYPE_DEMOLISH)
-        return true;
-    }
-    return false;
+    return Count([nModel](CMapPlot& p) {
+             return p.IsOwnedByPlayer() && p.GetHouseModel() == nModel && p.GetJobType() != JOBTYPE_CONSTRUCT &&
+                    p.GetJobType() != JOBTYPE_DEMOLISH;
+           }) > 0;
   }
   int GetNumHousesOwnedByPlayer(int nType) override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].IsOwnedByPlayer() && m_aryPlots[i].GetHouseType() == nType) n++;
-    return n;
+    return Count([nType](CMapPlot& p) { return p.IsOwnedByPlayer() && p.GetHouseType() == nType; });
   }
   int GetNumWorkersOnJobs() override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].IsOwnedByPlayer()) n += m_aryPlots[i].GetJobNumWorkers();
-    return n;
+    return Sum([](CMapPlot& p) { return p.IsOwnedByPlayer(); }, [](CMapPlot& p) { return p.GetJobNumWorkers(); });
   }
   int GetNumJobs(int nType) override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].GetJobType() == nType) n++;
-    return n;
+    return Count([nType](CMapPlot& p) { return p.GetJobType() == nType; });
   }
   bool IsPlotPrime(int nPlotIndex) override {
     return nPlotIndex >= 0 && nPlotIndex < m_nPlots && m_aryPlots[nPlotIndex].IsPrime();
@@ -73,22 +73,13 @@ class Town : public CTownLinks, public CPlotLinks {
 
   // CPlotLinks.
   int GetNumHouseModelOwnedByPlayer(int nModel) override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].IsOwnedByPlayer() && m_aryPlots[i].GetHouseModel() == nModel) n++;
-    return n;
+    return Count([nModel](CMapPlot& p) { return p.IsOwnedByPlayer() && p.GetHouseModel() == nModel; });
   }
   int GetNumPlotsOfType(int nType) override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].GetHouseType() == nType) n++;
-    return n;
+    return Count([nType](CMapPlot& p) { return p.GetHouseType() == nType; });
   }
   int GetNumTotalJobs() override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++)
-      if (m_aryPlots[i].IsJobInProgress()) n++;
-    return n;
+    return Count([](CMapPlot& p) { return p.IsJobInProgress(); });
   }
   // Every other plot of this small town touches.
   int FillArrayWithTouchingPlots(CMapPlot* pPlot, CMapPlot** pOut, int) override {
@@ -107,13 +98,8 @@ class Town : public CTownLinks, public CPlotLinks {
     }
   }
   int GetOfferLessLowBallSalePoints(CMapPlot* pPlot) override {
-    int n = 0;
-    for (int i = 0; i < m_nPlots; i++) {
-      CMapPlot& p = m_aryPlots[i];
-      if (&p == pPlot || !p.IsForSale()) continue;
-      n += p.GetHouseModel() == pPlot->GetHouseModel() ? 2 : 1;
-    }
-    return n;
+    return Sum([pPlot](CMapPlot& p) { return &p != pPlot && p.IsForSale(); },
+               [pPlot](CMapPlot& p) { return p.GetHouseModel() == pPlot->GetHouseModel() ? 2 : 1; });
   }
   bool SetBarMenuForPlot(CMapPlot* pPlot, bool bDeferred) override {
     menus.push_back(pPlot->GetPlotIndex() * 10 + (bDeferred ? 1 : 0));
@@ -210,6 +196,18 @@ class PlotTestT : public BASE {
     g_Player.AddMoney(nMoney, false);
     g_Player.AddWorkers(nWorkers);
     g_Player.AddMaterials(nMaterials);
+  }
+
+  // Plot i carries the player's new Bungalow, counted in both statistics,
+  // its workers free again.
+  void ExpectBuiltBungalow(int i, int nWorkers) {
+    CMapPlot& plot = town.Plot(i);
+    EXPECT_EQ(1, plot.GetHouseModel());
+    EXPECT_EQ(1, plot.GetOwner());
+    EXPECT_EQ(0, plot.GetState());
+    EXPECT_EQ(1, g_GameStats.GetNumConstructs());
+    EXPECT_EQ(1, g_LevelStats.GetNumConstructs());
+    EXPECT_EQ(nWorkers, g_Player.GetNumAvailableWorkers());
   }
 
   // Runs whole 25 ms frames of every plot for at least dwMillis.

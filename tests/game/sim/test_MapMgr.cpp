@@ -262,3 +262,24 @@ TEST_F(MapTest, EarningsFlightsOnCampaignLevelsAfterTheTutorial) {
   EXPECT_TRUE(m_Map.flights.empty());
   EXPECT_TRUE(m_Map.talk.empty());
 }
+
+TEST_F(MapTest, RentAndWorthCountThePlayersHousesThatPay) {
+  Town(Row(5));
+  Build(0, 1);                   // a Bungalow: 750
+  Build(1, 2);                   // a Farmhouse: 1,500, with mail
+  Build(2, 2);                   // damaged: no rent
+  Build(3, 1, 0);                // the town's
+  Build(4, HOUSE_MODEL_COFFEE);  // a shop pays no rent
+  Plot(1)->SetState(PLOTSTATE_MAIL);
+  Plot(2)->SetState(PLOTSTATE_DAMAGED);
+  EXPECT_EQ(750 + 1500, g_MapMgr.GetCollectableRentForPlayer(&g_Player));
+  EXPECT_EQ(0, g_MapMgr.GetCollectableRentForPlayer(nullptr));
+  EXPECT_EQ(1, g_MapMgr.DoRentCollectionAnis(&g_Player)) << "the house with mail is paid but shows no icon";
+  g_Player.AddMoney(1000, false);
+  EXPECT_EQ(g_Player.GetMoney() + Plot(0)->GetValue() + Plot(1)->GetValue(),
+            g_MapMgr.CalculatePotentialPlayerNetWorth());
+  EXPECT_EQ(g_Player.GetMoney() + Plot(0)->GetValue() + Plot(1)->GetValue() + Plot(2)->GetValue(),
+            g_MapMgr.CalculateCollectablePlayerNetWorth());
+  EXPECT_EQ(3, g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSE_TYPE_HOUSE));
+  EXPECT_EQ(1, g_MapMgr.GetNumHouseModelOwnedByGame(1));
+}

@@ -50,27 +50,12 @@ TEST_F(PlotJobTest, ConstructionTakesMaterialsHoldsWorkersAndBuildsTheHouse) {
 
   DWORD t = ArriveAndRunToEnd(0);
   EXPECT_EQ(12000u, t);
-  EXPECT_EQ(1, plot.GetHouseModel());
-  EXPECT_EQ(1, plot.GetOwner());
-  EXPECT_EQ(0, plot.GetState());
-  EXPECT_EQ(1, g_GameStats.GetNumConstructs());
-  EXPECT_EQ(1, g_LevelStats.GetNumConstructs());
-  EXPECT_EQ(3, g_Player.GetNumAvailableWorkers());
+  ExpectBuiltBungalow(0, 3);
   EXPECT_TRUE(HasEffect("construct1@0"));
   EXPECT_TRUE(HasEffect("splash@0"));
   EXPECT_FALSE(g_User.IsFirstTimeHouseConstruction(1));
   // The building site and the finished house are both drawn.
   EXPECT_EQ(2, std::count(town.redraws.begin(), town.redraws.end(), 0));
-}
-
-TEST_F(PlotJobTest, TutorialConstructionTakesSevenSeconds) {
-  SetLevel(1, 0);
-  GivePlayer(100000, 3, 250);
-  g_Player.SetBlueprintOwned(1);
-  Place(0, 0, 1);
-  ASSERT_EQ(1, town.Plot(0).StartConstructJob(1));
-  EXPECT_EQ(7000u, ArriveAndRunToEnd(0));
-  EXPECT_EQ(1, town.Plot(0).GetHouseModel());
 }
 
 TEST_F(PlotJobTest, StartsAreRefusedWithNothingChanged) {

@@ -300,6 +300,13 @@ TEST_F(PlotStateTest, RecordRoundTripsAndRefusesBadValues) {
   EXPECT_EQ(nullptr, copy.Save(nullptr));
   EXPECT_EQ(nullptr, copy.Load(nullptr));
 
+  // The map saves all its slots, the unused ones cleared.
+  CMapPlot cleared, back;
+  ASSERT_NE(nullptr, cleared.Save(again.data()));
+  ASSERT_NE(nullptr, back.Load(again.data()));
+  EXPECT_FALSE(back.IsValid());
+  EXPECT_EQ(0, back.GetNumPathPoints());
+
   // A state, a path count or a plot index out of range fails the load and
   // leaves a cleared plot.
   struct Bad {

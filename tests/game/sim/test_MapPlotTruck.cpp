@@ -91,13 +91,7 @@ TEST_F(PlotTruckTest, TruckArrivesAndTheBungalowStandsTwelveSecondsLater) {
   Build(dwDrive, dwWork);
   EXPECT_GT(dwDrive, 250u) << "the first truck leaves after 250 ms";
   EXPECT_EQ(12000u, dwWork);
-  CMapPlot& plot = town.Plot(0);
-  EXPECT_EQ(1, plot.GetHouseModel());
-  EXPECT_EQ(1, plot.GetOwner());
-  EXPECT_EQ(0, plot.GetState());
-  EXPECT_EQ(1, g_GameStats.GetNumConstructs());
-  EXPECT_EQ(1, g_LevelStats.GetNumConstructs());
-  EXPECT_EQ(3, g_Player.GetNumAvailableWorkers());
+  ExpectBuiltBungalow(0, 3);
   EXPECT_EQ(0, Trucks());
   // The site's loop fades out over half a second and stops.
   for (int i = 0; i < 24; i++) Frame();
@@ -110,7 +104,7 @@ TEST_F(PlotTruckTest, TutorialSiteTakesSevenSeconds) {
   DWORD dwDrive = 0, dwWork = 0;
   Build(dwDrive, dwWork);
   EXPECT_EQ(7000u, dwWork);
-  EXPECT_EQ(1, town.Plot(0).GetHouseModel());
+  ExpectBuiltBungalow(0, 3);
 }
 
 }  // namespace

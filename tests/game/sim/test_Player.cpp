@@ -282,7 +282,9 @@ TEST_F(PlayerTest, RecordRoundTripsAndRefusesImpossibleAccounts) {
 
   EXPECT_EQ(back.Load(buf.data(), buf.data() + 199), nullptr);
   EXPECT_EQ(back.GetMoney(), 460000);  // a refused short buffer changes nothing
-  for (int nWord : {0, 1, 2}) {
+  // Money above the cap, negative workers or materials, a hiring or
+  // delivery of a negative amount.
+  for (int nWord : {0, 1, 2, 39, 43}) {
     std::vector<BYTE> copy = buf;
     const uint32_t v = nWord == 0 ? 100000000u : 0xFFFFFFFFu;
     std::memcpy(&copy[4 * nWord], &v, 4);
