@@ -87,6 +87,9 @@ PlayHarness::PlayHarness(unsigned nSeed) {
   const std::string sData = GW_GAME_DATA;
   struct stat st;
   if (stat((sData + "/MAIN.REZ").c_str(), &st) != 0) return;
+#ifndef GW_CONTENT_TREE
+  return;
+#endif
   setenv("GABLEWOOD2_RESOURCES", sData.c_str(), 1);
 #else
   return;
@@ -98,14 +101,15 @@ PlayHarness::PlayHarness(unsigned nSeed) {
   g_bUseAppLog = true;
   snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", m_Folders.DataHome().c_str());
 
-  // The archive is read as the game's bundle resource, once per test
-  // program (it stays open, with the information files, for the next
-  // harness).
-  static int s_nBundle = 0;
+  // The pack is read from the builder's folder tree (the same items as the
+  // archive, read on demand), once per test program: it stays open, with
+  // the information files, for the next harness.
   static bool s_bPackOpen = false;
-  if (!g_hInst) g_hInst = &s_nBundle;
   if (!s_bPackOpen) {
-    if (!g_GameMgr.OpenArchives()) return;
+#ifdef GW_CONTENT_TREE
+    if (!g_RezMgr.Open(GW_CONTENT_TREE, 1, 0)) return;
+#endif
+    g_pZepRez = &g_ZepRezWrapRezMgr;
     g_GameMgr.LoadInfoFiles();
     s_bPackOpen = true;
   }

@@ -20,8 +20,10 @@
 //   h.goals.bAllMet = true; h.Run(200);
 //   EXPECT_EQ(5, h.SubState());
 //
-// The content pack is opened by the first harness of a test program and
-// stays open (with the information files loaded) for the later ones.
+// The content pack is read from the content builder's folder tree (the
+// archive's items as files, read on demand) by the first harness of a test
+// program and stays open (with the information files loaded) for the later
+// ones.
 //
 // Every frame: the fake clock and the game clock advance by the step (at
 // most 100 ms), the current state's OnUpdate runs, then every posted command
