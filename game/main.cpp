@@ -1,5 +1,6 @@
 // The game's entry: the screens built in join the state table and the logic
 // list, then everything happens in Game_Main (game/app).
+#include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/play/PlayRegister.h"
@@ -11,5 +12,6 @@ int main() {
   PlotLogics_Install();
   PersonLogics_Register();
   PlayState_Register();
+  GameLinks_Install();
   return Game_Main();
 }

@@ -48,7 +48,7 @@ bool g_bGlobeSelectLevel = false;
 bool g_bReleaseDebug = false, g_bMorePowerups = false, g_bFps = false;
 bool g_bOkToSave = false;
 bool g_bInitSpriteForLoadGame = false;
-bool g_bLeftClick = false, g_bRawLeftClick = false, g_bRightClick = false, g_bKeyDown = false,
+bool g_bLeftClick = false, g_bRightClick = false, g_bKeyDown = false,
      g_bGuiButtonClick = false;
 bool g_bPlayStateTerm = false;
 DWORD g_dwSubStateFrameCounter = 0;

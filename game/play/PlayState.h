@@ -193,7 +193,9 @@ extern bool g_bGlobeSelectLevel;
 extern bool g_bReleaseDebug, g_bMorePowerups, g_bFps;
 extern bool g_bOkToSave;
 extern bool g_bInitSpriteForLoadGame;
-extern bool g_bLeftClick, g_bRawLeftClick, g_bRightClick, g_bKeyDown, g_bGuiButtonClick;
+extern bool g_bLeftClick, g_bRightClick, g_bKeyDown, g_bGuiButtonClick;
+// g_bRawLeftClick lives with the people (game/hints/Person.h), who read it too.
+extern bool g_bRawLeftClick;
 extern bool g_bPlayStateTerm;
 extern DWORD g_dwSubStateFrameCounter;
 extern int g_nNumPlays;
