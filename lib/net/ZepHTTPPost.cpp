@@ -1,6 +1,8 @@
 #include "lib/net/ZepHTTPPost.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/select.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -437,6 +439,33 @@ bool CZepHTTPPost::SessionCleanup() {
   delete m_pTransfer;
   m_pTransfer = nullptr;
   return true;
+}
+
+void CZepHTTPPost::AddWaitFds(std::vector<pollfd>* fds, long* timeoutMs) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!m_bInitialized || !IsBusyState()) return;
+  if (!m_pTransfer) {
+    *timeoutMs = 0;  // not opened yet: the next update opens it
+    return;
+  }
+  fd_set readSet, writeSet, errorSet;
+  FD_ZERO(&readSet);
+  FD_ZERO(&writeSet);
+  FD_ZERO(&errorSet);
+  int maxFd = -1;
+  if (curl_multi_fdset(m_pTransfer->pMulti, &readSet, &writeSet, &errorSet, &maxFd) != CURLM_OK) maxFd = -1;
+  for (int fd = 0; fd <= maxFd && fd < FD_SETSIZE; ++fd) {
+    short events = 0;
+    if (FD_ISSET(fd, &readSet)) events |= POLLIN;
+    if (FD_ISSET(fd, &writeSet)) events |= POLLOUT;
+    if (FD_ISSET(fd, &errorSet)) events |= POLLPRI;
+    if (events) fds->push_back(pollfd{fd, events, 0});
+  }
+  long wanted = -1;
+  curl_multi_timeout(m_pTransfer->pMulti, &wanted);
+  // Without sockets to watch curl still needs calls now and then.
+  if (maxFd < 0 && (wanted < 0 || wanted > 100)) wanted = 100;
+  if (wanted >= 0 && wanted < *timeoutMs) *timeoutMs = wanted;
 }
 
 void CZepHTTPPost::DoCancel() {

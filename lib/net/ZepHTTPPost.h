@@ -12,6 +12,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+struct pollfd;
 
 class CZepLog;
 
@@ -81,6 +84,10 @@ class CZepHTTPPost {
   static bool IsStateWaiting(int state) { return ((state >> 16) & 0xFF) == 1; }
   static bool IsStateError(int state) { return ((state >> 16) & 0xFF) == 2; }
   static bool IsStateCompleted(int state) { return state > 0 && ((state >> 16) & 0xFF) == 0; }
+
+  // Adds the sockets the post waits on to fds and lowers *timeoutMs to when
+  // the transfer next wants attention (0: at once, e.g. before it opened).
+  void AddWaitFds(std::vector<pollfd>* fds, long* timeoutMs);
 
   // The URL a post of server and file goes to, escaped as it is sent.
   static std::string ComposeURL(const char* server, const char* file);

@@ -27,7 +27,7 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
   sqlite3_busy_timeout(m_pDb, 2000);
   static const char* kSchema =
       "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=FULL;"
+      "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS requests ("
       " id INTEGER PRIMARY KEY,"
       " received INTEGER NOT NULL,"
