@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "lib/net/ZepNetGlobals.h"
 #include "lib/net/ZepServerPost.h"
+#include "lib/scores/ZepNetScoresBase.h"
 #include "tests/lib/net/NetTestServers.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/TestEnv.h"
@@ -156,6 +158,24 @@ TEST_F(ZepServerPostLocal, ReplyChecksAndCopies) {
   EXPECT_EQ(std::string(m_sReply, 3), "oK ");
   EXPECT_NE(server.Last().sHost.find(".srv"), std::string::npos);
 
+  // What goes over the wire for each coding.
+  struct Coding {
+    unsigned int flags;
+    const char* prefix;
+  } codings[] = {{0, "action=decrypt&type=zepenc1&key=0&data="},
+                 {ZEPSERVERPOST_SIMPLE_BINARY, "action=decrypt&type=simpbin&key=0&data="}};
+  for (const Coding& coding : codings) {
+    ASSERT_TRUE(m_post.Post(kSuffix, "ok", "x=1", coding.flags, m_sReply, sizeof(m_sReply), &tracker, 0, 10, 1, 5,
+                            nullptr));
+    EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_DONE);
+    m_post.ReleaseTracker(tracker);
+    std::string body = server.Last().sBody;
+    EXPECT_EQ(body.compare(0, strlen(coding.prefix), coding.prefix), 0) << body;
+    EXPECT_GT(body.size(), strlen(coding.prefix) + 3);
+  }
+  const std::string text = server.Last().sBody;
+  EXPECT_EQ(text.find("x=1"), std::string::npos);
+
   // Anything else is rejected, also with 0x8 alone.
   ASSERT_TRUE(m_post.Post(kSuffix, "plain", "x=1", ZEPSERVERPOST_RAW_BODY | ZEPSERVERPOST_NO_CHECK, m_sReply,
                           sizeof(m_sReply), &tracker, 0, 10, 2, 5, nullptr));
@@ -226,6 +246,16 @@ TEST_F(ZepServerPostLocal, AllAttemptsFailingAtOnceAndCancel) {
   m_post.Term();
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_FALSE(m_post.GetInitialized());
+}
+
+TEST(ZepNetGlobals, TheSharedPosterIsPublishedWhileItRuns) {
+  EXPECT_EQ(g_pZepServerPost, nullptr);
+  ASSERT_TRUE(ZepNet_ServerPostInit());
+  EXPECT_EQ(g_pZepServerPost, &g_ZepServerPost);
+  EXPECT_TRUE(g_ZepServerPost.GetInitialized());
+  ZepNet_ServerPostTerm();
+  EXPECT_EQ(g_pZepServerPost, nullptr);
+  EXPECT_FALSE(g_ZepServerPost.GetInitialized());
 }
 
 }  // namespace
