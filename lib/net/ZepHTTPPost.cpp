@@ -469,9 +469,9 @@ void CZepHTTPPost::AddWaitFds(std::vector<pollfd>* fds, long* timeoutMs) {
 }
 
 void CZepHTTPPost::DoCancel() {
-  Log("CZepHTTPPost::DoCancel this=%p m_nState=%i start\n", (void*)this, m_nState);
   {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Log("CZepHTTPPost::DoCancel this=%p m_nState=%i start\n", (void*)this, m_nState);
     m_bStopThread = true;
   }
   // The worker sleeps at most 50 ms between steps and never waits inside one.

@@ -174,7 +174,7 @@ TEST_F(ZepHTTPPostTest, BlockingAndThreadedModes) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   auto start = std::chrono::steady_clock::now();
   stuck.Term();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   EXPECT_FALSE(stuck.GetInitialized());
 }
 

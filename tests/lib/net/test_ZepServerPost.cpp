@@ -81,7 +81,8 @@ TEST_F(ZepServerPostTest, BodiesAreCodedByFlagsAndDecipheredByTheServer) {
 TEST_F(ZepServerPostTest, HundredRequestsFiveAtATime) {
   // (Every attempt under way holds two of the HTTP posts' 64 shared records,
   // so at most 32 attempts can be open at once.) Half the requests are held
-  // and released, half recycle themselves; every reply lands in its own buffer.
+  // and released, half recycle themselves; every reply lands in its own
+  // buffer, read once no request is left (the caller may not look before).
   const int kCount = 100, kBatch = 5;
   std::vector<std::vector<char>> replies(kCount, std::vector<char>(128, 0));
   std::vector<CZepServerPostTracker*> trackers(kCount, nullptr);
@@ -93,18 +94,14 @@ TEST_F(ZepServerPostTest, HundredRequestsFiveAtATime) {
                               "extra"));
     }
     for (int i = first; i < first + kBatch; ++i) {
-      if (i % 2) {
-        EXPECT_EQ(Finish(m_post, trackers[i]), ZEPSERVERPOST_DONE) << i;
-        m_post.ReleaseTracker(trackers[i]);
-      }
-      for (int wait = 0; wait < 1000 && !replies[i][0]; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!trackers[i]) continue;
+      EXPECT_EQ(Finish(m_post, trackers[i]), ZEPSERVERPOST_DONE) << i;
+      m_post.ReleaseTracker(trackers[i]);
     }
   }
-  // Released and unheld trackers are recycled by the next tick.
-  for (int wait = 0; wait < 300 && m_post.NumPostsWorking() > 0; ++wait)
+  for (int wait = 0; wait < 500 && m_post.NumPostsWorking() > 0; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(m_post.NumPostsWorking(), 0);
+  ASSERT_EQ(m_post.NumPostsWorking(), 0);
   for (int i = 0; i < kCount; ++i)
     EXPECT_EQ(std::string(replies[i].data()), "retval=ok&echo=action=n&i=" + std::to_string(i));
 }
