@@ -1,0 +1,93 @@
+// Runs the score server binary for a test: on 127.0.0.1, a free port, a
+// database in a temporary folder; stopped with SIGTERM. Header-only so test
+// programs that do not use it pay nothing.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+class CScoreServerProcess {
+ public:
+  ~CScoreServerProcess() { Stop(); }
+
+  // Starts the binary and waits (up to 10 s) for its "listening on" line.
+  bool Start(const std::string& binary, const std::string& database) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    m_pid = fork();
+    if (m_pid < 0) return false;
+    if (m_pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", database.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    m_nOut = out[0];
+    fcntl(m_nOut, F_SETFL, fcntl(m_nOut, F_GETFL) | O_NONBLOCK);
+    for (int waited = 0; waited < 10000; waited += 20) {
+      ReadOutput(20);
+      size_t at = m_sOutput.find("listening on 127.0.0.1:");
+      if (at != std::string::npos && m_sOutput.find('\n', at) != std::string::npos) {
+        m_nPort = atoi(m_sOutput.c_str() + at + 23);
+        return m_nPort > 0;
+      }
+    }
+    return false;
+  }
+
+  // SIGTERM and wait; returns the exit status (-1 when it had to be killed).
+  int Stop() {
+    if (m_pid <= 0) return m_nExit;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_pid = 0;
+        ReadOutput(0);
+        close(m_nOut);
+        return m_nExit;
+      }
+      usleep(10000);
+    }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, &status, 0);
+    m_pid = 0;
+    close(m_nOut);
+    m_nExit = -1;
+    return m_nExit;
+  }
+
+  int Port() const { return m_nPort; }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(m_nPort); }
+  // Everything the server printed so far.
+  const std::string& Output() {
+    if (m_pid > 0) ReadOutput(50);
+    return m_sOutput;
+  }
+
+ private:
+  void ReadOutput(int waitMs) {
+    pollfd fd = {m_nOut, POLLIN, 0};
+    if (waitMs > 0) poll(&fd, 1, waitMs);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(m_nOut, buffer, sizeof(buffer))) > 0) m_sOutput.append(buffer, (size_t)n);
+  }
+
+  pid_t m_pid = 0;
+  int m_nOut = -1;
+  int m_nPort = 0;
+  int m_nExit = -1;
+  std::string m_sOutput;
+};

@@ -1,0 +1,80 @@
+#include "tools/scoreserver/ScoreDatabase.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+bool CScoreDatabase::Exec(const char* sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (error) *error = message ? message : "sqlite error";
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool CScoreDatabase::Open(const std::string& path, std::string* error) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_pDb) return true;
+  if (sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    if (error) *error = m_pDb ? sqlite3_errmsg(m_pDb) : "cannot open database";
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    return false;
+  }
+  sqlite3_busy_timeout(m_pDb, 2000);
+  static const char* kSchema =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=NORMAL;"
+      "CREATE TABLE IF NOT EXISTS requests ("
+      " id INTEGER PRIMARY KEY,"
+      " received INTEGER NOT NULL,"
+      " host TEXT NOT NULL,"
+      " path TEXT NOT NULL,"
+      " action TEXT NOT NULL,"
+      " status INTEGER NOT NULL);";
+  if (!Exec(kSchema, error) || !Exec("PRAGMA quick_check;", error)) {
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void CScoreDatabase::Close() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_pDb) return;
+  // Folds the write-ahead log back into the database file.
+  sqlite3_close_v2(m_pDb);
+  m_pDb = nullptr;
+}
+
+bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path, const std::string& action,
+                                int status) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_pDb) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(m_pDb, "INSERT INTO requests (received, host, path, action, status) VALUES (?, ?, ?, ?, ?)",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_int64(stmt, 1, (sqlite3_int64)time(nullptr));
+  sqlite3_bind_text(stmt, 2, host.c_str(), (int)host.size(), SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 3, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 4, action.c_str(), (int)action.size(), SQLITE_TRANSIENT);
+  sqlite3_bind_int(stmt, 5, status);
+  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+int64_t CScoreDatabase::CountRequests() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_pDb) return -1;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(m_pDb, "SELECT COUNT(*) FROM requests", -1, &stmt, nullptr) != SQLITE_OK) return -1;
+  int64_t count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  return count;
+}

@@ -1,0 +1,41 @@
+// The score server's SQLite store. Every statement binds its values; nothing
+// from a request is ever pasted into SQL text. One connection, used under a
+// lock by the server's request threads.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+
+class CScoreDatabase {
+ public:
+  CScoreDatabase() = default;
+  ~CScoreDatabase() { Close(); }
+  CScoreDatabase(const CScoreDatabase&) = delete;
+  CScoreDatabase& operator=(const CScoreDatabase&) = delete;
+
+  // Opens (or creates) the file and its tables; false with a message on error.
+  bool Open(const std::string& path, std::string* error);
+  void Close();
+  bool IsOpen() const { return m_pDb != nullptr; }
+
+  // One row per request answered: when, the Host header, the path, the
+  // action named in the form and the status sent.
+  bool LogRequest(const std::string& host, const std::string& path, const std::string& action, int status);
+  int64_t CountRequests();
+
+  // Runs fn(db) under the lock (for later endpoints' own tables).
+  template <typename Fn>
+  auto WithDb(Fn fn) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return fn(m_pDb);
+  }
+
+ private:
+  bool Exec(const char* sql, std::string* error);
+
+  std::mutex m_lock;
+  sqlite3* m_pDb = nullptr;
+};

@@ -1,0 +1,241 @@
+#include "tools/scoreserver/ScoreServer.h"
+
+#include <httplib.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "lib/encrypt/ZepEncrypt.h"
+#include "lib/net/ZepHTTPEscape.h"
+
+namespace {
+
+const char kPrefixText[] = "action=decrypt&type=zepenc1&key=0&data=";
+const char kPrefixSimpBin[] = "action=decrypt&type=simpbin&key=0&data=";
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, strlen(prefix), prefix) == 0; }
+
+bool IsNameChar(unsigned char c) { return isalnum(c) || c == '_' || c == '.' || c == '-' || c == '[' || c == ']'; }
+
+// Game bodies escape everything above 0x7E, so a field holds printable ASCII.
+bool IsValueChar(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+}  // namespace
+
+std::string ScoreServer_LogSafe(const std::string& text, size_t maxLength) {
+  std::string safe;
+  for (unsigned char c : text) {
+    if (safe.size() >= maxLength) {
+      safe += "...";
+      break;
+    }
+    safe += (c >= 0x20 && c < 0x7F) ? (char)c : '?';
+  }
+  return safe;
+}
+
+bool CScoreForm::Parse(const std::string& body, std::string* error) {
+  m_fields.clear();
+  auto fail = [&](const char* reason) {
+    if (error) *error = reason;
+    m_fields.clear();
+    return false;
+  };
+  if (body.empty()) return fail("empty form");
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    std::string pair = body.substr(start, end - start);
+    size_t eq = pair.find('=');
+    if (eq == std::string::npos) return fail("field without '='");
+    std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
+    if (name.empty() || name.size() > MAX_NAME) return fail("bad field name");
+    for (unsigned char c : name)
+      if (!IsNameChar(c)) return fail("bad field name");
+    if (value.size() > MAX_VALUE) return fail("field too long");
+    for (unsigned char c : value)
+      if (!IsValueChar(c)) return fail("bad character in field");
+    if (Get(name)) return fail("repeated field");
+    if (m_fields.size() >= MAX_FIELDS) return fail("too many fields");
+    m_fields.emplace_back(name, value);
+    start = end + 1;
+  }
+  return true;
+}
+
+const std::string* CScoreForm::Get(const std::string& name) const {
+  for (const auto& field : m_fields)
+    if (field.first == name) return &field.second;
+  return nullptr;
+}
+
+bool CScoreForm::GetDecoded(const std::string& name, std::string* value) const {
+  const std::string* raw = Get(name);
+  if (!raw) return false;
+  std::vector<char> out(raw->size() + 1);
+  if (!ZepDecodeSpecialHTTPChars(raw->c_str(), out.data(), out.size())) return false;
+  *value = out.data();
+  return true;
+}
+
+bool CScoreServer::DecipherBody(const std::string& body, std::string* plain, int* coding) {
+  *coding = SCORE_BODY_PLAIN;
+  if (StartsWith(body, kPrefixText)) {
+    *coding = SCORE_BODY_TEXT;
+    std::vector<char> out(body.size() / 2 + 8);
+    if (!zepDecryptFromHTTPString(body.c_str(), out.data(), (int)out.size(), 0)) return false;
+    *plain = out.data();
+  } else if (StartsWith(body, kPrefixSimpBin)) {
+    *coding = SCORE_BODY_SIMPBIN;
+    size_t prefix = strlen(kPrefixSimpBin);
+    if (body.size() <= prefix) return false;
+    std::vector<unsigned char> out(body.size());
+    if (!zepDecryptSimpleBinaryFromHTTPString((const unsigned char*)body.data(), out.data(), (int)body.size(), 0))
+      return false;
+    plain->assign((const char*)out.data(), body.size() - prefix);
+  } else if (StartsWith(body, "action=decrypt")) {
+    return false;  // a coding or key we do not know
+  } else {
+    *plain = body;
+  }
+  // Text bodies are sent with their terminator.
+  while (!plain->empty() && plain->back() == 0) plain->pop_back();
+  return true;
+}
+
+std::string CScoreServer::EncipherReply(const std::string& text, int coding) {
+  if (coding == SCORE_BODY_TEXT) {
+    std::vector<char> out(2 * text.size() + 64);
+    if (zepEncryptToHTTPString(text.c_str(), out.data(), (int)out.size(), 0)) return out.data();
+  } else if (coding == SCORE_BODY_SIMPBIN && !text.empty()) {
+    std::vector<unsigned char> out(text.size() + 64);
+    int n = zepEncryptSimpleBinaryToHTTPString((const unsigned char*)text.data(), out.data(), (int)text.size(), 0);
+    if (n > 0) return std::string((const char*)out.data(), (size_t)n);
+  }
+  return text;
+}
+
+CScoreServer::CScoreServer() : m_pServer(new httplib::Server), m_pLog(stdout), m_nPort(0) { AddStandardRoutes(); }
+
+CScoreServer::~CScoreServer() { m_db.Close(); }
+
+void CScoreServer::AddRoute(const std::string& path, ScoreRouteHandler handler) {
+  std::lock_guard<std::mutex> guard(m_routesLock);
+  m_routes[path] = std::move(handler);
+}
+
+void CScoreServer::AddStandardRoutes() {
+  // Shows what the server understood of a request: its fields after
+  // deciphering. Lets a person check that the game reaches the server.
+  AddRoute("/echo", [](const CScoreRequest& request, CScoreDatabase&) {
+    CScoreReply reply;
+    reply.sBody = "retval=ok&echo=" + request.sBody;
+    return reply;
+  });
+}
+
+void CScoreServer::LogLine(const std::string& line) {
+  if (!m_pLog) return;
+  std::lock_guard<std::mutex> guard(m_logLock);
+  char stamp[32];
+  time_t now = time(nullptr);
+  struct tm parts;
+  gmtime_r(&now, &parts);
+  strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &parts);
+  fprintf(m_pLog, "%s %s\n", stamp, line.c_str());
+  fflush(m_pLog);
+}
+
+CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& host, const std::string& body,
+                                   int* coding, std::string* action) {
+  CScoreReply reply;
+  ScoreRouteHandler handler;
+  {
+    std::lock_guard<std::mutex> guard(m_routesLock);
+    auto it = m_routes.find(path);
+    if (it != m_routes.end()) handler = it->second;
+  }
+  if (!handler) {
+    reply.nStatus = 404;
+    reply.sBody = "retval=error&reason=unknown";
+    return reply;
+  }
+  CScoreRequest request;
+  request.sPath = path;
+  request.sHost = host;
+  std::string error;
+  if (!DecipherBody(body, &request.sBody, coding)) {
+    reply.nStatus = 400;
+    reply.sBody = "retval=error&reason=cipher";
+    *coding = SCORE_BODY_PLAIN;
+    return reply;
+  }
+  request.nCoding = *coding;
+  if (!request.form.Parse(request.sBody, &error)) {
+    reply.nStatus = 400;
+    reply.sBody = "retval=error&reason=form";
+    return reply;
+  }
+  if (const std::string* name = request.form.Get("action")) *action = *name;
+  return handler(request, m_db);
+}
+
+bool CScoreServer::Start(const Options& options, std::string* error) {
+  m_pLog = options.pLog;
+  if (options.nPort < 0 || options.nPort > 65535) {
+    if (error) *error = "bad port";
+    return false;
+  }
+  if (!m_db.Open(options.sDatabase, error)) return false;
+  httplib::Server& server = *m_pServer;
+  server.set_payload_max_length(MAX_BODY);
+  server.set_read_timeout(10, 0);
+  server.set_write_timeout(10, 0);
+  server.set_keep_alive_max_count(20);
+
+  auto answerHealth = [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + req.method + " " +
+            ScoreServer_LogSafe(req.path) + " 200");
+  };
+  server.Get("/health", answerHealth);
+
+  server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string host = req.get_header_value("Host");
+    int coding = SCORE_BODY_PLAIN;
+    std::string action;
+    CScoreReply reply = Dispatch(req.path, host, req.body, &coding, &action);
+    std::string body = reply.bPlain || reply.nStatus != 200 ? reply.sBody : EncipherReply(reply.sBody, coding);
+    res.status = reply.nStatus;
+    res.set_content(body, "text/plain");
+    m_db.LogRequest(host, req.path, action, reply.nStatus);
+    LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) + " action=" +
+            ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
+  });
+  server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (res.body.empty()) res.set_content("retval=error", "text/plain");
+    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + ScoreServer_LogSafe(req.method, 10) +
+            " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
+  });
+
+  if (options.nPort == 0) {
+    m_nPort = server.bind_to_any_port(options.sBind);
+  } else {
+    m_nPort = server.bind_to_port(options.sBind, options.nPort) ? options.nPort : -1;
+  }
+  if (m_nPort <= 0) {
+    if (error) *error = "cannot listen on " + options.sBind + ":" + std::to_string(options.nPort);
+    m_db.Close();
+    return false;
+  }
+  return true;
+}
+
+bool CScoreServer::Run() {
+  bool ok = m_pServer->listen_after_bind();
+  m_db.Close();
+  return ok;
+}
+
+void CScoreServer::Stop() { m_pServer->stop(); }

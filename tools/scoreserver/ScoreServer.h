@@ -1,0 +1,112 @@
+// The game's own score server: an HTTP server for every exchange the game
+// makes, its records kept in SQLite. Requests are forms (name=value pairs
+// joined by "&"); an enciphered body ("action=decrypt&type=...") is
+// deciphered with the game's own cipher before it is routed, and the answer
+// goes back in the same coding. Each endpoint is one route: a path and a
+// handler, so new exchanges are added with AddRoute.
+//
+// Nothing a request carries is trusted: bodies are size-limited, every field
+// name and value is checked before a handler sees it, and the Host header of
+// every request is logged (with control characters blanked out).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/scoreserver/ScoreDatabase.h"
+
+namespace httplib {
+class Server;
+}
+
+enum ScoreBodyCoding { SCORE_BODY_PLAIN = 0, SCORE_BODY_TEXT = 1, SCORE_BODY_SIMPBIN = 2 };
+
+// The fields of a form, in the order they came, values as sent (still in the
+// game's backslash escaping).
+class CScoreForm {
+ public:
+  enum { MAX_FIELDS = 256, MAX_NAME = 64, MAX_VALUE = 4096 };
+
+  // False (with a reason) for anything that is not a well-formed form.
+  bool Parse(const std::string& body, std::string* error);
+  const std::string* Get(const std::string& name) const;
+  // The value with the backslash escapes undone; false when absent.
+  bool GetDecoded(const std::string& name, std::string* value) const;
+  const std::vector<std::pair<std::string, std::string>>& Fields() const { return m_fields; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> m_fields;
+};
+
+struct CScoreRequest {
+  std::string sPath;
+  std::string sHost;
+  std::string sBody;  // the plain body (deciphered when it came enciphered)
+  int nCoding = SCORE_BODY_PLAIN;
+  CScoreForm form;
+};
+
+struct CScoreReply {
+  int nStatus = 200;
+  std::string sBody;
+  // Sends the body as it stands even to an enciphered request.
+  bool bPlain = false;
+};
+
+typedef std::function<CScoreReply(const CScoreRequest&, CScoreDatabase&)> ScoreRouteHandler;
+
+class CScoreServer {
+ public:
+  enum { MAX_BODY = 65536 };
+
+  struct Options {
+    std::string sBind = "127.0.0.1";
+    int nPort = 8080;  // 0 picks a free port
+    std::string sDatabase = "scoreserver.db";
+    FILE* pLog = stdout;
+  };
+
+  CScoreServer();
+  ~CScoreServer();
+
+  // Opens the database and binds the socket; false with a message.
+  bool Start(const Options& options, std::string* error);
+  int GetPort() const { return m_nPort; }
+  // Serves until Stop; closes the database before it returns.
+  bool Run();
+  // Safe from any thread (and from a signal-waiting thread).
+  void Stop();
+
+  // path starts with "/"; a later route for the same path replaces it.
+  void AddRoute(const std::string& path, ScoreRouteHandler handler);
+  CScoreDatabase& Database() { return m_db; }
+
+  // Deciphers an "action=decrypt" body; a body without the prefix is
+  // returned as it is (coding plain). False when it names a coding but does
+  // not decipher.
+  static bool DecipherBody(const std::string& body, std::string* plain, int* coding);
+  static std::string EncipherReply(const std::string& text, int coding);
+
+ private:
+  void AddStandardRoutes();
+  CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& body,
+                       int* coding, std::string* action);
+  void LogLine(const std::string& line);
+
+  std::unique_ptr<httplib::Server> m_pServer;
+  std::map<std::string, ScoreRouteHandler> m_routes;
+  std::mutex m_routesLock;
+  std::mutex m_logLock;
+  CScoreDatabase m_db;
+  FILE* m_pLog;
+  int m_nPort;
+};
+
+// Blanks out control characters and cuts the text, for log lines.
+std::string ScoreServer_LogSafe(const std::string& text, size_t maxLength = 200);
