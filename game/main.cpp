@@ -2,6 +2,7 @@
 // list, then everything happens in Game_Main (game/app).
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
+#include "game/hints/TipMgr.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
 
@@ -9,5 +10,6 @@ int main() {
   Screens_Register();
   PlotLogics_Install();
   PersonLogics_Register();
+  TipArrowLogic_Register();
   return Game_Main();
 }
