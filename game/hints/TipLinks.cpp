@@ -7,6 +7,21 @@ CTipScripts* g_pTipScripts = nullptr;
 
 namespace {
 
+// Says once that a part is missing; false, the answer of a missing part.
+class CSayOnce {
+ public:
+  explicit CSayOnce(const char* sText) : m_sText(sText) {}
+  bool Missing() {
+    if (!m_bSaid) Utils_LogTrace("%s", m_sText);
+    m_bSaid = true;
+    return false;
+  }
+
+ private:
+  const char* m_sText;
+  bool m_bSaid = false;
+};
+
 // Tips without a play screen: never in play, no bar, no goals; said once.
 class CNoPlayScreen : public CTipLinks {
  public:
@@ -25,12 +40,8 @@ class CNoPlayScreen : public CTipLinks {
   int GetNumGoalsMet() override { return Missing(), 0; }
 
  private:
-  bool Missing() {
-    if (!m_bSaid) Utils_LogTrace("Tips: the play screen is not built in; no hint is given");
-    m_bSaid = true;
-    return false;
-  }
-  bool m_bSaid = false;
+  bool Missing() { return m_Say.Missing(); }
+  CSayOnce m_Say{"Tips: the play screen is not built in; no hint is given"};
 };
 
 // No level scripts yet: nothing to say, said once.
@@ -40,12 +51,8 @@ class CNoScripts : public CTipScripts {
   bool UpdateLevel(CTipMgr&, int) override { return Missing(); }
 
  private:
-  bool Missing() {
-    if (!m_bSaid) Utils_LogTrace("Tips: the level scripts are not built in; they have nothing to say");
-    m_bSaid = true;
-    return false;
-  }
-  bool m_bSaid = false;
+  bool Missing() { return m_Say.Missing(); }
+  CSayOnce m_Say{"Tips: the level scripts are not built in; they have nothing to say"};
 };
 
 }  // namespace

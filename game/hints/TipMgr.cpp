@@ -32,7 +32,9 @@ bool InRange(int i, int n) { return i >= 0 && i < n; }
 
 }  // namespace
 
-CTipMgr::~CTipMgr() { Term(); }
+// The global manager outlives play and may outlive the engine at exit: the
+// play screen's Term has removed the arrows by then, so only the counters go.
+CTipMgr::~CTipMgr() { Clear(); }
 
 bool CTipMgr::Init() {
   Term();
