@@ -255,6 +255,26 @@ TEST_F(TipTest, TimeLeftInPercentIsAHundredWithoutALimitAndDoesNotWrap) {
   EXPECT_EQ(g_TipMgr.GetLevelTimePercentRemaining(), 100);
 }
 
+// A level without a time limit has no deadline: its zero time left does not
+// make the mayor hurry the player; a level with one does.
+TEST_F(TipTest, TheDeadlineHintNeedsATimeLimit) {
+  g_TipMgr.SetLevelTip(2, 1);
+  m_Links.dwTimer = 0;
+  CZepInfo info;
+  const char sNoLimit[] = "[Goals]\nLevelTimeSecs=0\n";
+  ASSERT_TRUE(info.LoadFromBuf(sNoLimit, int(sizeof(sNoLimit) - 1)));
+  ASSERT_TRUE(g_LevelMgr.LoadExternalLevelData_FromZepInfo(info));
+  Silence();
+  Step();
+  EXPECT_NE(Topic(), "DeadlineApproaching");
+  EXPECT_EQ(g_TipMgr.GetLevelTip(24), 0);
+  g_LevelMgr.SetLevel(5, 0);
+  m_Links.dwTimer = 119999;
+  Silence();
+  EXPECT_TRUE(Step());
+  EXPECT_EQ(Topic(), "DeadlineApproaching");
+}
+
 // ---------------------------------------------------------------------------
 // The frame's dispatch
 
