@@ -3,6 +3,7 @@
 #include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
+#include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
@@ -11,6 +12,7 @@ int main() {
   Screens_Register();
   PlotLogics_Install();
   PersonLogics_Register();
+  TipArrowLogic_Register();
   PlayState_Register();
   GameLinks_Install();
   return Game_Main();

@@ -20,10 +20,12 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/hints/Person.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TalkMgr.h"
+#include "game/hints/TipMgr.h"
 #include "game/screens/Screens.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
@@ -108,6 +110,33 @@ class CPersonStage : public CZepGameState {
 int CPersonStage::s_nGreeted = -1;
 CZepGameState* MakeStage() { return new CPersonStage; }
 
+// The same map with tip arrows of the content pack pointing at three spots,
+// as the hints make them, the sprites stepped as play steps them.
+class CArrowStage : public CZepGameState {
+ public:
+  BOOL OnEnter(DWORD dwPrev) override {
+    CPageMgr* pPages = g_Trov.GetPageMgr();
+    CRezItm* pMap = g_RezMgr.GetRezFromPath("MAPS_IMAGES_BKGNDS_LEVEL01", CRezMgr::StrToType("PNG"));
+    if (pPages && pMap && pPages->AddPage(pMap, 2)) pPages->CopyBackPageToWorkPage();
+    s_nArrows = 0;
+    for (int nDir : {2, 8, 6}) s_nArrows += CTipMgr::AddTipArrowSprite(300 + 200 * s_nArrows, 400, nDir, true, 0) ? 1 : 0;
+    return CZepGameState::OnEnter(dwPrev);
+  }
+  BOOL OnUpdate() override {
+    if (g_Trov.IsDrawOK()) {
+      g_Trov.UpdateObjects(1);
+      g_Trov.DrawFixedObjects();
+      g_Trov.DrawDynamicObjects();
+      g_Trov.FullSwap();
+    }
+    g_bRawLeftClick = false;
+    return 1;
+  }
+  static int s_nArrows;
+};
+int CArrowStage::s_nArrows = 0;
+CZepGameState* MakeArrowStage() { return new CArrowStage; }
+
 class PersonWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,12 +147,14 @@ class PersonWindowTest : public ::testing::Test {
     WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
     Screens_Register();
     PersonLogics_Register();
+    TipArrowLogic_Register();
     CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeStage);
   }
   void TearDown() override {
     g_GameApp.Term();
     CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
     PersonLogics_Unregister();
+    TipArrowLogic_Unregister();
     Screens_Unregister();
   }
   BOOL StartGame() {
@@ -179,6 +210,34 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   EXPECT_LT(Changed(bare, after, 490, 45, 880, 185), 200) << "the bubble is gone";
   EXPECT_GT(Changed(bare, after, 900, 20, 1024, 210), 6000) << "the mayor stays";
   EXPECT_NE(LastStart("GAME_BUBBLELEAVE"), 0u);
+}
+
+// Tip arrows from the content pack: invisible at first, shown after their
+// fade-in beside the spot they point at, gone after the next click.
+TEST_F(PersonWindowTest, TipArrowsShowBesideTheirSpotsAndGoOnAClick) {
+  CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeArrowStage);
+  ASSERT_EQ(StartGame(), 1);
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+  ASSERT_EQ(CArrowStage::s_nArrows, 3);
+  Frame(25);
+  const Shot bare = Capture();
+  ASSERT_EQ(bare.w, 1024);
+  Frames(1000);
+  const Shot shown = Capture();
+  Keep(shown, "tip_arrows");
+  // Pointing down at (300, 400): the arrow stands above, bobbing upwards;
+  // up at (500, 400): below; right at (700, 400): to the left.
+  EXPECT_GT(Changed(bare, shown, 280, 330, 320, 395), 150) << "down";
+  EXPECT_GT(Changed(bare, shown, 480, 405, 520, 470), 150) << "up";
+  EXPECT_GT(Changed(bare, shown, 630, 380, 695, 420), 150) << "right";
+  EXPECT_LT(Changed(bare, shown, 280, 405, 320, 440), 20) << "nothing below the down arrow";
+  g_bRawLeftClick = true;
+  Frames(400);
+  const Shot after = Capture();
+  EXPECT_LT(Changed(bare, after, 250, 320, 750, 480), 20) << "the arrows are gone";
+  EXPECT_EQ(Utils_GetNumSpritesWithID(TIPARROW_SPRITE_ID), 0);
 }
 
 }  // namespace
