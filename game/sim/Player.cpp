@@ -71,13 +71,15 @@ const int kFirstMaterialProduct = RD_NUM_WORKER_PRODUCTS;
 const int kFirstBlueprintProduct = RD_NUM_WORKER_PRODUCTS + RD_NUM_MATERIAL_PRODUCTS;
 
 // The first campaign level that starts with the model's blueprint; 0 never.
-const int kBlueprintStartLevel[PLAYER_NUM_BLUEPRINTS] = {
-    0,  1,  5,  8,  13, 22, 32,  // empty plot, houses
-    0,  10, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // Bank .. Cost-Mart
-    12, 17, 24, 27,              // Recycling Center .. Business Center
-    7,  16, 30, 34,              // parks
-    9,  21, 26, 33,              // shops
+const int kBlueprintStartLevel[] = {
+    0,  1,  5,  8, 13, 22, 32,                  // empty plot, houses
+    0,  10, 0,  0, 0,  0,  0, 0, 0, 0, 0, 0,    // Bank .. Cost-Mart
+    12, 17, 24, 27,                             // Recycling Center .. Business Center
+    7,  16, 30, 34,                             // parks
+    9,  21, 26, 33,                             // shops
 };
+static_assert(sizeof(kBlueprintStartLevel) / sizeof(kBlueprintStartLevel[0]) == PLAYER_NUM_BLUEPRINTS,
+              "one start level per model");
 
 const int kFastKey = 32;
 

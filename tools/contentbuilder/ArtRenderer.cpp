@@ -35,6 +35,24 @@ bool SurfaceToPng(cairo_surface_t* pSurface, std::string& sPng, std::string& sEr
   return true;
 }
 
+// A sheet of n cells in rows of nCols (cells w x h apart by 10 px) under a
+// title, on the sheets' dark brown; the title's font stays selected.
+cairo_t* StartSheet(const std::string& sTitle, int n, int nCols, int w, int h, cairo_surface_t*& pSheet) {
+  const int kPad = 10, kTitle = 34;
+  const int nRows = (n + nCols - 1) / nCols;
+  pSheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPad + nCols * (w + kPad),
+                                      kTitle + kPad + nRows * (h + kPad));
+  cairo_t* cr = cairo_create(pSheet);
+  cairo_set_source_rgb(cr, 0.23, 0.16, 0.10);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 16);
+  cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
+  cairo_move_to(cr, kPad, 24);
+  cairo_show_text(cr, sTitle.c_str());
+  return cr;
+}
+
 }  // namespace
 
 bool CArtRenderer::RenderSvg(const std::string& sSvg, int w, int h, bool bOpaque, std::string& sPng,
@@ -87,18 +105,8 @@ bool CArtRenderer::ContactSheet(const std::string& sTitle, const std::vector<She
                                 std::string& sError) {
   const int kCell = 180, kLabel = 18, kPad = 10, kTitle = 34;
   int nCols = std::max(1, std::min(6, int(entries.size())));
-  int nRows = int((entries.size() + size_t(nCols) - 1) / size_t(nCols));
-  int w = kPad + nCols * (kCell + kPad);
-  int h = kTitle + kPad + nRows * (kCell + kLabel + kPad);
-  cairo_surface_t* pSheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(pSheet);
-  cairo_set_source_rgb(cr, 0.23, 0.16, 0.10);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 16);
-  cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
-  cairo_move_to(cr, kPad, 24);
-  cairo_show_text(cr, sTitle.c_str());
+  cairo_surface_t* pSheet = nullptr;
+  cairo_t* cr = StartSheet(sTitle, int(entries.size()), nCols, kCell, kCell + kLabel, pSheet);
   cairo_set_font_size(cr, 11);
   for (size_t i = 0; i < entries.size(); i++) {
     int x = kPad + int(i % size_t(nCols)) * (kCell + kPad);
@@ -136,5 +144,75 @@ bool CArtRenderer::ContactSheet(const std::string& sTitle, const std::vector<She
   cairo_surface_flush(pSheet);
   bool bOk = SurfaceToPng(pSheet, sPng, sError);
   cairo_surface_destroy(pSheet);
+  return bOk;
+}
+
+bool CArtRenderer::TownSheet(const std::vector<TownEntry>& towns, std::string& sPng, std::string& sError) {
+  const int kCellW = 320, kCellH = 240, kLabel = 30, kPad = 10, kTitle = 34;
+  const double kScale = double(kCellW) / 1024.0;
+  int nCols = std::max(1, std::min(7, int(towns.size())));
+  cairo_surface_t* pSheet = nullptr;
+  cairo_t* cr = StartSheet("Towns of every level: lots (108 x 78 around the map point) and the workers' routes",
+                           int(towns.size()), nCols, kCellW, kCellH + kLabel, pSheet);
+  for (size_t i = 0; i < towns.size(); i++) {
+    const TownEntry& t = towns[i];
+    int x0 = kPad + int(i % size_t(nCols)) * (kCellW + kPad);
+    int y0 = kTitle + kPad + int(i / size_t(nCols)) * (kCellH + kLabel + kPad);
+    ReadState rs = {&t.sPng, 0};
+    cairo_surface_t* pPic = cairo_image_surface_create_from_png_stream(ReadFromString, &rs);
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, kCellW, kCellH);
+    cairo_clip(cr);
+    cairo_translate(cr, x0, y0);
+    cairo_scale(cr, kScale, kScale);
+    if (cairo_surface_status(pPic) == CAIRO_STATUS_SUCCESS) {
+      cairo_set_source_surface(cr, pPic, 0, 0);
+      cairo_paint(cr);
+    } else {
+      cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
+      cairo_paint(cr);
+    }
+    // The bars that cover the map in play.
+    cairo_set_source_rgba(cr, 0.23, 0.16, 0.10, 0.55);
+    cairo_rectangle(cr, 0, 0, 1024, 35);
+    cairo_rectangle(cr, 0, 635, 1024, 133);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 3);
+    for (const TownPlot& p : t.plots) {
+      cairo_set_source_rgba(cr, 0.85, 0.2, 0.2, 0.8);
+      for (size_t n = 0; n < p.route.size(); n++) {
+        if (n == 0)
+          cairo_move_to(cr, p.route[n].first, p.route[n].second);
+        else
+          cairo_line_to(cr, p.route[n].first, p.route[n].second);
+      }
+      cairo_stroke(cr);
+    }
+    cairo_set_font_size(cr, 40);
+    for (size_t n = 0; n < t.plots.size(); n++) {
+      const TownPlot& p = t.plots[n];
+      cairo_set_source_rgb(cr, 0.1, 0.2, 0.9);
+      cairo_set_line_width(cr, 5);
+      cairo_rectangle(cr, p.x - 54, p.y - 39, 108, 78);
+      cairo_stroke(cr);
+      std::string sNum = std::to_string(n + 1);
+      cairo_move_to(cr, p.x - 12 * double(sNum.size()), p.y + 14);
+      cairo_show_text(cr, sNum.c_str());
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(pPic);
+    cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
+    cairo_set_font_size(cr, 12);
+    cairo_move_to(cr, x0, y0 + kCellH + 13);
+    cairo_show_text(cr, t.sLabel.c_str());
+    cairo_set_font_size(cr, 10);
+    cairo_move_to(cr, x0, y0 + kCellH + 26);
+    cairo_show_text(cr, t.sDetail.c_str());
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(pSheet);
+  bool bOk = SurfaceToPng(pSheet, sPng, sError);
+  cairo_surface_destroy(pSheet);
+  if (!bOk) sError = "cannot write the town sheet";
   return bOk;
 }

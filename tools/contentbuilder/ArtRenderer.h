@@ -21,4 +21,21 @@ class CArtRenderer {
   // under it, on a checked background that shows transparency.
   static bool ContactSheet(const std::string& sTitle, const std::vector<SheetEntry>& entries, std::string& sPng,
                            std::string& sError);
+
+  // One town of the town sheet: its background, every plot's map point
+  // with the route the workers drive, and a caption.
+  struct TownPlot {
+    int x = 0, y = 0;
+    std::vector<std::pair<int, int>> route;
+  };
+  struct TownEntry {
+    std::string sLabel;
+    std::string sDetail;
+    std::string sPng;
+    std::vector<TownPlot> plots;
+  };
+  // Every town scaled down with its lots outlined and numbered in plot
+  // order and the routes drawn, for checking that plots sit on the lots
+  // and routes on the roads.
+  static bool TownSheet(const std::vector<TownEntry>& towns, std::string& sPng, std::string& sError);
 };

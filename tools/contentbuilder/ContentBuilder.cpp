@@ -445,8 +445,103 @@ bool CContentBuilder::AddFontJobs() {
   return true;
 }
 
+namespace {
+
+// The sections of an information file: section name (upper case) -> key
+// (upper case) -> value; the first value of a key wins, as in the game.
+using InfoSections = std::vector<std::pair<std::string, std::map<std::string, std::string>>>;
+
+InfoSections ParseInfo(const std::string& sText) {
+  InfoSections sections;
+  for (const std::string& sRaw : Lines(sText)) {
+    size_t b = sRaw.find_first_not_of(" \t");
+    if (b == std::string::npos || sRaw[b] == '#') continue;
+    std::string sLine = sRaw.substr(b);
+    if (sLine[0] == '[') {
+      size_t e = sLine.find(']');
+      sections.push_back({Upper(sLine.substr(1, e == std::string::npos ? std::string::npos : e - 1)), {}});
+      continue;
+    }
+    size_t nEq = sLine.find('=');
+    if (nEq == std::string::npos || sections.empty()) continue;
+    sections.back().second.emplace(Upper(sLine.substr(0, nEq)), sLine.substr(nEq + 1));
+  }
+  return sections;
+}
+
+int InfoInt(const InfoSections& info, const std::string& sSection, const std::string& sKey) {
+  for (auto& sec : info)
+    if (sec.first == Upper(sSection)) {
+      auto it = sec.second.find(Upper(sKey));
+      return it == sec.second.end() ? 0 : atoi(it->second.c_str());
+    }
+  return 0;
+}
+
+}  // namespace
+
+bool CContentBuilder::AddTownSheetJob() {
+  // The towns of every level on one sheet (content/maps/towns.tsv lists them).
+  std::string sList;
+  if (!ReadFile(Content("maps/towns.tsv"), sList)) return true;
+  std::string sKey = "towns 1\n" + sList;
+  for (const Job& job : m_Jobs)
+    if (job.sPath.rfind("tree/MAPS/IMAGES/BKGNDS/", 0) == 0) sKey += job.sPath + "=" + job.sKey + "\n";
+  for (const std::string& sLine : Lines(sList)) {
+    if (IsBlankOrComment(sLine)) continue;
+    std::vector<std::string> cols = SplitTabs(sLine);
+    if (cols.size() < 4) return Fail("maps/towns.tsv: needs label, picture, plots and layout: " + sLine);
+    std::string sText;
+    for (const std::string& sFile : {"tree/MAPS/PLOTS/" + Upper(cols[2]) + ".ZIF",
+                                     "tree/MAPS/LAYOUTS/" + Upper(cols[3]) + ".ZIF"}) {
+      if (!ReadFile(Content(sFile), sText)) return Fail("maps/towns.tsv: no " + sFile);
+      sKey += sFile + "\n" + sText + "\n";
+    }
+  }
+  std::string sContent = m_Opt.sContentDir, sTree = Work("tree");
+  AddJob("sheets/TOWNS.png", sKey, [=](std::string& sBytes, std::string& sError) {
+    std::vector<CArtRenderer::TownEntry> towns;
+    for (const std::string& sLine : Lines(sList)) {
+      if (IsBlankOrComment(sLine)) continue;
+      std::vector<std::string> cols = SplitTabs(sLine);
+      CArtRenderer::TownEntry t;
+      std::string sPlots, sLayout;
+      ReadFile(sTree + "/MAPS/IMAGES/BKGNDS/" + Upper(cols[1]) + ".PNG", t.sPng);
+      ReadFile(sContent + "/tree/MAPS/PLOTS/" + Upper(cols[2]) + ".ZIF", sPlots);
+      ReadFile(sContent + "/tree/MAPS/LAYOUTS/" + Upper(cols[3]) + ".ZIF", sLayout);
+      InfoSections plots = ParseInfo(sPlots), layout = ParseInfo(sLayout);
+      int nPlots = std::min(24, InfoInt(plots, "Plots", "NumPlots"));
+      for (int n = 1; n <= nPlots; n++) {
+        std::string sSec = "Plot " + std::to_string(n);
+        CArtRenderer::TownPlot p;
+        p.x = InfoInt(plots, sSec, "xMap");
+        p.y = InfoInt(plots, sSec, "yMap");
+        for (int k = 1; k <= 32; k++) {
+          int px = InfoInt(plots, sSec, "xPath" + std::to_string(k));
+          int py = InfoInt(plots, sSec, "yPath" + std::to_string(k));
+          if (px && py) p.route.push_back({px, py});
+        }
+        p.route.push_back({p.x, p.y + 40});
+        t.plots.push_back(p);
+      }
+      int nPlayer = 0, nTown = 0;
+      for (int m = 0; m <= 30; m++) {
+        nPlayer += InfoInt(layout, "Player Plots", "HouseModel" + std::to_string(m));
+        nTown += InfoInt(layout, "Game Plots", "HouseModel" + std::to_string(m));
+      }
+      t.sLabel = cols[0] + ": " + cols[1] + " / " + cols[3];
+      t.sDetail = std::to_string(nPlots) + " plots, player " + std::to_string(nPlayer) + ", town " +
+                  std::to_string(nTown);
+      towns.push_back(t);
+    }
+    return CArtRenderer::TownSheet(towns, sBytes, sError);
+  });
+  return true;
+}
+
 bool CContentBuilder::AddSheetJobs() {
   // One sheet per picture folder, made from the folder's finished pictures.
+  if (!AddTownSheetJob()) return false;
   std::map<std::string, std::string> keys;
   for (const Job& job : m_Jobs) {
     if (job.sPath.size() < 4 || job.sPath.compare(job.sPath.size() - 4, 4, ".PNG") != 0) continue;

@@ -46,6 +46,7 @@ class CContentBuilder {
   bool AddInfoJobs();
   bool AddFontJobs();
   bool AddSheetJobs();
+  bool AddTownSheetJob();
   bool RunJobs(std::vector<Job>& jobs);
   bool RemoveStale();
   bool Pack();

@@ -1,9 +1,8 @@
-// Helpers of the town tests: language texts and the log (GameTexts.h), and
-// a folder of files read as the game's archive.
-//
-// A town for the simulation's tests: fake town-map links that record what
-// the houses, jobs and player tell them, a plot that holds a real house and
-// job, the play sub-state, and the level manager set to a level.
+// Helpers of the town tests: language texts and the log (GameTexts.h), a
+// folder of files read as the game's archive, and a town: fake town-map links
+// that record what the houses, jobs and player tell them, a plot that holds a
+// real house and job, the play sub-state, and the level manager set to a
+// level.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,564 @@
+#!/usr/bin/env python3
+"""Designs the towns of every level and writes their content sources.
+
+Each of the eight cities has its own landscape (coast, river valley, hills,
+lakeside, farmland, forest, mountains, the capital) and a grid of lots that
+the landscape leaves free. A level's map takes the lots its town needs, in
+the order the town grows from its centre; the roads are drawn along the
+routes the workers' truck drives to those lots, so the picture, the plot
+file and the truck always agree.
+
+Writes (run from the repository root, then commit the results):
+  content/tree/MAPS/PLOTS/LEVELnn.ZIF        plot files (map points, routes)
+  content/tree/MAPS/LAYOUTS/*.ZIF            starting towns of every level
+  content/art/override/MAPS/IMAGES/BKGNDS/LEVELnn.svg   map backgrounds
+  content/maps/towns.tsv                     which files each level uses
+"""
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+W, H = 1024, 768
+ROWS = [115, 265, 415, 565]
+COLS = [110, 270, 430, 590, 750, 910]
+MAIN_Y = 612          # the main road along the bottom of the town
+STREET_DY = 46        # a row's street runs this far below its map points
+ROAD_W = 22
+LOT_W, LOT_H = 120, 86
+
+# City -> landscape, palette, where the truck comes in, the avenues (north-
+# south streets) and the grid slots the landscape takes.
+CITIES = {
+    1: dict(name="coast", grass=("#8ACB63", "#6FB64E"), entry=300, avenues=[190, 510, 670], main_end=770,
+            blocked={(r, 5) for r in range(4)} | {(0, 4)}),
+    2: dict(name="river", grass=("#7CC35A", "#5FA843"), entry=190, avenues=[190, 510, 830],
+            blocked={(r, 3) for r in range(4)}),
+    3: dict(name="hills", grass=("#86C85E", "#5FA843"), entry=510, avenues=[190, 510, 830],
+            blocked={(0, 0), (0, 5)}),
+    4: dict(name="lake", grass=("#7CC35A", "#5AA246"), entry=830, avenues=[190, 510, 830],
+            blocked={(0, 0), (0, 1), (1, 0)}),
+    5: dict(name="farm", grass=("#9CCB5E", "#7DB44A"), entry=510, avenues=[190, 510, 830],
+            blocked={(0, 0), (1, 0), (2, 0)}),
+    6: dict(name="forest", grass=("#6DB04F", "#4A8F34"), entry=190, avenues=[190, 510, 830],
+            blocked={(0, 4), (0, 5), (1, 5)}),
+    7: dict(name="mountains", grass=("#7FBF68", "#5A9E4A"), entry=510, avenues=[190, 510, 830],
+            blocked={(0, 0), (0, 1), (0, 4), (0, 5)}),
+    8: dict(name="capital", grass=("#7CC35A", "#62AD47"), entry=510, avenues=[190, 510, 830],
+            blocked=set()),
+}
+
+# Map picture -> (city, number of plots, centre of growth). Levels of one city
+# grow: each later map of the city has more lots, around a shifted centre.
+MAPS = {
+    1: (1, 6, (350, 500)), 2: (1, 8, (430, 470)), 3: (1, 12, (400, 420)),
+    4: (2, 10, (300, 480)), 5: (2, 12, (700, 450)), 6: (2, 15, (450, 400)),
+    7: (3, 12, (510, 480)), 8: (3, 14, (400, 420)), 9: (3, 15, (620, 400)), 10: (3, 18, (510, 380)),
+    11: (4, 14, (700, 480)), 12: (4, 15, (560, 420)), 13: (4, 16, (800, 400)),
+    14: (4, 17, (500, 400)), 15: (4, 19, (600, 380)),
+    16: (5, 15, (600, 480)), 17: (5, 16, (480, 430)), 18: (5, 17, (700, 400)),
+    19: (5, 18, (560, 380)), 20: (5, 20, (600, 360)),
+    21: (6, 16, (400, 460)), 22: (6, 17, (300, 420)), 23: (6, 18, (500, 420)),
+    24: (6, 19, (450, 380)), 25: (6, 21, (500, 360)),
+    26: (7, 16, (510, 470)), 27: (7, 17, (400, 430)), 28: (7, 18, (620, 420)),
+    29: (7, 19, (510, 380)), 30: (7, 20, (510, 360)),
+    31: (8, 20, (510, 450)), 32: (8, 22, (480, 400)), 33: (8, 22, (560, 400)),
+    34: (8, 24, (510, 380)), 35: (8, 24, (510, 360)),
+}
+
+# Starting towns: (name, map, player models, town models, explicit placements).
+# Counts are per model: {model: count}; explicit placements are
+# {plot number (1-based): (model, owner)} on a designed spot of the map.
+LAYOUTS = [
+    # City 1: the tutorial coast.
+    ("LEVEL01", 1, {0: 2, 1: 1}, {1: 2}, {}),
+    ("LEVEL02", 2, {2: 2}, {1: 4, 2: 1}, {}),
+    ("LEVEL03", 3, {0: 2, 1: 2}, {1: 4, 2: 2}, {}),
+    # City 2: the river valley.
+    ("LEVEL04", 4, {1: 2, 0: 2}, {1: 3, 2: 2}, {}),
+    ("LEVEL05", 5, {1: 1, 2: 1, 0: 2}, {1: 3, 2: 3}, {}),
+    ("LEVEL06", 6, {2: 2, 0: 2}, {1: 3, 2: 3, 3: 1, 23: 1}, {}),
+    # City 3: the hills.
+    ("LEVEL07", 7, {2: 2, 3: 1, 0: 3}, {1: 2, 2: 2, 3: 1}, {}),
+    ("LEVEL08", 8, {2: 2, 3: 1, 0: 3}, {1: 2, 2: 2, 3: 2, 23: 1}, {}),
+    ("LEVEL09", 9, {3: 2, 0: 3}, {1: 2, 2: 3, 3: 2, 24: 1}, {}),
+    ("LEVEL10", 10, {3: 2, 2: 1, 0: 3}, {1: 2, 2: 3, 3: 3, 4: 1, 23: 1}, {}),
+    # City 4: the lakeside.
+    ("LEVEL11", 11, {3: 2, 0: 4}, {2: 3, 3: 2, 4: 1, 24: 1}, {}),
+    ("LEVEL12", 12, {3: 2, 4: 1, 0: 3}, {2: 3, 3: 3, 4: 1, 23: 1}, {}),
+    ("LEVEL13", 13, {3: 2, 4: 1, 0: 3}, {2: 3, 3: 3, 4: 2, 24: 1}, {}),
+    ("LEVEL14", 14, {3: 2, 4: 1, 0: 4}, {2: 2, 3: 3, 4: 2, 8: 1, 24: 1}, {}),
+    ("LEVEL15", 15, {4: 2, 3: 1, 0: 3}, {2: 2, 3: 4, 4: 3, 7: 1, 25: 1}, {}),
+    # City 5: the farmland.
+    ("LEVEL16", 16, {4: 2, 3: 1, 0: 3}, {2: 3, 3: 3, 4: 1, 9: 1, 24: 1}, {}),
+    ("LEVEL17", 17, {4: 2, 0: 4}, {2: 2, 3: 3, 4: 2, 5: 1, 24: 1}, {}),
+    ("LEVEL18", 18, {4: 2, 5: 1, 0: 4}, {3: 3, 4: 3, 5: 1, 9: 1, 25: 1}, {}),
+    ("LEVEL19", 19, {4: 2, 5: 1, 0: 4}, {3: 3, 4: 3, 5: 2, 8: 1, 25: 1}, {}),
+    ("LEVEL20", 20, {4: 2, 5: 1, 0: 6}, {3: 3, 4: 3, 5: 2, 20: 1, 25: 1}, {}),
+    # City 6: the forest.
+    ("LEVEL21", 21, {4: 2, 5: 1, 0: 3}, {3: 2, 4: 3, 5: 2, 9: 1, 27: 1}, {}),
+    ("LEVEL22", 22, {4: 2, 5: 1, 0: 3}, {3: 2, 4: 3, 5: 2, 8: 1, 25: 1}, {}),
+    ("LEVEL23", 23, {4: 2, 5: 2, 0: 3}, {3: 2, 4: 3, 5: 2, 20: 1, 26: 1}, {}),
+    ("LEVEL24", 24, {5: 2, 4: 1, 0: 3}, {3: 2, 4: 3, 5: 3, 7: 1, 28: 1}, {}),
+    ("LEVEL25", 25, {5: 2, 4: 1, 0: 4}, {3: 2, 4: 4, 5: 3, 8: 1, 26: 1}, {}),
+    # City 7: the mountains.
+    ("LEVEL26", 26, {5: 2, 4: 1, 0: 3}, {3: 2, 4: 3, 5: 2, 8: 1, 25: 1}, {}),
+    ("LEVEL27", 27, {5: 2, 6: 1, 0: 3}, {4: 3, 5: 3, 6: 1, 9: 1, 26: 1}, {}),
+    ("LEVEL28", 28, {5: 2, 0: 5}, {4: 3, 5: 3, 6: 2, 8: 1, 26: 1}, {}),
+    ("LEVEL29", 29, {5: 2, 6: 1, 0: 3}, {4: 3, 5: 4, 6: 2, 7: 1, 26: 1}, {}),
+    ("LEVEL30", 30, {5: 2, 6: 1, 0: 4}, {4: 3, 5: 4, 6: 2, 20: 1, 26: 1}, {}),
+    # City 8: the capital.
+    ("LEVEL31", 31, {5: 2, 6: 1, 0: 4}, {4: 3, 5: 4, 6: 2, 8: 1, 9: 1, 26: 1}, {}),
+    ("LEVEL32", 32, {5: 2, 6: 1, 0: 8}, {4: 3, 5: 3, 6: 2, 7: 1, 26: 1}, {}),
+    ("LEVEL33", 33, {5: 2, 6: 2, 0: 4}, {4: 3, 5: 4, 6: 3, 8: 1, 20: 1, 26: 1}, {}),
+    ("LEVEL34", 34, {6: 2, 5: 2, 0: 4}, {4: 3, 5: 5, 6: 3, 7: 1, 22: 1, 26: 1}, {}),
+    ("LEVEL35", 35, {6: 2, 5: 2, 0: 4}, {4: 3, 5: 5, 6: 3, 7: 1, 8: 1, 26: 1}, {}),
+    # Bonus levels: the last map of each city, a bigger start, parks to win appeal.
+    ("LEVEL36", 3, {2: 2, 1: 2, 0: 3}, {1: 3, 2: 1}, {}),
+    ("LEVEL37", 6, {3: 2, 2: 1, 0: 4}, {1: 2, 2: 3, 3: 2}, {}),
+    ("LEVEL38", 10, {3: 2, 4: 1, 0: 5}, {2: 3, 3: 4, 4: 1, 23: 1}, {}),
+    ("LEVEL39", 15, {4: 2, 3: 1, 0: 5}, {2: 2, 3: 4, 4: 3, 24: 1}, {}),
+    ("LEVEL40", 20, {4: 2, 5: 1, 0: 6}, {3: 3, 4: 4, 5: 2, 25: 1}, {}),
+    ("LEVEL41", 25, {5: 2, 4: 1, 0: 6}, {3: 2, 4: 5, 5: 3, 26: 1}, {}),
+    ("LEVEL42", 30, {5: 2, 6: 1, 0: 6}, {4: 4, 5: 4, 6: 2, 26: 1}, {}),
+    ("LEVEL43", 34, {6: 2, 5: 2, 0: 6}, {4: 4, 5: 5, 6: 3, 26: 1}, {}),
+    # Casual maps: a small start and plenty of room to grow.
+    ("ENDLESS1", 7, {2: 2, 0: 4}, {1: 2, 2: 2, 3: 1}, {}),
+    ("ENDLESS2", 11, {3: 2, 0: 5}, {2: 3, 3: 2, 4: 1}, {}),
+    ("ENDLESS3", 17, {3: 2, 4: 1, 0: 5}, {2: 2, 3: 3, 4: 2, 24: 1}, {}),
+    ("ENDLESS4", 24, {4: 2, 0: 6}, {3: 3, 4: 3, 5: 2, 25: 1}, {}),
+    ("ENDLESS5", 28, {4: 2, 5: 1, 0: 6}, {4: 3, 5: 3, 6: 1, 26: 1}, {}),
+    ("ENDLESS6", 32, {5: 2, 0: 8}, {4: 3, 5: 4, 6: 2, 26: 1}, {}),
+]
+
+# Level -> layout name, for the contact sheet (campaign then casual).
+CAMPAIGN_MAPS = {l: (l if l <= 35 else {36: 3, 37: 6, 38: 10, 39: 15, 40: 20, 41: 25, 42: 30, 43: 34}[l])
+                 for l in range(1, 44)}
+CASUAL_MAPS = {1: 7, 2: 11, 3: 17, 4: 24, 5: 28, 6: 32}
+
+
+def slots_for(city):
+    c = CITIES[city]
+    return [(r, k) for r in range(len(ROWS)) for k in range(len(COLS)) if (r, k) not in c["blocked"]]
+
+
+def choose_lots(city, count, centre):
+    """The lots of one map: the free slots nearest the town's centre, the
+    rows near the main road weighted closer, in reading order."""
+    cx, cy = centre
+    slots = slots_for(city)
+    if count > len(slots):
+        sys.exit("map wants %d lots, city %d has %d" % (count, city, len(slots)))
+    scored = sorted(slots, key=lambda rk: (math.hypot(COLS[rk[1]] - cx, (ROWS[rk[0]] - cy) * 1.3), rk))
+    return sorted(scored[:count])
+
+
+def avenue_for(city, x):
+    return min(CITIES[city]["avenues"], key=lambda a: (abs(a - x), a))
+
+
+def route(city, x, y):
+    """The truck's route from where it comes into town to the lot's street."""
+    entry = CITIES[city]["entry"]
+    pts = [(entry, 700), (entry, MAIN_Y)]
+    if y == ROWS[-1]:
+        pts.append((x, MAIN_Y))
+    else:
+        a = avenue_for(city, x)
+        street = y + STREET_DY
+        pts += [(a, MAIN_Y), (a, street), (x, street)]
+    out = []
+    for p in pts:
+        if out and out[-1] == p:
+            continue
+        out.append(p)
+    return out
+
+
+# --- the plot and layout files -------------------------------------------
+
+def plot_file(city, lots):
+    lines = ["# Map points and the workers' routes of the town's lots.", "[Plots]", "NumPlots=%d" % len(lots)]
+    for i, (r, k) in enumerate(lots):
+        x, y = COLS[k], ROWS[r]
+        lines += ["[Plot %d]" % (i + 1), "xMap=%d" % x, "yMap=%d" % y, "Prime=0"]
+        for n, (px, py) in enumerate(route(city, x, y)):
+            lines += ["xPath%d=%d" % (n + 1, px), "yPath%d=%d" % (n + 1, py)]
+    return "\n".join(lines) + "\n"
+
+
+def layout_file(name, nplots, player, town, explicit):
+    used = sum(player.values()) + sum(town.values()) + len(explicit)
+    if used > nplots:
+        sys.exit("%s places %d buildings on %d lots" % (name, used, nplots))
+    lines = ["# The starting town: the player's and the town's buildings."]
+    for n in sorted(explicit):
+        if n > nplots:
+            sys.exit("%s places on plot %d of %d" % (name, n, nplots))
+        m, o = explicit[n]
+        lines += ["[Plot %d]" % n, "Model=%d" % m, "Owner=%d" % o]
+    for section, counts in (("Player Plots", player), ("Game Plots", town)):
+        lines.append("[%s]" % section)
+        for m in sorted(counts):
+            lines.append("HouseModel%d=%d" % (m, counts[m]))
+    return "\n".join(lines) + "\n"
+
+
+# --- the background picture ------------------------------------------------
+
+def lighten(hexc, f):
+    r, g, b = (int(hexc[i:i + 2], 16) for i in (1, 3, 5))
+    if f >= 0:
+        r, g, b = (int(v + (255 - v) * f) for v in (r, g, b))
+    else:
+        r, g, b = (int(v * (1 + f)) for v in (r, g, b))
+    return "#%02X%02X%02X" % (r, g, b)
+
+
+class Picture:
+    def __init__(self, seed):
+        self.rnd = random.Random(seed)
+        self.ground = []    # under everything: water, fields, hills
+        self.roads = []
+        self.lots = []
+        self.things = []    # boats, barns and rocks of the landscape
+        self.sprites = []   # (y, svg): trees and bushes, drawn from the back to the front
+        self.keepout = []   # rectangles decorations avoid (x0, y0, x1, y1)
+
+    def free(self, x, y, r):
+        for (x0, y0, x1, y1) in self.keepout:
+            if x0 - r < x < x1 + r and y0 - r < y < y1 + r:
+                return False
+        return True
+
+    def tree(self, x, y, s=1.0, crown="#5FA843", kind="round"):
+        dark = lighten(crown, -0.4)
+        light = lighten(crown, 0.25)
+        if kind == "pine":
+            h = 34 * s
+            self.sprites.append((y,
+                '<g filter="url(#sh)"><rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#8C5A3C"/>'
+                '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" stroke="%s" stroke-width="2" '
+                'stroke-linejoin="round"/></g>'
+                % (x - 2.5 * s, y - 4 * s, 5 * s, 8 * s, x, y - h, x - 13 * s, y - 2 * s, x + 13 * s, y - 2 * s,
+                   crown, dark)))
+            return
+        r = 13 * s
+        self.sprites.append((y,
+            '<g filter="url(#sh)"><rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="2" fill="#8C5A3C"/>'
+            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" stroke="%s" stroke-width="2"/>'
+            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.7"/></g>'
+            % (x - 2.5 * s, y - 4 * s, 5 * s, 10 * s, x, y - r, r, crown, dark,
+               x - r * 0.35, y - r * 1.35, r * 0.4, light)))
+
+    def bush(self, x, y, colour="#4A8F34"):
+        self.sprites.append((y, '<ellipse cx="%.1f" cy="%.1f" rx="9" ry="6" fill="%s" stroke="%s" '
+                             'stroke-width="1.5" filter="url(#sh)"/>' % (x, y, colour, lighten(colour, -0.4))))
+
+    def flowers(self, x, y):
+        cols = ["#F5B8C8", "#FFF6DC", "#F6DF8E", "#E8A39A"]
+        for i in range(5):
+            dx, dy = self.rnd.uniform(-10, 10), self.rnd.uniform(-5, 5)
+            self.ground.append('<circle cx="%.1f" cy="%.1f" r="2.2" fill="%s"/>'
+                               % (x + dx, y + dy, cols[self.rnd.randrange(len(cols))]))
+
+    def scatter(self, n, area, make, r=16):
+        x0, y0, x1, y1 = area
+        tries = 0
+        while n > 0 and tries < n * 60:
+            tries += 1
+            x, y = self.rnd.uniform(x0, x1), self.rnd.uniform(y0, y1)
+            if self.free(x, y, r):
+                make(x, y)
+                self.keepout.append((x - 6, y - 6, x + 6, y + 6))
+                n -= 1
+
+
+def road_path(pts):
+    return "M" + " L".join("%d %d" % p for p in pts)
+
+
+def draw_roads(pic, city, lots, capital):
+    """Main road, the entry, the avenues and streets the routes use, and a
+    driveway into every lot."""
+    c = CITIES[city]
+    edge, face = ("#A89C84", "#D8D0BC") if capital else ("#BFAE86", "#D9C9A3")
+    segs = [[(-20, MAIN_Y), (c.get("main_end", W + 20), MAIN_Y)], [(c["entry"], MAIN_Y), (c["entry"], 780)]]
+    for (r, k) in lots:
+        pts = route(city, COLS[k], ROWS[r])
+        for a, b in zip(pts[1:], pts[2:]):
+            segs.append([a, b])
+    # Streets reach a little past their last lot so they end in a turning circle.
+    ends = []
+    for (r, k) in lots:
+        if r == len(ROWS) - 1:
+            continue
+        x, street = COLS[k], ROWS[r] + STREET_DY
+        a = avenue_for(city, x)
+        end = x + (30 if x > a else -30)
+        segs.append([(x, street), (end, street)])
+        ends.append((end, street))
+    for s in segs:
+        for (x0, y0), (x1, y1) in zip(s, s[1:]):
+            pic.keepout.append((min(x0, x1) - ROAD_W, min(y0, y1) - ROAD_W, max(x0, x1) + ROAD_W,
+                                max(y0, y1) + ROAD_W))
+    body = []
+    for width, colour in ((ROAD_W + 4, edge), (ROAD_W, face)):
+        for s in segs:
+            body.append('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" '
+                        'stroke-linejoin="round"/>' % (road_path(s), colour, width))
+        for (x, y) in ends:
+            body.append('<circle cx="%d" cy="%d" r="%d" fill="%s"/>' % (x, y, width // 2 + 3, colour))
+    # The centre line of the main road.
+    body.append('<path d="M0 %d H%d" stroke="#FFF6DC" stroke-width="2" stroke-dasharray="14 12" opacity="0.8"/>'
+                % (MAIN_Y, c.get("main_end", W) - 12))
+    if capital:
+        # Fountains where the avenues meet the main road, lamps along it.
+        for a in c["avenues"]:
+            body.append('<circle cx="%d" cy="%d" r="20" fill="#D8D0BC" stroke="#A89C84" stroke-width="3"/>'
+                        '<circle cx="%d" cy="%d" r="12" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="2"/>'
+                        '<circle cx="%d" cy="%d" r="4" fill="#FFFFFF" opacity="0.8"/>'
+                        % (a, MAIN_Y, a, MAIN_Y, a - 3, MAIN_Y - 3))
+    pic.roads = body
+
+
+def draw_lots(pic, lots, city, capital):
+    for (r, k) in lots:
+        x, y = COLS[k], ROWS[r]
+        pic.keepout.append((x - LOT_W / 2 - 6, y - LOT_H / 2 - 16, x + LOT_W / 2 + 6, y + LOT_H / 2 + 6))
+        # The driveway from the street up to the lot.
+        street = MAIN_Y if r == len(ROWS) - 1 else y + STREET_DY
+        pic.lots.append('<rect x="%d" y="%d" width="16" height="%d" fill="#E6D9B4" stroke="#BFAE86" '
+                        'stroke-width="1.5"/>' % (x - 8, y + LOT_H // 2 - 4, street - (y + LOT_H // 2) - 4))
+        fill, edge = ("#E9E0C6", "#A89C84") if capital else ("#E6D6A6", "#B8A67C")
+        pic.lots.append('<g filter="url(#sh)"><rect x="%d" y="%d" width="%d" height="%d" rx="10" fill="url(#lot)" '
+                        'stroke="%s" stroke-width="2"/></g>'
+                        % (x - LOT_W // 2, y - LOT_H // 2, LOT_W, LOT_H, edge))
+        # Hedge corners: the lot reads as a plot of land waiting for a building.
+        for sx in (-1, 1):
+            pic.lots.append('<path d="M%d %d h%d M%d %d v%d" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
+                            % (x + sx * (LOT_W // 2 - 4), y - LOT_H // 2 + 5, -sx * 14,
+                               x + sx * (LOT_W // 2 - 4), y - LOT_H // 2 + 5, 12, lighten(fill, -0.45)))
+
+
+def landscape(pic, city, lots, level):
+    """The city's own landscape around the town."""
+    rnd = pic.rnd
+    g = pic.ground
+    name = CITIES[city]["name"]
+    if name == "coast":
+        shore = "M840 0 C800 120 880 210 820 320 C770 420 860 520 780 640 L760 %d L%d %d L%d 0 Z" % (H, W, H, W)
+        beach = "M812 0 C772 120 852 210 792 320 C742 420 832 520 752 640 L732 %d L%d %d L%d 0 Z" % (H, W, H, W)
+        g.append('<path d="%s" fill="#EBD9A6" stroke="#D9C9A3" stroke-width="3"/>' % beach)
+        g.append('<path d="%s" fill="url(#water)"/>' % shore)
+        for i in range(14):
+            x, y = rnd.uniform(880, 1000), rnd.uniform(50, 720)
+            g.append('<path d="M%.0f %.0f q8 -6 16 0 q8 6 16 0" fill="none" stroke="#FFFFFF" stroke-width="2" '
+                     'opacity="0.55"/>' % (x, y))
+        # A jetty with a sailing boat.
+        g.append('<rect x="822" y="468" width="90" height="12" fill="#A9794F" stroke="#7A5535" stroke-width="2"/>')
+        pic.things.append('<g filter="url(#sh)"><path d="M930 500 h46 l-8 12 h-30 Z" fill="#FAF7F0" stroke="#6B7280" '
+                          'stroke-width="2"/><path d="M952 498 v-40 l22 36 Z" fill="#FFF6DC" stroke="#B85C45" '
+                          'stroke-width="2"/></g>')
+        pic.things.append('<g filter="url(#sh)"><rect x="960" y="180" width="16" height="54" fill="#FAF7F0" '
+                          'stroke="#C9503C" stroke-width="2"/><rect x="960" y="195" width="16" height="10" '
+                          'fill="#C9503C"/><path d="M956 180 h24 l-12 -16 Z" fill="#C9503C"/></g>')
+        pic.keepout.append((730, 0, W, H))
+        pic.keepout.append((700, 0, W, 80))
+    elif name == "river":
+        d = "M560 0 C640 110 540 200 600 300 C660 400 540 480 590 620 C610 690 580 740 590 %d" % H
+        g.append('<path d="%s" fill="none" stroke="#4A8F34" stroke-width="96" stroke-linecap="round" opacity="0.5"/>' % d)
+        g.append('<path d="%s" fill="none" stroke="#3C8FC9" stroke-width="74"/>' % d)
+        g.append('<path d="%s" fill="none" stroke="#6CB8E6" stroke-width="54"/>' % d)
+        g.append('<path d="%s" fill="none" stroke="#9ED8F5" stroke-width="6" stroke-dasharray="18 30" opacity="0.7"/>' % d)
+        pic.keepout.append((500, 0, 680, H))
+        # The bridge of the main road.
+        pic.things.append('<g filter="url(#sh)"><rect x="538" y="%d" width="104" height="34" rx="6" fill="#C8B48A" '
+                          'stroke="#8C5A3C" stroke-width="3"/><path d="M540 %d H640 M540 %d H640" stroke="#8C5A3C" '
+                          'stroke-width="3"/></g>' % (MAIN_Y - 17, MAIN_Y - 13, MAIN_Y + 13))
+        for i in range(10):
+            x, y = 560 + rnd.uniform(-70, 70), rnd.uniform(40, 580)
+            pic.things.append('<path d="M%.0f %.0f v-10 M%.0f %.0f v-13 M%.0f %.0f v-9" stroke="#4A8F34" '
+                              'stroke-width="2"/>' % (x, y, x + 3, y, x + 6, y))
+    elif name == "hills":
+        for (cx, cy, rx, ry) in ((120, 60, 240, 110), (520, 20, 300, 70), (930, 70, 230, 120), (60, 760, 200, 80)):
+            g.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="url(#hill)" stroke="#4A8F34" stroke-width="3" '
+                     'filter="url(#sh)"/>' % (cx, cy, rx, ry))
+            for k in (0.72, 0.45):
+                g.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="none" stroke="#4A8F34" stroke-width="1.5" '
+                         'opacity="0.45"/>' % (cx - rx * (1 - k) * 0.3, cy - ry * (1 - k) * 0.3, rx * k, ry * k))
+        for i in range(16):
+            x, y = rnd.uniform(30, 990), rnd.uniform(60, 560)
+            g.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="#FFFFFF" opacity="0.07"/>'
+                     % (x, y, rnd.uniform(60, 120), rnd.uniform(20, 40)))
+        # Stone walls along the hill tops.
+        g.append('<path d="M0 150 C120 120 220 140 300 95" fill="none" stroke="#B8B0A0" stroke-width="5" '
+                 'stroke-dasharray="8 3"/>')
+        g.append('<path d="M1024 170 C930 160 860 130 790 90" fill="none" stroke="#B8B0A0" stroke-width="5" '
+                 'stroke-dasharray="8 3"/>')
+    elif name == "lake":
+        g.append('<path d="M0 40 H330 C380 120 350 200 250 240 C200 330 120 360 0 350 Z" fill="#EBD9A6" '
+                 'stroke="#D9C9A3" stroke-width="3"/>')
+        g.append('<path d="M0 40 H300 C345 115 320 185 230 222 C180 305 110 330 0 322 Z" fill="url(#water)"/>')
+        for i in range(9):
+            x, y = rnd.uniform(30, 250), rnd.uniform(70, 260)
+            g.append('<path d="M%.0f %.0f q8 -6 16 0 q8 6 16 0" fill="none" stroke="#FFFFFF" stroke-width="2" '
+                     'opacity="0.55"/>' % (x, y))
+        pic.things.append('<g filter="url(#sh)"><rect x="240" y="196" width="70" height="10" fill="#A9794F" '
+                          'stroke="#7A5535" stroke-width="2"/><path d="M150 150 q25 14 50 0 l-6 8 h-38 Z" '
+                          'fill="#C9503C" stroke="#7A2E22" stroke-width="2"/></g>')
+        pic.keepout.append((0, 0, 350, 360))
+    elif name == "farm":
+        fields = [("#F6DF8E", "#E3C45A"), ("#A8D5A2", "#7CB874"), ("#C79A6B", "#A9794F")]
+        for i, (y0, y1) in enumerate(((40, 190), (200, 340), (350, 490))):
+            fill, stripe = fields[(i + level) % 3]
+            g.append('<rect x="14" y="%d" width="150" height="%d" rx="6" fill="%s" stroke="#A9794F" stroke-width="2"/>'
+                     % (y0, y1 - y0, fill))
+            for sx in range(24, 160, 14):
+                g.append('<path d="M%d %d V%d" stroke="%s" stroke-width="4" opacity="0.8"/>' % (sx, y0 + 6, y1 - 6, stripe))
+        g.append('<path d="M8 36 V496 H170" fill="none" stroke="#FFF6DC" stroke-width="2" stroke-dasharray="6 4"/>')
+        pic.things.append('<g filter="url(#sh)"><rect x="912" y="40" width="64" height="50" fill="#B85C45" '
+                          'stroke="#7A3A2B" stroke-width="2"/><path d="M906 42 l38 -26 l38 26 Z" fill="#8C5A3C" '
+                          'stroke="#5A3A26" stroke-width="2"/><rect x="934" y="62" width="20" height="28" '
+                          'fill="#FAF7F0"/><rect x="984" y="20" width="22" height="70" rx="10" fill="#D9D9D9" '
+                          'stroke="#6B7280" stroke-width="2"/></g>')
+        pic.keepout.append((0, 0, 176, 500))
+    elif name == "forest":
+        pic.keepout.append((0, 0, W, 34))
+        for i in range(70):
+            x, y = rnd.uniform(660, 1010), rnd.uniform(30, 330)
+            if (x > 760 or y < 180) and pic.free(x, y, 14):
+                pic.tree(x, y, rnd.uniform(0.9, 1.3), rnd.choice(["#4A8F34", "#3F7F2C", "#5FA843"]), "pine")
+        pic.keepout.append((660, 0, W, 200))
+        pic.keepout.append((840, 0, W, 340))
+    elif name == "mountains":
+        peaks = [(90, 140, 170), (250, 160, 150), (400, 120, 120), (640, 118, 130), (800, 160, 160), (950, 140, 170)]
+        for (x, h, w) in peaks:
+            base = 175 if x < 330 or x > 700 else 70
+            g.append('<path d="M%d %d L%d %d L%d %d Z" fill="url(#rock)" stroke="#6B7280" stroke-width="2" '
+                     'stroke-linejoin="round"/>' % (x - w, base + 40, x, base + 40 - h, x + w, base + 40))
+            g.append('<path d="M%d %d L%d %d L%d %d L%d %d L%d %d Z" fill="#FAF7F0" stroke="#C8C2B8" stroke-width="1.5"/>'
+                     % (x - h * 0.28, base + 40 - h * 0.72, x, base + 40 - h, x + h * 0.28, base + 40 - h * 0.72,
+                        x + 6, base + 40 - h * 0.62, x - 8, base + 40 - h * 0.68))
+        pic.keepout.append((0, 0, 340, 220))
+        pic.keepout.append((680, 0, W, 220))
+        pic.keepout.append((340, 0, 680, 60))
+        for i in range(12):
+            x, y = rnd.uniform(20, 1000), rnd.uniform(200, 580)
+            if pic.free(x, y, 20):
+                pic.things.append('<ellipse cx="%.0f" cy="%.0f" rx="10" ry="7" fill="#B8B0A0" stroke="#6B7280" '
+                                  'stroke-width="1.5" filter="url(#sh)"/>' % (x, y))
+                pic.keepout.append((x - 10, y - 10, x + 10, y + 10))
+    elif name == "capital":
+        # Clipped hedges along the avenues and a formal lawn pattern.
+        for i in range(0, W, 64):
+            g.append('<rect x="%d" y="36" width="32" height="600" fill="#FFFFFF" opacity="0.035"/>' % i)
+        pic.keepout.append((0, 0, W, 34))
+        # Boulevard trees along the avenues and the main road.
+        for a in CITIES[city]["avenues"]:
+            for y in range(70, 600, 46):
+                for x in (a - 36, a + 36):
+                    if pic.free(x, y, 8):
+                        pic.tree(x, y, 0.75, "#4A8F34")
+                        pic.keepout.append((x - 8, y - 8, x + 8, y + 8))
+        for x in range(30, W, 56):
+            y = MAIN_Y + 44
+            if pic.free(x, y, 8):
+                pic.tree(x, y, 0.8, "#5FA843")
+        # The square where the town is entered.
+        e = CITIES[city]["entry"]
+        g.append('<rect x="%d" y="%d" width="220" height="110" rx="14" fill="#E9E0C6" stroke="#A89C84" '
+                 'stroke-width="3"/>' % (e - 110, MAIN_Y + 18))
+        pic.things.append('<g filter="url(#sh)"><circle cx="%d" cy="%d" r="26" fill="#D8D0BC" stroke="#A89C84" '
+                          'stroke-width="3"/><circle cx="%d" cy="%d" r="17" fill="#6CB8E6" stroke="#3C8FC9" '
+                          'stroke-width="2"/><circle cx="%d" cy="%d" r="5" fill="#FFFFFF"/></g>'
+                          % (e - 60, MAIN_Y + 72, e - 60, MAIN_Y + 72, e - 63, MAIN_Y + 69))
+        pic.keepout.append((e - 110, MAIN_Y + 18, e + 110, MAIN_Y + 128))
+
+
+def background_svg(city, mapno, lots):
+    c = CITIES[city]
+    pic = Picture("town-%d" % mapno)
+    capital = c["name"] == "capital"
+    draw_roads(pic, city, lots, capital)
+    draw_lots(pic, lots, city, capital)
+    landscape(pic, city, lots, mapno)
+    pic.keepout.append((0, 0, W, 30))
+    crowns = {"forest": ["#4A8F34", "#3F7F2C", "#5FA843"], "farm": ["#7CC35A", "#5FA843", "#9CB84A"],
+              "mountains": ["#4A8F34", "#5A9E4A"], "capital": ["#4A8F34", "#5FA843"]}.get(
+                  c["name"], ["#5FA843", "#4A8F34", "#7CC35A"])
+    kind = "pine" if c["name"] in ("forest", "mountains") else "round"
+    n = {"forest": 60, "mountains": 40, "capital": 26}.get(c["name"], 44)
+    pic.scatter(n, (10, 40, W - 10, 750),
+                lambda x, y: pic.tree(x, y, pic.rnd.uniform(0.8, 1.2), pic.rnd.choice(crowns),
+                                      kind if pic.rnd.random() < 0.7 else "round"))
+    pic.scatter(24, (10, 40, W - 10, 640), lambda x, y: pic.bush(x, y, pic.rnd.choice(crowns)), r=10)
+    pic.scatter(18, (10, 40, W - 10, 640), pic.flowers, r=12)
+    top, bottom = c["grass"]
+    grain = "".join('<circle cx="%.0f" cy="%.0f" r="%.0f" fill="#FFFFFF" opacity="0.05"/>'
+                    % (pic.rnd.uniform(0, W), pic.rnd.uniform(0, H), pic.rnd.uniform(20, 70)) for _ in range(40))
+    return """<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="768" viewBox="0 0 1024 768">
+  <defs>
+    <linearGradient id="grass" x1="0" y1="0" x2="0.35" y2="1">
+      <stop offset="0" stop-color="{light}"/><stop offset="1" stop-color="{bottom}"/>
+    </linearGradient>
+    <linearGradient id="water" x1="0" y1="0" x2="0.4" y2="1">
+      <stop offset="0" stop-color="#9ED8F5"/><stop offset="0.5" stop-color="#6CB8E6"/><stop offset="1" stop-color="#3C8FC9"/>
+    </linearGradient>
+    <linearGradient id="lot" x1="0" y1="0" x2="0.3" y2="1">
+      <stop offset="0" stop-color="#EFE3BC"/><stop offset="1" stop-color="#DCCB98"/>
+    </linearGradient>
+    <radialGradient id="hill" cx="0.35" cy="0.3" r="0.8">
+      <stop offset="0" stop-color="#A6DC82"/><stop offset="1" stop-color="#5FA843"/>
+    </radialGradient>
+    <linearGradient id="rock" x1="0" y1="0" x2="1" y2="0.4">
+      <stop offset="0" stop-color="#B9BEC7"/><stop offset="0.55" stop-color="#8E96A3"/><stop offset="1" stop-color="#6B7280"/>
+    </linearGradient>
+    <filter id="sh" x="-30%" y="-30%" width="170%" height="170%">
+      <feGaussianBlur in="SourceAlpha" stdDeviation="2"/>
+      <feOffset dx="3" dy="3"/>
+      <feComponentTransfer><feFuncA type="linear" slope="0.25"/></feComponentTransfer>
+      <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+    </filter>
+  </defs>
+  <rect width="1024" height="768" fill="url(#grass)"/>
+  {grain}
+  {ground}
+  {roads}
+  {lots}
+  {things}
+</svg>
+""".format(light=lighten(top, 0.1), bottom=bottom, grain=grain, ground="\n  ".join(pic.ground),
+           roads="\n  ".join(pic.roads), lots="\n  ".join(pic.lots),
+           things="\n  ".join(pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])]))
+
+
+def write(rel, text):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    counts = {}
+    for mapno, (city, count, centre) in sorted(MAPS.items()):
+        lots = choose_lots(city, count, centre)
+        counts[mapno] = len(lots)
+        write("content/tree/MAPS/PLOTS/LEVEL%02d.ZIF" % mapno, plot_file(city, lots))
+        write("content/art/override/MAPS/IMAGES/BKGNDS/LEVEL%02d.svg" % mapno, background_svg(city, mapno, lots))
+    for (name, mapno, player, town, explicit) in LAYOUTS:
+        write("content/tree/MAPS/LAYOUTS/%s.ZIF" % name, layout_file(name, counts[mapno], player, town, explicit))
+    rows = ["# Every level's town: label, background picture, plot file, layout file."]
+    for level in range(1, 44):
+        m = CAMPAIGN_MAPS[level]
+        rows.append("Campaign %d\tLEVEL%02d\tLEVEL%02d\tLEVEL%02d" % (level, m, m, level))
+    for level in range(1, 7):
+        m = CASUAL_MAPS[level]
+        rows.append("Casual %d\tLEVEL%02d\tLEVEL%02d\tENDLESS%d" % (level, m, m, level))
+    write("content/maps/towns.tsv", "\n".join(rows) + "\n")
+
+
+if __name__ == "__main__":
+    main()
