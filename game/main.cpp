@@ -2,10 +2,12 @@
 // list, then everything happens in Game_Main (game/app).
 #include "game/app/GameApp.h"
 #include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
 
 int main() {
   Screens_Register();
   PlotLogics_Install();
+  GoalLogics_Install();
   return Game_Main();
 }
