@@ -72,9 +72,10 @@ class GoalLevelTest : public ::testing::Test {
     Screens_Unregister();
   }
   // One frame of play: the town, then the goals, then the engine's sprites
-  // (the trucks) as the game manager runs them.
+  // (the trucks) as the game manager runs them. Frames of the longest step
+  // the game manager takes keep the test short.
   void Frame() {
-    m_Clock.Advance(25);
+    m_Clock.Advance(100);
     g_MapMgr.Update();
     g_GoalMgr.Update();
     g_GameMgr.OnUpdate();
