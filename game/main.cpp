@@ -1,6 +1,7 @@
 // The game's entry: the screens built in join the state table and the logic
 // list, then everything happens in Game_Main (game/app).
 #include "game/app/GameApp.h"
+#include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
@@ -9,5 +10,6 @@ int main() {
   Screens_Register();
   PlotLogics_Install();
   GoalLogics_Install();
+  PlayState_Register();
   return Game_Main();
 }
