@@ -57,7 +57,9 @@ void Goal_AppendText(char* sText, size_t nSize, const char* sAdd, bool bEscape) 
 // ---------------------------------------------------------------------------
 // The base
 
-CGoalBase::CGoalBase() : m_bMet(false), m_bHidden(false), m_pTrigger(nullptr), m_dwRevealTimer(0) {}
+CGoalBase::CGoalBase(int nNumFields)
+    : m_bMet(false), m_bHidden(false), m_pTrigger(nullptr), m_dwRevealTimer(0), m_aryData{0, 0, 0},
+      m_nNumFields(nNumFields) {}
 
 CGoalBase::~CGoalBase() { delete m_pTrigger; }
 
@@ -72,6 +74,18 @@ void CGoalBase::Clear() {
   m_bHidden = false;
   m_pTrigger = nullptr;
   m_dwRevealTimer = 0;
+  for (int& n : m_aryData) n = 0;
+}
+
+bool CGoalBase::SetData(std::initializer_list<int> values) {
+  int aryData[GOAL_MAX_FIELDS] = {0, 0, 0};
+  int n = 0;
+  for (int v : values)
+    if (n < GOAL_MAX_FIELDS) aryData[n++] = v;
+  if (!Accepts(aryData)) return false;
+  Term();
+  for (int i = 0; i < GOAL_MAX_FIELDS; i++) m_aryData[i] = aryData[i];
+  return true;
 }
 
 void CGoalBase::UpdateRevealTimer() {
@@ -164,10 +178,8 @@ BYTE* CGoalBase::Save(BYTE* pOut, const BYTE* pEnd) const {
     pOut = m_pTrigger->Save(pOut, pEnd);
     if (!pOut) return nullptr;
   }
-  int32_t aryFields[GOAL_MAX_FIELDS];
-  const int nFields = GetFields(aryFields);
-  if (pEnd - pOut < 4 * nFields) return nullptr;
-  for (int i = 0; i < nFields; i++) pOut = SimRecord_PutInt(pOut, aryFields[i]);
+  if (pEnd - pOut < 4 * m_nNumFields) return nullptr;
+  for (int i = 0; i < m_nNumFields; i++) pOut = SimRecord_PutInt(pOut, m_aryData[i]);
   return pOut;
 }
 
@@ -193,11 +205,12 @@ const BYTE* CGoalBase::Load(const BYTE* pIn, const BYTE* pEnd) {
     s_nLoadDepth--;
     if (!pIn) return nullptr;
   }
-  const int nFields = GetNumFields();
-  if (pEnd - pIn < 4 * nFields) return nullptr;
-  int32_t aryFields[GOAL_MAX_FIELDS] = {0, 0, 0};
-  for (int i = 0; i < nFields; i++) pIn = SimRecord_GetInt(pIn, aryFields[i]);
-  return SetFields(aryFields, nFields) ? pIn : nullptr;
+  if (pEnd - pIn < 4 * m_nNumFields) return nullptr;
+  int32_t aryData[GOAL_MAX_FIELDS] = {0, 0, 0};
+  for (int i = 0; i < m_nNumFields; i++) pIn = SimRecord_GetInt(pIn, aryData[i]);
+  if (!Accepts(aryData)) return nullptr;
+  for (int i = 0; i < GOAL_MAX_FIELDS; i++) m_aryData[i] = aryData[i];
+  return pIn;
 }
 
 // ---------------------------------------------------------------------------
@@ -210,29 +223,6 @@ bool CGoalNone::FormatLabelString(char* sOut) {
 }
 
 // Counted goals.
-
-void CGoalCounted::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-}
-
-bool CGoalCounted::Init(int nCount) {
-  if (nCount < 0) return false;
-  Term();
-  m_nCount = nCount;
-  return true;
-}
-
-int CGoalCounted::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  return 1;
-}
-
-bool CGoalCounted::SetFields(const int32_t* p, int) {
-  if (p[0] < 0) return false;
-  m_nCount = p[0];
-  return true;
-}
 
 bool CGoalCounted::FormatLabelString(char* sOut) {
   char sKey[48];
@@ -264,17 +254,6 @@ int CGoalWorkers::GetProgress() { return g_Player.GetTotalWorkers(); }
 // Empty plots: the label counts every empty plot, the test leaves out those
 // being built on.
 
-bool CGoalEmpty::Init(int nCount) {
-  Term();
-  m_nCount = nCount;
-  return true;
-}
-
-bool CGoalEmpty::SetFields(const int32_t* p, int) {
-  m_nCount = p[0];
-  return true;
-}
-
 int CGoalEmpty::GetProgress() { return g_MapMgr.GetNumEmptyPlots() - g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT); }
 
 bool CGoalEmpty::FormatLabelString(char* sOut) {
@@ -288,29 +267,6 @@ bool CGoalEmpty::FormatMiniLabelString(char* sOut) {
 }
 
 // Money and rent.
-
-void CGoalMoney::Clear() {
-  CGoalBase::Clear();
-  m_nAmount = 0;
-}
-
-bool CGoalMoney::Init(int nAmount) {
-  if (nAmount < 0) return false;
-  Term();
-  m_nAmount = nAmount;
-  return true;
-}
-
-int CGoalMoney::GetFields(int32_t* p) const {
-  p[0] = m_nAmount;
-  return 1;
-}
-
-bool CGoalMoney::SetFields(const int32_t* p, int) {
-  if (p[0] < 0) return false;
-  m_nAmount = p[0];
-  return true;
-}
 
 bool CGoalMoney::CheckIfMet() { return g_Player.GetMoney() >= m_nAmount; }
 
@@ -346,33 +302,6 @@ bool CGoalRent::FormatMiniLabelString(char* sOut) {
 
 // Houses of a model, and prime ones.
 
-void CGoalHouse::Clear() {
-  CGoalBase::Clear();
-  m_nModel = 0;
-  m_nCount = 0;
-}
-
-bool CGoalHouse::Init(int nModel, int nCount) {
-  if (!HD_IsValidModel(nModel) || nCount <= 0) return false;
-  Term();
-  m_nModel = nModel;
-  m_nCount = nCount;
-  return true;
-}
-
-int CGoalHouse::GetFields(int32_t* p) const {
-  p[0] = m_nModel;
-  p[1] = m_nCount;
-  return 2;
-}
-
-bool CGoalHouse::SetFields(const int32_t* p, int) {
-  if (!HD_IsValidModel(p[0]) || p[1] <= 0) return false;
-  m_nModel = p[0];
-  m_nCount = p[1];
-  return true;
-}
-
 int CGoalHouse::GetProgress() { return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, m_nModel); }
 int CGoalPremier::GetProgress() { return g_MapMgr.GetNumPrimeHouseModelOwnedByPlayer(m_nModel); }
 
@@ -393,29 +322,6 @@ bool CGoalHouse::FormatMiniLabelString(char* sOut) {
 }
 
 // Blueprints.
-
-void CGoalBlueprint::Clear() {
-  CGoalBase::Clear();
-  m_nModel = 0;
-}
-
-bool CGoalBlueprint::Init(int nModel) {
-  if (!HD_IsValidModel(nModel)) return false;
-  Term();
-  m_nModel = nModel;
-  return true;
-}
-
-int CGoalBlueprint::GetFields(int32_t* p) const {
-  p[0] = m_nModel;
-  return 1;
-}
-
-bool CGoalBlueprint::SetFields(const int32_t* p, int) {
-  if (!HD_IsValidModel(p[0])) return false;
-  m_nModel = p[0];
-  return true;
-}
 
 bool CGoalBlueprint::CheckIfMet() { return g_Player.IsBlueprintOwned(m_nModel); }
 
@@ -438,31 +344,6 @@ bool CGoalBlueprint::FormatMiniLabelString(char* sOut) {
 }
 
 // Tutorial steps.
-
-void CGoalTutorial::Clear() {
-  CGoalBase::Clear();
-  m_nKind = 0;
-  m_nModel = 0;
-}
-
-bool CGoalTutorial::Init(int nKind, int nModel) {
-  Term();
-  m_nKind = nKind;
-  m_nModel = nModel;
-  return true;
-}
-
-int CGoalTutorial::GetFields(int32_t* p) const {
-  p[0] = m_nKind;
-  p[1] = m_nModel;
-  return 2;
-}
-
-bool CGoalTutorial::SetFields(const int32_t* p, int) {
-  m_nKind = p[0];
-  m_nModel = p[1];
-  return true;
-}
 
 bool CGoalTutorial::CheckIfMet() {
   switch (m_nKind) {
@@ -496,37 +377,6 @@ bool CGoalTutorial::FormatLabelString(char* sOut) {
 }
 
 // Upgrades.
-
-void CGoalUpgrade::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-  m_nModel = 0;
-  m_nLevel = 0;
-}
-
-bool CGoalUpgrade::Init(int nCount, int nModel, int nLevel) {
-  if (nLevel < 1 || nLevel > 4) return false;
-  Term();
-  m_nCount = nCount;
-  m_nModel = nModel;
-  m_nLevel = nLevel;
-  return true;
-}
-
-int CGoalUpgrade::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  p[1] = m_nModel;
-  p[2] = m_nLevel;
-  return 3;
-}
-
-bool CGoalUpgrade::SetFields(const int32_t* p, int) {
-  if (p[2] < 1 || p[2] > 4) return false;
-  m_nCount = p[0];
-  m_nModel = p[1];
-  m_nLevel = p[2];
-  return true;
-}
 
 bool CGoalUpgrade::CheckIfMet() {
   return g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevelOrBetter(m_nModel, m_nLevel) >= m_nCount;
@@ -604,27 +454,6 @@ bool CGoalFull::FormatMiniLabelString(char* sOut) {
 
 // Appeal.
 
-void CGoalAppeal::Clear() {
-  CGoalBase::Clear();
-  m_nAppeal = 0;
-}
-
-bool CGoalAppeal::Init(int nAppeal) {
-  Term();
-  m_nAppeal = nAppeal;
-  return true;
-}
-
-int CGoalAppeal::GetFields(int32_t* p) const {
-  p[0] = m_nAppeal;
-  return 1;
-}
-
-bool CGoalAppeal::SetFields(const int32_t* p, int) {
-  m_nAppeal = p[0];
-  return true;
-}
-
 bool CGoalAppeal::CheckIfMet() {
   const int nTown = GoalLinks()->GetTownAppeal();
   return m_nAppeal >= 0 ? nTown >= m_nAppeal : nTown <= m_nAppeal;
@@ -678,37 +507,6 @@ bool CGoalMinAppeal::FormatMiniLabelString(char* sOut) {
 
 // Paint.
 
-void CGoalPaint::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-  m_nModel = 0;
-  m_nColor = 0;
-}
-
-bool CGoalPaint::Init(int nCount, int nModel, int nColor) {
-  if (nCount < 0) return false;
-  Term();
-  m_nCount = nCount;
-  m_nModel = nModel;
-  m_nColor = nColor;
-  return true;
-}
-
-int CGoalPaint::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  p[1] = m_nModel;
-  p[2] = m_nColor;
-  return 3;
-}
-
-bool CGoalPaint::SetFields(const int32_t* p, int) {
-  if (p[0] < 0) return false;
-  m_nCount = p[0];
-  m_nModel = p[1];
-  m_nColor = p[2];
-  return true;
-}
-
 bool CGoalPaint::CheckIfMet() { return g_MapMgr.GetNumPaintedModels(m_nModel, m_nColor) >= m_nCount; }
 
 const char* CGoalPaint::GetColorName(int nColor) {
@@ -754,33 +552,6 @@ bool CGoalPaint::FormatMiniLabelString(char* sOut) {
 
 // Landscaping.
 
-void CGoalLandscape::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-  m_nModel = 0;
-}
-
-bool CGoalLandscape::Init(int nCount, int nModel) {
-  if (nCount < 0) return false;
-  Term();
-  m_nCount = nCount;
-  m_nModel = nModel;
-  return true;
-}
-
-int CGoalLandscape::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  p[1] = m_nModel;
-  return 2;
-}
-
-bool CGoalLandscape::SetFields(const int32_t* p, int) {
-  if (p[0] < 0) return false;
-  m_nCount = p[0];
-  m_nModel = p[1];
-  return true;
-}
-
 bool CGoalLandscape::CheckIfMet() { return g_MapMgr.GetNumLandscapedModels(m_nModel) >= m_nCount; }
 
 bool CGoalLandscape::FormatLabelString(char* sOut) {
@@ -799,35 +570,6 @@ bool CGoalLandscape::FormatMiniLabelString(char* sOut) {
 }
 
 // Houses with appeal.
-
-void CGoalHouseAppeal::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-  m_nModel = 0;
-  m_nAppeal = 0;
-}
-
-bool CGoalHouseAppeal::Init(int nCount, int nModel, int nAppeal) {
-  Term();
-  m_nCount = nCount;
-  m_nModel = nModel;
-  m_nAppeal = nAppeal;
-  return true;
-}
-
-int CGoalHouseAppeal::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  p[1] = m_nModel;
-  p[2] = m_nAppeal;
-  return 3;
-}
-
-bool CGoalHouseAppeal::SetFields(const int32_t* p, int) {
-  m_nCount = p[0];
-  m_nModel = p[1];
-  m_nAppeal = p[2];
-  return true;
-}
 
 bool CGoalHouseAppeal::CheckIfMet() { return g_MapMgr.GetNumHouseModelsWithAppeal(m_nModel, m_nAppeal) >= m_nCount; }
 
@@ -848,33 +590,6 @@ bool CGoalHouseAppeal::FormatMiniLabelString(char* sOut) {
 }
 
 // House types.
-
-void CGoalOwnType::Clear() {
-  CGoalBase::Clear();
-  m_nCount = 0;
-  m_nType = 0;
-}
-
-bool CGoalOwnType::Init(int nCount, int nType) {
-  if (nCount < 0) return false;
-  Term();
-  m_nCount = nCount;
-  m_nType = nType;
-  return true;
-}
-
-int CGoalOwnType::GetFields(int32_t* p) const {
-  p[0] = m_nCount;
-  p[1] = m_nType;
-  return 2;
-}
-
-bool CGoalOwnType::SetFields(const int32_t* p, int) {
-  if (p[0] < 0) return false;
-  m_nCount = p[0];
-  m_nType = p[1];
-  return true;
-}
 
 bool CGoalOwnType::CheckIfMet() { return g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, m_nType) >= m_nCount; }
 

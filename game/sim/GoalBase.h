@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/sim/GoalWords.h"
+#include "game/sim/HouseData.h"
 #include "platform/WinTypes.h"
 
 class CDynamic;
@@ -27,7 +29,6 @@ class CDynamic;
 
 class CGoalBase {
  public:
-  CGoalBase();
   virtual ~CGoalBase();
   CGoalBase(const CGoalBase&) = delete;
   CGoalBase& operator=(const CGoalBase&) = delete;
@@ -84,11 +85,13 @@ class CGoalBase {
   static const char* GetHouseTypeName(int nType, bool bPlural);
 
  protected:
-  // The class's own fields in record order, and taking them back from a
-  // record (false for values its Init refuses).
-  virtual int GetFields(int32_t* pFields) const = 0;
-  virtual bool SetFields(const int32_t* pFields, int nCount) = 0;
-  virtual int GetNumFields() const = 0;
+  // A goal with nNumFields fields of its own (record order in m_aryData).
+  explicit CGoalBase(int nNumFields = 0);
+  // The common step of the classes' Init: values the class refuses change
+  // nothing (false); else Term, then the values become the fields.
+  bool SetData(std::initializer_list<int> values);
+  // Whether the class takes these values as its fields (Init and Load).
+  virtual bool Accepts(const int* /*pFields*/) const { return true; }
 
   // The work text of a full label: the custom label, else the key's text.
   bool GetWorkText(char* sWork, const char* sKey);
@@ -109,6 +112,8 @@ class CGoalBase {
   bool m_bHidden;
   CGoalBase* m_pTrigger;
   DWORD m_dwRevealTimer;
+  int m_aryData[GOAL_MAX_FIELDS];
+  int m_nNumFields;
 };
 
 // Appends sAdd to sText (nSize bytes) as far as it fits, never cutting a
@@ -125,11 +130,6 @@ class CGoalNone : public CGoalBase {
   int GetType() const override { return GOAL_NONE; }
   bool FormatLabelString(char* sOut) override;
   bool CheckIfMet() override { return false; }
-
- protected:
-  int GetFields(int32_t*) const override { return 0; }
-  bool SetFields(const int32_t*, int) override { return true; }
-  int GetNumFields() const override { return 0; }
 };
 
 // Goals with one count, worded "<STEM>_1" / "_2" (full, count 1 / other)
@@ -137,8 +137,7 @@ class CGoalNone : public CGoalBase {
 // refuses a negative count.
 class CGoalCounted : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount);
+  bool Init(int nCount) { return SetData({nCount}); }
   int GetCount() const { return m_nCount; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
@@ -146,13 +145,11 @@ class CGoalCounted : public CGoalBase {
   virtual int GetProgress() = 0;
 
  protected:
-  explicit CGoalCounted(const char* sStem) : m_sStem(sStem), m_nCount(0) {}
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 1; }
+  bool Accepts(const int* p) const override { return p[0] >= 0; }
+  explicit CGoalCounted(const char* sStem) : CGoalBase(1), m_sStem(sStem) {}
 
   const char* m_sStem;
-  int m_nCount;
+  int& m_nCount = m_aryData[0];
 };
 
 #define GOAL_COUNTED_CLASS(Name, Code, Stem)                  \
@@ -188,18 +185,16 @@ GOAL_COUNTED_CLASS(CGoalWorkers, GOAL_WORKERS, "WORKERS");
 // Money in hand (refuses a negative amount).
 class CGoalMoney : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nAmount);
+  CGoalMoney() : CGoalBase(1) {}
+  bool Init(int nAmount) { return SetData({nAmount}); }
   int GetType() const override { return GOAL_MONEY; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 1; }
-  int m_nAmount;
+  bool Accepts(const int* p) const override { return p[0] >= 0; }
+  int& m_nAmount = m_aryData[0];
 };
 
 // Rent a collection pays now (refuses a negative amount).
@@ -215,8 +210,8 @@ class CGoalRent : public CGoalMoney {
 // count below 1).
 class CGoalHouse : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nModel, int nCount);
+  CGoalHouse() : CGoalBase(2) {}
+  bool Init(int nModel, int nCount) { return SetData({nModel, nCount}); }
   int GetType() const override { return GOAL_HOUSE; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
@@ -224,12 +219,10 @@ class CGoalHouse : public CGoalBase {
   virtual int GetProgress();
 
  protected:
+  bool Accepts(const int* p) const override { return HD_IsValidModel(p[0]) && p[1] > 0; }
   virtual const char* GetStem() const { return "HOUSE"; }
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 2; }
-  int m_nModel;
-  int m_nCount;
+  int& m_nModel = m_aryData[0];
+  int& m_nCount = m_aryData[1];
 };
 
 // The player's prime plots carrying a model.
@@ -245,44 +238,39 @@ class CGoalPremier : public CGoalHouse {
 // The player owns the model's blueprint (refuses a model outside 0..30).
 class CGoalBlueprint : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nModel);
+  CGoalBlueprint() : CGoalBase(1) {}
+  bool Init(int nModel) { return SetData({nModel}); }
   int GetType() const override { return GOAL_BLUEPRINT; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 1; }
-  int m_nModel;
+  bool Accepts(const int* p) const override { return HD_IsValidModel(p[0]); }
+  int& m_nModel = m_aryData[0];
 };
 
 // A tutorial step: kind 1..6 is met once the level counts a construction,
 // repair, buy, sale, upgrade or demolition. Refuses nothing.
 class CGoalTutorial : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nKind, int nModel);
+  CGoalTutorial() : CGoalBase(2) {}
+  bool Init(int nKind, int nModel) { return SetData({nKind, nModel}); }
   int GetType() const override { return GOAL_TUTORIAL; }
   bool FormatLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 2; }
-  int m_nKind;
-  int m_nModel;
+  int& m_nKind = m_aryData[0];
+  int& m_nModel = m_aryData[1];
 };
 
 // The player's plots of a model at an upgrade level or better (refuses a
 // level outside 1..4).
 class CGoalUpgrade : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount, int nModel, int nLevel);
+  CGoalUpgrade() : CGoalBase(3) {}
+  bool Init(int nCount, int nModel, int nLevel) { return SetData({nCount, nModel, nLevel}); }
   int GetType() const override { return GOAL_UPGRADE; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
@@ -294,12 +282,10 @@ class CGoalUpgrade : public CGoalBase {
   void FillStarString2(char* sOut) const;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 3; }
-  int m_nCount;
-  int m_nModel;
-  int m_nLevel;
+  bool Accepts(const int* p) const override { return p[2] >= 1 && p[2] <= 4; }
+  int& m_nCount = m_aryData[0];
+  int& m_nModel = m_aryData[1];
+  int& m_nLevel = m_aryData[2];
 };
 
 // No empty plot in town and no demolition running.
@@ -313,43 +299,34 @@ class CGoalFull : public CGoalBase {
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
-
- protected:
-  int GetFields(int32_t*) const override { return 0; }
-  bool SetFields(const int32_t*, int) override { return true; }
-  int GetNumFields() const override { return 0; }
 };
 
 // Empty plots (any owner) not being built on. Refuses nothing.
 class CGoalEmpty : public CGoalCounted {
  public:
   CGoalEmpty() : CGoalCounted("EMPTY") {}
-  bool Init(int nCount);
   int GetType() const override { return GOAL_EMPTY; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   int GetProgress() override;
 
  protected:
-  bool SetFields(const int32_t* p, int n) override;
+  bool Accepts(const int*) const override { return true; }
 };
 
 // Town appeal at least the value, or at most it for a negative value.
 // Refuses nothing.
 class CGoalAppeal : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nAppeal);
+  CGoalAppeal() : CGoalBase(1) {}
+  bool Init(int nAppeal) { return SetData({nAppeal}); }
   int GetType() const override { return GOAL_APPEAL; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 1; }
-  int m_nAppeal;
+  int& m_nAppeal = m_aryData[0];
 };
 
 // No house of any owner below appeal 0.
@@ -374,8 +351,8 @@ class CGoalMinAppeal : public CGoalAppeal {
 // 2 green, 3 blue, 4 yellow, 5 pink). Refuses a negative count.
 class CGoalPaint : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount, int nModel, int nColor);
+  CGoalPaint() : CGoalBase(3) {}
+  bool Init(int nCount, int nModel, int nColor) { return SetData({nCount, nModel, nColor}); }
   int GetType() const override { return GOAL_PAINT; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
@@ -385,70 +362,61 @@ class CGoalPaint : public CGoalBase {
   static const char* GetColorName(int nColor);
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 3; }
-  int m_nCount;
-  int m_nModel;
-  int m_nColor;
+  bool Accepts(const int* p) const override { return p[0] >= 0; }
+  int& m_nCount = m_aryData[0];
+  int& m_nModel = m_aryData[1];
+  int& m_nColor = m_aryData[2];
 };
 
 // The player's landscaped plots of a model (0: any). Refuses a negative
 // count.
 class CGoalLandscape : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount, int nModel);
+  CGoalLandscape() : CGoalBase(2) {}
+  bool Init(int nCount, int nModel) { return SetData({nCount, nModel}); }
   int GetType() const override { return GOAL_LANDSCAPE; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 2; }
-  int m_nCount;
-  int m_nModel;
+  bool Accepts(const int* p) const override { return p[0] >= 0; }
+  int& m_nCount = m_aryData[0];
+  int& m_nModel = m_aryData[1];
 };
 
 // Houses of any owner and of a model (0: any house) with at least an
 // appeal. Refuses nothing.
 class CGoalHouseAppeal : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount, int nModel, int nAppeal);
+  CGoalHouseAppeal() : CGoalBase(3) {}
+  bool Init(int nCount, int nModel, int nAppeal) { return SetData({nCount, nModel, nAppeal}); }
   int GetType() const override { return GOAL_HOUSEAPPEAL; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 3; }
-  int m_nCount;
-  int m_nModel;
-  int m_nAppeal;
+  int& m_nCount = m_aryData[0];
+  int& m_nModel = m_aryData[1];
+  int& m_nAppeal = m_aryData[2];
 };
 
 // The player's plots of a house type (0 empty plot .. 4 park). Refuses a
 // negative count.
 class CGoalOwnType : public CGoalBase {
  public:
-  void Clear() override;
-  bool Init(int nCount, int nType);
+  CGoalOwnType() : CGoalBase(2) {}
+  bool Init(int nCount, int nType) { return SetData({nCount, nType}); }
   int GetType() const override { return GOAL_OWNTYPE; }
   bool FormatLabelString(char* sOut) override;
   bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
 
  protected:
-  int GetFields(int32_t* p) const override;
-  bool SetFields(const int32_t* p, int n) override;
-  int GetNumFields() const override { return 2; }
-  int m_nCount;
-  int m_nType;
+  bool Accepts(const int* p) const override { return p[0] >= 0; }
+  int& m_nCount = m_aryData[0];
+  int& m_nType = m_aryData[1];
 };
 
 // The logics of the goal line's sprites: the mini goal sprite keeps itself;
