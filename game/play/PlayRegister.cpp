@@ -2,6 +2,10 @@
 
 #include "game/app/StateMgr.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayTownLinks.h"
+#include "game/sim/MapLinks.h"
+#include "game/sim/PlotLinks.h"
+#include "game/sim/TownLinks.h"
 
 namespace {
 
@@ -9,9 +13,19 @@ CZepGameState* MakePlayState() { return new CPlayState; }
 
 }  // namespace
 
-void PlayState_Register() { CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayState); }
+void PlayState_Register() {
+  CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayState);
+  if (!g_pTownLinks) g_pTownLinks = &g_PlayTownLinks;
+  if (!g_pPlotLinks) g_pPlotLinks = &g_PlayPlotLinks;
+  if (!g_pMapLinks) g_pMapLinks = &g_PlayMapLinks;
+}
 
-void PlayState_Unregister() { CStateMgr::SetStateMaker(GAMESTATE_PLAY, nullptr); }
+void PlayState_Unregister() {
+  CStateMgr::SetStateMaker(GAMESTATE_PLAY, nullptr);
+  if (g_pTownLinks == &g_PlayTownLinks) g_pTownLinks = nullptr;
+  if (g_pPlotLinks == &g_PlayPlotLinks) g_pPlotLinks = nullptr;
+  if (g_pMapLinks == &g_PlayMapLinks) g_pMapLinks = nullptr;
+}
 
 bool PlayState_Exist() { return g_pPlayState != nullptr; }
 

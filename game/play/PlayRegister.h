@@ -8,8 +8,9 @@
 
 class CZepGameState;
 
-// Called once before the game starts; PlayState_Unregister takes it out
-// again (tests).
+// Called once before the game starts: also installs the play screen's
+// town, plot and map links (PlayTownLinks.h) where none is installed.
+// PlayState_Unregister takes it all out again (tests).
 void PlayState_Register();
 void PlayState_Unregister();
 

@@ -30,7 +30,6 @@
 #include "lib/std/ZepRand.h"
 #include "platform/WinMessages.h"
 #include "tests/engine/core/TestTrov.h"
-#include "tests/support/GameTexts.h"
 
 namespace gwtest {
 
@@ -99,11 +98,17 @@ PlayHarness::PlayHarness(unsigned nSeed) {
   g_bUseAppLog = true;
   snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", m_Folders.DataHome().c_str());
 
-  // The archive is read as the game's bundle resource.
+  // The archive is read as the game's bundle resource, once per test
+  // program (it stays open, with the information files, for the next
+  // harness).
   static int s_nBundle = 0;
+  static bool s_bPackOpen = false;
   if (!g_hInst) g_hInst = &s_nBundle;
-  if (!g_GameMgr.OpenArchives()) return;
-  g_GameMgr.LoadInfoFiles();
+  if (!s_bPackOpen) {
+    if (!g_GameMgr.OpenArchives()) return;
+    g_GameMgr.LoadInfoFiles();
+    s_bPackOpen = true;
+  }
   g_pStateRezMgr = &g_RezMgr;
   g_pLevelRezMgr = &g_RezMgr;
 
@@ -154,9 +159,7 @@ PlayHarness::~PlayHarness() {
     m_pEngine->trov.Term();
     m_pEngine.reset();
   }
-  g_RezMgr.Close();
   g_pLevelRezMgr = nullptr;
-  GameTexts::Empty();
   while (TakePostedMessage(nullptr)) {
   }
   g_dwSaveDataSize = 0;

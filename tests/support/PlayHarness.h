@@ -20,6 +20,9 @@
 //   h.goals.bAllMet = true; h.Run(200);
 //   EXPECT_EQ(5, h.SubState());
 //
+// The content pack is opened by the first harness of a test program and
+// stays open (with the information files loaded) for the later ones.
+//
 // Every frame: the fake clock and the game clock advance by the step (at
 // most 100 ms), the current state's OnUpdate runs, then every posted command
 // is handled through the game manager's command table, as between two

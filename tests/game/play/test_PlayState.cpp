@@ -15,7 +15,10 @@
 #include "game/app/User.h"
 #include "game/play/PlayState.h"
 #include "game/sim/LevelMgr.h"
+#include "game/sim/MapLinks.h"
 #include "game/sim/MapMgr.h"
+#include "game/sim/PlotLinks.h"
+#include "game/sim/TownLinks.h"
 #include "game/sim/Player.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Trov.h"
@@ -277,6 +280,25 @@ TEST(PlayState, AClickBeforeTheIgnoreTimeIsSwallowedAndTheNextClearsIt) {
   h.Click(x, y);
   EXPECT_EQ(0u, g_dwIgnoreClickTime);
   EXPECT_EQ(g_MapMgr.GetIndexForPlot(pPlot), g_MapMgr.GetSelectedIndex());
+  // The selected plot's menu reaches the bar through the play screen.
+  ASSERT_FALSE(h.bar.menus.empty());
+  EXPECT_EQ(CMapMgr::GetBarMenuTypeForPlot(pPlot), h.bar.menus.back().first);
+}
+
+TEST(PlayState, TheTownsQuestionsReachThePartsOfPlay) {
+  PlayHarness h;
+  NEED_PACK(h);
+  StartPlaying(h, 5);
+  h.tips.bTutorial = true;
+  EXPECT_TRUE(Town()->IsTutorialActive());
+  h.tips.bTutorial = false;
+  EXPECT_FALSE(Town()->IsTutorialActive());
+  h.goals.bAllMet = true;
+  EXPECT_TRUE(PlotLinks()->AreAllGoalsMetExceptRent());
+  EXPECT_TRUE(MapLinks()->MayorStartTalking("Cheer"));
+  EXPECT_EQ("Cheer", h.mayor.talk.back());
+  h.bar.SetMenu(7, false);
+  EXPECT_EQ(7, Town()->GetBarMenuType());
 }
 
 TEST(PlayState, ClicksGoToTheBarFirstAndSetTheFrameFlags) {
