@@ -270,33 +270,21 @@ bool CGoalEmpty::FormatMiniLabelString(char* sOut) {
 
 bool CGoalMoney::CheckIfMet() { return g_Player.GetMoney() >= m_nAmount; }
 
+bool CGoalRent::CheckIfMet() { return g_MapMgr.GetCollectableRentForPlayer(&g_Player) >= m_nAmount; }
+
 bool CGoalMoney::FormatLabelString(char* sOut) {
-  char sMoney[64];
+  char sKey[48], sMoney[64];
+  StemKey(sKey, GetStem(), 1);
   Utils_FormatMoneyString(sMoney, m_nAmount);
-  return FormatKeyLabel(sOut, "ZPS_GOAL_MONEY_1", (const char*)sMoney);
+  return FormatKeyLabel(sOut, sKey, (const char*)sMoney);
 }
 
 bool CGoalMoney::FormatMiniLabelString(char* sOut) {
   if (!sOut) return false;
-  char sMoney[64];
+  char sKey[48], sMoney[64];
+  StemKey(sKey, GetStem(), 2);
   Utils_FormatMoneyString(sMoney, m_nAmount);
-  zifsnprintf(sOut, GOAL_LABEL_SIZE, "ZPS_GOAL_MONEY_2", (const char*)sMoney);
-  return true;
-}
-
-bool CGoalRent::CheckIfMet() { return g_MapMgr.GetCollectableRentForPlayer(&g_Player) >= m_nAmount; }
-
-bool CGoalRent::FormatLabelString(char* sOut) {
-  char sMoney[64];
-  Utils_FormatMoneyString(sMoney, m_nAmount);
-  return FormatKeyLabel(sOut, "ZPS_GOAL_RENT_1", (const char*)sMoney);
-}
-
-bool CGoalRent::FormatMiniLabelString(char* sOut) {
-  if (!sOut) return false;
-  char sMoney[64];
-  Utils_FormatMoneyString(sMoney, m_nAmount);
-  zifsnprintf(sOut, GOAL_LABEL_SIZE, "ZPS_GOAL_RENT_2", (const char*)sMoney);
+  zifsnprintf(sOut, GOAL_LABEL_SIZE, sKey, (const char*)sMoney);
   return true;
 }
 

@@ -193,6 +193,8 @@ class CGoalMoney : public CGoalBase {
   bool CheckIfMet() override;
 
  protected:
+  // "MONEY" or "RENT": the labels' keys are "ZPS_GOAL_<stem>_1" and "_2".
+  virtual const char* GetStem() const { return "MONEY"; }
   bool Accepts(const int* p) const override { return p[0] >= 0; }
   int& m_nAmount = m_aryData[0];
 };
@@ -201,9 +203,10 @@ class CGoalMoney : public CGoalBase {
 class CGoalRent : public CGoalMoney {
  public:
   int GetType() const override { return GOAL_RENT; }
-  bool FormatLabelString(char* sOut) override;
-  bool FormatMiniLabelString(char* sOut) override;
   bool CheckIfMet() override;
+
+ protected:
+  const char* GetStem() const override { return "RENT"; }
 };
 
 // The player's plots carrying a model (refuses a model outside 0..30 and a

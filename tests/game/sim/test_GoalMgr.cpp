@@ -44,7 +44,7 @@ const char* const kTexts =
     "[string]\nID=ZPS_GOAL_BUY_4\nval=B%i\n"
     "[string]\nID=ZPS_GOAL_CONSTRUCT_2\nval=Build %i\n[string]\nID=ZPS_GOAL_CONSTRUCT_4\nval=C%i\n"
     "[string]\nID=ZPS_GOAL_CONSTRUCT_3\nval=C%i\n"
-    "[string]\nID=ZPS_GOAL_MONEY_2\nval=M%s\n"
+    "[string]\nID=ZPS_GOAL_MONEY_2\nval=M%s\n[string]\nID=ZPS_GOAL_RENT_2\nval=R%s\n"
     "[string]\nID=ZPS_GOAL_PAINT_1\nval=P1 %i|%s|%s\n[string]\nID=ZPS_GOAL_PAINT_2\nval=P2 %i|%s|%s\n"
     "[string]\nID=ZPS_GOAL_PAINT_3\nval=P3 %i|%s|%s\n[string]\nID=ZPS_GOAL_PAINT_PAINTED\nval=Any Colour\n"
     "[string]\nID=ZPS_COLOR_RED\nval=RED\n[string]\nID=ZPS_HOUSES\nval=homes\n[string]\nID=ZPS_HOUSE\nval=home\n"
@@ -236,6 +236,10 @@ TEST_F(GoalTest, LabelsFollowTheirKeysArgumentsAndNeededCounts) {
   const std::string sName = HD_GetPluralNameForModel(1);
   EXPECT_EQ("Up 2 " + sName + " to 100% two, 2 wanted", Label(&up));
   EXPECT_EQ("2 2* " + sName, Label(&up, true));
+
+  CGoalRent rent;
+  ASSERT_TRUE(rent.Init(2500));
+  EXPECT_EQ("R$2,500", Label(&rent, true));
 
   // Null buffers and unknown tutorial kinds give no label.
   EXPECT_FALSE(buy.FormatLabelString(nullptr));
