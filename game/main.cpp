@@ -6,6 +6,7 @@
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
 
 int main() {
@@ -13,6 +14,7 @@ int main() {
   PlotLogics_Install();
   PersonLogics_Register();
   TipArrowLogic_Register();
+  GoalLogics_Install();
   PlayState_Register();
   GameLinks_Install();
   return Game_Main();

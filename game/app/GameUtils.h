@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -73,14 +74,10 @@ bool ZifFormatMatches(const char* format, const int* kinds, int count);
 // line naming the key when its conversions do not match.
 const char* ZifGetCheckedFormat(const char* key, char* text, int size, const int* kinds, int count);
 
-// Formats with the key's text into buffer (size bytes, always terminated).
-// Returns the characters written, 0 for a null buffer or key.
+// Prints a format already checked against the arguments into buffer (size
+// bytes, always terminated, cut on a character boundary).
 template <class... Args>
-int zifsnprintf(char* buffer, size_t size, const char* key, const Args&... args) {
-  if (!buffer || !key || size == 0) return 0;
-  const int kinds[sizeof...(Args) + 1] = {ZifKindOf<Args>()..., kZifArgOther};
-  char text[256];
-  const char* format = ZifGetCheckedFormat(key, text, sizeof(text), kinds, (int)sizeof...(Args));
+int ZifPrintChecked(char* buffer, size_t size, const char* format, const Args&... args) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
@@ -95,10 +92,36 @@ int zifsnprintf(char* buffer, size_t size, const char* key, const Args&... args)
   buffer[cut] = 0;
   return (int)cut;
 }
+
+// Formats with the key's text into buffer (size bytes, always terminated).
+// Returns the characters written, 0 for a null buffer or key.
+template <class... Args>
+int zifsnprintf(char* buffer, size_t size, const char* key, const Args&... args) {
+  if (!buffer || !key || size == 0) return 0;
+  const int kinds[sizeof...(Args) + 1] = {ZifKindOf<Args>()..., kZifArgOther};
+  char text[256];
+  const char* format = ZifGetCheckedFormat(key, text, sizeof(text), kinds, (int)sizeof...(Args));
+  return ZifPrintChecked(buffer, size, format, args...);
+}
 // The same into a character array, sized by its type.
 template <size_t N, class... Args>
 int zifsprintf(char (&buffer)[N], const char* key, const Args&... args) {
   return zifsnprintf(buffer, N, key, args...);
+}
+// Formats with a language text already in hand (one the caller has built
+// from texts): a text whose conversions do not match the arguments gives ""
+// and a log line naming sName.
+void Utils_LogTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+template <class... Args>
+int zifsnprintf_text(char* buffer, size_t size, const char* text, const char* sName, const Args&... args) {
+  if (!buffer || size == 0) return 0;
+  const int kinds[sizeof...(Args) + 1] = {ZifKindOf<Args>()..., kZifArgOther};
+  if (!text || !ZifFormatMatches(text, kinds, (int)sizeof...(Args))) {
+    Utils_LogTrace("zifsprintf : the text of %s does not match its arguments\n", sName ? sName : "(null)");
+    buffer[0] = 0;
+    return 0;
+  }
+  return ZifPrintChecked(buffer, size, text, args...);
 }
 // Copies the key's text (at most 254 characters, "" when missing) into
 // buffer (size bytes, always terminated); the buffer, or null for a null

@@ -115,7 +115,8 @@ const char* GoalWords_GetRefusal(int nType, int nData1, int nData2) {
     default:
       break;
   }
-  if ((nType >= 101 && nType <= 104) || (nType >= 201 && nType <= 205)) return nData1 < 0 ? "negative count" : nullptr;
-  if (nType >= 301 && nType <= 306) return nullptr;
+  if (nType >= 201 && nType <= 205) return nData1 < 0 ? "negative count" : nullptr;
+  // An upgrade goal takes any count and model: its level comes from the code.
+  if ((nType >= 101 && nType <= 104) || (nType >= 301 && nType <= 306)) return nullptr;
   return "unknown goal code";
 }

@@ -127,7 +127,7 @@ void CLevelMgr::SetDefaultValues_Career() {
 
 void CLevelMgr::SetDefaultValues_Endless() { ApplyDefaults(m_Data, kEndlessDefaults, LEVEL_LAST_ENDLESS, m_nLevel); }
 
-bool CLevelMgr::LoadExternalLevelData() {
+bool CLevelMgr::ReadLevelFile(CZepInfo& info) const {
   if (m_nMode != LEVEL_MODE_CAREER) return false;
   CRezMgr* pRez = LevelRezMgr();
   if (!pRez) return false;
@@ -137,15 +137,13 @@ bool CLevelMgr::LoadExternalLevelData() {
   if (!pItem) return false;
   const BYTE* pBytes = pItem->Load();
   if (!pBytes) return false;
-  CZepInfo info;
   const bool bParsed = info.LoadFromBuf((const char*)pBytes, (int)pItem->GetSize()) != 0;
-  if (bParsed) LoadExternalLevelData_FromZepInfo(info);
   pItem->UnLoad();
   if (!bParsed) Utils_LogTrace("CLevelMgr: %s is not an information file\n", sPath);
   return bParsed;
 }
 
-bool CLevelMgr::LoadExternalLevelData_FromFile() {
+bool CLevelMgr::ReadLevelFileFromDisk(CZepInfo& info) const {
   if (m_nMode != LEVEL_MODE_CAREER) return false;
   char sFolder[sizeof(g_sDevLevelFolder) + 2];
   if (g_sDevLevelFolder[0]) {
@@ -162,9 +160,17 @@ bool CLevelMgr::LoadExternalLevelData_FromFile() {
   size_t n;
   while ((n = fread(chunk, 1, sizeof(chunk), pFile)) > 0) text.insert(text.end(), chunk, chunk + n);
   fclose(pFile);
+  return !text.empty() && info.LoadFromBuf(text.data(), (int)text.size());
+}
+
+bool CLevelMgr::LoadExternalLevelData() {
   CZepInfo info;
-  if (text.empty() || !info.LoadFromBuf(text.data(), (int)text.size())) return false;
-  return LoadExternalLevelData_FromZepInfo(info);
+  return ReadLevelFile(info) && LoadExternalLevelData_FromZepInfo(info);
+}
+
+bool CLevelMgr::LoadExternalLevelData_FromFile() {
+  CZepInfo info;
+  return ReadLevelFileFromDisk(info) && LoadExternalLevelData_FromZepInfo(info);
 }
 
 bool CLevelMgr::LoadExternalLevelData_FromZepInfo(CZepInfo& info) {

@@ -113,6 +113,11 @@ class CLevelMgr {
   bool LoadExternalLevelData();
   // The developer's copy on disk (campaign only).
   bool LoadExternalLevelData_FromFile();
+  // The campaign level's file parsed into info, from the archive or from
+  // the developer's copy on disk; false in casual play and when the file is
+  // missing, empty or not an information file.
+  bool ReadLevelFile(CZepInfo& info) const;
+  bool ReadLevelFileFromDisk(CZepInfo& info) const;
   // The key-by-key override from a parsed level file. Always true.
   bool LoadExternalLevelData_FromZepInfo(CZepInfo& info);
   // The goal code of a goal word, -1 for a word outside the goal table.

@@ -454,7 +454,7 @@ TEST(GoalWords, RefusedTriples) {
     int nType, d1, d2;
     bool bRefused;
   } cases[] = {{0, 0, 0, false},   {1, 115000, 0, false}, {1, -1, 0, true},    {2, 31, 1, true},  {2, 5, 0, true},
-               {2, 5, 1, false},   {4, -1, 0, true},      {15, 1, 4, true},    {102, 2, 4, false}, {102, -2, 4, true},
+               {2, 5, 1, false},   {4, -1, 0, true},      {15, 1, 4, true},    {102, 2, 4, false}, {102, -2, 4, false},
                {205, 1, 0, false}, {13, 5, 1, false},     {10, 2, 0, false},   {22, -30, 0, false}, {99, 0, 0, true},
                {-1, 0, 0, true},   {306, 1, 10, false},   {307, 1, 1, true}};
   for (const auto& c : cases) {

@@ -1,0 +1,117 @@
+// Campaign level 1 won by playing it on the headless harness with the real
+// goal manager: map clicks pick the player's empty lots, each lot's
+// construction is ordered as the construct button orders it, the trucks
+// drive out and the jobs run, the goal ticks off, the level passes and the
+// profile records it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/User.h"
+#include "game/play/PlayParts.h"
+#include "game/play/PlayState.h"
+#include "game/sim/GameStats.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalLinks.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/HouseJob.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/Player.h"
+#include "tests/support/PlayHarness.h"
+
+namespace {
+
+using gwtest::PlayHarness;
+
+// The goal manager as the play screen's goal part, and the play screen's
+// answers to the goals (what the play screen installs once both are on one
+// branch).
+class GoalMgrPart : public CGoalPart {
+ public:
+  bool Init() override { return g_GoalMgr.Init(); }
+  void Term() override { g_GoalMgr.Term(); }
+  bool AddGoalFromRawData(int nCode, int nData1, int nData2) override {
+    return g_GoalMgr.AddGoalFromRawData(nCode, nData1, nData2);
+  }
+  void ReadHiddenGoals() override { g_GoalMgr.ReadHiddenGoals(); }
+  void UpdateMiniGoalSpriteText() override { g_GoalMgr.UpdateMiniGoalSpriteText(); }
+  void Update() override { g_GoalMgr.Update(); }
+  bool AreAllGoalsMet() override { return g_GoalMgr.AreAllGoalsMet(); }
+  bool AreAllGoalsMetExceptRent() override { return g_GoalMgr.AreAllGoalsMetExceptRent(); }
+  void OnScreenChange() override { g_GoalMgr.OnScreenChange(); }
+};
+
+class PlayGoalLinks : public CGoalLinks {
+ public:
+  int GetTownAppeal() override { return g_nAppeal; }
+  bool IsLevelDone() override { return g_bLevelDone; }
+  bool IsMayorTalking() override { return g_PlayParts.pMayor && g_PlayParts.pMayor->IsTalking(); }
+  bool MayorStartTalking(const char* sTopic, DWORD dwDelay, bool) override {
+    return g_PlayParts.pMayor && g_PlayParts.pMayor->StartTalking(sTopic, dwDelay);
+  }
+};
+
+// The player's first empty lot that stands idle, or null.
+CMapPlot* FreeLot() {
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == 0) return p;
+  }
+  return nullptr;
+}
+
+TEST(GoalLevelPlay, CampaignLevelOneIsWonByBuildingItsHouses) {
+  GoalLogics_Install();
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  GoalMgrPart goals;
+  PlayGoalLinks links;
+  g_PlayParts.pGoals = &goals;
+  g_pGoalLinks = &links;
+
+  ASSERT_TRUE(h.StartLevel(1));
+  ASSERT_EQ(1, g_GoalMgr.GetNumGoals());
+  EXPECT_EQ(GOAL_CONSTRUCT, g_GoalMgr.GetGoalAtIndex(0)->GetType());
+  char sLine[256];
+  ASSERT_TRUE(g_GoalMgr.FillBarGoalText(sLine));
+  EXPECT_EQ(std::string(" # Build 2 houses"), sLine);
+  h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000));
+  // Level 1's tutorial holds the map and hands its lots to the player step
+  // by step (or all at once when the player skips it); the tutorial is not
+  // built yet, so the test lets go of the map as skipping it would.
+  EXPECT_TRUE(g_MapMgr.IsIgnoreMouseEvents());
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+
+  int nBuilt = 0;
+  while (!g_GoalMgr.AreAllGoalsMet() && nBuilt < 4) {
+    CMapPlot* pLot = FreeLot();
+    ASSERT_NE(nullptr, pLot) << "after " << nBuilt << " houses";
+    h.Click(pLot->GetMapX(), pLot->GetMapY());
+    ASSERT_EQ(pLot, g_MapMgr.GetSelectedPlot());
+    // The construct menu's button for the first house the player can build.
+    int nModel = 1;
+    while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+    ASSERT_LE(nModel, 6);
+    ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+    ASSERT_TRUE(h.RunUntil([&] { return pLot->GetJobType() == JOBTYPE_NONE; }, 120000, 100)) << "house " << nBuilt;
+    EXPECT_EQ(nModel, pLot->GetHouseModel());
+    nBuilt++;
+    h.Step();
+  }
+  EXPECT_EQ(2, nBuilt);
+  EXPECT_EQ(2, g_LevelStats.GetNumConstructs());
+  EXPECT_TRUE(g_GoalMgr.GetGoalAtIndex(0)->IsMet());
+
+  // All goals met: the pre-pass, then the pass (sub-state 7) records the
+  // level in the player's profile.
+  ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_LEVEL_PASS; }, 10000));
+  EXPECT_GE(g_User.GetLevelStatus(1), LEVEL_PASSED);
+  EXPECT_LT(g_dwLevelTime, g_LevelMgr.GetLevelTimer());
+  g_pGoalLinks = nullptr;
+}
+
+}  // namespace
