@@ -14,6 +14,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
+#include "game/app/Logics.h"
 #include "game/app/SpriteUtils.h"
 #include "game/play/Bar.h"
 #include "game/sim/BarSounds.h"
@@ -329,3 +330,5 @@ int BarTabHeaderLogic(CDynamic* pObj) {
   pSprite->SetImage(3);
   return 1;
 }
+
+void Bar_InstallLogics() { Logics_SetFunction("BarTabHeaderLogic", BarTabHeaderLogic); }

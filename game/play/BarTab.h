@@ -101,3 +101,7 @@ class CBarTabMgr {
 
 // The header sprite's logic (registered as "BarTabHeaderLogic").
 int BarTabHeaderLogic(CDynamic* pObj);
+
+// Fills the game's logic registry with the bar's logics (before start-up
+// registers the logics with the engine).
+void Bar_InstallLogics();
