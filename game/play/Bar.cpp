@@ -36,13 +36,11 @@ bool IsTheme(int n) { return n == 1 || n == 2; }
 
 // --- the small parts --------------------------------------------------------------
 
-unsigned char* CBarApp::Save(unsigned char* p) const { return p ? SimRecord_PutInt(p, m_bInit ? 1 : 0) : nullptr; }
+unsigned char* CBarFlagPart::Save(unsigned char* p) const {
+  return p ? SimRecord_PutInt(p, m_bInit ? 1 : 0) : nullptr;
+}
 
-const unsigned char* CBarApp::Load(const unsigned char* p) { return p ? SimRecord_GetBool(p, m_bInit) : nullptr; }
-
-unsigned char* CBarOpp::Save(unsigned char* p) const { return p ? SimRecord_PutInt(p, m_bInit ? 1 : 0) : nullptr; }
-
-const unsigned char* CBarOpp::Load(const unsigned char* p) { return p ? SimRecord_GetBool(p, m_bInit) : nullptr; }
+const unsigned char* CBarFlagPart::Load(const unsigned char* p) { return p ? SimRecord_GetBool(p, m_bInit) : nullptr; }
 
 bool CBarOpp::AddDeadlineMeterSprite() {
   if (!g_Trov.IsValid()) return false;

@@ -17,22 +17,27 @@ class CImage;
 #define BAR_RECORD_SIZE 168
 #define BAR_RECORD_SIZE_WITH_MENU 172
 
-class CBarApp {
+// A part of the bar that holds only its initialised flag, saved as one word.
+class CBarFlagPart {
  public:
-  CBarApp() { Clear(); }
+  CBarFlagPart() { Clear(); }
   bool Init() {
     m_bInit = true;
     return true;
   }
   void Term() { Clear(); }
   void Clear() { m_bInit = false; }
-  void Draw() {}
-  bool Update() { return true; }
   unsigned char* Save(unsigned char* p) const;
   const unsigned char* Load(const unsigned char* p);
 
  private:
   bool m_bInit;
+};
+
+class CBarApp : public CBarFlagPart {
+ public:
+  void Draw() {}
+  bool Update() { return true; }
 };
 
 // Keeps the four resource headers in step with the player.
@@ -56,22 +61,11 @@ class CBarRes {
   int m_nBlueprints;
 };
 
-class CBarOpp {
+class CBarOpp : public CBarFlagPart {
  public:
-  CBarOpp() { Clear(); }
-  bool Init(int) {
-    m_bInit = true;
-    return true;
-  }
-  void Term() { Clear(); }
-  void Clear() { m_bInit = false; }
+  bool Init(int) { return CBarFlagPart::Init(); }
   // Its logic is not among the game's logics: the engine refuses it.
   bool AddDeadlineMeterSprite();
-  unsigned char* Save(unsigned char* p) const;
-  const unsigned char* Load(const unsigned char* p);
-
- private:
-  bool m_bInit;
 };
 
 class CBar {

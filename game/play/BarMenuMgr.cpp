@@ -210,7 +210,10 @@ const unsigned char* CBarMenuMgr::Load(const unsigned char* p) {
   // from the restored game data.
   CBarMenuBase* pSaved = CreateMenuObjectFromType(nType);
   if (!pSaved) return nullptr;
-  delete m_pMenu;
+  if (m_pMenu) {
+    m_pMenu->Term();
+    delete m_pMenu;
+  }
   m_pMenu = pSaved;
   p = m_pMenu->Load(p);
   SetMenu(nType);

@@ -24,20 +24,15 @@
 #include "game/sim/Player.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
 namespace {
 
 typedef gwtest::Rgb Rgb;
-
-SDL_Window* GameWindow() {
-  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
-  return pWnd ? pWnd->GetNativeWindow() : nullptr;
-}
-
-class CBlankState : public CBaseState {};
-CZepGameState* MakeBlank() { return new CBlankState; }
+using gwtest::Distance;
+using gwtest::GameWindow;
 
 // The pointer as the play screen would see it.
 class CPointer : public CLogicLinks {
@@ -61,10 +56,6 @@ class CPointer : public CLogicLinks {
   int x = 900, y = 300;
 };
 
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
-
 class BarWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +66,7 @@ class BarWindowTest : public ::testing::Test {
     WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
     Screens_Register();
     Bar_InstallLogics();
-    CStateMgr::SetStateMaker(GAMESTATE_LOGO, MakeBlank);
+    CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
     g_pLogicLinks = &m_Pointer;
   }
   void TearDown() override {
