@@ -2,6 +2,7 @@
 // list, then everything happens in Game_Main (game/app).
 #include "game/app/GameApp.h"
 #include "game/play/BarTab.h"
+#include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
 
@@ -9,5 +10,6 @@ int main() {
   Screens_Register();
   PlotLogics_Install();
   Bar_InstallLogics();
+  PlayState_Register();
   return Game_Main();
 }

@@ -1,0 +1,218 @@
+// CPlayState: game state 4, the screen on which a level is played. It sets
+// the level up, carries it through its sub-states from the introduction to
+// the pass or fail sequence, steps every manager once a frame in a fixed
+// order, keeps the level clocks, routes the mouse to the bar, the
+// characters, its own buttons and the map, and takes the memory image of
+// the game while play is quiet.
+//
+// The managers of a game are globals defined here (the town map, player,
+// statistics and level manager with their own sources); the parts built in
+// other folders are reached through g_PlayParts (PlayParts.h).
+#pragma once
+
+#include "game/app/BaseState.h"
+#include "platform/WinTypes.h"
+
+class CZepGuiMgr;
+
+enum enPlaySubState {
+  PLAYSUB_NONE = 0,
+  PLAYSUB_RESET = 1,
+  PLAYSUB_PLAY = 2,
+  PLAYSUB_LEVEL_PREPASS = 5,
+  PLAYSUB_LEVEL_EARNINGS = 6,
+  PLAYSUB_LEVEL_PASS = 7,
+  PLAYSUB_LEVEL_FAIL = 8,
+  PLAYSUB_INTRO_LEVEL = 9,
+  PLAYSUB_INTRO_GAMEPLAY = 10,
+  PLAYSUB_INTRO_GO = 11,
+  PLAYSUB_TRANSITION = 12,
+  PLAYSUB_OVER_NAME = 13,
+  PLAYSUB_OVER_FINAL = 14,
+  PLAYSUB_EXITING = 99
+};
+
+// Commands the play state posts and answers.
+enum {
+  PLAYCMD_SETSUBSTATE = 42021,     // enter the sub-state in the parameter
+  PLAYCMD_SIGNSUBSTATE = 43034,    // a sign's button: enter the sub-state in the parameter
+  PLAYCMD_SETSTATE = 42023,
+  PLAYCMD_SCORES = 42070,
+  PLAYCMD_SCORENAME = 42069,
+  PLAYCMD_TITLE = 40012,
+  PLAYCMD_POPUPTIP_BOX = 44068,
+  PLAYCMD_POPUPTIP_SPRITE = 45102,
+  PLAYCMD_POPUPTIP_SIGN = 45103
+};
+
+// Sprite ids the play state tests or removes.
+enum {
+  PLAYSPRITE_FLYING = 201,
+  PLAYSPRITE_RESERVED = 503,
+  PLAYSPRITE_POPUP_HINT = 1301,
+  PLAYSPRITE_TIP_1302 = 1302,
+  PLAYSPRITE_TIP_1303 = 1303,
+  PLAYSPRITE_TIP_ARROW = 1305,
+  PLAYSPRITE_TRUCK = 5306,
+  PLAYSPRITE_DEMOLITION = 5509,
+  PLAYSPRITE_EARNINGS = 6002,
+  PLAYSPRITE_MAYOR = 5701,
+  PLAYSPRITE_MAYOR_BUBBLE = 5703,
+  PLAYSPRITE_WORKER = 5704,
+  PLAYSPRITE_WORKER_BUBBLE = 5706
+};
+
+class CPlayState : public CBaseState {
+ public:
+  CPlayState();
+  ~CPlayState() override;
+
+  BOOL Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) override;
+  void Term() override;
+  void Clear() override;
+  BOOL OnEnter(DWORD dwPrevID) override;
+  BOOL OnUpdate() override;
+  BOOL OnPush(DWORD dwPushedID) override;
+  BOOL OnPop(DWORD dwPoppedID) override;
+  BOOL OnCommand(int nNotifyCode, int nID, LPARAM lParam) override;
+  BOOL OnChar(UINT nChar, LPARAM lParam) override;
+  BOOL OnKeyDown(UINT nKey, LPARAM lParam) override;
+  BOOL OnMouseMove(UINT nFlags, int x, int y) override;
+  BOOL OnLButtonDown(UINT nFlags, int x, int y) override;
+  BOOL OnLButtonUp(UINT nFlags, int x, int y) override;
+  BOOL OnRButtonDown(UINT nFlags, int x, int y) override;
+  BOOL OnRePaint(bool bForce) override;
+
+  // Sub-states.
+  bool SetSubState(int n);
+  int GetSubState() const { return m_nSubState; }
+  bool ExistSubStateDelay() const { return m_nSubStateDelayID != 0; }
+  int GetSubStateDelayID() const { return m_nSubStateDelayID; }
+  DWORD GetSubStateDelayTime() const { return m_dwSubStateDelayTime; }
+  DWORD GetSubStateTime() const { return m_dwSubStateTime; }
+  void SetSubStateDelay(int n, DWORD dwMillis);
+  void SetCommandDelay(int nID, DWORD dwMillis);
+  bool IsNoClicks() const { return m_bNoClicks; }
+  bool IsOkToSetGameOver() const { return m_nSubState != PLAYSUB_EXITING; }
+  bool IsOkToSave() const;
+
+  CZepGuiMgr* GetZepGui();
+  void DrawMainObjects();
+  BOOL OnScreenChange();
+  BOOL OnRestore();
+  void AddCoverupSprites();
+  static int GetCoverupLevel(int nLevel, int nMode);
+  void ResetValuesForNewGame();
+  void UpdateWindowsButtons();
+  void AddSkipTutorialButton();
+  void RemoveSkipTutorialButton();
+  void EnableSaveButton(bool bEnable);
+  void StopLoopingSounds(bool, DWORD) {}
+
+  // The memory image (PlayStateFrame.cpp).
+  bool UpdateSaveGameData(bool bStrict);
+  bool UpdateSaveGameDataSpecial();
+  // Whether play is quiet enough for an image.
+  bool IsQuietForSave(bool bStrict) const;
+
+  // Popup-tip requests.
+  bool RequestPopupTip(int nTip, int x, int y, int nAnchor, DWORD dwDelay);
+  bool RequestPopupTip(int nTip, DWORD dwDelay);
+  void SetTipRequestValues(int nTip, int x, int y, int nAnchor, DWORD dwTime);
+  bool ExistTipRequest() const { return m_dwTipRequestTime != 0 || m_nTipRequestIndex > 0; }
+  void UpdatePopupTip();
+  void ClearTipRequest() { SetTipRequestValues(0, 0, 0, 0, 0); }
+
+  // The developer overlays.
+  void DrawFpsInfo();
+  static const char* GetBlitName(int nForce);
+  static void FormatFpsInfo(char* sOut, size_t nSize, int nFps, const char* sBlit, const char* sVideo);
+
+ private:
+  // Entries of the sub-states.
+  bool SetSub_Reset();
+  bool SetSub_Play() { return true; }
+  bool SetSub_Level_PrePass();
+  bool SetSub_Level_Earnings();
+  bool SetSub_Level_Pass();
+  bool SetSub_Level_Fail();
+  bool SetSub_Intro_Level();
+  bool SetSub_Intro_Gameplay();
+  bool SetSub_Intro_Go() { return SetSubState(PLAYSUB_PLAY); }
+  bool SetSub_Transition();
+  bool SetSub_Over_Name();
+  bool SetSub_Over_Final();
+  bool SetSub_Exiting() { return true; }
+  void RecordPassResults();
+  void PlayLevelAmbience();
+  void AddPlayButtons();
+  void DrawAndShowFirstFrame();
+
+  // Steps of the frame (PlayStateFrame.cpp).
+  void StepManagers();
+  void TestLevelComplete(bool bTalking);
+  void TestLevelFailed(bool bTalking);
+  void UpdatePrePassSubState();
+  void UpdateEarningsSubState();
+  void UpdateTransitionSubState();
+  void FireDelays();
+
+  int m_nSubState;
+  int m_nSubStateDelayID;
+  DWORD m_dwSubStateDelayTime;
+  int m_nCommandDelayID;
+  DWORD m_dwCommandDelayTime;
+  int m_nClickSubState;
+  int m_nClickCommand;
+  int m_nClickCommandParam;
+  bool m_bNoClicks;
+  DWORD m_dwSubStateTime;
+  DWORD m_dwTipRequestTime;
+  int m_nTipRequestIndex;
+  int m_nTipRequestAnchor;
+  int m_nTipRequestX;
+  int m_nTipRequestY;
+  DWORD m_dwAutoSaveCountdown;
+};
+
+// The play globals (g_nPlayMode, g_nLevel, g_dwGameTime, g_dwLevelTime,
+// g_bGameActive, g_bCheater, g_bDevMode live with the game application).
+extern CPlayState* g_pPlayState;
+extern int g_nPlaySubState;
+extern int g_nStartLevel;
+extern int g_nScore, g_nTurns, g_nMulti;
+extern DWORD g_dwPlayTime;
+extern DWORD g_dwLevelTimer;
+extern DWORD g_dwLastTipTime;
+extern int g_nAppeal;
+extern bool g_bHaveLightning;
+extern bool g_bLevelDone;
+extern bool g_bGameOver;
+extern bool g_bDoGlobeScreen;
+extern bool g_bGlobeSelectLevel;
+extern bool g_bReleaseDebug, g_bMorePowerups, g_bFps;
+extern bool g_bOkToSave;
+extern bool g_bInitSpriteForLoadGame;
+extern bool g_bLeftClick, g_bRawLeftClick, g_bRightClick, g_bKeyDown, g_bGuiButtonClick;
+extern bool g_bPlayStateTerm;
+extern DWORD g_dwSubStateFrameCounter;
+extern int g_nNumPlays;
+extern int g_nNewGiftCity;
+extern int g_nAutoAdvance;
+extern DWORD g_dwMusicPlayTime;
+
+// Test hook: called with the name of each manager step of the frame, in
+// the order they run ("map", "bar", "topbar", "events", "goals", "tips",
+// "signs", "ambient", "player", "mayor", "worker", "radius", "gui",
+// "engine"). Null in the game.
+typedef void (*PlayFrameTraceFn)(const char* sStep);
+extern PlayFrameTraceFn g_pPlayFrameTrace;
+
+// The memory image and its owner: an image belongs to the game (g_sGameGuid)
+// and the profile it was taken in. The image read back by a load belongs to
+// the loaded game (PlayState_AdoptSaveImage). PlayState_WriteSaveImage
+// writes the image to the profile's save file only when it belongs to the
+// current game and profile; otherwise it logs why and writes nothing.
+void PlayState_AdoptSaveImage();
+bool PlayState_WriteSaveImage();
+bool PlayState_IsSaveImageOwned();

@@ -1,0 +1,118 @@
+// The play screen in the real game: a new game of a fresh profile (start
+// level 1) enters state 4 by the new-game command, as the title's button
+// will send it, and the window shows level 1 with its town.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+typedef gwtest::Rgb Rgb;
+
+SDL_Window* GameWindow() {
+  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
+  return pWnd ? pWnd->GetNativeWindow() : nullptr;
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+class PlayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  // One frame of the game's loop: the frame, then the posted commands.
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
+  ASSERT_EQ(1, g_User.GetHighestUnlockedLevel());
+
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  ASSERT_NE(nullptr, g_pPlayState);
+  EXPECT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());
+  EXPECT_EQ(1, g_nLevel);
+  EXPECT_EQ(1, g_LevelMgr.GetLevel());
+  ASSERT_GT(g_MapMgr.GetNumPlots(), 0);
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/play-level1.ppm");
+  ASSERT_EQ(1024, shot.w);
+  ASSERT_EQ(768, shot.h);
+
+  // The town's buildings stand on their lots on the screen.
+  int nBuilt = 0, nShown = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0) continue;
+    nBuilt++;
+    const Rgb on = shot.At(p->GetMapX(), p->GetMapY() + 10);
+    const Rgb lot = shot.At(p->GetMapX() - 50, p->GetMapY() - 36);
+    if (Distance(on, lot) > 30) nShown++;
+  }
+  EXPECT_GT(nBuilt, 0);
+  EXPECT_EQ(nBuilt, nShown);
+  // The play screen's menu button at the bottom right.
+  const Rgb menu = shot.At(880, 653);
+  const Rgb below = shot.At(880, 600);
+  EXPECT_GT(Distance(menu, below), 30) << "the menu button shows";
+
+  // Leaving ends the play state cleanly.
+  g_StateMgr.Term();
+  EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+}  // namespace
