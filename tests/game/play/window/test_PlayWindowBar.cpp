@@ -18,10 +18,15 @@
 #include "game/app/LogicLinks.h"
 #include "game/app/StateMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/Player.h"
+#include "game/sim/PlotLogics.h"
+#include "game/app/User.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "tests/support/GameWindow.h"
@@ -143,6 +148,69 @@ TEST_F(BarWindowTest, LevelOnesBarShowsItsTabsAndResources) {
   gwtest::WindowShot hover = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) hover.Save(std::string(sDir) + "/bar-hover.ppm");
   EXPECT_GT(Distance(rest, hover.At(245 + 60, 618 - 16)), 30) << "the header rises and brightens";
+}
+
+// The real game from its start: a new game opens level 1 in the play
+// state, which sets up the bar through its bar part.
+class BarPlayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    Bar_InstallLogics();
+    PlayState_Register();
+    Bar_RegisterPlayPart();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    Bar_UnregisterPlayPart();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  EXPECT_EQ(1, g_nLevel);
+  ASSERT_TRUE(g_Bar.IsInitialised());
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/play-bar.ppm");
+  ASSERT_EQ(768, shot.h);
+  const Rgb inset = shot.At(512, 720);
+  EXPECT_LT(inset[0] + inset[1] + inset[2], 3 * 130) << "the bar's inset";
+  int nLight = 0;
+  for (int x = 84 - 32; x < 84 + 70; x++)
+    for (int y = 618 + 8; y < 618 + 22; y++) {
+      const Rgb c = shot.At(x, y);
+      if (c[0] > 220 && c[1] > 220 && c[2] > 220) nLight++;
+    }
+  EXPECT_GT(nLight, 10) << "the money header shows the player's money";
+  g_StateMgr.Term();
 }
 
 }  // namespace
