@@ -4,6 +4,8 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
@@ -15,6 +17,8 @@ int main() {
   PersonLogics_Register();
   TipArrowLogic_Register();
   GoalLogics_Install();
+  Bar_InstallLogics();
+  Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
   return Game_Main();

@@ -20,26 +20,15 @@
 #include "game/sim/MapMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
 namespace {
 
 typedef gwtest::Rgb Rgb;
-
-SDL_Window* GameWindow() {
-  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
-  return pWnd ? pWnd->GetNativeWindow() : nullptr;
-}
-
-// A state that shows nothing of its own and runs the engine's frame, so the
-// map is all there is.
-class CBlankState : public CBaseState {};
-CZepGameState* MakeBlank() { return new CBlankState; }
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
+using gwtest::Distance;
+using gwtest::GameWindow;
 
 class MapWindowTest : public ::testing::Test {
  protected:
@@ -50,7 +39,7 @@ class MapWindowTest : public ::testing::Test {
     CGameMgr::ResetTermOnceForTests();
     WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
     Screens_Register();
-    CStateMgr::SetStateMaker(GAMESTATE_LOGO, MakeBlank);
+    CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
   }
   void TearDown() override {
     g_MapMgr.Term();

@@ -1,0 +1,216 @@
+// The bottom bar drawn by the real game on its window from the content
+// pack, under level 1's town: the bar with the plot tab in front, the five
+// tab headers with the player's resources written into them, and a header
+// that lights up under the pointer.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "game/app/BaseState.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/LogicLinks.h"
+#include "game/app/StateMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/Player.h"
+#include "game/sim/PlotLogics.h"
+#include "game/app/User.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+typedef gwtest::Rgb Rgb;
+using gwtest::Distance;
+using gwtest::GameWindow;
+
+// The pointer as the play screen would see it.
+class CPointer : public CLogicLinks {
+ public:
+  bool IsLeftClick() override { return false; }
+  bool IsRightClick() override { return false; }
+  bool IsKeyDown() override { return false; }
+  bool IsGuiButtonClick() override { return false; }
+  int GetPlaySubState() override { return 2; }
+  void GetCursor(int& px, int& py) override { px = x, py = y; }
+  void GetMouse(int& px, int& py) override { px = x, py = y; }
+  HWND GetGameWindow() override { return nullptr; }
+  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
+  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
+  bool StartDemolishJob(CMapPlot*) override { return false; }
+  int GetNumAvailableWorkers() override { return 0; }
+  void AddWorkers(int) override {}
+  bool IsWorkerTalking() override { return false; }
+  bool IsWorkerAppear() override { return false; }
+  void SetNumber(CPatNum*, int, bool) override {}
+  int x = 900, y = 300;
+};
+
+class BarWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    Bar_InstallLogics();
+    CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
+    g_pLogicLinks = &m_Pointer;
+  }
+  void TearDown() override {
+    g_Bar.Term();
+    g_MapMgr.Term();
+    g_LevelMgr.Clear();
+    g_GameApp.Term();
+    g_pLogicLinks = nullptr;
+    CStateMgr::SetStateMaker(GAMESTATE_LOGO, nullptr);
+    Screens_Unregister();
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+  CPointer m_Pointer;
+};
+
+TEST_F(BarWindowTest, LevelOnesBarShowsItsTabsAndResources) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+
+  g_LevelMgr.SetLevel(1, 0);
+  ASSERT_TRUE(g_MapMgr.Init(g_LevelMgr.GetMapThemeString(), g_LevelMgr.GetMapImageRezString(),
+                            g_LevelMgr.GetMapPlotRezString(), g_LevelMgr.GetMapLayoutRezString()));
+  ASSERT_TRUE(g_MapMgr.GetDisplay().DrawPlots(&g_MapMgr));
+  ASSERT_TRUE(g_MapMgr.GetDisplay().DrawToScreen());
+  g_Player.Clear();
+  g_Player.AddMoney(25000, false);
+  g_Player.AddWorkers(6);
+  g_Player.AddMaterials(1500);
+
+  ASSERT_TRUE(g_Bar.Init(1, 1));
+  for (int n = 1; n <= 5; n++) ASSERT_NE(g_Bar.GetTab(n)->GetImage(1), nullptr) << n;
+  g_Bar.Update();  // dirty: the whole bar is drawn
+  Frame();
+  Frame();
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/bar.ppm");
+  ASSERT_EQ(1024, shot.w);
+  ASSERT_EQ(768, shot.h);
+
+  // The bar's dark inset where menus write, and its wooden rim.
+  CImage* pBar = g_Bar.GetTab(5)->GetImage(1);
+  ASSERT_NE(nullptr, pBar);
+  const Rgb inset = shot.At(512, 720);
+  EXPECT_LT(inset[0] + inset[1] + inset[2], 3 * 130) << "dark inset";
+  EXPECT_GT(inset[0], inset[2]) << "warm wood, not the map";
+  // Each header's text: light pixels in its value line.
+  for (int n = 1; n <= 4; n++) {
+    const CBarTab* pTab = g_Bar.GetTab(n);
+    int nLight = 0;
+    for (int x = pTab->GetHeaderX() - 32; x < pTab->GetHeaderX() + 70; x++)
+      for (int y = pTab->GetHeaderY() + 8; y < pTab->GetHeaderY() + 22; y++) {
+        const Rgb c = shot.At(x, y);
+        if (c[0] > 220 && c[1] > 220 && c[2] > 220) nLight++;
+      }
+    EXPECT_GT(nLight, 10) << "tab " << n << " shows its value";
+  }
+
+  // The pointer on the workers' header raises it.
+  const Rgb rest = shot.At(245 + 60, 618 - 16);
+  m_Pointer.x = 245 + 40;
+  m_Pointer.y = 618;
+  Frame();
+  Frame();
+  gwtest::WindowShot hover = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) hover.Save(std::string(sDir) + "/bar-hover.ppm");
+  EXPECT_GT(Distance(rest, hover.At(245 + 60, 618 - 16)), 30) << "the header rises and brightens";
+}
+
+// The real game from its start: a new game opens level 1 in the play
+// state, which sets up the bar through its bar part.
+class BarPlayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    Bar_InstallLogics();
+    PlayState_Register();
+    Bar_RegisterPlayPart();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    Bar_UnregisterPlayPart();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  EXPECT_EQ(1, g_nLevel);
+  ASSERT_TRUE(g_Bar.IsInitialised());
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/play-bar.ppm");
+  ASSERT_EQ(768, shot.h);
+  const Rgb inset = shot.At(512, 720);
+  EXPECT_LT(inset[0] + inset[1] + inset[2], 3 * 130) << "the bar's inset";
+  int nLight = 0;
+  for (int x = 84 - 32; x < 84 + 70; x++)
+    for (int y = 618 + 8; y < 618 + 22; y++) {
+      const Rgb c = shot.At(x, y);
+      if (c[0] > 220 && c[1] > 220 && c[2] > 220) nLight++;
+    }
+  EXPECT_GT(nLight, 10) << "the money header shows the player's money";
+  g_StateMgr.Term();
+}
+
+}  // namespace
