@@ -10,6 +10,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/hints/Person.h"
+#include "game/play/PlayGoals.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
@@ -17,6 +18,7 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
+#include "lib/net/ZepNetGlobals.h"
 #include "platform/ddraw/DirectDraw2.h"
 
 namespace {
@@ -29,12 +31,9 @@ void Missing(const char* sWhat) {
 
 class CProgramGameLinks : public CGameLinks {
  public:
-  void ServerPostSetLog(CZepLog*) override { Missing("The server post"); }
-  bool ServerPostInit() override {
-    Missing("The server post");
-    return false;
-  }
-  void ServerPostTerm() override {}
+  void ServerPostSetLog(CZepLog* pLog) override { ZepNet_ServerPostSetLog(pLog); }
+  bool ServerPostInit() override { return ZepNet_ServerPostInit(); }
+  void ServerPostTerm() override { ZepNet_ServerPostTerm(); }
   void SetupHouseData() override { HD_Setup(); }
   void InitMusicLoader() override { Missing("The music loader"); }
   void UpdateMusicLoader() override {}
@@ -118,4 +117,5 @@ void GameLinks_Install() {
   g_pGameLinks = &s_GameLinks;
   g_pFrameLinks = &s_FrameLinks;
   g_pLogicLinks = &s_LogicLinks;
+  PlayGoals_Install();
 }
