@@ -8,6 +8,11 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/app/StartupDialog.h"
 #include "platform/Profile.h"
 #include "tests/game/XEvents.h"
@@ -24,21 +29,27 @@ class StartupDialogTest : public ::testing::Test {
   void SetUp() override { unsetenv("GABLEWOOD2_NO_DIALOGS"); }
   void TearDown() override { setenv("GABLEWOOD2_NO_DIALOGS", "1", 1); }
 
-  // Runs the dialog as start-up does (Shift held) while another thread
-  // waits for its box and presses the key; whether the game would start.
+  // Runs the dialog as start-up does (Shift held) while a player process
+  // waits for its boxes and presses the key; whether the game would start.
+  // The player is a process of its own, not a thread: the system's box
+  // forks, and a fork while another thread is inside Xlib leaves the box's
+  // process stuck on Xlib's lock.
   bool RunPressing(KeySym key, bool& bBoxSeen) {
-    std::atomic<bool> seen{false};
-    std::thread player([&] {
+    auto* seen = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (seen == MAP_FAILED) return false;
+    new (seen) std::atomic<int>(0);
+    const pid_t player = fork();
+    if (player == 0) {
       XEvents x;
-      // Presses the key while the box is there (a key typed before the box
-      // takes the focus is lost); a box still there after 15 s is closed,
-      // so that the test ends either way.
+      // Presses the key on every box that shows (a key typed before a box
+      // takes the focus is lost, so it is typed again while the box stays);
+      // a box still there after 15 s is closed, so that the test ends.
       const auto start = std::chrono::steady_clock::now();
-      while (x.IsOpen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      while (x.IsOpen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         Window w = x.FindTitled(kTitle);
-        if (!w && seen) return;
         if (w) {
-          seen = true;
+          seen->store(1);
           std::this_thread::sleep_for(std::chrono::milliseconds(150));
           if (std::chrono::steady_clock::now() - start < std::chrono::seconds(15))
             x.Key(w, key);
@@ -49,10 +60,15 @@ class StartupDialogTest : public ::testing::Test {
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
       }
-    });
+      _exit(0);
+    }
     bool bStarts = Startup_RunOptionsDialog(true);
-    player.join();
-    bBoxSeen = seen;
+    if (player > 0) {
+      kill(player, SIGKILL);
+      waitpid(player, nullptr, 0);
+    }
+    bBoxSeen = seen->load() != 0;
+    munmap(seen, sizeof(std::atomic<int>));
     return bStarts;
   }
 
