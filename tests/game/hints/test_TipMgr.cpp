@@ -448,6 +448,7 @@ TEST_F(TipTest, ArrowsEndWithTheTalkOrTheirButtonAndRemovalFadesThem) {
   bool bShown = false;
   for (int i = 0; i < 30 && Alive(dwEarly); i++) {
     Step();
+    if (!Alive(dwEarly)) break;
     bShown = bShown || (!Hidden(pEarly) && !(AlphaOn(pEarly) && pEarly->GetAlphaValue() == 255));
   }
   EXPECT_FALSE(Alive(dwEarly));
