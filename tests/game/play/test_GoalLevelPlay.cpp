@@ -9,6 +9,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/User.h"
+#include "game/play/PlayGoals.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
 #include "game/sim/GameStats.h"
@@ -25,34 +26,6 @@ namespace {
 
 using gwtest::PlayHarness;
 
-// The goal manager as the play screen's goal part, and the play screen's
-// answers to the goals (what the play screen installs once both are on one
-// branch).
-class GoalMgrPart : public CGoalPart {
- public:
-  bool Init() override { return g_GoalMgr.Init(); }
-  void Term() override { g_GoalMgr.Term(); }
-  bool AddGoalFromRawData(int nCode, int nData1, int nData2) override {
-    return g_GoalMgr.AddGoalFromRawData(nCode, nData1, nData2);
-  }
-  void ReadHiddenGoals() override { g_GoalMgr.ReadHiddenGoals(); }
-  void UpdateMiniGoalSpriteText() override { g_GoalMgr.UpdateMiniGoalSpriteText(); }
-  void Update() override { g_GoalMgr.Update(); }
-  bool AreAllGoalsMet() override { return g_GoalMgr.AreAllGoalsMet(); }
-  bool AreAllGoalsMetExceptRent() override { return g_GoalMgr.AreAllGoalsMetExceptRent(); }
-  void OnScreenChange() override { g_GoalMgr.OnScreenChange(); }
-};
-
-class PlayGoalLinks : public CGoalLinks {
- public:
-  int GetTownAppeal() override { return g_nAppeal; }
-  bool IsLevelDone() override { return g_bLevelDone; }
-  bool IsMayorTalking() override { return g_PlayParts.pMayor && g_PlayParts.pMayor->IsTalking(); }
-  bool MayorStartTalking(const char* sTopic, DWORD dwDelay, bool) override {
-    return g_PlayParts.pMayor && g_PlayParts.pMayor->StartTalking(sTopic, dwDelay);
-  }
-};
-
 // The player's first empty lot that stands idle, or null.
 CMapPlot* FreeLot() {
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -66,10 +39,11 @@ TEST(GoalLevelPlay, CampaignLevelOneIsWonByBuildingItsHouses) {
   GoalLogics_Install();
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  GoalMgrPart goals;
-  PlayGoalLinks links;
-  g_PlayParts.pGoals = &goals;
-  g_pGoalLinks = &links;
+  // The goal manager plays as the play screen's goal part, as in the game
+  // (in place of the harness's goal recorder).
+  g_PlayParts.pGoals = nullptr;
+  g_pGoalLinks = nullptr;
+  PlayGoals_Install();
 
   ASSERT_TRUE(h.StartLevel(1));
   ASSERT_EQ(1, g_GoalMgr.GetNumGoals());
@@ -112,6 +86,7 @@ TEST(GoalLevelPlay, CampaignLevelOneIsWonByBuildingItsHouses) {
   EXPECT_GE(g_User.GetLevelStatus(1), LEVEL_PASSED);
   EXPECT_LT(g_dwLevelTime, g_LevelMgr.GetLevelTimer());
   g_pGoalLinks = nullptr;
+  g_PlayParts.pGoals = nullptr;
 }
 
 }  // namespace
