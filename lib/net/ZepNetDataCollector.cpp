@@ -233,7 +233,8 @@ std::string CZepNetDataCollector::FormatGroup(const CZepNetDataCollectorDataGrou
   if (!m_sAppVersion.empty()) text += "&1=_appversion=" + m_sAppVersion;
   if (group.TypeName()[0]) text += std::string("&1=_datagrouptype=") + group.TypeName();
   for (const CZepNetDataCollectorDataGroupElem* value = group.Values().GetFirst(); value; value = value->Next()) {
-    int type = value->m_nType > 999 ? 0 : (int)value->m_nType;
+    int type = (int)value->m_nType;
+    if (type > 999) type = 0;  // the field takes at most three digits
     text += "&" + std::to_string(type) + "=" + value->m_sName.Get() + "=" + value->m_sValue.Get();
   }
   return text;
