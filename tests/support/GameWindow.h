@@ -25,4 +25,26 @@ inline int Distance(const Rgb& a, const Rgb& b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
+// Pixels of the rectangle (right and bottom outside) that differ between
+// two shots by more than 24.
+inline int Changed(const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = t; y < bottom; y++)
+    for (int x = l; x < r; x++)
+      if (Distance(a.At(x, y), b.At(x, y)) > 24) n++;
+  return n;
+}
+
+// Pixels of the rectangle close to the speech bubbles' text colour
+// (0, 84, 166).
+inline int BubbleTextPixels(const WindowShot& s, int l, int t, int r, int b) {
+  int n = 0;
+  for (int y = t; y < b; y++)
+    for (int x = l; x < r; x++) {
+      const Rgb p = s.At(x, y);
+      if (p[0] < 60 && std::abs(p[1] - 84) < 40 && std::abs(p[2] - 166) < 50) n++;
+    }
+  return n;
+}
+
 }  // namespace gwtest
