@@ -1,6 +1,7 @@
 // What the tests that run the real game on its window share: the game's
-// SDL window, a blank state to stand in for the logo screen (so that the
-// engine's frame is all there is), and the distance of two screen colours.
+// SDL window, starting the game, a blank state to stand in for the logo
+// screen (so that the engine's frame is all there is), the distance of two
+// screen colours and the pixel counts that compare two shots.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 
 #include "game/app/BaseState.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "tests/support/WindowShot.h"
 
@@ -16,6 +19,16 @@ namespace gwtest {
 inline SDL_Window* GameWindow() {
   CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
   return pWnd ? pWnd->GetNativeWindow() : nullptr;
+}
+
+// Starts the game in this process as its entry does: the start-up file, the
+// window layout, then the application; the application's answer.
+inline BOOL StartGame() {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
 }
 
 class CBlankState : public CBaseState {};

@@ -135,13 +135,7 @@ class PersonWindowTest : public ::testing::Test {
     TipArrowLogic_Unregister();
     Screens_Unregister();
   }
-  BOOL StartGame() {
-    Game_ReadStartupFile();
-    DWORD dwFlags = 0;
-    int nWidth = 0, nHeight = 0;
-    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-    return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
-  }
+  BOOL StartGame() { return gwtest::StartGame(); }
   void Frame(DWORD dwMs) {
     m_Clock.Advance(dwMs);
     g_GameMgr.OnUpdate();

@@ -70,11 +70,7 @@ class PlayWindowTest : public ::testing::Test {
 };
 
 TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
@@ -136,11 +132,7 @@ class PlayGreetingTest : public PlayWindowTest {
 };
 
 TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
