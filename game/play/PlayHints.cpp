@@ -48,6 +48,8 @@ class CTipPlayPart : public CTipPart {
   void ReInitForLevel(int nLevel) override { g_TipMgr.ReInitForLevel(nLevel); }
   void Update() override { g_TipMgr.Update(); }
   bool IsTutorialActive() override { return g_TipMgr.IsTutorialActive(); }
+  // The lesson ends; the tutorial's own steps close it further once it has them.
+  void SkipTutorialInstructions() override { g_TipMgr.SetTutorialActive(false); }
 };
 
 // The tips' view of the play screen. Whether the goals are met is the goal
