@@ -7,6 +7,7 @@
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/TopBar.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
@@ -21,5 +22,6 @@ int main() {
   Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
+  TopBar_Install();
   return Game_Main();
 }
