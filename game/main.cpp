@@ -4,6 +4,8 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayRegister.h"
@@ -23,5 +25,7 @@ int main() {
   PlayState_Register();
   GameLinks_Install();
   TopBar_Install();
+  BarMenuBuilding_Register();
+  BarMenuOffer_Register();
   return Game_Main();
 }
