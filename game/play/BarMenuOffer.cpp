@@ -95,27 +95,33 @@ bool CBarMenuOffer::OnCommand(int nID) {
   return true;
 }
 
-void CBarMenuOffer::RenderOfferPlate(const char* sHouseKey, const char* sOtherKey, const char* sButtonKey) {
-  CHouse* pHouse = GetSelectedHouse();
-  const int nPrice = pHouse->GetOfferPrice();
-  DrawTradePlateStart(this, "ZPS_OFFER_10", pHouse, nPrice);
-  char sBuyer[64] = "", sMoney[64], sText[256];
-  BarMenu_FormatOfferOwnerString(sBuyer, pHouse->GetOfferOwner());
-  Utils_FormatMoneyString(sMoney, nPrice);
-  zifsprintf(sText, pHouse->GetType() == HOUSE_TYPE_HOUSE ? sHouseKey : sOtherKey, static_cast<const char*>(sBuyer),
-             static_cast<const char*>(sMoney));
-  DrawLineItem_Pagragraph(4, sText, 0);
-  DrawButtonTextWithMoney(this, sButtonKey, nPrice);
+void CBarMenuOffer::GetPlateKeys(int nHovered, bool bHouse, const char*& sParagraph, const char*& sButton) {
+  if (nHovered == BARCMD_OFFER_ACCEPT) {
+    sParagraph = bHouse ? "ZPS_OFFER_4" : "ZPS_OFFER_5";
+    sButton = "ZPS_OFFER_6";
+  } else if (nHovered == BARCMD_OFFER_REJECT) {
+    sParagraph = bHouse ? "ZPS_OFFER_7" : "ZPS_OFFER_8";
+    sButton = "ZPS_OFFER_9";
+  } else {
+    sParagraph = bHouse ? "ZPS_OFFER_1" : "ZPS_OFFER_2";
+    sButton = "ZPS_OFFER_3";
+  }
 }
 
 bool CBarMenuOffer::RenderPlate() {
-  if (!GetSelectedHouse()) return false;
-  if (m_nMouseID == BARCMD_OFFER_ACCEPT)
-    RenderOfferPlate("ZPS_OFFER_4", "ZPS_OFFER_5", "ZPS_OFFER_6");
-  else if (m_nMouseID == BARCMD_OFFER_REJECT)
-    RenderOfferPlate("ZPS_OFFER_7", "ZPS_OFFER_8", "ZPS_OFFER_9");
-  else
-    RenderOfferPlate("ZPS_OFFER_1", "ZPS_OFFER_2", "ZPS_OFFER_3");
+  CHouse* pHouse = GetSelectedHouse();
+  if (!pHouse) return false;
+  const int nPrice = pHouse->GetOfferPrice();
+  DrawTradePlateStart(this, "ZPS_OFFER_10", pHouse, nPrice);
+  const char* sParagraph = nullptr;
+  const char* sButton = nullptr;
+  GetPlateKeys(m_nMouseID, pHouse->GetType() == HOUSE_TYPE_HOUSE, sParagraph, sButton);
+  char sBuyer[64] = "", sMoney[64], sText[256];
+  BarMenu_FormatOfferOwnerString(sBuyer, pHouse->GetOfferOwner());
+  Utils_FormatMoneyString(sMoney, nPrice);
+  zifsprintf(sText, sParagraph, static_cast<const char*>(sBuyer), static_cast<const char*>(sMoney));
+  DrawLineItem_Pagragraph(4, sText, 0);
+  DrawButtonTextWithMoney(this, sButton, nPrice);
   return true;
 }
 

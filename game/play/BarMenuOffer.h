@@ -35,9 +35,9 @@ class CBarMenuOffer : public CBarMenuBase {
   void RemoveSprites() override {}
   bool RenderPlate() override;
 
- private:
-  // The paragraph key for a house or another plot, and the button key.
-  void RenderOfferPlate(const char* sHouseKey, const char* sOtherKey, const char* sButtonKey);
+  // The plate's paragraph and button keys for the hovered button and the
+  // plot's content (a house, or another plot).
+  static void GetPlateKeys(int nHovered, bool bHouse, const char*& sParagraph, const char*& sButton);
 };
 
 class CBarMenuTax : public CBarMenuBase {
