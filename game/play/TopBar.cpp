@@ -388,7 +388,7 @@ bool CTopBar::DrawIcon(int nImage, int x, int y) {
   CImage* pIcon = pSet ? pSet->GetImage(nImage) : nullptr;
   CImage* pMain = GetMainImage();
   if (!pIcon || !pMain) return false;
-  return Utils_ImageToImageBlit(pMain, pIcon, x - pIcon->GetWidth() / 2, y - pIcon->GetHeight() / 2);
+  return Utils_ImageToImageBlit(pMain, pIcon, x, y);
 }
 
 bool CTopBar::DrawText(const char* sText, int x, int y, int nSize, int nColour, int nWidth, int nSpacing) {
