@@ -42,14 +42,30 @@ bool EnsureLogic(CLogicMgr* pMgr, const char* sName, LOGICFUNC pFunc) {
   return pMgr->AddLogic(pFunc, sName, 0) != nullptr;
 }
 
-// Deletes a number whose Init failed, or hands back the good one; the
-// one-shot engine is used once either way.
-template <class T>
-T* Created(T* pNum, bool bOk, CTrov*& pOneShot) {
+// A new number of kind T, initialised; null (and nothing left) when its
+// Init failed. The one-shot engine is used once either way.
+template <class T, class V>
+T* MakeNumber(CTrov*& pOneShot, DWORD dwID, V value, const char* sSet, int x, int y, int z, int nZeroFill, int nExtra,
+              int nFlags) {
+  T* pNum = new T(&g_Trov);
+  const bool bOk = pNum->Init(dwID, value, sSet, x, y, z, nZeroFill, nExtra, nFlags);
   pOneShot = nullptr;
   if (bOk) return pNum;
   delete pNum;
   return nullptr;
+}
+
+// A whole number as text: grouped in threes, right-justified to the
+// zero-fill width (padding drawn as zeros), or plain.
+void FormatWhole(char* sText, size_t nSize, int64_t nValue, bool bCommas, int nZeroFill) {
+  char sTemp[64];
+  if (bCommas)
+    Utils_FormatNumberStringWithCommas64(sTemp, nValue);
+  else if (nZeroFill > 0)
+    snprintf(sTemp, sizeof(sTemp), "%*" PRId64, nZeroFill > 40 ? 40 : nZeroFill, nValue);
+  else
+    snprintf(sTemp, sizeof(sTemp), "%" PRId64, nValue);
+  snprintf(sText, nSize, "%s", sTemp);
 }
 
 }  // namespace
@@ -258,9 +274,7 @@ CSpriteNum::~CSpriteNum() {}
 
 CSpriteNum* CSpriteNum::CreateNew(DWORD dwID, int nValue, const char* sSet, int x, int y, int z, int nZeroFill,
                                   int nExtra, int nFlags) {
-  CSpriteNum* pNum = new CSpriteNum(&g_Trov);
-  const bool bOk = pNum->Init(dwID, nValue, sSet, x, y, z, nZeroFill, nExtra, nFlags);
-  return Created(pNum, bOk, s_pOneShotTrovUse);
+  return MakeNumber<CSpriteNum>(s_pOneShotTrovUse, dwID, nValue, sSet, x, y, z, nZeroFill, nExtra, nFlags);
 }
 
 bool CSpriteNum::Init(DWORD dwID, int nValue, const char* sSet, int x, int y, int z, int nZeroFill, int nExtra,
@@ -277,14 +291,8 @@ int CSpriteNum::SubNumber(int n) { return m_nValue = int(uint32_t(m_nValue) - ui
 void CSpriteNum::FormatValue(char* sText, size_t nSize) {
   // The magnitude, taken in 64 bits so that the smallest int has one too.
   const int64_t nAbs = m_nValue < 0 ? -int64_t(m_nValue) : int64_t(m_nValue);
-  char sTemp[64];
-  if (IsFlagSet(SPRITENUM_FLAG_COMMAS))
-    Utils_FormatNumberStringWithCommas64(sTemp, nAbs);
-  else if (IsFlagSet(SPRITENUM_FLAG_ZEROFILL) && m_nZeroFill > 0)
-    snprintf(sTemp, sizeof(sTemp), "%*" PRId64, m_nZeroFill > 40 ? 40 : m_nZeroFill, nAbs);
-  else
-    snprintf(sTemp, sizeof(sTemp), "%" PRId64, nAbs);
-  snprintf(sText, nSize, "%s", sTemp);
+  FormatWhole(sText, nSize, nAbs, IsFlagSet(SPRITENUM_FLAG_COMMAS),
+              IsFlagSet(SPRITENUM_FLAG_ZEROFILL) ? m_nZeroFill : 0);
 }
 
 bool CSpriteNum::RemoveByID(CTrov* pTrov, DWORD dwID) {
@@ -309,9 +317,7 @@ CSpriteNum64::~CSpriteNum64() {}
 
 CSpriteNum64* CSpriteNum64::CreateNew(DWORD dwID, int64_t nValue, const char* sSet, int x, int y, int z,
                                       int nZeroFill, int nExtra, int nFlags) {
-  CSpriteNum64* pNum = new CSpriteNum64(&g_Trov);
-  const bool bOk = pNum->Init(dwID, nValue, sSet, x, y, z, nZeroFill, nExtra, nFlags);
-  return Created(pNum, bOk, s_pOneShotTrovUse);
+  return MakeNumber<CSpriteNum64>(s_pOneShotTrovUse, dwID, nValue, sSet, x, y, z, nZeroFill, nExtra, nFlags);
 }
 
 bool CSpriteNum64::Init(DWORD dwID, int64_t nValue, const char* sSet, int x, int y, int z, int nZeroFill,
@@ -322,14 +328,8 @@ bool CSpriteNum64::Init(DWORD dwID, int64_t nValue, const char* sSet, int x, int
 }
 
 void CSpriteNum64::FormatValue(char* sText, size_t nSize) {
-  char sTemp[64];
-  if (IsFlagSet(SPRITENUM_FLAG_COMMAS))
-    Utils_FormatNumberStringWithCommas64(sTemp, m_nValue);
-  else if (IsFlagSet(SPRITENUM_FLAG_ZEROFILL) && m_nZeroFill > 0)
-    snprintf(sTemp, sizeof(sTemp), "%*" PRId64, m_nZeroFill > 40 ? 40 : m_nZeroFill, m_nValue);
-  else
-    snprintf(sTemp, sizeof(sTemp), "%" PRId64, m_nValue);
-  snprintf(sText, nSize, "%s", sTemp);
+  FormatWhole(sText, nSize, m_nValue, IsFlagSet(SPRITENUM_FLAG_COMMAS),
+              IsFlagSet(SPRITENUM_FLAG_ZEROFILL) ? m_nZeroFill : 0);
 }
 
 // --- CSpriteTimeNum ----------------------------------------------------------
@@ -342,9 +342,7 @@ CSpriteTimeNum::~CSpriteTimeNum() {}
 
 CSpriteTimeNum* CSpriteTimeNum::CreateNew(DWORD dwID, DWORD dwMillis, const char* sSet, int x, int y, int z,
                                           int nZeroFill, int nExtra, int nFlags) {
-  CSpriteTimeNum* pNum = new CSpriteTimeNum(&g_Trov);
-  const bool bOk = pNum->Init(dwID, dwMillis, sSet, x, y, z, nZeroFill, nExtra, nFlags);
-  return Created(pNum, bOk, s_pOneShotTrovUse);
+  return MakeNumber<CSpriteTimeNum>(s_pOneShotTrovUse, dwID, dwMillis, sSet, x, y, z, nZeroFill, nExtra, nFlags);
 }
 
 bool CSpriteTimeNum::Init(DWORD dwID, DWORD dwMillis, const char* sSet, int x, int y, int z, int nZeroFill,

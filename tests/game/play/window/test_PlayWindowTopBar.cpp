@@ -1,7 +1,10 @@
-// The top bar in the real game on its window: level 1 of a new game shows
-// the neighbourhood's title and its goal line with a check box before each
-// goal and no deadline or earnings (the tutorial levels); a later campaign
-// level adds the deadline meter, the career earnings and the appeal.
+// The top bar and the plot tab's menus in the real game on its window:
+// level 1 of a new game shows the neighbourhood's title and its goal line
+// with a check box before each goal and no deadline or earnings (the
+// tutorial levels); a later campaign level adds the deadline meter, the
+// career earnings and the appeal; a Bank of the player's opens, through the
+// map and the bar, the building menu with its Demolish button, its money
+// meter and its plate under the bar.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,8 +18,15 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayRegister.h"
@@ -26,8 +36,11 @@
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalMgr.h"
+#include "game/sim/MapMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
 #include "tests/support/GameWindow.h"
@@ -39,7 +52,7 @@ namespace {
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-class TopBarWindowTest : public ::testing::Test {
+class PlayPartsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -53,13 +66,41 @@ class TopBarWindowTest : public ::testing::Test {
     PlayState_Register();
     PlayGoals_Install();
     TopBar_Install();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    BarMenuBuilding_Register();
+    BarMenuOffer_Register();
   }
   void TearDown() override {
     g_GameApp.Term();
     TopBar_Uninstall();
+    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
+    Bar_UnregisterPlayPart();
     g_PlayParts.pGoals = nullptr;
     PlayState_Unregister();
     Screens_Unregister();
+  }
+  // The game's window, past its first frames.
+  void OpenWindow() {
+    Game_ReadStartupFile();
+    DWORD dwFlags = 0;
+    int nWidth = 0, nHeight = 0;
+    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+    ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+    ASSERT_NE(nullptr, GameWindow());
+    // The sprite buttons' logic joins an engine once per program; the
+    // engine here is new for each test.
+    ZepGui_AddSpriteButtonLogic(&g_Trov);
+    for (int i = 0; i < 4; i++) Frame();
+  }
+  // Campaign level n as a new game.
+  void EnterLevel(int n) {
+    g_nStartLevel = n;
+    g_bUseSaveGameData = false;  // not the image an earlier test left
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    for (int i = 0; i < 12; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+    ASSERT_EQ(n, g_nLevel);
   }
   void Frame() {
     m_Clock.Advance(25);
@@ -84,14 +125,8 @@ class TopBarWindowTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{5000};
 };
 
-TEST_F(TopBarWindowTest, LevelOneShowsItsGoals) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
-  ASSERT_NE(nullptr, GameWindow());
-  for (int i = 0; i < 4; i++) Frame();
+TEST_F(PlayPartsWindowTest, LevelOneShowsItsGoals) {
+  OpenWindow();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
   for (int i = 0; i < 12; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
@@ -122,20 +157,12 @@ TEST_F(TopBarWindowTest, LevelOneShowsItsGoals) {
   g_StateMgr.Term();
 }
 
-TEST_F(TopBarWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
-  for (int i = 0; i < 4; i++) Frame();
+TEST_F(PlayPartsWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
+  OpenWindow();
 
   // A later campaign level: the deadline meter with its bar and notch, the
   // career earnings and the appeal with its smiley.
-  g_nStartLevel = 6;
-  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
-  for (int i = 0; i < 12; i++) Frame();
-  ASSERT_EQ(6, g_nLevel);
+  EnterLevel(6);
   for (DWORD dwID : {29501u, 29502u, 29503u, 29504u, 29505u, 29508u}) EXPECT_NE(Sprite(dwID), nullptr) << dwID;
   ASSERT_NE(g_TopBar.GetEarningsNum(), nullptr);
   gwtest::WindowShot later = gwtest::CaptureWindow(GameWindow());
@@ -146,6 +173,39 @@ TEST_F(TopBarWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
   EXPECT_EQ(2, pBar->GetImageNum());
   // The earnings digits stand where the number is.
   EXPECT_GT(Light(later, 220, 310, 14, 32), 10) << "the earnings";
+  g_StateMgr.Term();
+}
+
+TEST_F(PlayPartsWindowTest, APlayersBankOpensTheBuildingMenu) {
+  OpenWindow();
+  EnterLevel(6);
+  ASSERT_TRUE(g_Bar.IsInitialised());
+
+  // The player's Bank on the first empty lot of the town.
+  CMapPlot* pPlot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pPlot; i++)
+    if (g_MapMgr.GetPlotAtIndex(i)->GetHouseModel() == 0) pPlot = g_MapMgr.GetPlotAtIndex(i);
+  ASSERT_NE(pPlot, nullptr);
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(pPlot, 7, 1));
+  g_MapMgr.SetSelectedPlot(pPlot);
+  // At once: the deferred command's route through the play state's command
+  // table is not part of this build.
+  ASSERT_TRUE(g_MapMgr.SetBarMenuForPlot(pPlot, false));
+  ASSERT_EQ(g_Bar.GetCurMenuType(), BARMENU_BUILDING);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(g_Bar.GetCurMenuType(), BARMENU_BUILDING);
+  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+  ASSERT_NE(pGui, nullptr);
+  ASSERT_NE(pGui->GetControlFromID(BARCMD_BUILDING_DEMOLISH), nullptr);
+  EXPECT_NE(g_Trov.GetDynamicMgr()->GetSpriteFromID(BARMENU_MONEY_METER_FRAME_ID), nullptr);
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/plotmenu-bank.ppm");
+  // The header (the Bank's name in capitals) in white on the plate.
+  EXPECT_GT(Light(shot, 20, 300, 651, 669), 20) << "the plate's texts";
+  // The Demolish button at the middle of the row.
+  const RECT rc = pGui->GetControlFromID(BARCMD_BUILDING_DEMOLISH)->GetRect();
+  EXPECT_EQ((rc.left + rc.right + 1) / 2, 625);
   g_StateMgr.Term();
 }
 
