@@ -75,11 +75,6 @@ bool CBarMenuOffer::AddGuiButtons() {
 
 void CBarMenuOffer::RemoveGuiButtons() { RemoveButtons({BARCMD_OFFER_ACCEPT, BARCMD_OFFER_REJECT}); }
 
-bool CBarMenuOffer::OnButtonHoverChange(int nID) {
-  CBarMenuBase::OnButtonHoverChange(nID);
-  return true;
-}
-
 bool CBarMenuOffer::OnCommand(int nID) {
   CMapPlot* pPlot = nullptr;
   CHouse* pHouse = nullptr;
@@ -138,7 +133,7 @@ bool CBarMenuTax::AddGuiButtons() {
 
 void CBarMenuTax::RemoveGuiButtons() { RemoveButtons({BARCMD_TAX_PAY}); }
 
-bool CBarMenuTax::OnButtonHoverChange(int nID) {
+bool CBarMenuTrade::OnButtonHoverChange(int nID) {
   CBarMenuBase::OnButtonHoverChange(nID);
   return true;
 }

@@ -23,16 +23,22 @@ class CSpriteNum;
 // offers carry; false (and nothing written) for another buyer.
 bool BarMenu_FormatOfferOwnerString(char (&sOut)[64], int nBuyer);
 
-class CBarMenuOffer : public CBarMenuBase {
+// What the offer and tax menus share: the plot tab, no sprites, and a
+// plate redrawn for the button under the pointer.
+class CBarMenuTrade : public CBarMenuBase {
  public:
-  const char* GetRezDir() override { return "GAME_BAR_MENUS_OFFER"; }
   int GetTabType() override { return 5; }
-  bool OnCommand(int nID) override;
   bool OnButtonHoverChange(int nID) override;
-  bool AddGuiButtons() override;
-  void RemoveGuiButtons() override;
   bool AddSprites() override { return true; }
   void RemoveSprites() override {}
+};
+
+class CBarMenuOffer : public CBarMenuTrade {
+ public:
+  const char* GetRezDir() override { return "GAME_BAR_MENUS_OFFER"; }
+  bool OnCommand(int nID) override;
+  bool AddGuiButtons() override;
+  void RemoveGuiButtons() override;
   bool RenderPlate() override;
 
   // The plate's paragraph and button keys for the hovered button and the
@@ -40,16 +46,12 @@ class CBarMenuOffer : public CBarMenuBase {
   static void GetPlateKeys(int nHovered, bool bHouse, const char*& sParagraph, const char*& sButton);
 };
 
-class CBarMenuTax : public CBarMenuBase {
+class CBarMenuTax : public CBarMenuTrade {
  public:
   const char* GetRezDir() override { return "GAME_BAR_MENUS_TAX"; }
-  int GetTabType() override { return 5; }
   bool OnCommand(int nID) override;
-  bool OnButtonHoverChange(int nID) override;
   bool AddGuiButtons() override;
   void RemoveGuiButtons() override;
-  bool AddSprites() override { return true; }
-  void RemoveSprites() override {}
   bool RenderPlate() override;
 };
 
