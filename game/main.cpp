@@ -4,10 +4,13 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/TopBar.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
@@ -23,5 +26,8 @@ int main() {
   PlayState_Register();
   GameLinks_Install();
   Events_RegisterPlayPart();
+  TopBar_Install();
+  BarMenuBuilding_Register();
+  BarMenuOffer_Register();
   return Game_Main();
 }

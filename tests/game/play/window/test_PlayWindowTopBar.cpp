@@ -1,0 +1,212 @@
+// The top bar and the plot tab's menus in the real game on its window:
+// level 1 of a new game shows the neighbourhood's title and its goal line
+// with a check box before each goal and no deadline or earnings (the
+// tutorial levels); a later campaign level adds the deadline meter, the
+// career earnings and the appeal; a Bank of the player's opens, through the
+// map and the bar, the building menu with its Demolish button, its money
+// meter and its plate under the bar.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SaveGame.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayGoals.h"
+#include "game/play/PlayParts.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/play/SpriteNum.h"
+#include "game/play/TopBar.h"
+#include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+typedef gwtest::Rgb Rgb;
+using gwtest::GameWindow;
+
+class PlayPartsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    GoalLogics_Install();
+    PlayState_Register();
+    PlayGoals_Install();
+    TopBar_Install();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    BarMenuBuilding_Register();
+    BarMenuOffer_Register();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    TopBar_Uninstall();
+    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
+    Bar_UnregisterPlayPart();
+    g_PlayParts.pGoals = nullptr;
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  // The game's window, past its first frames.
+  void OpenWindow() {
+    Game_ReadStartupFile();
+    DWORD dwFlags = 0;
+    int nWidth = 0, nHeight = 0;
+    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+    ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+    ASSERT_NE(nullptr, GameWindow());
+    // The sprite buttons' logic joins an engine once per program; the
+    // engine here is new for each test.
+    ZepGui_AddSpriteButtonLogic(&g_Trov);
+    for (int i = 0; i < 4; i++) Frame();
+  }
+  // Campaign level n as a new game.
+  void EnterLevel(int n) {
+    g_nStartLevel = n;
+    g_bUseSaveGameData = false;  // not the image an earlier test left
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    for (int i = 0; i < 12; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+    ASSERT_EQ(n, g_nLevel);
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+  // Light (goal text) pixels in a band of the bar.
+  static int Light(const gwtest::WindowShot& shot, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int x = x0; x < x1; x++)
+      for (int y = y0; y < y1; y++) {
+        const Rgb c = shot.At(x, y);
+        if (c[0] > 215 && c[1] > 215 && c[2] > 190) n++;
+      }
+    return n;
+  }
+  static CDynamic* Sprite(DWORD dwID) { return g_Trov.GetDynamicMgr()->GetDynamicFromID(dwID); }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(PlayPartsWindowTest, LevelOneShowsItsGoals) {
+  OpenWindow();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(1, g_nLevel);
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1.ppm");
+  ASSERT_EQ(1024, shot.w);
+  // No deadline meter, earnings or appeal on the first tutorial level.
+  for (DWORD dwID : {29501u, 29504u, 29505u, 29508u}) EXPECT_EQ(Sprite(dwID), nullptr) << dwID;
+  // The goal line in white across the right of the bar, and a check box
+  // placed before each shown goal.
+  EXPECT_GT(Light(shot, 480, 1024, 17, 32), 40) << "the goal line";
+  int nGoals = 0;
+  for (int i = 0; i < 4; i++) {
+    CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex(i);
+    if (!pGoal || pGoal->GetType() == 0 || pGoal->IsHidden()) continue;
+    nGoals++;
+    CSprite* pCheck = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(g_TopBar.GetGoalCheckBrand(i));
+    ASSERT_NE(pCheck, nullptr);
+    EXPECT_GT(pCheck->GetX(), 470) << "slot " << i;
+    EXPECT_FALSE(pCheck->IsDrawFlagSet(VISUAL_HIDDEN));
+    const Rgb box = shot.At(pCheck->GetX(), pCheck->GetY());
+    const Rgb left = shot.At(pCheck->GetX() - 14, pCheck->GetY() + 10);
+    EXPECT_GT(gwtest::Distance(box, left), 40) << "the check box shows at slot " << i;
+  }
+  EXPECT_GT(nGoals, 0);
+  g_StateMgr.Term();
+}
+
+TEST_F(PlayPartsWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
+  OpenWindow();
+
+  // A later campaign level: the deadline meter with its bar and notch, the
+  // career earnings and the appeal with its smiley.
+  EnterLevel(6);
+  for (DWORD dwID : {29501u, 29502u, 29503u, 29504u, 29505u, 29508u}) EXPECT_NE(Sprite(dwID), nullptr) << dwID;
+  ASSERT_NE(g_TopBar.GetEarningsNum(), nullptr);
+  gwtest::WindowShot later = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) later.Save(std::string(sDir) + "/topbar-level6.ppm");
+  CSprite* pBar = g_Trov.GetDynamicMgr()->GetSpriteFromID(29502);
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_FALSE(pBar->IsDrawFlagSet(VISUAL_HIDDEN)) << "time is left";
+  EXPECT_EQ(2, pBar->GetImageNum());
+  // The earnings digits stand where the number is.
+  EXPECT_GT(Light(later, 220, 310, 14, 32), 10) << "the earnings";
+  g_StateMgr.Term();
+}
+
+TEST_F(PlayPartsWindowTest, APlayersBankOpensTheBuildingMenu) {
+  OpenWindow();
+  EnterLevel(6);
+  ASSERT_TRUE(g_Bar.IsInitialised());
+
+  // The player's Bank on the first empty lot of the town.
+  CMapPlot* pPlot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pPlot; i++)
+    if (g_MapMgr.GetPlotAtIndex(i)->GetHouseModel() == 0) pPlot = g_MapMgr.GetPlotAtIndex(i);
+  ASSERT_NE(pPlot, nullptr);
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(pPlot, 7, 1));
+  g_MapMgr.SetSelectedPlot(pPlot);
+  // At once: the deferred command's route through the play state's command
+  // table is not part of this build.
+  ASSERT_TRUE(g_MapMgr.SetBarMenuForPlot(pPlot, false));
+  ASSERT_EQ(g_Bar.GetCurMenuType(), BARMENU_BUILDING);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(g_Bar.GetCurMenuType(), BARMENU_BUILDING);
+  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+  ASSERT_NE(pGui, nullptr);
+  ASSERT_NE(pGui->GetControlFromID(BARCMD_BUILDING_DEMOLISH), nullptr);
+  EXPECT_NE(g_Trov.GetDynamicMgr()->GetSpriteFromID(BARMENU_MONEY_METER_FRAME_ID), nullptr);
+
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/plotmenu-bank.ppm");
+  // The header (the Bank's name in capitals) in white on the plate.
+  EXPECT_GT(Light(shot, 20, 300, 651, 669), 20) << "the plate's texts";
+  // The Demolish button at the middle of the row.
+  const RECT rc = pGui->GetControlFromID(BARCMD_BUILDING_DEMOLISH)->GetRect();
+  EXPECT_EQ((rc.left + rc.right + 1) / 2, 625);
+  g_StateMgr.Term();
+}
+
+}  // namespace
