@@ -85,7 +85,7 @@ class CTipPart {
   virtual void Update() = 0;
   virtual bool IsTutorialActive() = 0;
   // The tutorial's instructions are skipped (the play screen's button).
-  virtual void SkipTutorialInstructions() = 0;
+  virtual void SkipTutorialInstructions() {}
 };
 
 class CSignPart {
