@@ -15,6 +15,7 @@
 #include "game/sim/LevelMgr.h"
 #include "game/sim/Player.h"
 #include "platform/WinTime.h"
+#include "tests/support/FrameLinksStub.h"
 #include "tests/support/PlayHarness.h"
 
 namespace {
@@ -26,31 +27,15 @@ using gwtest::PlayHarness;
 
 // The boxes as the play screen sees them: each box asked for is noted, and
 // the last box closes with the button the test chose.
-class FakeBoxes : public CFrameLinks {
+class FakeBoxes : public gwtest::FrameLinksStub {
  public:
   void DoZifBox(int nBoxID, const char*, const char* sBody, int, int) override {
     boxes.push_back({nBoxID, sBody ? sBody : ""});
   }
-  void DoBox(int nBoxID, const char*, int, int, int) override { boxes.push_back({nBoxID, ""}); }
   int GetBoxButtonPressed() override { return nButton; }
   void DoZifMessage(const char* sKey, bool, int nBoxID) override { boxes.push_back({nBoxID, sKey}); }
-  void DoAbout() override {}
-  void DoOptions(bool) override { nOptions++; }
-  void DoNetCheck(const char*) override {}
-  void OnNetCheckExit(LPARAM) override {}
-  void OnNoNetExit(LPARAM) override {}
-  void DoEmailCapture() override {}
-  void OnEmailCaptureExit(LPARAM) override {}
-  void SetGlobeSelectLevel(bool) override {}
-  BOOL PlayStateOnScreenChange(CZepGameState*) override { return 0; }
-  BOOL TitleStateOnScreenChange(CZepGameState*) override { return 0; }
-  void RestoreMessageBoxDrawStatics() override {}
-  void MessageBoxDrawStaticsOnScreenChange() override {}
-  void SetAmbientVolume(int) override {}
-  CCoverSpriteSet* MakeCoverSpriteSet() override { return nullptr; }
   std::vector<std::pair<int, std::string>> boxes;
   int nButton = 42037;
-  int nOptions = 0;
 };
 
 class PlayCommands : public ::testing::Test {
@@ -66,7 +51,9 @@ class PlayCommands : public ::testing::Test {
   }
   // Up to play on a campaign level: set-up, the intro sign's button, 2.
   void StartPlaying(int nLevel) {
-    ASSERT_TRUE(h.StartLevel(nLevel));
+    if (!h.Play()) {
+      ASSERT_TRUE(h.StartLevel(nLevel));
+    }
     h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
     ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000));
   }
@@ -140,18 +127,6 @@ TEST_F(PlayCommands, NextCityJumpsFromTheLastLevelOfACityAndNeverFromTheLastCity
   EXPECT_EQ(3, g_nLevel) << "the previous city's last level";
 }
 
-TEST_F(PlayCommands, CheatPassActsOnlyInPlayAndFailActsAnywhere) {
-  ASSERT_TRUE(h.StartLevel(5));
-  ASSERT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState());
-  EXPECT_TRUE(Send(44204));
-  EXPECT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState()) << "no pass outside play";
-  EXPECT_TRUE(Send(44205));
-  EXPECT_EQ(PLAYSUB_LEVEL_FAIL, h.SubState());
-
-  StartPlaying(5);
-  EXPECT_TRUE(Send(44204));
-  EXPECT_EQ(PLAYSUB_LEVEL_PASS, h.SubState());
-}
 
 TEST_F(PlayCommands, ScoreMailMoneyAndTheDeferredMenu) {
   StartPlaying(5);
@@ -233,8 +208,14 @@ TEST_F(PlayCommands, SkippingTheTutorialRestartsAtLevelFourAndTheGameManagerHear
   EXPECT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState());
 }
 
-TEST_F(PlayCommands, UnknownCommandsAndBoxesAreLeftToTheGameManager) {
+TEST_F(PlayCommands, CheatsAndCommandsOutsideTheTable) {
+  // The cheat words' pass acts only in play.
+  ASSERT_TRUE(h.StartLevel(5));
+  ASSERT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState());
+  EXPECT_TRUE(Send(44204));
+  EXPECT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState()) << "no pass outside play";
   StartPlaying(5);
+
   EXPECT_FALSE(Send(42045, 42046)) << "the quit question belongs to the game manager";
   EXPECT_FALSE(Send(42045, 12345));
   EXPECT_FALSE(Send(39999));
@@ -244,9 +225,14 @@ TEST_F(PlayCommands, UnknownCommandsAndBoxesAreLeftToTheGameManager) {
   // Commands of the table whose condition fails still count as handled.
   EXPECT_TRUE(Send(45247)) << "mail with no plot selected";
   EXPECT_TRUE(Send(40020));
+
+  EXPECT_TRUE(Send(44204));
+  EXPECT_EQ(PLAYSUB_LEVEL_PASS, h.SubState());
+  EXPECT_TRUE(Send(44205)) << "the cheat fail acts in any sub-state";
+  EXPECT_EQ(PLAYSUB_LEVEL_FAIL, h.SubState());
 }
 
-TEST_F(PlayCommands, EscOpensTheMenuEvenForTheDeveloperAndControlSOnlyForThePlayer) {
+TEST_F(PlayCommands, KeysEscSpaceAndTheDeveloperKeys) {
   StartPlaying(5);
   for (bool bDev : {false, true}) {
     g_bDevMode = bDev;
@@ -267,16 +253,24 @@ TEST_F(PlayCommands, EscOpensTheMenuEvenForTheDeveloperAndControlSOnlyForThePlay
   EXPECT_FALSE(WasHandled(40019, 0));
   // The menu is not built into this program: the push is refused and logged.
   EXPECT_EQ(PLAYSUB_PLAY, h.SubState());
-}
+  g_bDevMode = false;
 
-TEST_F(PlayCommands, DeveloperKeysActOnlyInDeveloperMode) {
-  StartPlaying(5);
+  // Space cuts the mayor short before the foreman.
+  h.mayor.bTalking = h.worker.bTalking = true;
+  EXPECT_TRUE(Key(32));
+  EXPECT_EQ(1, h.mayor.nTalkClicks);
+  EXPECT_EQ(0, h.worker.nTalkClicks);
+  h.mayor.bTalking = false;
+  EXPECT_TRUE(Key(32));
+  EXPECT_EQ(1, h.worker.nTalkClicks);
+  h.mayor.bTalking = h.worker.bTalking = false;
+
+  // The developer keys act only in developer mode.
   const int nMoney = g_Player.GetMoney();
   EXPECT_TRUE(Key(114));
   EXPECT_EQ(nMoney, g_Player.GetMoney());
   EXPECT_TRUE(Key(30));
   EXPECT_EQ(PLAYSUB_PLAY, h.SubState());
-
   h.Post(42039);  // the developer's word switches the keys on
   ASSERT_TRUE(g_bDevMode);
   EXPECT_TRUE(Key(114));
@@ -289,15 +283,6 @@ TEST_F(PlayCommands, DeveloperKeysActOnlyInDeveloperMode) {
   EXPECT_EQ(6, g_LevelMgr.GetLevel());
 }
 
-TEST_F(PlayCommands, SpaceCutsTheMayorShortBeforeTheForeman) {
-  StartPlaying(5);
-  h.mayor.bTalking = h.worker.bTalking = true;
-  EXPECT_TRUE(Key(32));
-  EXPECT_EQ(1, h.mayor.nTalkClicks);
-  EXPECT_EQ(0, h.worker.nTalkClicks);
-  h.mayor.bTalking = false;
-  EXPECT_TRUE(Key(32));
-  EXPECT_EQ(1, h.worker.nTalkClicks);
-}
+
 
 }  // namespace

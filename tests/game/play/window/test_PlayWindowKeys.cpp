@@ -22,13 +22,13 @@
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
-#include "game/screens/DialogUtils.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
+#include "tests/support/FrameLinksStub.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
@@ -41,30 +41,14 @@ using gwtest::GameWindow;
 typedef gwtest::Rgb Rgb;
 
 // The boxes as the program wires them; the rest is not reached here.
-class CBoxLinks : public CFrameLinks {
+class CBoxLinks : public gwtest::FrameLinksStub {
  public:
   void DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) override {
     Boxes_DoZifBox(nBoxID, sHeader, sBodyKey, nButton1, nButton2);
   }
-  void DoBox(int nBoxID, const char* sHeader, int nStringNumber, int nButton1, int nButton2) override {
-    Boxes_DoBox(nBoxID, sHeader, nStringNumber, nButton1, nButton2);
-  }
   int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
-  void DoZifMessage(const char* sKey, bool bFlag, int nBoxID) override { Dlg_DoZifMessage(sKey, bFlag, nBoxID); }
-  void DoAbout() override {}
-  void DoOptions(bool) override {}
-  void DoNetCheck(const char*) override {}
-  void OnNetCheckExit(LPARAM) override {}
-  void OnNoNetExit(LPARAM) override {}
-  void DoEmailCapture() override {}
-  void OnEmailCaptureExit(LPARAM) override {}
-  void SetGlobeSelectLevel(bool) override {}
-  BOOL PlayStateOnScreenChange(CZepGameState*) override { return 0; }
-  BOOL TitleStateOnScreenChange(CZepGameState*) override { return 0; }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
-  void SetAmbientVolume(int) override {}
-  CCoverSpriteSet* MakeCoverSpriteSet() override { return nullptr; }
 };
 
 class PlayWindowKeysTest : public ::testing::Test {
