@@ -24,6 +24,18 @@ using gwtest::PlayHarness;
 
 const DWORD kNever = 100000000;
 
+// The mail manager's letters as the events ask for them.
+class FakeMail : public CMailPart {
+ public:
+  bool Init() override { return true; }
+  void Term() override {}
+  bool HasTriggeredLetter(int) override { return bTriggered; }
+  bool HasUnsentLetter(int) override { return bUnsent; }
+  void ShowLetter(int, int) override {}
+  void ShowRoyaltyCheck(int, int) override {}
+  bool bTriggered = false, bUnsent = false;
+};
+
 class Events : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -198,6 +210,36 @@ TEST_F(Events, GatesByLevelAndTheForcedEvents) {
   EXPECT_FALSE(g_EventMgr.ForceDamageEvent());
   EXPECT_FALSE(g_EventMgr.ForceTaxEvent());
   h.goals.bAllMet = false;
+}
+
+TEST_F(Events, LettersArriveJustAfterTheRentAndATriggeredOneSooner) {
+  FakeMail mail;
+  StartPlaying(9);
+  g_PlayParts.pMail = &mail;
+  HoldAll();
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(0, 1, PLAYER_OWNER_ID));
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(1, 1, PLAYER_OWNER_ID));
+  auto Letters = [] { return g_MapMgr.GetNumPlotsEx(PLOTSTATE_MAIL, PLAYER_OWNER_ID, 1); };
+
+  // A letter that a trigger released cuts the wait to 20 s.
+  g_EventMgr.Mail().SetTimer(60000);
+  mail.bTriggered = true;
+  ASSERT_TRUE(h.RunUntil([&] { return RentLeft() > 5000; }, 20000));
+  h.Step();
+  EXPECT_EQ(20000u - 25u, g_EventMgr.Mail().GetTimer());
+  mail.bTriggered = false;
+
+  // No letter left: nothing arrives.
+  g_EventMgr.Mail().SetTimer(10);
+  h.Run(20000);
+  EXPECT_EQ(0, Letters());
+
+  // With a letter to send it arrives within 3.5 s of a rent collection.
+  mail.bUnsent = true;
+  ASSERT_TRUE(h.RunUntil([&] { return Letters() == 1; }, 40000));
+  EXPECT_LE(g_Player.GetMoneyResGet()->GetTime(), 3500u + 25u);
+  EXPECT_EQ(150000u, g_EventMgr.Mail().GetTimer()) << "the next letter waits 150 s";
+  g_PlayParts.pMail = nullptr;
 }
 
 TEST_F(Events, TheLevelSeedFixesTheSellOrderAndTheCursorCarriesOn) {
