@@ -242,6 +242,40 @@ TEST_F(Events, LettersArriveJustAfterTheRentAndATriggeredOneSooner) {
   g_PlayParts.pMail = nullptr;
 }
 
+TEST_F(Events, DamageFindsTheMostOverdueHouseATieGoingToTheLargerModel) {
+  StartPlaying(9);
+  HoldAll();
+  ASSERT_GE(g_MapMgr.GetNumPlots(), 3);
+  // Only the three houses of the test belong to the player.
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->IsOwnedByPlayer()) g_MapMgr.InitPlotHouse(i, p->GetHouseModel(), 0);
+  }
+  CMapPlot* pSmall = g_MapMgr.GetPlotAtIndex(0);
+  CMapPlot* pLarge = g_MapMgr.GetPlotAtIndex(1);
+  CMapPlot* pLater = g_MapMgr.GetPlotAtIndex(2);
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(0, 1, PLAYER_OWNER_ID));
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(1, 3, PLAYER_OWNER_ID));
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(2, 6, PLAYER_OWNER_ID));
+  pSmall->SetState(PLOTSTATE_NORMAL);
+  pLarge->SetState(PLOTSTATE_NORMAL);
+  h.Step();
+  pLater->SetState(PLOTSTATE_NORMAL);
+  g_dwLevelTime = kNever;
+
+  const DWORD dwInterval = pLarge->GetDamageInterval();
+  ASSERT_GT(dwInterval, 0u);
+  ASSERT_TRUE(h.RunUntil([&] { return pLarge->GetDamageTime() >= dwInterval; }, dwInterval + 1000, 25));
+  ASSERT_EQ(dwInterval, pLarge->GetDamageTime());
+  EXPECT_EQ(nullptr, g_MapMgr.GetDamagePlotForPlayer()) << "a clock that just reached its interval is not overdue";
+  h.Step();
+  EXPECT_EQ(pLarge, g_MapMgr.GetDamagePlotForPlayer()) << "equally overdue: the larger model";
+  EXPECT_TRUE(g_EventMgr.Damage().DoEvent());
+  EXPECT_EQ(PLOTSTATE_DAMAGED, pLarge->GetState());
+  EXPECT_TRUE(pLarge->GetHouse()->IsDamaged());
+  EXPECT_EQ(pSmall, g_MapMgr.GetDamagePlotForPlayer()) << "then the most overdue of the rest";
+}
+
 TEST_F(Events, TheLevelSeedFixesTheSellOrderAndTheCursorCarriesOn) {
   ASSERT_TRUE(h.StartLevel(9));
   const int nCount = g_MapMgr.GetNumPlots();
