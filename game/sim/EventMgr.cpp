@@ -256,7 +256,7 @@ bool CEventOffer::FormatOfferOwnerString(char* sBuffer, int nBuyer) {
 
 bool CEventOffer::MakeOffer(bool bWait) {
   CMapPlot* pPlot = g_MapMgr.GetOfferPlotForPlayer();
-  if (!pPlot || pPlot->IsEmpty()) return false;
+  if (!pPlot) return false;
   if (bWait) {
     DWORD dwWait = 5000;
     if (IsTutorialLevel() && g_LevelMgr.GetLevel() == 2) dwWait = 25000;

@@ -1,0 +1,147 @@
+// Keys and commands of the play screen in the real game on its window:
+// Esc typed on level 1 goes through the window's key handling to the play
+// state, which posts the in-game menu's command; the menu is not built into
+// this program, so its refusal is logged and play goes on. The in-game
+// menu's End Game button then puts the real end-game question over the town,
+// and its Yes fails the level.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/app/FrameLinks.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/StateMgr.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/screens/BoxLinks.h"
+#include "game/screens/MessageBoxState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/FrameLinksStub.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+using gwtest::Distance;
+using gwtest::GameWindow;
+typedef gwtest::Rgb Rgb;
+
+// The boxes as the program wires them; the rest is not reached here.
+class CBoxLinks : public gwtest::FrameLinksStub {
+ public:
+  void DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) override {
+    Boxes_DoZifBox(nBoxID, sHeader, sBodyKey, nButton1, nButton2);
+  }
+  int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
+  void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
+  void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
+};
+
+class PlayWindowKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    g_pFrameLinks = &m_Links;
+    gwtest::IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    g_pFrameLinks = nullptr;
+    gwtest::IgnoreRealPointerAndFocus(false);
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  // One frame of the game's loop, then the window's events and the posted
+  // messages as the loop hands them over.
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+    MSG m;
+    while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
+  }
+  std::string Log() const {
+    std::ifstream in(m_Folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+  CBoxLinks m_Links;
+};
+
+TEST_F(PlayWindowKeysTest, EscOnLevelOneAsksForTheMenuAndEndGameAsksItsQuestion) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // Esc, typed on the window.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  Frame();
+  Frame();
+  EXPECT_NE(std::string::npos, Log().find("for state MENU is not built in")) << Log();
+  EXPECT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState()) << "play goes on";
+
+  // The menu's End Game button: the question over the town.
+  gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+  PostMessage(g_hWnd, WM_COMMAND, 42053, 42048);
+  Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MESSAGEBOX, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(42058, CMessageBoxState::m_nID);
+  Frame();
+  Frame();
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/play-endgame-box.ppm");
+  ASSERT_EQ(1024, shot.w);
+  // The box in the middle over the town, the town around it.
+  EXPECT_GT(Distance(before.At(512, 384), shot.At(512, 384)), 30);
+  EXPECT_EQ(before.At(100, 300), shot.At(100, 300));
+
+  // Yes, clicked on the box: the level fails half a second later.
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 439, 493));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  for (int i = 0; i < 40 && g_pPlayState->GetSubState() == PLAYSUB_PLAY; i++) Frame();
+  EXPECT_EQ(PLAYSUB_LEVEL_FAIL, g_pPlayState->GetSubState());
+}
+
+}  // namespace
