@@ -19,9 +19,13 @@
 #include "game/play/Bar.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
+#include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalLinks.h"
+#include "game/sim/GoalMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "tests/support/PlayHarness.h"
 
@@ -106,15 +110,19 @@ TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
   EXPECT_EQ(0, TipLinks()->GetPlaySubState());
 }
 
-// Past the tutorial, half the time gone: the reminder of the goals points
-// at the real bar's money tab.
+// Past the tutorial, more than half the time gone and no goal met yet: the
+// reminder of the goals points at the real bar's money tab.
 TEST(PlayHints, TheGoalReminderPointsAtTheBarsMoneyTab) {
+  GoalLogics_Install();
   HintLogics logics;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
   UseTheGamesHints();
   g_PlayParts.pBar = nullptr;
   Bar_RegisterPlayPart();
+  g_PlayParts.pGoals = nullptr;
+  g_pGoalLinks = nullptr;
+  PlayGoals_Install();
 
   ASSERT_TRUE(h.StartLevel(4));
   h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -125,6 +133,7 @@ TEST(PlayHints, TheGoalReminderPointsAtTheBarsMoneyTab) {
   ASSERT_NE(1, g_Bar.GetCurrentTabType());
   g_dwLevelTimer = g_LevelMgr.GetLevelTimer() * 2 / 5;
   ASSERT_GT(g_dwLevelTimer, 120000u) << "no deadline hint first";
+  ASSERT_GT(g_GoalMgr.GetNumGoalsRemaining(), 1);
 
   ASSERT_TRUE(h.RunUntil([&] { return std::string(g_Person.GetTopicName()) == "GoalReminder"; }, 30000));
   EXPECT_TRUE(g_Person.IsTalking());
@@ -134,6 +143,7 @@ TEST(PlayHints, TheGoalReminderPointsAtTheBarsMoneyTab) {
   EXPECT_NEAR(pMoney->GetHeaderX(), pArrow->GetX(), 2);
   EXPECT_LT(pArrow->GetY(), pMoney->GetHeaderY() - 20) << "above the tab, pointing down";
   EXPECT_GT(pArrow->GetY(), pMoney->GetHeaderY() - 100);
+  g_pGoalLinks = nullptr;
 }
 
 }  // namespace
