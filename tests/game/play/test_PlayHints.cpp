@@ -16,9 +16,16 @@
 #include "game/hints/TalkMgr.h"
 #include "game/hints/TipLinks.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalLinks.h"
+#include "game/sim/GoalMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "tests/support/PlayHarness.h"
 
@@ -26,28 +33,35 @@ namespace {
 
 using gwtest::PlayHarness;
 
-// The game's person and arrow logics join the harness's engine; the hints
-// leave the play screen when the test is over (the harness has ended play).
+// The game's person, arrow and bar logics join the harness's engine; the
+// hints and the bar leave the play screen when the test is over (the
+// harness has ended play).
 struct HintLogics {
   HintLogics() {
     PersonLogics_Register();
     TipArrowLogic_Register();
+    Bar_InstallLogics();
   }
   ~HintLogics() {
     PlayHints_Uninstall();
+    Bar_UnregisterPlayPart();
     TipArrowLogic_Unregister();
     PersonLogics_Unregister();
   }
 };
 
+// The game's people, talk and tips in place of the harness's recorders.
+void UseTheGamesHints() {
+  g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
+  g_PlayParts.pTips = nullptr;
+  PlayHints_Install();
+}
+
 TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
   HintLogics logics;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  // The game's people, talk and tips in place of the harness's recorders.
-  g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
-  g_PlayParts.pTips = nullptr;
-  PlayHints_Install();
+  UseTheGamesHints();
 
   ASSERT_TRUE(h.StartLevel(1));
   ASSERT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState());
@@ -94,6 +108,42 @@ TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
   // Leaving play: the tips hear that no play screen is left.
   g_StateMgr.Term();
   EXPECT_EQ(0, TipLinks()->GetPlaySubState());
+}
+
+// Past the tutorial, more than half the time gone and no goal met yet: the
+// reminder of the goals points at the real bar's money tab.
+TEST(PlayHints, TheGoalReminderPointsAtTheBarsMoneyTab) {
+  GoalLogics_Install();
+  HintLogics logics;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  UseTheGamesHints();
+  g_PlayParts.pBar = nullptr;
+  Bar_RegisterPlayPart();
+  g_PlayParts.pGoals = nullptr;
+  g_pGoalLinks = nullptr;
+  PlayGoals_Install();
+
+  ASSERT_TRUE(h.StartLevel(4));
+  h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000));
+  ASSERT_TRUE(g_Bar.IsInitialised());
+  CBarTab* pMoney = g_Bar.GetTab(1);
+  ASSERT_NE(nullptr, pMoney);
+  ASSERT_NE(1, g_Bar.GetCurrentTabType());
+  g_dwLevelTimer = g_LevelMgr.GetLevelTimer() * 2 / 5;
+  ASSERT_GT(g_dwLevelTimer, 120000u) << "no deadline hint first";
+  ASSERT_GT(g_GoalMgr.GetNumGoalsRemaining(), 1);
+
+  ASSERT_TRUE(h.RunUntil([&] { return std::string(g_Person.GetTopicName()) == "GoalReminder"; }, 30000));
+  EXPECT_TRUE(g_Person.IsTalking());
+  h.Run(1000);
+  CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
+  ASSERT_NE(nullptr, pArrow) << "the arrow has faded in";
+  EXPECT_NEAR(pMoney->GetHeaderX(), pArrow->GetX(), 2);
+  EXPECT_LT(pArrow->GetY(), pMoney->GetHeaderY() - 20) << "above the tab, pointing down";
+  EXPECT_GT(pArrow->GetY(), pMoney->GetHeaderY() - 100);
+  g_pGoalLinks = nullptr;
 }
 
 }  // namespace

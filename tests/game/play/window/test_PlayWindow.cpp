@@ -18,10 +18,16 @@
 #include "game/hints/Person.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
+#include "game/play/PlayParts.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalLinks.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/PlotLogics.h"
@@ -112,8 +118,8 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   EXPECT_EQ(nullptr, g_pPlayState);
 }
 
-// The game as the program puts it together, with the people, their talk
-// and the tips playing in the play screen.
+// The play screen as the program puts it together: the bar, the goals, the
+// people, their talk and the tips.
 class PlayGreetingTest : public PlayWindowTest {
  protected:
   void SetUp() override {
@@ -121,11 +127,18 @@ class PlayGreetingTest : public PlayWindowTest {
     if (IsSkipped()) return;
     PersonLogics_Register();
     TipArrowLogic_Register();
+    GoalLogics_Install();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    PlayGoals_Install();
     PlayHints_Install();
   }
   void TearDown() override {
     PlayWindowTest::TearDown();
     PlayHints_Uninstall();
+    Bar_UnregisterPlayPart();
+    g_PlayParts.pGoals = nullptr;
+    g_pGoalLinks = nullptr;
     TipArrowLogic_Unregister();
     PersonLogics_Unregister();
   }
