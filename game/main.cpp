@@ -4,6 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarMenuPlot.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayRegister.h"
@@ -21,5 +22,6 @@ int main() {
   Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
+  BarMenu_RegisterPlotMenus();
   return Game_Main();
 }
