@@ -4,6 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/BarMenuPlot.h"
 #include "game/play/BarMenuRes.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
@@ -22,6 +23,7 @@ int main() {
   Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
+  BarMenu_RegisterPlotMenus();
   BarMenuRes_Register();
   return Game_Main();
 }

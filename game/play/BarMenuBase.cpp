@@ -15,6 +15,7 @@
 #include "game/app/User.h"
 #include "game/play/Bar.h"
 #include "game/play/BarPlayLinks.h"
+#include "game/play/BarRadiusLinks.h"
 #include "game/play/BarTab.h"
 #include "game/sim/House.h"
 #include "game/sim/MapMgr.h"
@@ -85,7 +86,11 @@ bool CBarMenuBase::Init(int nType) {
   return true;
 }
 
+CBarRadiusLinks* g_pBarRadiusLinks = nullptr;
+
 void CBarMenuBase::Term() {
+  // A menu that closes leaves no placement preview behind.
+  if (g_pBarRadiusLinks && g_pBarRadiusLinks->GetRadiusType() == BARRADIUS_PLACEMENT) g_pBarRadiusLinks->Deactivate();
   RemoveSprites();
   RemoveGuiButtons();
   Clear();
