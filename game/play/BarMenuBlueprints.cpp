@@ -6,6 +6,7 @@
 #include "game/app/GameUtils.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuPlotCommon.h"
 #include "game/play/BarMenuProgress.h"
 #include "game/play/BarMenuRes.h"
 #include "game/sim/HouseData.h"
@@ -50,11 +51,7 @@ int FirstX(int nSlots, int nPitch, int nMinX) {
   return x < nMinX ? nMinX : x;
 }
 
-void ModelPicture(CBarMenuBase* pMenu, int nModel) {
-  char sSet[64];
-  snprintf(sSet, sizeof(sSet), "GAME_BAR_HOUSES_MODELS_HOUSE%i", nModel);
-  pMenu->DrawPicture(sSet, 1);
-}
+void ModelPicture(CBarMenuBase* pMenu, int nModel) { BarMenu_DrawModelPicture(*pMenu, nModel, 1, false); }
 
 void DrawKeyAs(CBarMenuBase* pMenu, bool (CBarMenuBase::*pDraw)(const char*), const char* sKey) {
   char sText[256];
@@ -253,7 +250,8 @@ bool CBarMenuBlueprintsModels::RenderPlate_Ex(int nModel) {
   const bool bHouses = t.nType == BARMENU_BLUEPRINTSHOUSES;
   char sKey[64], sText[256], sUpper[65], sName[61];
   snprintf(sName, sizeof(sName), "%s", HD_GetNameForModel(nModel) ? HD_GetNameForModel(nModel) : "");
-  BarMenu_Upper(sName, sUpper, sizeof(sUpper));
+  snprintf(sUpper, sizeof(sUpper), "%s", sName);
+  BarMenu_Upper(sUpper);
   Key("10", sKey, sizeof(sKey));
   zifsprintf(sText, sKey, static_cast<const char*>(sUpper));
   DrawHeaderText(sText);

@@ -1,6 +1,5 @@
 #include "game/play/BarMenuProgress.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/SpriteUtils.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuPlotCommon.h"
 #include "game/sim/BarSounds.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalMgr.h"
@@ -63,8 +63,9 @@ bool AddMeter(DWORD dwID, int x, int y, const char* sLogic, const char* sSet, vo
 template <size_t N>
 void FormatWithUpperName(char (&sOut)[N], const char* sKey, const char* sName, int nMaxName) {
   char sUpper[65];
-  BarMenu_Upper(sName, sUpper, nMaxName + 1 < int(sizeof(sUpper)) ? nMaxName + 1 : int(sizeof(sUpper)));
-  zifsprintf(sOut, sKey, sUpper);
+  snprintf(sUpper, sizeof(sUpper), "%.*s", nMaxName, sName ? sName : "");
+  BarMenu_Upper(sUpper);
+  zifsprintf(sOut, sKey, static_cast<const char*>(sUpper));
 }
 
 // What the two job meters share once their state-0 step is done: nothing
@@ -88,13 +89,6 @@ int StepJobMeter(CSprite* pSprite, CLogic* pLogic, bool bHideIdle) {
 
 int BarMenu_GetMeterFill(int nWidth, float fPercent) {
   return int(Utils_ScaleToRangeFloat(0.0f, 100.0f, 0.0f, float(nWidth), fPercent) + 0.5f);
-}
-
-void BarMenu_Upper(const char* sText, char* sOut, int nSize) {
-  if (!sOut || nSize <= 0) return;
-  int i = 0;
-  for (; sText && sText[i] && i < nSize - 1; i++) sOut[i] = char(toupper((unsigned char)sText[i]));
-  sOut[i] = 0;
 }
 
 // --- money and goals ------------------------------------------------------------
@@ -287,8 +281,7 @@ bool CBarMenuJobInProgress::Update() {
 }
 
 bool CBarMenuJobInProgress::RenderPlate() {
-  CBarMenuBase::RenderPlate();
-  DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
+  BarMenu_BeginPlotPlate(*this);
   CMapPlot* pPlot = GetSelectedPlot();
   if (!pPlot || !GetSelectedHouse()) return false;
   switch (pPlot->GetJobType()) {
@@ -363,11 +356,7 @@ bool CBarMenuJobInProgress::DrawPicture() {
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse) return false;
   const int nModel = pPlot->GetJobType() == JOBTYPE_CONSTRUCT ? pPlot->GetJobData() : pHouse->GetModel();
-  char sSet[64];
-  snprintf(sSet, sizeof(sSet), "GAME_BAR_HOUSES_MODELS_HOUSE%i", nModel);
-  const bool bDrawn = DrawPicture(sSet, pHouse->GetOwner());
-  DrawHouseIcons();
-  return bDrawn;
+  return BarMenu_DrawModelPicture(*this, nModel, pHouse->GetOwner(), true);
 }
 
 bool CBarMenuJobInProgress::RenderPlate_Repair() {

@@ -145,5 +145,3 @@ int BarMenuTabFlashLogic(CDynamic* pObj);
 
 // The fill of a meter image w pixels wide at a percent (0..100), rounded.
 int BarMenu_GetMeterFill(int nWidth, float fPercent);
-// The name in capitals into out (size bytes, always terminated).
-void BarMenu_Upper(const char* sText, char* sOut, int nSize);

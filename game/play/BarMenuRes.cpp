@@ -10,6 +10,7 @@
 #include "game/hints/Sounds.h"
 #include "game/play/BarMenuBlueprints.h"
 #include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuPlotCommon.h"
 #include "game/play/BarMenuProgress.h"
 #include "game/play/PlayParts.h"
 #include "game/sim/HouseData.h"
@@ -55,12 +56,6 @@ void DrawBody(CBarMenuBase* pMenu, const char* sKey, const char* sDiscountKey, b
   pMenu->DrawBodyText(sBody);
 }
 
-void RemoveControls(int nFirst, int nCount) {
-  CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
-  if (!pGui) return;
-  for (int i = 0; i < nCount; i++) pGui->RemoveControl(nFirst + i);
-}
-
 CBarMenuBase* MakeWorkers() { return new CBarMenuWorkers; }
 CBarMenuBase* MakeMaterials() { return new CBarMenuMaterials; }
 CBarMenuBase* MakeMoney() { return new CBarMenuMoney; }
@@ -75,12 +70,6 @@ CBarMenuBase* MakeBlueprintsShops() { return new CBarMenuBlueprintsShops; }
 CBarMenuBase* MakeBlueprintsAdvanced() { return new CBarMenuBlueprintsAdvanced; }
 
 }  // namespace
-
-bool BarMenu_IsTutorialRunning() {
-  if (!g_LevelMgr.IsTutorialLevel()) return false;
-  CTipPart* pTips = PlayTips();
-  return pTips && pTips->IsTutorialActive();
-}
 
 bool BarMenu_ForemanSays(const char* sTopic) {
   CPersonPart* pWorker = PlayWorker();
@@ -125,7 +114,7 @@ bool CBarMenuWorkers::AddGuiButtons() {
   return true;
 }
 
-void CBarMenuWorkers::RemoveGuiButtons() { RemoveControls(kFirstWorkerID, RD_NUM_WORKER_PRODUCTS); }
+void CBarMenuWorkers::RemoveGuiButtons() { BarMenu_RemoveControls({3004, 3005, 3006}); }
 
 bool CBarMenuWorkers::OnCommand(int nID) {
   if (!IsWorkerButton(nID)) return false;
@@ -202,7 +191,7 @@ bool CBarMenuMaterials::AddGuiButtons() {
   return true;
 }
 
-void CBarMenuMaterials::RemoveGuiButtons() { RemoveControls(kFirstMaterialID, RD_NUM_MATERIAL_PRODUCTS); }
+void CBarMenuMaterials::RemoveGuiButtons() { BarMenu_RemoveControls({3008, 3009, 3010, 3011, 3012, 3013}); }
 
 bool CBarMenuMaterials::OnCommand(int nID) {
   if (!IsMaterialButton(nID)) return false;

@@ -53,9 +53,6 @@ class CBarMenuMaterials : public CBarMenuBase {
   bool RenderPlate_Ex(int nProduct);
 };
 
-// Whether the tutorial of a tutorial level is running (bar buttons then
-// keep quiet about disabled clicks).
-bool BarMenu_IsTutorialRunning();
 // The foreman says the topic; false when he would not (already talking,
 // no such topic, or no foreman in this build).
 bool BarMenu_ForemanSays(const char* sTopic);
