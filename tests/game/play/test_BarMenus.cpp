@@ -29,6 +29,7 @@
 #include "game/play/BarTab.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/sim/House.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/MapMgr.h"
@@ -288,7 +289,7 @@ TEST_F(BarMenusTest, TutorialLevelSellsOnlyTheSmallestLoadAndTheForemanSaysWhy) 
   ASSERT_TRUE(RunUntil([] { return g_Bar.GetCurMenuType() == BARMENU_MATERIALS; }, 20000));
 }
 
-TEST_F(BarMenusTest, BrokeOutsideTheTutorialTheForemanSaysWhyForEveryShop) {
+TEST_F(BarMenusTest, BrokeTheForemanSaysWhyAndOwnedMillsShowTheDiscount) {
   ASSERT_NO_FATAL_FAILURE(Play(12));
   g_Player.SubMoney(g_Player.GetMoney());
   const struct {
@@ -305,10 +306,10 @@ TEST_F(BarMenusTest, BrokeOutsideTheTutorialTheForemanSaysWhyForEveryShop) {
     EXPECT_EQ(std::vector<std::string>{c.sTopic}, H().worker.talk);
     EXPECT_EQ(c.nMenu, g_Bar.GetCurMenuType());
   }
-}
 
-TEST_F(BarMenusTest, DiscountPicturesFollowTheBuildingsThatHalveThePrices) {
-  ASSERT_NO_FATAL_FAILURE(Play(12));
+
+  // Discounts follow the buildings that halve the prices.
+  g_Player.AddMoney(500000, false);
   Command(BARCMD_TAB_MATERIALS);
   EXPECT_EQ("GAME_BAR_RES_BUTTONS_MATERIALS_MAT1", ButtonSet(3008));
   ASSERT_NO_FATAL_FAILURE(Own(HOUSE_MODEL_RECYCLING));
@@ -330,7 +331,7 @@ TEST_F(BarMenusTest, DiscountPicturesFollowTheBuildingsThatHalveThePrices) {
   EXPECT_EQ("GAME_BAR_RES_BUTTONS_WORKERS_WORK3_DISCOUNT", ButtonSet(3006));
 }
 
-TEST_F(BarMenusTest, BlueprintRowsSitInTheirSlotsWithTheBackButtonLast) {
+TEST_F(BarMenusTest, BlueprintRowsSitInTheirSlotsAndTheRentMeterWaitsForAHouse) {
   ASSERT_NO_FATAL_FAILURE(Play(1, 1));  // casual: every model has its button
   const struct {
     int nMenu;
@@ -365,27 +366,43 @@ TEST_F(BarMenusTest, BlueprintRowsSitInTheirSlotsWithTheBackButtonLast) {
     Click(c[0], 704);
     EXPECT_EQ(c[2], g_Bar.GetCurMenuType());
   }
+
+  // The money tab: the rent meter hides while the player owns no house
+  // (the town takes the player's houses over for this).
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->IsOwnedByPlayer() && p->GetHouseType() == HOUSE_TYPE_HOUSE) p->GetHouse()->SetOwner(0);
+  }
+  Command(BARCMD_TAB_MONEY);
+  ASSERT_EQ(BARMENU_MONEY, g_Bar.GetCurMenuType());
+  EXPECT_EQ(BARTAB_MONEY, g_Bar.GetCurrentTabType());
+  ASSERT_TRUE(RunUntil([] { return g_Player.IsGettingMoney(); }, 2000));
+  Step();
+  CSprite* pRent = Meter(BARMENU_METER_MONEY_ID);
+  ASSERT_NE(nullptr, pRent);
+  EXPECT_EQ(330, pRent->GetX());
+  EXPECT_EQ(699, pRent->GetY());
+  ASSERT_EQ(0, g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSE_TYPE_HOUSE));
+  EXPECT_TRUE(pRent->IsDrawFlagSet(VISUAL_HIDDEN));
+  ASSERT_NO_FATAL_FAILURE(Own(HOUSE_MODEL_1BR));
+  Step();
+  EXPECT_FALSE(pRent->IsDrawFlagSet(VISUAL_HIDDEN));
 }
 
-TEST_F(BarMenusTest, CampaignLocksShowLockedPicturesAndTheForemanSaysWhy) {
-  ASSERT_NO_FATAL_FAILURE(Play(3));
-  g_Player.AddMoney(1000000, false);
-  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_BLUEPRINTSHOUSES, false));
-  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_BUNGALOW_OWNED", ButtonSet(3101));
-  EXPECT_TRUE(Button(3101)->IsDisabled());
-  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_FARMHOUSE_LOCKED", ButtonSet(3102));
-  EXPECT_TRUE(Button(3102)->IsDisabled());
-  H().worker.talk.clear();
-  ClickDisabled(482, 704);
-  ClickDisabled(400, 704);
-  EXPECT_EQ((std::vector<std::string>{"Worker_BlueprintLocked", "Worker_BlueprintAlreadyOwned"}), H().worker.talk);
-}
-
-TEST_F(BarMenusTest, BoughtBlueprintIsDraftedThenOwned) {
+TEST_F(BarMenusTest, LockedAndOwnedBlueprintsSayWhyAndABoughtOneIsDraftedThenOwned) {
   ASSERT_NO_FATAL_FAILURE(Play(4));
   g_Player.AddMoney(1000000, false);
   ASSERT_TRUE(g_Bar.SetMenu(BARMENU_BLUEPRINTSHOUSES, false));
-  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_FARMHOUSE", ButtonSet(3102));  // unlocked after level 3
+  // Locked through level 6, owned from the start, and the foreman says why.
+  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_BUNGALOW_OWNED", ButtonSet(3101));
+  EXPECT_TRUE(Button(3101)->IsDisabled());
+  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_TOWNHOME_LOCKED", ButtonSet(3103));
+  EXPECT_TRUE(Button(3103)->IsDisabled());
+  H().worker.talk.clear();
+  ClickDisabled(564, 704);
+  ClickDisabled(400, 704);
+  EXPECT_EQ((std::vector<std::string>{"Worker_BlueprintLocked", "Worker_BlueprintAlreadyOwned"}), H().worker.talk);
+  EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_FARMHOUSE", ButtonSet(3102));  // locked through level 3 only
   ASSERT_FALSE(Button(3102)->IsDisabled());
   const int nMoney = g_Player.GetMoney();
   Click(482, 704);
@@ -393,8 +410,7 @@ TEST_F(BarMenusTest, BoughtBlueprintIsDraftedThenOwned) {
   EXPECT_EQ(nMoney - 30000, g_Player.GetMoney());
   ASSERT_NE(nullptr, Meter(BARMENU_METER_BLUEPRINT_ID));
   EXPECT_EQ(634, Meter(BARMENU_METER_BLUEPRINT_ID)->GetX());
-  // While drafting, the tab opens the drafting menu, and every other
-  // blueprint waits.
+  // While drafting, the tab opens the drafting menu.
   Command(BARCMD_TAB_BLUEPRINTS);
   EXPECT_EQ(BARMENU_BLUEPRINTDRAFT, g_Bar.GetCurMenuType());
   ASSERT_TRUE(RunUntil([] { return g_Bar.GetCurMenuType() == BARMENU_BLUEPRINTS; }, 10000));
@@ -402,25 +418,6 @@ TEST_F(BarMenusTest, BoughtBlueprintIsDraftedThenOwned) {
   ASSERT_TRUE(g_Bar.SetMenu(BARMENU_BLUEPRINTSHOUSES, false));
   EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_FARMHOUSE_OWNED", ButtonSet(3102));
   EXPECT_TRUE(Button(3102)->IsDisabled());
-}
-
-TEST_F(BarMenusTest, RentMeterHidesUntilThePlayerOwnsAHouse) {
-  ASSERT_NO_FATAL_FAILURE(Play(12));
-  Command(BARCMD_TAB_MONEY);
-  ASSERT_EQ(BARMENU_MONEY, g_Bar.GetCurMenuType());
-  EXPECT_EQ(BARTAB_MONEY, g_Bar.GetCurrentTabType());
-  ASSERT_TRUE(RunUntil([] { return g_Player.IsGettingMoney(); }, 2000));
-  Step();
-  CSprite* pMeter = Meter(BARMENU_METER_MONEY_ID);
-  ASSERT_NE(nullptr, pMeter);
-  EXPECT_EQ(330, pMeter->GetX());
-  EXPECT_EQ(699, pMeter->GetY());
-  if (g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSE_TYPE_HOUSE) == 0) {
-    EXPECT_TRUE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
-    ASSERT_NO_FATAL_FAILURE(Own(HOUSE_MODEL_1BR));
-  }
-  Step();
-  EXPECT_FALSE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
 }
 
 TEST_F(BarMenusTest, JobMenuFollowsTheJobThenHandsOverToThePlotsMenu) {
