@@ -6,6 +6,8 @@
 #include "game/hints/TipMgr.h"
 #include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayEventPart.h"
@@ -29,5 +31,7 @@ int main() {
   TopBar_Install();
   BarMenuBuilding_Register();
   BarMenuOffer_Register();
+  BarMenu_RegisterPlotMenus();
+  BarMenuRes_Register();
   return Game_Main();
 }

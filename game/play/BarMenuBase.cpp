@@ -13,8 +13,10 @@
 #include "game/app/LogicLinks.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/User.h"
+#include "game/hints/Person.h"
 #include "game/play/Bar.h"
 #include "game/play/BarPlayLinks.h"
+#include "game/play/BarRadiusLinks.h"
 #include "game/play/BarTab.h"
 #include "game/sim/House.h"
 #include "game/sim/MapMgr.h"
@@ -85,7 +87,11 @@ bool CBarMenuBase::Init(int nType) {
   return true;
 }
 
+CBarRadiusLinks* g_pBarRadiusLinks = nullptr;
+
 void CBarMenuBase::Term() {
+  // A menu that closes leaves no placement preview behind.
+  if (g_pBarRadiusLinks && g_pBarRadiusLinks->GetRadiusType() == BARRADIUS_PLACEMENT) g_pBarRadiusLinks->Deactivate();
   RemoveSprites();
   RemoveGuiButtons();
   Clear();
@@ -113,7 +119,9 @@ bool CBarMenuBase::Update() {
     m_nMouseID = nID;
     OnButtonHoverChange(nID);
   }
-  const bool bClick = g_pLogicLinks && g_pLogicLinks->IsLeftClick();
+  // The raw click: the GUI takes a click on a disabled control (and clears
+  // the play screen's left click), yet the player is owed an answer.
+  const bool bClick = g_bRawLeftClick;
   if (bClick && bInBand && nID != 0 && Sim_GetPlaySubState() == SIM_SUBSTATE_PLAY) {
     CZepGuiCtrl* pCtrl = pGui->GetControlFromID(nID);
     if (pCtrl && pCtrl->IsDisabled()) OnDisabledButtonClick(m_nMouseID);

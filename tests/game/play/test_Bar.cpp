@@ -9,6 +9,7 @@
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
+#include "game/hints/Person.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuBase.h"
 #include "game/play/BarPlayLinks.h"
@@ -289,9 +290,10 @@ TEST_F(BarTest, HoverBandAndDisabledClicks) {
   g_Bar.Update();
   EXPECT_EQ(g_Bar.GetMenuMouseID(), 0);
 
-  // A click on the disabled button in the band, in and out of normal play.
+  // A click on the disabled button in the band, in and out of normal play:
+  // the GUI has taken it, so only the raw click is left.
   Pointer(500, 700);
-  m_Links.bLeft = true;
+  g_bRawLeftClick = true;
   m_Links.nSubState = 4;
   g_Bar.Update();
   EXPECT_TRUE(CTestMenu::disabledClicks.empty());
@@ -301,6 +303,7 @@ TEST_F(BarTest, HoverBandAndDisabledClicks) {
   Pointer(400, 700);
   g_Bar.Update();
   EXPECT_EQ(CTestMenu::disabledClicks.size(), 1u);
+  g_bRawLeftClick = false;
 }
 
 TEST_F(BarTest, DataChangesInOneFrameRebuildOnce) {

@@ -1,7 +1,7 @@
 // The bottom bar drawn by the real game on its window from the content
 // pack, under level 1's town: the bar with the plot tab in front, the five
-// tab headers with the player's resources written into them, and a header
-// that lights up under the pointer.
+// tab headers with the player's resources written into them, a header
+// that lights up under the pointer, and the shops and progress menus.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +18,8 @@
 #include "game/app/LogicLinks.h"
 #include "game/app/StateMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuProgress.h"
+#include "game/play/BarMenuRes.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
@@ -210,6 +212,90 @@ TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
       if (c[0] > 220 && c[1] > 220 && c[2] > 220) nLight++;
     }
   EXPECT_GT(nLight, 10) << "the money header shows the player's money";
+  g_StateMgr.Term();
+}
+
+// The shops and progress menus of the real game, with a pointer the test
+// places: level 1's house blueprints with the pointer on a locked one, then
+// two workers being hired with the meter part way.
+class ShopsWindowTest : public BarPlayWindowTest {
+ protected:
+  void SetUp() override {
+    BarPlayWindowTest::SetUp();
+    if (IsSkipped()) return;
+    BarMenuRes_Register();
+    g_pLogicLinks = &m_Pointer;
+  }
+  void TearDown() override {
+    BarPlayWindowTest::TearDown();
+    g_pLogicLinks = nullptr;
+    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
+  }
+  gwtest::WindowShot Shot(const char* sName) {
+    gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
+    return shot;
+  }
+  CPointer m_Pointer;
+};
+
+int Brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_NE(nullptr, GameWindow());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 200 && g_nPlaySubState != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_nPlaySubState);
+  g_Player.AddMoney(200000, false);
+
+  // The house blueprints, the pointer on the locked Farmhouse.
+  m_Pointer.x = 482;
+  m_Pointer.y = 704;
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_BLUEPRINTSHOUSES, false));
+  for (int i = 0; i < 3; i++) Frame();
+  ASSERT_EQ(3102, g_Bar.GetMenuMouseID());
+  gwtest::WindowShot shot = Shot("bar-blueprints.ppm");
+  ASSERT_EQ(768, shot.h);
+  // The locked button is grey, the owned Bungalow green, the Back button
+  // warm; the plate's header is written in white.
+  const Rgb locked = shot.At(452, 700), owned = shot.At(370, 700), back = shot.At(892, 695);
+  EXPECT_LT(std::abs(locked[0] - locked[2]), 40) << "grey";
+  EXPECT_GT(owned[1], owned[0] + 20) << "green";
+  EXPECT_GT(back[0], back[2] + 60) << "warm";
+  int nLight = 0;
+  for (int x = 20; x < 400; x++)
+    for (int y = 650; y < 670; y++)
+      if (Brightness(shot.At(x, y)) > 3 * 220) nLight++;
+  EXPECT_GT(nLight, 40) << "the header names the blueprint";
+
+  // Two workers hired: the progress menu with its meter part way.
+  m_Pointer.x = 900;
+  m_Pointer.y = 300;
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_WORKERS, false));
+  ASSERT_TRUE(g_Bar.OnCommand(3005));
+  ASSERT_TRUE(g_Player.IsGettingWorkers());
+  // The shop has posted 45223 with 6; the play screen's command table
+  // opens that menu.
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_WORKERSHIRE, false));
+  for (int i = 0; i < 400 && g_Player.GetWorkersResGet()->GetPercentComplete() < 40; i++) Frame();
+  Frame();
+  gwtest::WindowShot hiring = Shot("bar-hiring.ppm");
+  const int nPercent = g_Player.GetWorkersResGet()->GetPercentComplete();
+  ASSERT_GE(nPercent, 40);
+  ASSERT_LT(nPercent, 70);
+  // Left of the meter's middle the blue fill, right of it the dark trough.
+  const Rgb filled = hiring.At(635 - 80, 715), empty = hiring.At(635 + 80, 715);
+  EXPECT_GT(filled[2], filled[0] + 40) << "blue fill";
+  EXPECT_LT(Brightness(empty), Brightness(filled) - 100) << "dark trough";
   g_StateMgr.Term();
 }
 

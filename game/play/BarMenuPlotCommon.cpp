@@ -1,0 +1,56 @@
+#include "game/play/BarMenuPlotCommon.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "game/play/PlayParts.h"
+#include "game/sim/House.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapPlot.h"
+#include "lib/gui/ZepGuiMgr.h"
+
+bool BarMenu_IsTutorialRunning() {
+  if (!g_LevelMgr.IsTutorialLevel()) return false;
+  CTipPart* pTips = g_PlayParts.pTips;
+  return pTips && pTips->IsTutorialActive();
+}
+
+void BarMenu_WorkerSay(const char* sTopic) {
+  if (CPersonPart* pWorker = PlayWorker()) pWorker->StartTalking(sTopic, 0);
+}
+
+void BarMenu_RemoveControls(std::initializer_list<int> ids) {
+  CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
+  if (!pGui) return;
+  for (int nID : ids) pGui->RemoveControl(nID);
+}
+
+void BarMenu_Upper(char* s) {
+  for (; s && *s; s++) *s = (char)toupper((unsigned char)*s);
+}
+
+bool BarMenu_DrawPlotHeader(CBarMenuBase& menu, CMapPlot* pPlot) {
+  CHouse* pHouse = pPlot ? pPlot->GetHouse() : nullptr;
+  if (!pHouse) return false;
+  char sName[64], sText[128];
+  snprintf(sName, sizeof(sName), "%s", pHouse->GetName());
+  if (pPlot->GetState() != PLOTSTATE_NORMAL)
+    snprintf(sText, sizeof(sText), "%s (%s)", sName, pPlot->GetStateName());
+  else
+    snprintf(sText, sizeof(sText), "%s", sName);
+  BarMenu_Upper(sText);
+  return menu.DrawHeaderText(sText);
+}
+
+bool BarMenu_DrawModelPicture(CBarMenuBase& menu, int nModel, int nOwner, bool bIcons) {
+  char sSet[64];
+  snprintf(sSet, sizeof(sSet), "GAME_BAR_HOUSES_MODELS_HOUSE%i", nModel);
+  const bool bDrawn = menu.DrawPicture(sSet, nOwner);
+  if (bIcons) menu.DrawHouseIcons();
+  return bDrawn;
+}
+
+bool BarMenu_BeginPlotPlate(CBarMenuBase& menu) {
+  menu.CBarMenuBase::RenderPlate();
+  return menu.DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
+}

@@ -1,0 +1,47 @@
+// Small pieces the plot-tab menus (plot, construct, house, paint) share: the
+// foreman's refusals, the plot's header and picture, and button texts made
+// from language keys.
+#pragma once
+
+#include <initializer_list>
+
+#include "game/app/GameUtils.h"
+#include "game/play/BarMenuBase.h"
+
+class CMapPlot;
+class CHouse;
+
+// The bar's plot tab.
+#define BARTAB_PLOT_TYPE 5
+// Every bar button row is centred on this line, with its hit area widened.
+#define BARMENU_BUTTON_Y 704
+#define BARMENU_BUTTON_WIDEN 5
+
+// A level's tutorial is running: disabled clicks go unanswered then.
+bool BarMenu_IsTutorialRunning();
+// The foreman speaks the topic (nothing while the foreman is not part of
+// the play screen).
+void BarMenu_WorkerSay(const char* sTopic);
+// Removes the controls from the play screen's GUI manager, present or not.
+void BarMenu_RemoveControls(std::initializer_list<int> ids);
+// Upper-cases the text in place.
+void BarMenu_Upper(char* s);
+// The building's name, and the plot state's name in parentheses when the
+// plot is not in its normal state, upper-cased, as the menu's header.
+bool BarMenu_DrawPlotHeader(CBarMenuBase& menu, CMapPlot* pPlot);
+// The bar picture of the model (frame: the owner), then the building's
+// status icons when bIcons.
+bool BarMenu_DrawModelPicture(CBarMenuBase& menu, int nModel, int nOwner, bool bIcons);
+
+// The button text of the key formatted with the arguments (the key's text
+// must take them, or nothing is drawn and the key is logged).
+template <class... Args>
+bool BarMenu_DrawButtonTextZif(CBarMenuBase& menu, const char* sKey, const Args&... args) {
+  if (!sKey) return false;
+  char sText[256];
+  zifsprintf(sText, sKey, args...);
+  return menu.DrawButtonText(sText);
+}
+
+// Cleans the plate and lays the plot tab's panel on it.
+bool BarMenu_BeginPlotPlate(CBarMenuBase& menu);
