@@ -31,6 +31,7 @@ class CBarPart {
   virtual void OnDataChange() = 0;
   virtual void DoTabArrivalSplash(int nTab) = 0;
   virtual void DisableAllInput() = 0;
+  virtual void EnableAllInput() = 0;
   virtual void SetIgnoreMouseEvents() = 0;
   virtual bool OnLButtonDown(UINT nFlags, int x, int y) = 0;
   virtual bool OnLButtonUp(UINT nFlags, int x, int y) = 0;
@@ -94,6 +95,8 @@ class CSignPart {
   virtual bool ExistConfettiSprites() = 0;
   virtual void DoStarBurst(int nKind) = 0;
   virtual void OnScreenChange() = 0;
+  // A sign's button (19501..19508): true when it ended the sign.
+  virtual bool OnCommand(int nID) = 0;
 };
 
 class CAmbientPart {

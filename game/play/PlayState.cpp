@@ -623,6 +623,8 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
 }
 
 BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
+  if (CSignPart* pSigns = g_PlayParts.pSigns)
+    if (pSigns->OnCommand(nID)) return 1;
   switch (nID) {
     case PLAYCMD_SETSUBSTATE:
     case PLAYCMD_SIGNSUBSTATE:

@@ -78,6 +78,7 @@ class PlayRecSigns : public CSignPart {
   void StartConfetti() override { nConfetti++; }
   void EndConfetti(bool) override {}
   bool ExistConfettiSprites() override { return false; }
+  bool OnCommand(int) override { return false; }
   void DoStarBurst(int nKind) override { bursts.push_back(nKind); }
   void OnScreenChange() override {}
   bool bActive = false;
@@ -144,6 +145,7 @@ class PlayRecBar : public CBarPart {
   void OnDataChange() override {}
   void DoTabArrivalSplash(int) override {}
   void DisableAllInput() override { bInputOff = true; }
+  void EnableAllInput() override { bInputOff = false; }
   void SetIgnoreMouseEvents() override {}
   bool OnLButtonDown(UINT, int, int y) override { return bTakeClicksBelow600 && y >= 600; }
   bool OnLButtonUp(UINT, int, int) override { return false; }
