@@ -77,6 +77,9 @@ const DWORD kRatingArrowMs = 2000;
 const int kRatingArrowMaxLevel = 10;
 const int kSignContinueRate = SIGNCMD_RATE_CONTINUE;
 
+const SignCues s_GameCues = {Sounds_SignFall, Sounds_SignDock, Sounds_SignConfettiAppear, Sounds_SignRatingsAppear};
+SignCues s_Cues = s_GameCues;
+
 CDynamicMgr* Dyn() { return g_Trov.GetDynamicMgr(); }
 
 CSprite* SignSprite() { return Dyn() ? Dyn()->GetSpriteFromID(SIGN_SPRITE_ID) : nullptr; }
@@ -108,10 +111,10 @@ CZepFuncSimpProjectileYFlip* StarPath(CLogic* pLogic) {
 void Dock(CSprite* pSprite, CLogic* pLogic, CSignBase* pSign) {
   pSprite->SetY(SIGN_DOCK_Y);
   if (pSign->GetType() == SIGN_PASS) {
-    Sounds_SignConfettiAppear();
+    s_Cues.pConfettiAppear();
     SignLinks()->ScaleMusicTrackVolume(25, 3000);
   } else if (pSign->GetType() == SIGN_RATE) {
-    Sounds_SignRatingsAppear();
+    s_Cues.pRatingsAppear();
   }
   pLogic->SetState(SIGNLOGIC_DOCKED);
   pLogic->SetTimeDelay(kRestMs);
@@ -303,7 +306,7 @@ int SignLogic(CDynamic* pObj) {
     case SIGNLOGIC_FALLING: {
       Show(pSprite);
       if (dwNow >= v[kSignFadeStart] && !v[kSignOnce]) {
-        Sounds_SignFall();
+        s_Cues.pFall();
         pSign->PlayFallSound();
         v[kSignOnce] = 1;
       }
@@ -313,7 +316,7 @@ int SignLogic(CDynamic* pObj) {
         pSprite->SetY(y);
         const int nSegment = pPath->GetSegment((int)dwNow);
         if (nSegment != (int)v[kSignSegment] && nSegment > 0) {
-          if (pSprite->GetY() > 0 && nSegment == 2) Sounds_SignDock();
+          if (pSprite->GetY() > 0 && nSegment == 2) s_Cues.pDock();
           v[kSignSegment] = (DWORD)nSegment;
         }
       }
@@ -605,6 +608,8 @@ const NamedLogic s_aryLogics[] = {
     {"SignStarBurstLogic", SignStarBurstLogic},
 };
 }  // namespace
+
+void SignLogics_SetCues(const SignCues* pCues) { s_Cues = pCues ? *pCues : s_GameCues; }
 
 void SignLogics_Register() {
   for (const NamedLogic& l : s_aryLogics) Logics_SetFunction(l.sName, l.pFunc);

@@ -52,6 +52,18 @@ CSprite* AddTipArrowSprite(int x, int y, int nDir, bool bStay, DWORD dwDelay);
 // Hands a star's flight path (owned from here) and times to its sprite.
 void SignLogics_SetStarBurstPath(CSprite* pSprite, CZepFuncSimpProjectileYFlip* pPath, DWORD dwStart, DWORD dwEnd);
 
+// The sound cues the board plays as it falls, docks and settles: the
+// game's Sounds_SignFall, Sounds_SignDock, Sounds_SignConfettiAppear and
+// Sounds_SignRatingsAppear. Tests may put others in their place (null puts
+// the game's back).
+struct SignCues {
+  BOOL (*pFall)();
+  BOOL (*pDock)();
+  BOOL (*pConfettiAppear)();
+  BOOL (*pRatingsAppear)();
+};
+void SignLogics_SetCues(const SignCues* pCues);
+
 // The logics join the game's list of named logics (once before start-up);
 // Unregister takes them out again.
 void SignLogics_Register();
