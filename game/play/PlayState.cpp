@@ -622,24 +622,6 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
   return 1;
 }
 
-BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
-  if (CSignPart* pSigns = g_PlayParts.pSigns)
-    if (pSigns->OnCommand(nID)) return 1;
-  switch (nID) {
-    case PLAYCMD_SETSUBSTATE:
-    case PLAYCMD_SIGNSUBSTATE:
-      SetSubState((int)lParam);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-BOOL CPlayState::OnKeyDown(UINT, LPARAM) {
-  g_bKeyDown = true;
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Leaving the state
 
