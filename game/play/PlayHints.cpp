@@ -1,5 +1,6 @@
 #include "game/play/PlayHints.h"
 
+#include "game/app/GameUtils.h"
 #include "game/hints/Person.h"
 #include "game/hints/TalkMgr.h"
 #include "game/hints/TipLinks.h"
@@ -48,6 +49,10 @@ class CTipPlayPart : public CTipPart {
   void ReInitForLevel(int nLevel) override { g_TipMgr.ReInitForLevel(nLevel); }
   void Update() override { g_TipMgr.Update(); }
   bool IsTutorialActive() override { return g_TipMgr.IsTutorialActive(); }
+  // The tutorial's scripts are not in this build yet: nothing to skip.
+  void SkipTutorialInstructions() override {
+    Utils_LogTrace("The tutorial is not part of this build: its instructions cannot be skipped\n");
+  }
 };
 
 // The tips' view of the play screen. Whether the goals are met is the goal
