@@ -47,3 +47,8 @@ void PlaySigns_Install() {
   if (!g_PlayParts.pSigns) g_PlayParts.pSigns = &s_SignPart;
   if (!g_pSignLinks) g_pSignLinks = &s_SignLinks;
 }
+
+void PlaySigns_Uninstall() {
+  if (g_PlayParts.pSigns == &s_SignPart) g_PlayParts.pSigns = nullptr;
+  if (g_pSignLinks == &s_SignLinks) g_pSignLinks = nullptr;
+}

@@ -3,5 +3,7 @@
 // clocks, the music).
 #pragma once
 
-// Installs both where none is installed yet.
+// Installs both where none is installed yet; Uninstall takes out what
+// Install put in (tests).
 void PlaySigns_Install();
+void PlaySigns_Uninstall();

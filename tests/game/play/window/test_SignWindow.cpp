@@ -1,0 +1,141 @@
+// The intro sign of level 1 in the real game on its window: a new game
+// starts level 1, the mayor's board falls onto the town and docks with his
+// words on it, and a click on its Continue button (a real mouse click
+// through SDL) lets the level begin once the board has faded.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlaySigns.h"
+#include "game/play/PlayState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/PlotLogics.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+using gwtest::GameWindow;
+using gwtest::Rgb;
+
+// Near-white pixels of the rectangle: the board's words (white with a dark
+// shadow on the wooden board).
+int WhiteTextPixels(const gwtest::WindowShot& s, int l, int t, int r, int b) {
+  int n = 0;
+  for (int y = t; y < b; y++)
+    for (int x = l; x < r; x++) {
+      const Rgb p = s.At(x, y);
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) n++;
+    }
+  return n;
+}
+
+class SignWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    // The play screen as the program puts it together: its people, talk,
+    // tips and signs.
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    SignLogics_Register();
+    PlayHints_Install();
+    PlaySigns_Install();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    PlaySigns_Uninstall();
+    PlayHints_Uninstall();
+    SignLogics_Unregister();
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+  // Frames until the sign sprite's logic is in the state (at most n frames).
+  bool FramesUntilSign(DWORD dwState, int n) {
+    for (int i = 0; i < n; i++) {
+      if (Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, dwState)) return true;
+      Frame();
+    }
+    return false;
+  }
+  static void Save(const gwtest::WindowShot& shot, const char* sName) {
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());
+  ASSERT_TRUE(g_SignMgr.IsSignActive());
+  const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+
+  // Docked: the board stands in the middle with the mayor's words.
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+  for (int i = 0; i < 12; i++) Frame();  // past the rest
+  const gwtest::WindowShot docked = gwtest::CaptureWindow(GameWindow());
+  Save(docked, "sign-intro-level1.ppm");
+  ASSERT_EQ(1024, docked.w);
+  EXPECT_GT(gwtest::Changed(before, docked, 280, 100, 745, 530), 150000) << "the board";
+  EXPECT_GT(WhiteTextPixels(docked, 330, 210, 745, 380), 1500) << "the words";
+  EXPECT_EQ(0, WhiteTextPixels(before, 330, 210, 745, 380));
+  EXPECT_GT(gwtest::Changed(before, docked, 460, 530, 565, 570), 2500) << "the Continue button";
+
+  // A click on Continue: the board fades, then the level begins.
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
+  Frame();
+  EXPECT_FALSE(g_SignMgr.IsSignActive());
+  EXPECT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState()) << "nothing before the fade";
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  Frame();
+  EXPECT_FALSE(Utils_ExistSpriteID(SIGN_SPRITE_ID));
+  const gwtest::WindowShot playing = gwtest::CaptureWindow(GameWindow());
+  Save(playing, "sign-intro-level1-gone.ppm");
+  EXPECT_EQ(0, WhiteTextPixels(playing, 330, 210, 745, 380)) << "the board is gone";
+
+  g_StateMgr.Term();
+  EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+}  // namespace
