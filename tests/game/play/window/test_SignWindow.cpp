@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Logic.h"
+#include "engine/core/Sprite.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
+#include "game/app/User.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
@@ -23,6 +26,7 @@
 #include "game/play/PlaySigns.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
+#include "game/sim/LevelMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
@@ -136,6 +140,51 @@ TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
 
   g_StateMgr.Term();
   EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+// The rating sign in the real game: the stars light under the real mouse
+// and a click rates the city.
+TEST_F(SignWindowTest, RatingSignLightsStarsUnderTheMouseAndAClickRates) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
+
+  const int nCity = g_LevelMgr.GetCityID();
+  PostMessage(g_hWnd, WM_COMMAND, SIGNPOST_RATE_SIGN, 0);
+  Frame();
+  ASSERT_EQ(SIGN_RATE, g_SignMgr.GetCurSignType());
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+  for (int i = 0; i < 12; i++) Frame();
+  CSprite* pStars = Utils_GetSpriteWithIDAndLogicState(SIGN_RATING_SPRITE_ID, SIGNLOGIC_DOCKED);
+  ASSERT_NE(nullptr, pStars);
+  const gwtest::WindowShot unlit = gwtest::CaptureWindow(GameWindow());
+
+  // The right end of the stars lights all four; a click keeps them.
+  const int xRight = (int)pStars->GetLogic()->m_aryVars[1];
+  // The pointer itself moves (the game reads where it is each frame).
+  SDL_WarpMouseInWindow(GameWindow(), xRight, 467);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(4, pStars->GetImageNum());
+  const gwtest::WindowShot lit = gwtest::CaptureWindow(GameWindow());
+  Save(lit, "sign-rate-lit.ppm");
+  EXPECT_GT(gwtest::Changed(bare, unlit, 280, 100, 745, 530), 150000) << "the board";
+  EXPECT_GT(gwtest::Changed(unlit, lit, 360, 440, 650, 495), 1500) << "the stars light";
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), xRight, 467));
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(4, g_User.GetCityRating(nCity));
+  SDL_WarpMouseInWindow(GameWindow(), 100, 100);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(4, pStars->GetImageNum());
+  EXPECT_EQ(4, g_User.GetCityRating(nCity));
+
+  g_StateMgr.Term();
 }
 
 }  // namespace
