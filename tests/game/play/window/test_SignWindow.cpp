@@ -187,4 +187,45 @@ TEST_F(SignWindowTest, RatingSignLightsStarsUnderTheMouseAndAClickRates) {
   g_StateMgr.Term();
 }
 
+// The pass sign in the real game: balloons rise around it, and its
+// Continue leads to the next level once it has faded.
+TEST_F(SignWindowTest, PassSignBringsBalloonsAndContinueLeadsToTheNextLevel) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  SDL_WarpMouseInWindow(GameWindow(), 1000, 740);
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
+
+  // The level passes (as the play screen does when the goals are met).
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_LEVEL_PASS);
+  Frame();
+  ASSERT_EQ(SIGN_PASS, g_SignMgr.GetCurSignType());
+  ASSERT_TRUE(g_SignMgr.IsDoingConfetti());
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+  for (int i = 0; i < 200; i++) Frame();  // the balloons are on their way up
+  const gwtest::WindowShot party = gwtest::CaptureWindow(GameWindow());
+  Save(party, "sign-pass-level1.ppm");
+  EXPECT_GT(gwtest::Changed(bare, party, 280, 100, 745, 530), 150000) << "the board";
+  EXPECT_GT(WhiteTextPixels(party, 330, 210, 745, 380), 500) << "the words";
+  const int nBalloons = gwtest::Changed(bare, party, 0, 0, 180, 768) + gwtest::Changed(bare, party, 850, 0, 1024, 768);
+  EXPECT_GT(nBalloons, 2000) << "balloons beside the board";
+
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
+  Frame();
+  EXPECT_FALSE(g_SignMgr.IsSignActive());
+  EXPECT_EQ(1, g_nLevel) << "nothing before the fade";
+  for (int i = 0; i < 600 && g_nLevel == 1; i++) Frame();
+  EXPECT_EQ(2, g_nLevel);
+  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 400)) << "level 2 opens with its intro sign";
+  EXPECT_EQ(SIGN_INTRO, g_SignMgr.GetCurSignType());
+
+  g_StateMgr.Term();
+}
+
 }  // namespace
