@@ -96,6 +96,17 @@ class SignWindowTest : public ::testing::Test {
     }
     return false;
   }
+  // A new game with its intro sign clicked away: level 1 in play.
+  void PlayLevelOne() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
+    for (int i = 0; i < 12; i++) Frame();
+    ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
+    for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+    ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  }
   static void Save(const gwtest::WindowShot& shot, const char* sName) {
     if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
   }
@@ -145,14 +156,8 @@ TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
 // The rating sign in the real game: the stars light under the real mouse
 // and a click rates the city.
 TEST_F(SignWindowTest, RatingSignLightsStarsUnderTheMouseAndAClickRates) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
-  for (int i = 0; i < 12; i++) Frame();
-  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
-  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  PlayLevelOne();
+  if (HasFatalFailure()) return;
   for (int i = 0; i < 4; i++) Frame();
   const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
 
@@ -190,14 +195,8 @@ TEST_F(SignWindowTest, RatingSignLightsStarsUnderTheMouseAndAClickRates) {
 // The pass sign in the real game: balloons rise around it, and its
 // Continue leads to the next level once it has faded.
 TEST_F(SignWindowTest, PassSignBringsBalloonsAndContinueLeadsToTheNextLevel) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
-  for (int i = 0; i < 12; i++) Frame();
-  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
-  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  PlayLevelOne();
+  if (HasFatalFailure()) return;
   SDL_WarpMouseInWindow(GameWindow(), 1000, 740);
   for (int i = 0; i < 4; i++) Frame();
   const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
