@@ -20,6 +20,7 @@
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "engine/core/Visual.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -192,6 +193,33 @@ TEST_F(SignsTest, LevelOneIntroFallsDocksAndLetsPlayBeginOnceItHasFaded) {
   EXPECT_EQ(0, g_SignMgr.OnCommand(SIGNCMD_INTRO_CONTINUE));
   EXPECT_EQ(0u, g_SignMgr.GetFinalCommand());
   EXPECT_EQ(1, g_SignMgr.StartSign(SIGN_FAIL, 0)) << "after the fade the next sign is accepted";
+}
+
+TEST_F(SignsTest, GiftSignFadesInWhereItDocksInsteadOfFalling) {
+  ASSERT_TRUE(h().StartLevel(1));
+  g_SignMgr.Term();
+  Utils_RemoveSpriteID(SIGN_SPRITE_ID, true);
+  SetLevel(7);
+  const DWORD dwStart = g_dwGameTime;
+  ASSERT_EQ(1, g_SignMgr.StartSign(SIGN_GIFT, 0));
+  CSprite* pSign = Sprite(SIGN_SPRITE_ID);
+  ASSERT_NE(nullptr, pSign);
+  bool bSeenHalf = false;
+  while (State(pSign) != SIGNLOGIC_DOCKED && g_dwGameTime < dwStart + 3000) {
+    h().Step();
+    const DWORD dwAt = g_dwGameTime - dwStart;
+    if (!pSign->IsDrawFlagSet(VISUAL_HIDDEN)) {
+      EXPECT_GE(dwAt, 500u) << "shown 500 ms late";
+      EXPECT_EQ(SIGN_DOCK_Y, pSign->GetY()) << "never falls";
+      if (dwAt >= 1000 && dwAt < 1100) bSeenHalf = pSign->GetAlphaValue() > 64 && pSign->GetAlphaValue() < 192;
+    }
+  }
+  EXPECT_TRUE(bSeenHalf) << "half faded in half way";
+  EXPECT_EQ((DWORD)SIGNLOGIC_DOCKED, State(pSign));
+  EXPECT_NEAR((double)(g_dwGameTime - dwStart), 1525.0, 50.0) << "in full after its 1000 ms fade";
+  EXPECT_FALSE(pSign->IsDrawFlagSet(VISUAL_ALPHA));
+  EXPECT_EQ(0, s_nDocks) << "no landing, no dock sound";
+  EXPECT_NE(nullptr, g_pPlayState->GetZepGui()->GetControlFromID(SIGNCMD_GIFT_CONTINUE));
 }
 
 TEST_F(SignsTest, ButtonsChooseTheCommandThatFollowsTheSign) {
