@@ -13,6 +13,7 @@
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/PlaySigns.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/sim/HouseData.h"
@@ -120,4 +121,5 @@ void GameLinks_Install() {
   g_pLogicLinks = &s_LogicLinks;
   PlayGoals_Install();
   PlayHints_Install();
+  PlaySigns_Install();
 }

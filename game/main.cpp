@@ -3,6 +3,7 @@
 #include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuOffer.h"
@@ -26,6 +27,7 @@ int main() {
   Bar_InstallLogics();
   Bar_RegisterPlayPart();
   PlayState_Register();
+  SignLogics_Register();
   GameLinks_Install();
   Events_RegisterPlayPart();
   TopBar_Install();

@@ -20,6 +20,7 @@ class CBarPlayPart : public CBarPart {
   void OnDataChange() override { g_Bar.OnDataChange(); }
   void DoTabArrivalSplash(int nTab) override { Bar_DoTabArrivalSplash(nTab); }
   void DisableAllInput() override { g_Bar.DisableAllInput(); }
+  void EnableAllInput() override { g_Bar.EnableAllInput(); }
   void SetIgnoreMouseEvents() override { g_Bar.SetIgnoreMouseEvents(); }
   bool OnLButtonDown(UINT nFlags, int x, int y) override { return g_Bar.OnLButtonDown(nFlags, x, y); }
   bool OnLButtonUp(UINT nFlags, int x, int y) override { return g_Bar.OnLButtonUp(nFlags, x, y); }

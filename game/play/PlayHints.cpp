@@ -1,5 +1,6 @@
 #include "game/play/PlayHints.h"
 
+#include "game/app/GameUtils.h"
 #include "game/hints/Person.h"
 #include "game/hints/TalkMgr.h"
 #include "game/hints/TipLinks.h"

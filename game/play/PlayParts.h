@@ -31,6 +31,7 @@ class CBarPart {
   virtual void OnDataChange() = 0;
   virtual void DoTabArrivalSplash(int nTab) = 0;
   virtual void DisableAllInput() = 0;
+  virtual void EnableAllInput() = 0;
   virtual void SetIgnoreMouseEvents() = 0;
   virtual bool OnLButtonDown(UINT nFlags, int x, int y) = 0;
   virtual bool OnLButtonUp(UINT nFlags, int x, int y) = 0;

@@ -153,6 +153,7 @@ class PlayRecBar : public CBarPart {
   void OnDataChange() override {}
   void DoTabArrivalSplash(int) override {}
   void DisableAllInput() override { bInputOff = true; }
+  void EnableAllInput() override { bInputOff = false; }
   void SetIgnoreMouseEvents() override {}
   bool OnLButtonDown(UINT, int, int y) override { return bTakeClicksBelow600 && y >= 600; }
   bool OnLButtonUp(UINT, int, int) override { return false; }
