@@ -1,18 +1,26 @@
 #include "lib/net/ZepNetGlobals.h"
 
+#include "lib/net/ZepNetScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/scores/ZepNetScoresBase.h"
 
 CZepServerPost g_ZepServerPost;
 
+static CZepNetScoresBase* MakeNetScores() { return new CZepNetScores(); }
+
 bool ZepNet_ServerPostInit() {
   if (!g_ZepServerPost.GetInitialized() && !g_ZepServerPost.Init()) return false;
   g_pZepServerPost = &g_ZepServerPost;
+  // Boards made from now on talk to the leaderboard server.
+  ZepNetScores_SetFactory(MakeNetScores);
   return true;
 }
 
 void ZepNet_ServerPostTerm() {
-  if (g_pZepServerPost == &g_ZepServerPost) g_pZepServerPost = nullptr;
+  if (g_pZepServerPost == &g_ZepServerPost) {
+    g_pZepServerPost = nullptr;
+    ZepNetScores_SetFactory(nullptr);
+  }
   g_ZepServerPost.Term();
 }
 

@@ -8,8 +8,10 @@ class CZepServerPost;
 extern CZepServerPost g_ZepServerPost;
 
 // Starts the worker and publishes the poster to the score boards
-// (g_pZepServerPost); false when the worker cannot start.
+// (g_pZepServerPost), whose clients are leaderboard clients from then on;
+// false when the worker cannot start (the boards stay local).
 bool ZepNet_ServerPostInit();
-// Withdraws the poster from the boards and stops the worker.
+// Withdraws the poster (and the leaderboard clients) from the boards and
+// stops the worker.
 void ZepNet_ServerPostTerm();
 void ZepNet_ServerPostSetLog(CZepLog* log);

@@ -7,6 +7,7 @@
 
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepHTTPEscape.h"
+#include "tools/scoreserver/LeaderBoard.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void CScoreServer::AddStandardRoutes() {
     reply.sBody = "retval=ok&echo=" + request.sBody;
     return reply;
   });
+  LeaderBoard_AddRoute(*this);
 }
 
 void CScoreServer::LogLine(const std::string& line) {
@@ -172,6 +174,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
     return reply;
   }
   request.nCoding = *coding;
+  m_db.RecordForm(path, request.nCoding, request.sBody);
   if (!request.form.Parse(request.sBody, &error)) {
     reply.nStatus = 400;
     reply.sBody = "retval=error&reason=form";
