@@ -1,5 +1,7 @@
 #include "lib/net/ZepNetGlobals.h"
 
+#include <cstdlib>
+
 #include "lib/net/ZepNetScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/scores/ZepNetScoresBase.h"
@@ -25,3 +27,8 @@ void ZepNet_ServerPostTerm() {
 }
 
 void ZepNet_ServerPostSetLog(CZepLog* log) { g_ZepServerPost.SetZepLog(log); }
+
+void ZepNet_UseServerAddress(const char* address) {
+  const char* env = getenv("GABLEWOOD2_SERVER_ADDRESS");
+  CZepHTTPPost::SetServerAddress(env && env[0] ? env : address);
+}

@@ -15,3 +15,7 @@ bool ZepNet_ServerPostInit();
 // stops the worker.
 void ZepNet_ServerPostTerm();
 void ZepNet_ServerPostSetLog(CZepLog* log);
+// The address ("host:port") every server name is sent to, from the game's
+// settings; GABLEWOOD2_SERVER_ADDRESS, when set, wins. Empty: the names are
+// looked up as they are.
+void ZepNet_UseServerAddress(const char* address);
