@@ -164,6 +164,34 @@ TEST_F(ScoreServerTest, LeaderBoardsRefuseWhatTheGameNeverSends) {
   EXPECT_EQ("retval=ok", get("&start=1&end=20", "casual_1_daily"));
 }
 
+TEST_F(ScoreServerTest, TheDailyBoardsKeepTheLastDay) {
+  const std::string path = "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet";
+  const std::string head = "game=gwd2&version=v1.2&region=northamerica&language=english";
+  for (const char* board : {"casual_4_daily", "casual_4_alltime"})
+    ASSERT_EQ("retval=ok&rank[1]=1",
+              Post(path, std::string("name[1]=Old&completiontime[1]=500&workersemployed[1]=1&materialsused[1]=1&"
+                                     "action=addscores&board=") + board + "&" + head));
+  // A day and an hour later (the server stopped in between).
+  ASSERT_EQ(0, m_server.Stop());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_dir.File("scores.db").c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE scores SET received = received - 90000", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"))) << m_server.Output();
+  CZepHTTPPost::SetServerAddress(m_server.Address().c_str());
+
+  auto get = [&](const char* board) {
+    return Post(path, std::string("action=getscores&board=") + board + "&" + head + "&start=1&end=20");
+  };
+  EXPECT_EQ("retval=ok", get("casual_4_daily"));
+  EXPECT_EQ(0u, get("casual_4_alltime").find("retval=ok&name[1]=Old&completiontime[1]=500&"));
+  // A new game is first of the day but second of all time.
+  for (const char* board : {"casual_4_daily", "casual_4_alltime"})
+    EXPECT_EQ(std::string("retval=ok&rank[1]=") + (strstr(board, "daily") ? "1" : "2"),
+              Post(path, std::string("name[1]=New&completiontime[1]=900&workersemployed[1]=1&materialsused[1]=1&"
+                                     "action=addscores&board=") + board + "&" + head));
+}
+
 TEST(ScoreServerForm, KeepsFieldsInOrderAndDecodesEscapes) {
   CScoreForm form;
   std::string error;
