@@ -16,9 +16,9 @@ class CZepServerPostTracker;
 
 // Coding of the requests (given to Init).
 enum {
-  ZEPNETSCORES_FLAG_ENCIPHERED = 0,   // body enciphered, reply deciphered
-  ZEPNETSCORES_FLAG_PLAIN = 1,        // body and reply as they stand
-  ZEPNETSCORES_FLAG_SIMPLE_BINARY = 2 // simple binary coding both ways
+  ZEPNETSCORES_FLAG_ENCIPHERED = 0,    // body enciphered, reply deciphered
+  ZEPNETSCORES_FLAG_PLAIN = 1,         // body and reply as they stand
+  ZEPNETSCORES_FLAG_SIMPLE_BINARY = 2  // simple binary coding both ways
 };
 
 class CZepNetScores : public CZepNetScoresLocal {
@@ -29,9 +29,8 @@ class CZepNetScores : public CZepNetScoresLocal {
   ~CZepNetScores() override;
 
   // False without a server post (and for the texts the local client needs).
-  bool Init(CZepServerPost* post, const char* serverSuffix, const char* filePath, const char* game,
-            const char* version, const char* language, const char* region, int flags, const char* partnerId,
-            const char* channelId) override;
+  bool Init(CZepServerPost* post, const char* serverSuffix, const char* filePath, const char* game, const char* version,
+            const char* language, const char* region, int flags, const char* partnerId, const char* channelId) override;
   // The version given as a number.
   bool Init(CZepServerPost* post, const char* serverSuffix, const char* filePath, const char* game, int version,
             const char* language, const char* region, int flags, const char* partnerId, const char* channelId);
@@ -48,8 +47,7 @@ class CZepNetScores : public CZepNetScoresLocal {
   int BeginPutToServer(const char* board, char* reply, unsigned long replySize, int rankIndex, int* rank,
                        int dailyRankIndex, int* dailyRank) override;
   int BeginGetFromServer(const char* board, int first, int last, char* reply, unsigned long replySize, int* rank,
-                         int rankIndex, const void* data, int dataSize, int* dailyRank,
-                         int dailyRankIndex) override;
+                         int rankIndex, const void* data, int dataSize, int* dailyRank, int dailyRankIndex) override;
   int UpdateServerComm() override;
   int CancelServerComm() override;
 

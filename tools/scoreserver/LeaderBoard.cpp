@@ -119,9 +119,12 @@ bool SetItem(Entry& e, const std::string& item, const std::string& value) {
   if (item == "gamestart") return number(LLONG_MIN, LLONG_MAX, &e.nGameStart);
   if (item == "gameend") return number(LLONG_MIN, LLONG_MAX, &e.nGameEnd);
   if (item == "demo") {
-    if (strcasecmp(value.c_str(), "true") == 0) e.nDemo = 1;
-    else if (strcasecmp(value.c_str(), "false") == 0) e.nDemo = 0;
-    else return false;
+    if (strcasecmp(value.c_str(), "true") == 0)
+      e.nDemo = 1;
+    else if (strcasecmp(value.c_str(), "false") == 0)
+      e.nDemo = 0;
+    else
+      return false;
     return true;
   }
   return false;
@@ -284,11 +287,13 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
       std::string k = "[" + std::to_string(n) + "]=";
       body += "&name" + k + Encode(ColumnBytes(stmt, 0));
       static const char* kNumbers[] = {"completiontime", "workersemployed", "materialsused"};
-      for (int i = 0; i < 3; i++) body += std::string("&") + kNumbers[i] + k + std::to_string(sqlite3_column_int64(stmt, 1 + i));
+      for (int i = 0; i < 3; i++)
+        body += std::string("&") + kNumbers[i] + k + std::to_string(sqlite3_column_int64(stmt, 1 + i));
       body += "&gameguid" + k + Encode(ColumnBytes(stmt, 4));
       body += "&installguid" + k + Encode(ColumnBytes(stmt, 5));
       static const char* kTimes[] = {"progstart", "gamestart", "gameend"};
-      for (int i = 0; i < 3; i++) body += std::string("&") + kTimes[i] + k + std::to_string(sqlite3_column_int64(stmt, 6 + i));
+      for (int i = 0; i < 3; i++)
+        body += std::string("&") + kTimes[i] + k + std::to_string(sqlite3_column_int64(stmt, 6 + i));
       if (sqlite3_column_type(stmt, 9) != SQLITE_NULL)
         body += "&demo" + k + (sqlite3_column_int(stmt, 9) ? "true" : "false");
     }
@@ -322,36 +327,28 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database) {
 
 }  // namespace
 
-bool LeaderBoard_CreateTables(sqlite3* db, std::string* error) {
-  static const char* kSchema =
-      "CREATE TABLE IF NOT EXISTS scores ("
-      " id INTEGER PRIMARY KEY,"
-      " game TEXT NOT NULL,"
-      " board TEXT NOT NULL,"
-      " received INTEGER NOT NULL,"
-      " entry_key BLOB NOT NULL,"
-      " name BLOB NOT NULL,"
-      " completiontime INTEGER NOT NULL,"
-      " workersemployed INTEGER NOT NULL,"
-      " materialsused INTEGER NOT NULL,"
-      " gameguid BLOB NOT NULL,"
-      " installguid BLOB NOT NULL,"
-      " progstart INTEGER NOT NULL,"
-      " gamestart INTEGER NOT NULL,"
-      " gameend INTEGER NOT NULL,"
-      " demo INTEGER,"
-      " numruns INTEGER NOT NULL,"
-      " numscoresubmits INTEGER NOT NULL,"
-      " UNIQUE (game, board, entry_key));"
-      "CREATE INDEX IF NOT EXISTS scores_order ON scores"
-      " (game, board, completiontime, workersemployed, materialsused, id);";
-  char* message = nullptr;
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-    if (error) *error = message ? message : "sqlite error";
-    sqlite3_free(message);
-    return false;
-  }
-  return true;
+const char* LeaderBoard_Schema() {
+  return "CREATE TABLE IF NOT EXISTS scores ("
+         " id INTEGER PRIMARY KEY,"
+         " game TEXT NOT NULL,"
+         " board TEXT NOT NULL,"
+         " received INTEGER NOT NULL,"
+         " entry_key BLOB NOT NULL,"
+         " name BLOB NOT NULL,"
+         " completiontime INTEGER NOT NULL,"
+         " workersemployed INTEGER NOT NULL,"
+         " materialsused INTEGER NOT NULL,"
+         " gameguid BLOB NOT NULL,"
+         " installguid BLOB NOT NULL,"
+         " progstart INTEGER NOT NULL,"
+         " gamestart INTEGER NOT NULL,"
+         " gameend INTEGER NOT NULL,"
+         " demo INTEGER,"
+         " numruns INTEGER NOT NULL,"
+         " numscoresubmits INTEGER NOT NULL,"
+         " UNIQUE (game, board, entry_key));"
+         "CREATE INDEX IF NOT EXISTS scores_order ON scores"
+         " (game, board, completiontime, workersemployed, materialsused, id);";
 }
 
 void LeaderBoard_AddRoute(CScoreServer& server) { server.AddRoute(LEADERBOARD_PATH, Answer); }

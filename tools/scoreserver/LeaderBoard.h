@@ -10,15 +10,11 @@
 // refused with "retval=error".
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 class CScoreServer;
-struct sqlite3;
 
 #define LEADERBOARD_PATH "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet"
 
 // Adds the leaderboard route to the server.
 void LeaderBoard_AddRoute(CScoreServer& server);
-// Creates the boards' table when it is missing; false with a message.
-bool LeaderBoard_CreateTables(sqlite3* db, std::string* error);
+// The SQL that creates the boards' table when it is missing.
+const char* LeaderBoard_Schema();

@@ -44,7 +44,7 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
       " path TEXT NOT NULL,"
       " coding INTEGER NOT NULL,"
       " body BLOB NOT NULL);";
-  if (!Exec(kSchema, error) || !LeaderBoard_CreateTables(m_pDb, error) || !Exec("PRAGMA quick_check;", error)) {
+  if (!Exec(kSchema, error) || !Exec(LeaderBoard_Schema(), error) || !Exec("PRAGMA quick_check;", error)) {
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
     return false;
