@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "lib/net/ZepNetDataCollector.h"
 #include "lib/net/ZepNetScores.h"
+#include "lib/net/ZepScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/scores/ZepNetScoresBase.h"
 
@@ -24,6 +26,10 @@ void ZepNet_ServerPostTerm() {
     ZepNetScores_SetFactory(nullptr);
   }
   g_ZepServerPost.Term();
+  // The collector never starts in this game; the older scores client's
+  // server names are set up by its first use.
+  g_DataCollector.Term();
+  CZepScores::m_hsum.Term();
 }
 
 void ZepNet_ServerPostSetLog(CZepLog* log) { g_ZepServerPost.SetZepLog(log); }

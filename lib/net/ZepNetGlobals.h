@@ -12,7 +12,8 @@ extern CZepServerPost g_ZepServerPost;
 // false when the worker cannot start (the boards stay local).
 bool ZepNet_ServerPostInit();
 // Withdraws the poster (and the leaderboard clients) from the boards and
-// stops the worker.
+// stops the worker (and the other network parts the game tears down at
+// shut-down).
 void ZepNet_ServerPostTerm();
 void ZepNet_ServerPostSetLog(CZepLog* log);
 // The address ("host:port") every server name is sent to, from the game's
