@@ -30,6 +30,8 @@ void ZepNet_ServerPostTerm() {
   // server names are set up by its first use.
   g_DataCollector.Term();
   CZepScores::m_hsum.Term();
+  // The name pointed into the manager's buffer: the next client starts over.
+  CZepScores::m_sServer = nullptr;
 }
 
 void ZepNet_ServerPostSetLog(CZepLog* log) { g_ZepServerPost.SetZepLog(log); }
