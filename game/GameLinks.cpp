@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/app/FrameLinks.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameLinks.h"
 #include "game/app/GameMgr.h"
@@ -34,7 +35,10 @@ void Missing(const char* sWhat) {
 class CProgramGameLinks : public CGameLinks {
  public:
   void ServerPostSetLog(CZepLog* pLog) override { ZepNet_ServerPostSetLog(pLog); }
-  bool ServerPostInit() override { return ZepNet_ServerPostInit(); }
+  bool ServerPostInit() override {
+    ZepNet_UseServerAddress(g_ZepInfo.GetValString("servers", nullptr, nullptr, "address", ""));
+    return ZepNet_ServerPostInit();
+  }
   void ServerPostTerm() override { ZepNet_ServerPostTerm(); }
   void SetupHouseData() override { HD_Setup(); }
   void InitMusicLoader() override { Missing("The music loader"); }
