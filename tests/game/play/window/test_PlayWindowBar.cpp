@@ -268,6 +268,23 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   gwtest::WindowShot hover = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) hover.Save(std::string(sDir) + "/plot-menu-hover.ppm");
   EXPECT_GT(Distance(rest, hover.At(517 - 30, 704)), 20) << "the House button is lit";
+
+  // The house construct menu with the pointer on the Bungalow: its plate
+  // tells the rent, value and needs.
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_CONSTRUCTHOUSE, false));
+  pointer.x = 400;
+  g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(3061, g_Bar.GetMenuMouseID());
+  gwtest::WindowShot build = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) build.Save(std::string(sDir) + "/construct-menu.ppm");
+  int nText = 0;  // light text on the plate's line items
+  for (int x = 160; x < 360; x++)
+    for (int y = 660; y < 760; y++) {
+      const Rgb c = build.At(x, y);
+      if (c[0] > 200 && c[1] > 200 && c[2] > 180) nText++;
+    }
+  EXPECT_GT(nText, 200) << "the plate's lines";
   g_StateMgr.Term();
   g_pLogicLinks = nullptr;
   BarMenu_UnregisterPlotMenus();
