@@ -7,6 +7,7 @@
 #include "game/play/BarMenuPlot.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
@@ -22,6 +23,7 @@ int main() {
   Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
+  Events_RegisterPlayPart();
   BarMenu_RegisterPlotMenus();
   return Game_Main();
 }

@@ -1,6 +1,7 @@
 // The play screen in the real game: a new game of a fresh profile (start
 // level 1) enters state 4 by the new-game command, as the title's button
-// will send it, and the window shows level 1 with its town.
+// will send it, and the window shows level 1 with its town; once the level
+// begins, the mayor comes on and greets the player in his bubble.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,8 +12,13 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
@@ -22,6 +28,7 @@
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
@@ -29,14 +36,8 @@ namespace {
 
 typedef gwtest::Rgb Rgb;
 
-SDL_Window* GameWindow() {
-  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
-  return pWnd ? pWnd->GetNativeWindow() : nullptr;
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
+using gwtest::Distance;
+using gwtest::GameWindow;
 
 class PlayWindowTest : public ::testing::Test {
  protected:
@@ -69,11 +70,7 @@ class PlayWindowTest : public ::testing::Test {
 };
 
 TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
@@ -111,6 +108,59 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   EXPECT_GT(Distance(menu, below), 30) << "the menu button shows";
 
   // Leaving ends the play state cleanly.
+  g_StateMgr.Term();
+  EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+// The game as the program puts it together, with the people, their talk
+// and the tips playing in the play screen.
+class PlayGreetingTest : public PlayWindowTest {
+ protected:
+  void SetUp() override {
+    PlayWindowTest::SetUp();
+    if (IsSkipped()) return;
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    PlayHints_Install();
+  }
+  void TearDown() override {
+    PlayWindowTest::TearDown();
+    PlayHints_Uninstall();
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+  }
+};
+
+TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());
+
+  // The intro sign's Continue, as the sign will send it, begins the level.
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  EXPECT_FALSE(g_Person.IsTalking());
+  const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
+  ASSERT_EQ(1024, bare.w);
+
+  // The tips give the greeting once the mayor has been quiet a while; the
+  // mayor of the first city stands at (960, 112), his large bubble opens to
+  // his left.
+  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(5703, 15); i++) Frame();
+  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(5703, 15)) << "the bubble is open";
+  EXPECT_STREQ("Intro2", g_Person.GetTopicName());
+  EXPECT_TRUE(g_Person.IsReallyTalking());
+  const gwtest::WindowShot greeting = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) greeting.Save(std::string(sDir) + "/play-level1-greeting.ppm");
+  EXPECT_GT(gwtest::Changed(bare, greeting, 900, 20, 1024, 210), 6000) << "the mayor";
+  EXPECT_GT(gwtest::Changed(bare, greeting, 490, 45, 880, 185), 20000) << "the bubble";
+  EXPECT_GT(gwtest::BubbleTextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
+  EXPECT_EQ(0, gwtest::BubbleTextPixels(bare, 500, 50, 870, 180));
+
   g_StateMgr.Term();
   EXPECT_EQ(nullptr, g_pPlayState);
 }
