@@ -166,26 +166,16 @@ class BarMenusPlot : public ::testing::Test {
     ASSERT_TRUE(g_Bar.SetMenu(nType, false)) << nType;
   }
 
-  // What a button press does: the bar command, then the deferred menus
-  // (the play screen's command table routes them; the harness stands in:
-  // opening a menu twice ends where opening it once does).
+  // A button press: its command posted to the game window, which the play
+  // screen hands to the bar; deferred menus follow on the same pass.
   void Press(int nID) {
-    EXPECT_TRUE(g_Bar.OnCommand(nID)) << nID;
-    Settle();
+    const size_t nSeen = h.handled.size();
+    h.Post(nID);
+    ASSERT_GT(h.handled.size(), nSeen);
+    EXPECT_EQ(nID, h.handled[nSeen].first);
+    EXPECT_EQ(nID, g_Bar.GetLastMenuCommandClicked()) << nID << " reached the bar";
   }
-  void Settle() {
-    for (int n = 0; n < 10; n++) {
-      const size_t nSeen = h.handled.size();
-      h.Drain();
-      bool bMore = false;
-      for (size_t i = nSeen; i < h.handled.size(); i++)
-        if (h.handled[i].first == BARCMD_SET_MENU) {
-          g_Bar.SetMenu(h.handled[i].second, false);
-          bMore = true;
-        }
-      if (!bMore) return;
-    }
-  }
+  void Settle() { h.Drain(); }
   // Hovers a button as the menu sees it.
   void Hover(int nID) { g_Bar.GetMenuMgr()->GetCurMenu()->OnButtonHoverChange(nID); }
   std::vector<std::string>& Talk() { return h.worker.talk; }

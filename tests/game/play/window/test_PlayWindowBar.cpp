@@ -269,9 +269,12 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   if (const char* sDir = std::getenv("GW_SHOTS")) hover.Save(std::string(sDir) + "/plot-menu-hover.ppm");
   EXPECT_GT(Distance(rest, hover.At(517 - 30, 704)), 20) << "the House button is lit";
 
-  // The house construct menu with the pointer on the Bungalow: its plate
-  // tells the rent, value and needs.
-  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_CONSTRUCTHOUSE, false));
+  // A click on House opens the house construct menu; with the pointer on
+  // the Bungalow its plate tells the rent, value and needs.
+  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType());
   pointer.x = 400;
   g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
   for (int i = 0; i < 4; i++) Frame();
