@@ -12,6 +12,7 @@
 #include "game/hints/Person.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/RadiusPart.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/sim/HouseData.h"
@@ -118,4 +119,5 @@ void GameLinks_Install() {
   g_pFrameLinks = &s_FrameLinks;
   g_pLogicLinks = &s_LogicLinks;
   PlayGoals_Install();
+  RadiusPart_Install();
 }

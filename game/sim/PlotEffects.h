@@ -1,0 +1,31 @@
+// The celebrations of a plot: a splash when the workers arrive, fireworks
+// for a new building, stars for an upgrade, sparkles for paint, flowers for
+// landscaping (each with a glow under the building), the icons that pop up
+// for rent, sales, refused offers and compound damage, the flight of a
+// plot's value to the career earnings, and the host's praise the first
+// time the player builds a model or reaches an upgrade.
+//
+// Each answers the number of sprites it started (0 when the engine made
+// none).
+#pragma once
+
+#include "platform/WinTypes.h"
+
+class CMapPlot;
+
+int PlotEffects_DoSplashAni(CMapPlot* pPlot);
+int PlotEffects_DoSoldAni(CMapPlot* pPlot);
+int PlotEffects_DoOfferRejectAni(CMapPlot* pPlot);
+int PlotEffects_DoCollectRentAni(CMapPlot* pPlot);
+int PlotEffects_DoCollectProfitAni(CMapPlot* pPlot);
+int PlotEffects_DoCollectInterestAni(CMapPlot* pPlot);
+int PlotEffects_DoCompoundAni(CMapPlot* pPlot);
+int PlotEffects_DoUpgradeAni(CMapPlot* pPlot);
+int PlotEffects_DoModelConstructAni(CMapPlot* pPlot, int nModel);
+int PlotEffects_DoPaintAni(CMapPlot* pPlot);
+int PlotEffects_DoLandscapeAni(CMapPlot* pPlot);
+int PlotEffects_DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime);
+// 1 when the praise was considered (any upgrade id but 0).
+int PlotEffects_DoFirstUpgradeKudos(CMapPlot* pPlot, int nUpgradeID);
+// How many rockets a new building of the model gets now.
+int PlotEffects_GetNumRockets(int nModel);
