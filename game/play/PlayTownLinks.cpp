@@ -78,10 +78,26 @@ void CPlayPlotLinks::DoSplashAni(CMapPlot* pPlot) { PlotEffects_DoSplashAni(pPlo
 void CPlayPlotLinks::DoSoldAni(CMapPlot* pPlot) { PlotEffects_DoSoldAni(pPlot); }
 void CPlayPlotLinks::DoOfferRejectAni(CMapPlot* pPlot) { PlotEffects_DoOfferRejectAni(pPlot); }
 void CPlayPlotLinks::DoUpgradeAni(CMapPlot* pPlot) { PlotEffects_DoUpgradeAni(pPlot); }
-void CPlayPlotLinks::DoFirstUpgradeKudos(CMapPlot* pPlot, int nUpgradeID) {
-  PlotEffects_DoFirstUpgradeKudos(pPlot, nUpgradeID);
+
+namespace {
+
+// The host's praise: a line of the topic after half a second.
+void Praise(const char* sTopic) {
+  if (CPersonPart* pMayor = PlayMayor()) pMayor->StartTalking(sTopic, 500);
 }
-void CPlayPlotLinks::DoModelConstructAni(CMapPlot* pPlot, int nModel) { PlotEffects_DoModelConstructAni(pPlot, nModel); }
+
+}  // namespace
+
+void CPlayPlotLinks::DoFirstUpgradeKudos(CMapPlot*, int nUpgradeID) {
+  char sTopic[64];
+  if (PlotEffects_GetUpgradePraise(nUpgradeID, sTopic, sizeof(sTopic))) Praise(sTopic);
+}
+
+void CPlayPlotLinks::DoModelConstructAni(CMapPlot* pPlot, int nModel) {
+  PlotEffects_DoModelConstructAni(pPlot, nModel);
+  char sTopic[64];
+  if (PlotEffects_GetConstructPraise(nModel, sTopic, sizeof(sTopic))) Praise(sTopic);
+}
 void CPlayPlotLinks::DoPaintAni(CMapPlot* pPlot) { PlotEffects_DoPaintAni(pPlot); }
 void CPlayPlotLinks::DoLandscapeAni(CMapPlot* pPlot) { PlotEffects_DoLandscapeAni(pPlot); }
 void CPlayPlotLinks::DoCollectInterestAni(CMapPlot* pPlot) { PlotEffects_DoCollectInterestAni(pPlot); }

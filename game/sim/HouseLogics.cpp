@@ -457,6 +457,9 @@ int HouseStateLogic(CDynamic* pObj) {
         break;
       }
       pSprite->SetImage(20);
+      pLogic->SetState(kSettleStart);
+      break;
+    case kSettleStart:
       StartStep(pLogic, 125, kSettle);
       [[fallthrough]];
     case kSettle:

@@ -11,7 +11,6 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/User.h"
-#include "game/hints/Person.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseLogics.h"
 #include "game/sim/HouseSounds.h"
@@ -140,13 +139,16 @@ int PlotEffects_DoModelConstructAni(CMapPlot* pPlot, int nModel) {
   HouseSounds_FireworkLaunch();
   // The Surf Shop of the campaign gets no first-time line.
   if (Campaign() && nModel == HOUSE_MODEL_SURFSHOP) g_User.SetHouseConstructed(nModel);
-  if (!TutorialRunning() && g_User.IsFirstTimeHouseConstruction(nModel) &&
-      !(Campaign() && (nModel == HOUSE_MODEL_KIDPARK || nModel == HOUSE_MODEL_WORKSHOP))) {
-    char sTopic[64];
-    snprintf(sTopic, sizeof(sTopic), "FirstTimeHouse_%i", nModel);
-    g_Person.StartTalking(sTopic, 500, false);
-  }
   return nMade;
+}
+
+bool PlotEffects_GetConstructPraise(int nModel, char* sTopic, size_t nSize) {
+  if (!sTopic || nSize == 0) return false;
+  sTopic[0] = 0;
+  if (TutorialRunning() || !g_User.IsFirstTimeHouseConstruction(nModel)) return false;
+  if (Campaign() && (nModel == HOUSE_MODEL_KIDPARK || nModel == HOUSE_MODEL_WORKSHOP)) return false;
+  snprintf(sTopic, nSize, "FirstTimeHouse_%i", nModel);
+  return true;
 }
 
 int PlotEffects_DoPaintAni(CMapPlot* pPlot) {
@@ -187,7 +189,7 @@ int PlotEffects_DoLandscapeAni(CMapPlot* pPlot) {
 }
 
 int PlotEffects_DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) {
-  if (!pPlot || !Campaign() || g_LevelMgr.GetLevel() < 4 || !pPlot->IsOwnedByPlayer() || !g_Trov.IsValid()) return 0;
+  if (!pPlot || !Campaign() || g_nLevel < 4 || !pPlot->IsOwnedByPlayer() || !g_Trov.IsValid()) return 0;
   // The flying value is a number sprite of the play screen; without them
   // there is nothing to fly.
   if (!g_pHouseNumbers) {
@@ -204,12 +206,10 @@ int PlotEffects_DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOff
   return 1;
 }
 
-int PlotEffects_DoFirstUpgradeKudos(CMapPlot*, int nUpgradeID) {
-  if (nUpgradeID == 0) return 0;
-  if (!TutorialRunning() && g_User.IsFirstHouseUpgrade(nUpgradeID)) {
-    char sTopic[64];
-    snprintf(sTopic, sizeof(sTopic), "FirstUpgrade_%i", nUpgradeID);
-    g_Person.StartTalking(sTopic, 500, false);
-  }
-  return 1;
+bool PlotEffects_GetUpgradePraise(int nUpgradeID, char* sTopic, size_t nSize) {
+  if (!sTopic || nSize == 0) return false;
+  sTopic[0] = 0;
+  if (nUpgradeID == 0 || TutorialRunning() || !g_User.IsFirstHouseUpgrade(nUpgradeID)) return false;
+  snprintf(sTopic, nSize, "FirstUpgrade_%i", nUpgradeID);
+  return true;
 }

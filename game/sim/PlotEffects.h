@@ -9,6 +9,8 @@
 // none).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/WinTypes.h"
 
 class CMapPlot;
@@ -25,7 +27,12 @@ int PlotEffects_DoModelConstructAni(CMapPlot* pPlot, int nModel);
 int PlotEffects_DoPaintAni(CMapPlot* pPlot);
 int PlotEffects_DoLandscapeAni(CMapPlot* pPlot);
 int PlotEffects_DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime);
-// 1 when the praise was considered (any upgrade id but 0).
-int PlotEffects_DoFirstUpgradeKudos(CMapPlot* pPlot, int nUpgradeID);
+// The host's praise for a new building of the model, or for reaching the
+// upgrade: true with the talk topic when the host should say it (not while
+// the tutorial runs, not when the profile has done it before; in the
+// campaign never for the Play Park and the Workshop). Asked after the
+// celebration and before the profile records the deed.
+bool PlotEffects_GetConstructPraise(int nModel, char* sTopic, size_t nSize);
+bool PlotEffects_GetUpgradePraise(int nUpgradeID, char* sTopic, size_t nSize);
 // How many rockets a new building of the model gets now.
 int PlotEffects_GetNumRockets(int nModel);
