@@ -11,13 +11,22 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/LogicLinks.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/RadiusPart.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/core/Visual.h"
+#include "game/app/BaseState.h"
+#include "game/app/SpriteUtils.h"
+#include "game/sim/HouseSprites.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
@@ -38,6 +47,28 @@ int Distance(const Rgb& a, const Rgb& b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
+// What the engine's logics ask of the play screen, answered as the game's
+// own links answer it (the play state's sub-state).
+class CPlayLogicLinks : public CLogicLinks {
+ public:
+  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
+  bool IsRightClick() override { return PlayState_IsRightClick(); }
+  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
+  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
+  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
+  void GetCursor(int& x, int& y) override { x = y = 0; }
+  void GetMouse(int& x, int& y) override { x = y = 0; }
+  HWND GetGameWindow() override { return g_hWnd; }
+  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
+  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
+  bool StartDemolishJob(CMapPlot*) override { return false; }
+  int GetNumAvailableWorkers() override { return 0; }
+  void AddWorkers(int) override {}
+  bool IsWorkerTalking() override { return false; }
+  bool IsWorkerAppear() override { return false; }
+  void SetNumber(CPatNum*, int, bool) override {}
+};
+
 class PlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,9 +80,13 @@ class PlayWindowTest : public ::testing::Test {
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
+    RadiusPart_Install();
+    g_pLogicLinks = &m_Logic;
   }
   void TearDown() override {
     g_GameApp.Term();
+    RadiusPart_Uninstall();
+    g_pLogicLinks = nullptr;
     PlayState_Unregister();
     Screens_Unregister();
   }
@@ -64,6 +99,23 @@ class PlayWindowTest : public ::testing::Test {
       if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
 
+  // Starts the game and a new game of level 1, and lets the player in.
+  void StartLevelOne() {
+    Game_ReadStartupFile();
+    DWORD dwFlags = 0;
+    int nWidth = 0, nHeight = 0;
+    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+    ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    for (int i = 0; i < 8; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+  }
+  void Save(const gwtest::WindowShot& shot, const char* sName) {
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
+  }
+
+  CPlayLogicLinks m_Logic;
   gwtest::ScopedGameFolders m_Folders;
   gwtest::FakeClock m_Clock{5000};
 };
@@ -113,6 +165,78 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   // Leaving ends the play state cleanly.
   g_StateMgr.Term();
   EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+// The area of a rectangle where two captures differ by more than a little.
+int Changed(const gwtest::WindowShot& a, const gwtest::WindowShot& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++)
+      if (Distance(a.At(x, y), b.At(x, y)) > 40) n++;
+  return n;
+}
+
+TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndThenTheHouse) {
+  StartLevelOne();
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 80 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  // Level 1's tutorial hands the lots over; it is not built yet, so the
+  // test lets go of the map as skipping it would.
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->IsOwnedByPlayer() && p->GetState() == 0) pLot = p;
+  }
+  ASSERT_NE(nullptr, pLot);
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+  int nModel = 1;
+  while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+  ASSERT_LE(nModel, 6);
+  ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+
+  // The truck on its way.
+  CSprite* pTruck = nullptr;
+  for (int i = 0; i < 40 && !pTruck; i++) {
+    Frame();
+    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, 38006);
+  }
+  ASSERT_NE(nullptr, pTruck);
+  for (int i = 0; i < 8; i++) Frame();
+  const int xTruck = pTruck->GetX(), yTruck = pTruck->GetY();
+  const gwtest::WindowShot driving = gwtest::CaptureWindow(GameWindow());
+  Save(driving, "house-truck.ppm");
+  EXPECT_GT(Changed(before, driving, xTruck - 12, yTruck - 12, xTruck + 12, yTruck + 12), 40) << "the truck shows";
+
+  // Half built: the construction frames over the lot and the job meter
+  // above it.
+  for (int i = 0; i < 2000 && (!pLot->IsJobStarted() || pLot->GetJobCompletionPercent() < 50); i++) Frame();
+  ASSERT_GE(pLot->GetJobCompletionPercent(), 50);
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot building = gwtest::CaptureWindow(GameWindow());
+  Save(building, "house-building.ppm");
+  CSprite* pMeter = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(pLot->GetSprites().GetBrand(CHouseSprites::JOB));
+  ASSERT_NE(nullptr, pMeter);
+  EXPECT_FALSE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
+  EXPECT_GT(Changed(before, building, pMeter->GetX() - 10, pMeter->GetY() - 10, pMeter->GetX() + 10,
+                    pMeter->GetY() + 10),
+            60)
+      << "the job meter shows";
+  const int x = pLot->GetMapX(), y = pLot->GetMapY();
+  EXPECT_GT(Changed(before, building, x - 30, y - 30, x + 30, y + 25), 600) << "the frames show";
+
+  // Finished: the house stands on the lot, the meter is gone.
+  for (int i = 0; i < 2000 && pLot->GetJobType() != JOBTYPE_NONE; i++) Frame();
+  ASSERT_EQ(nModel, pLot->GetHouseModel());
+  for (int i = 0; i < 40; i++) Frame();
+  const gwtest::WindowShot built = gwtest::CaptureWindow(GameWindow());
+  Save(built, "house-built.ppm");
+  EXPECT_TRUE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
+  EXPECT_GT(Changed(before, built, x - 30, y - 30, x + 30, y + 25), 600) << "the house shows";
+  g_StateMgr.Term();
 }
 
 }  // namespace
