@@ -19,6 +19,7 @@
 #include "game/sim/House.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/RadiusMgr.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "lib/gui/ZepGuiMgr.h"
@@ -86,6 +87,8 @@ bool CBarMenuBase::Init(int nType) {
 }
 
 void CBarMenuBase::Term() {
+  // A preview of a building's appeal ends with the menu that showed it.
+  if (g_RadiusMgr.GetRadiusType() == RADIUS_PLACING) g_RadiusMgr.Deactivate();
   RemoveSprites();
   RemoveGuiButtons();
   Clear();

@@ -19,9 +19,12 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/RadiusMgr.h"
 #include "game/sim/SimClock.h"
+#include "game/sim/SpriteSteps.h"
 #include "lib/std/ZepRand.h"
 
 CHouseNumberLinks* g_pHouseNumbers = nullptr;
+
+using namespace spritesteps;
 
 namespace {
 
@@ -50,8 +53,8 @@ enum {
   V_MEMO,     // remembered plot state, model or appeal
   V_FIRST,    // first image of the set in use
   V_LAST,     // last image
-  V_START,    // start of the timed step
-  V_END,      // end of the timed step
+  V_START = kVarStepStart,  // the timed step (SpriteSteps.h)
+  V_END = kVarStepEnd,
   V_TIME1,    // show time (earnings)
   V_TIME2,    // take-off time (earnings)
   V_HOMEX,
@@ -68,25 +71,6 @@ const RECT kPlayClip = {0, 35, 1023, 635};
 DWORD Now() { return g_dwGameTime; }
 CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 CMapPlot* PlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
-void Hide(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
-void Show(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
-void AlphaOn(CSprite* p, int nAlpha) {
-  p->SetDrawFlag(VISUAL_ALPHA);
-  p->SetAlphaValue(BYTE(nAlpha < 0 ? 0 : nAlpha > 255 ? 255 : nAlpha));
-}
-void AlphaOff(CSprite* p) {
-  p->ClearDrawFlag(VISUAL_ALPHA);
-  p->SetAlphaValue(0);
-}
-int Ramp(CLogic* pLogic, int nFrom, int nTo) {
-  return Utils_ScaleToRange(int(pLogic->m_aryVars[V_START]), int(pLogic->m_aryVars[V_END]), nFrom, nTo, int(Now()));
-}
-bool StepDone(CLogic* pLogic) { return Now() >= pLogic->m_aryVars[V_END]; }
-void StartStep(CLogic* pLogic, DWORD dwLength, DWORD dwNext) {
-  pLogic->m_aryVars[V_START] = Now();
-  pLogic->m_aryVars[V_END] = Now() + dwLength;
-  pLogic->SetState(dwNext);
-}
 CSprite* SpriteOfBrand(DWORD dwBrand) {
   return dwBrand && g_Trov.IsValid() ? g_Trov.GetDynamicMgr()->GetSpriteFromBrand(dwBrand) : nullptr;
 }
@@ -312,6 +296,58 @@ void AddEarningsGlitter() {
 // ---------------------------------------------------------------------------
 // Job meter and bar
 
+namespace {
+
+// The meter and its bar share their steps: hidden until a started job that
+// is not continuous runs, then the job's set (image 1 the meter, 2 the bar)
+// fading in over 250 ms, shown while the job runs, fading out when it ends.
+// bBar clips the bar to the job's progress; the meter moves to its height.
+void RunJobMeter(CSprite* pSprite, CLogic* pLogic, CMapPlot* pPlot, bool bBar) {
+  DWORD* v = pLogic->m_aryVars;
+  auto Place = [&] {
+    if (bBar) {
+      pSprite->SetClipRect(0, 0, pSprite->GetX() - 50 + pPlot->GetJobCompletionPercent(), 768);
+    } else {
+      const int y = int(v[V_BASEY]) - GetBarAdjust(pPlot);
+      pSprite->SetY(y + GetBarLimitAdjust(pSprite->GetX(), y));
+    }
+  };
+  const bool bRunning = pPlot->IsJobInProgress() && pPlot->IsJobStarted() && !pPlot->IsJobTypeContinuous();
+  switch (pLogic->GetState()) {
+    case kWait:
+      Hide(pSprite);
+      if (!bRunning || !SetImageSetforJobType(pSprite, pPlot)) break;
+      pSprite->SetImage(bBar ? 2 : 1);
+      Place();
+      pLogic->SetState(kFadeInStart);
+      RunFadeIn(pSprite, pLogic, 250, kShow);
+      break;
+    case kFadeInStart:
+    case kFadeIn:
+      if (bBar) Place();
+      RunFadeIn(pSprite, pLogic, 250, kShow);
+      break;
+    case kShow:
+      if (pPlot->IsJobTypeContinuous()) {
+        Hide(pSprite);
+        pLogic->SetState(kWait);
+      } else if (!pPlot->IsJobInProgress()) {
+        pLogic->SetState(kFadeOutStart);
+        RunFadeOut(pSprite, pLogic, 250, kWait);
+      } else {
+        if (bBar) Place();
+        Show(pSprite);
+      }
+      break;
+    case kFadeOutStart:
+    case kFadeOut:
+      RunFadeOut(pSprite, pLogic, 250, kWait);
+      break;
+  }
+}
+
+}  // namespace
+
 int HouseJobLogic(CDynamic* pObj) {
   CSprite* pSprite;
   CLogic* pLogic = Begin(pObj, pSprite);
@@ -334,39 +370,7 @@ int HouseJobLogic(CDynamic* pObj) {
     }
     pLogic->SetState(kWait);
   }
-  const bool bRunning = pPlot->IsJobInProgress() && pPlot->IsJobStarted() && !pPlot->IsJobTypeContinuous();
-  switch (pLogic->GetState()) {
-    case kWait:
-      Hide(pSprite);
-      if (!bRunning || !SetImageSetforJobType(pSprite, pPlot)) break;
-      pSprite->SetImage(1);
-      {
-        int y = int(v[V_BASEY]) - GetBarAdjust(pPlot);
-        pSprite->SetY(y + GetBarLimitAdjust(pSprite->GetX(), y));
-      }
-      pLogic->SetState(kFadeInStart);
-      RunFadeIn(pSprite, pLogic, 250, kShow);
-      break;
-    case kFadeInStart:
-    case kFadeIn:
-      RunFadeIn(pSprite, pLogic, 250, kShow);
-      break;
-    case kShow:
-      if (pPlot->IsJobTypeContinuous()) {
-        Hide(pSprite);
-        pLogic->SetState(kWait);
-      } else if (!pPlot->IsJobInProgress()) {
-        pLogic->SetState(kFadeOutStart);
-        RunFadeOut(pSprite, pLogic, 250, kWait);
-      } else {
-        Show(pSprite);
-      }
-      break;
-    case kFadeOutStart:
-    case kFadeOut:
-      RunFadeOut(pSprite, pLogic, 250, kWait);
-      break;
-  }
+  RunJobMeter(pSprite, pLogic, pPlot, false);
   return 1;
 }
 
@@ -382,45 +386,11 @@ int HouseJobBarLogic(CDynamic* pObj) {
   }
   pSprite->SetX(pMeter->GetX());
   pSprite->SetY(pMeter->GetY() + 8);
-  const bool bRunning = pPlot->IsJobInProgress() && pPlot->IsJobStarted() && !pPlot->IsJobTypeContinuous();
-  auto Clip = [&] {
-    pSprite->SetClipRect(0, 0, pSprite->GetX() - 50 + pPlot->GetJobCompletionPercent(), 768);
-  };
-  switch (pLogic->GetState()) {
-    case kNew:
-      Hide(pSprite);
-      pLogic->SetState(kWait);
-      [[fallthrough]];
-    case kWait:
-      Hide(pSprite);
-      if (!bRunning || !SetImageSetforJobType(pSprite, pPlot)) break;
-      pSprite->SetImage(2);
-      Clip();
-      pLogic->SetState(kFadeInStart);
-      RunFadeIn(pSprite, pLogic, 250, kShow);
-      break;
-    case kFadeInStart:
-    case kFadeIn:
-      Clip();
-      RunFadeIn(pSprite, pLogic, 250, kShow);
-      break;
-    case kShow:
-      if (pPlot->IsJobTypeContinuous()) {
-        Hide(pSprite);
-        pLogic->SetState(kWait);
-      } else if (!pPlot->IsJobInProgress()) {
-        pLogic->SetState(kFadeOutStart);
-        RunFadeOut(pSprite, pLogic, 250, kWait);
-      } else {
-        Clip();
-        Show(pSprite);
-      }
-      break;
-    case kFadeOutStart:
-    case kFadeOut:
-      RunFadeOut(pSprite, pLogic, 250, kWait);
-      break;
+  if (pLogic->GetState() == kNew) {
+    Hide(pSprite);
+    pLogic->SetState(kWait);
   }
+  RunJobMeter(pSprite, pLogic, pPlot, true);
   return 1;
 }
 

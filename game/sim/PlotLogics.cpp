@@ -16,6 +16,7 @@
 #include "game/sim/HouseLogics.h"
 #include "game/sim/RadiusMgr.h"
 #include "game/sim/SimClock.h"
+#include "game/sim/SpriteSteps.h"
 #include "lib/std/ZepRand.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/MapPlotBase.h"
@@ -180,27 +181,13 @@ int PlotLogics_DoHardhatDriveAni(CMapPlotBase* pPlot, bool bTest) {
 
 namespace {
 
-enum { V_START = 5, V_END, V_FIRST, V_LAST, V_X0, V_Y0, V_X1, V_Y1, V_MODEL, V_COLOR, V_LASTMODEL };
+using namespace spritesteps;
+
+enum { V_FIRST = 7, V_LAST, V_X0, V_Y0, V_X1, V_Y1, V_MODEL, V_COLOR, V_LASTMODEL };
 const DWORD kShowState = 15;
 const RECT kPlayClip = {0, 35, 1023, 635};
 
 CMapPlot* MapPlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
-void Hide(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
-void Show(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
-int Ramp(CLogic* pLogic, int nFrom, int nTo) {
-  return Utils_ScaleToRange(int(pLogic->m_aryVars[V_START]), int(pLogic->m_aryVars[V_END]), nFrom, nTo,
-                            int(g_dwGameTime));
-}
-void StartStep(CLogic* pLogic, DWORD dwLength, DWORD dwNext) {
-  pLogic->m_aryVars[V_START] = g_dwGameTime;
-  pLogic->m_aryVars[V_END] = g_dwGameTime + dwLength;
-  pLogic->SetState(dwNext);
-}
-bool StepDone(CLogic* pLogic) { return g_dwGameTime >= pLogic->m_aryVars[V_END]; }
-void AlphaOn(CSprite* p, int n) {
-  p->SetDrawFlag(VISUAL_ALPHA);
-  p->SetAlphaValue(BYTE(n < 0 ? 0 : n > 255 ? 255 : n));
-}
 
 // The model whose outline marks the plot; -1 for no image (a demolition
 // that has barely begun, on the selection marker).
