@@ -27,7 +27,9 @@
 #include "game/app/BaseState.h"
 #include "game/app/SpriteUtils.h"
 #include "game/sim/HouseSprites.h"
+#include "game/sim/Player.h"
 #include "game/sim/PlotLogics.h"
+#include "game/sim/RadiusMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
@@ -236,6 +238,30 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   Save(built, "house-built.ppm");
   EXPECT_TRUE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
   EXPECT_GT(Changed(before, built, x - 30, y - 30, x + 30, y + 25), 600) << "the house shows";
+
+  // Selecting the new house shows no radius; a Zen Park on another lot
+  // shows its reach as a green ring around its appeal centre.
+  g_MapMgr.SetSelectedPlot(pLot);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_FALSE(g_RadiusMgr.IsActivated());
+  CMapPlot* pPark = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pPark; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p != pLot && p->GetHouseModel() == 0) pPark = p;
+  }
+  ASSERT_NE(nullptr, pPark);
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(pPark, HOUSE_MODEL_ZENPARK, PLAYER_OWNER_ID));
+  g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+  g_MapMgr.DrawPlotToScreen(pPark);
+  g_MapMgr.SetSelectedPlot(pPark);
+  for (int i = 0; i < 24; i++) Frame();
+  ASSERT_EQ(RADIUS_SELECTED, g_RadiusMgr.GetRadiusType());
+  const gwtest::WindowShot reach = gwtest::CaptureWindow(GameWindow());
+  Save(reach, "house-radius.ppm");
+  const int xc = pPark->GetMapX(), yc = pPark->GetMapY() + 32;
+  const Rgb rim = reach.At(xc, yc + 45);
+  EXPECT_GT(rim[1], rim[0]) << "the ring below the park is green";
+  EXPECT_GT(Changed(built, reach, xc - 170, yc - 5, xc - 150, yc + 5), 20) << "the ring reaches 170 px";
   g_StateMgr.Term();
 }
 
