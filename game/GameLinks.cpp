@@ -11,6 +11,7 @@
 #include "game/app/LogicLinks.h"
 #include "game/hints/Person.h"
 #include "game/play/PlayGoals.h"
+#include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/RadiusPart.h"
 #include "game/screens/BoxLinks.h"
@@ -119,5 +120,6 @@ void GameLinks_Install() {
   g_pFrameLinks = &s_FrameLinks;
   g_pLogicLinks = &s_LogicLinks;
   PlayGoals_Install();
+  PlayHints_Install();
   RadiusPart_Install();
 }

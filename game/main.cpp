@@ -6,6 +6,7 @@
 #include "game/hints/TipMgr.h"
 #include "game/play/BarPlayPart.h"
 #include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
@@ -21,5 +22,6 @@ int main() {
   Bar_RegisterPlayPart();
   PlayState_Register();
   GameLinks_Install();
+  Events_RegisterPlayPart();
   return Game_Main();
 }

@@ -35,5 +35,6 @@ CTalkPart* PlayTalk() { return Part(g_PlayParts.pTalk, 1u << 11, "The talk manag
 CPlaySoundsPart* PlaySounds() { return Part(g_PlayParts.pSounds, 1u << 12, "The music and sound cues"); }
 
 CSaveBodyPart* PlayBody() { return Part(g_PlayParts.pBody, 1u << 13, "The saved-game reader"); }
+CPopupTipPart* PlayPopupTips() { return Part(g_PlayParts.pPopupTips, 1u << 14, "The popup tips"); }
 
 void PlayParts_ResetLog() { s_nLogged = 0; }

@@ -54,6 +54,12 @@ class CEventPart {
   virtual void Term() = 0;
   virtual void Update() = 0;
   virtual void SetMinTimers(DWORD dwMillis) = 0;
+  // The developer's forced events; true when the event happened.
+  virtual bool ForceDamageEvent() = 0;
+  virtual bool ForceOfferEvent() = 0;
+  virtual bool ForceSellEvent() = 0;
+  virtual bool ForceTaxEvent() = 0;
+  virtual bool ForceMailEvent() = 0;
 };
 
 class CGoalPart {
@@ -78,6 +84,8 @@ class CTipPart {
   virtual void ReInitForLevel(int nLevel) = 0;
   virtual void Update() = 0;
   virtual bool IsTutorialActive() = 0;
+  // The tutorial's instructions are skipped (the play screen's button).
+  virtual void SkipTutorialInstructions() = 0;
 };
 
 class CSignPart {
@@ -94,6 +102,8 @@ class CSignPart {
   virtual bool ExistConfettiSprites() = 0;
   virtual void DoStarBurst(int nKind) = 0;
   virtual void OnScreenChange() = 0;
+  // The signs' buttons (19501..19508); true when a sign took the command.
+  virtual bool OnCommand(int nID) = 0;
 };
 
 class CAmbientPart {
@@ -103,13 +113,34 @@ class CAmbientPart {
   virtual void Term() = 0;
   virtual void Update() = 0;
   virtual bool PlayAmbientTrack(const char* sName, const char* sFolder, DWORD dwFade) = 0;
+  virtual void ToggleAmbientTrack(DWORD dwFade) = 0;
 };
 
+// The mail manager and the mail screen.
 class CMailPart {
  public:
   virtual ~CMailPart() {}
   virtual bool Init() = 0;
   virtual void Term() = 0;
+  // A letter of the level held for a trigger that has fired, and one not
+  // sent yet (CMailMgr::GetTriggeredItemForLevel, GetRandomUnusedItemForLevel).
+  virtual bool HasTriggeredLetter(int nLevel) = 0;
+  virtual bool HasUnsentLetter(int nLevel) = 0;
+  // The mail screen opened from the plot at (x, y): its letter, or the
+  // royalty cheque.
+  virtual void ShowLetter(int x, int y) = 0;
+  virtual void ShowRoyaltyCheck(int x, int y) = 0;
+};
+
+// The popup tips: a stored tip shown as a box, a floating sprite or a sign,
+// and the sign's fade when its buttons are pressed.
+class CPopupTipPart {
+ public:
+  virtual ~CPopupTipPart() {}
+  virtual bool Do(int nTip, int x, int y) = 0;
+  virtual bool DoSprite(int nTip, int x, int y, int nAnchor) = 0;
+  virtual bool DoSign(int nTip) = 0;
+  virtual void RemoveSignFade() = 0;
 };
 
 class CRadiusPart {
@@ -183,6 +214,7 @@ struct PlayParts_struct {
   CTalkPart* pTalk;
   CPlaySoundsPart* pSounds;
   CSaveBodyPart* pBody;
+  CPopupTipPart* pPopupTips;
 };
 
 extern PlayParts_struct g_PlayParts;
@@ -203,5 +235,6 @@ CPersonPart* PlayWorker();
 CTalkPart* PlayTalk();
 CPlaySoundsPart* PlaySounds();
 CSaveBodyPart* PlayBody();
+CPopupTipPart* PlayPopupTips();
 // Forgets which parts were already named (tests).
 void PlayParts_ResetLog();

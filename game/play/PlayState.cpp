@@ -622,22 +622,6 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
   return 1;
 }
 
-BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
-  switch (nID) {
-    case PLAYCMD_SETSUBSTATE:
-    case PLAYCMD_SIGNSUBSTATE:
-      SetSubState((int)lParam);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-BOOL CPlayState::OnKeyDown(UINT, LPARAM) {
-  g_bKeyDown = true;
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Leaving the state
 

@@ -144,6 +144,15 @@ class CPlayState : public CBaseState {
   bool SetSub_Over_Final();
   bool SetSub_Exiting() { return true; }
   void RecordPassResults();
+  // Commands and keys (PlayStateCommands.cpp).
+  void RePaintFirst();
+  void DoPopupTip(int nCommand);
+  void OnMenuButton(int nButton);
+  // False for the boxes the game manager must see too.
+  bool OnBoxAnswer(int nBox);
+  bool OnDevKey(int nCode);
+  // The keys with the developer's first modifier; false for other keys.
+  bool OnDevKeyA(int nCode);
   void PlayLevelAmbience();
   void AddPlayButtons();
   void DrawAndShowFirstFrame();

@@ -741,3 +741,88 @@ const BYTE* CMapMgr::Load(const BYTE* pIn) {
   if (CMapPlot* pSelected = GetSelectedPlot()) pSelected->GetJob()->PlayJobSoundLoop(100);
   return p;
 }
+
+// --- the random events' picks -----------------------------------------------
+
+namespace {
+
+bool IsDamageCandidate(const CMapPlot& p) {
+  return p.GetState() == PLOTSTATE_NORMAL && IsPlayer(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE &&
+         !p.GetHouse()->IsInspected();
+}
+
+// Whether a candidate scoring dwScore replaces the choice so far.
+bool Beats(DWORD dwScore, int nModel, DWORD dwBest, const CMapPlot* pBest) {
+  return !pBest || dwScore > dwBest || (dwScore == dwBest && nModel > pBest->GetHouseModel());
+}
+
+}  // namespace
+
+CMapPlot* CMapMgr::GetDamagePlotForPlayer() {
+  CMapPlot* pBest = nullptr;
+  DWORD dwBest = 0;
+  for (int k = 0; k < m_nNumPlots; k++) {
+    CMapPlot* p = GetPlotAtIndex(m_aryPlotOrder[k]);
+    if (!p || !IsDamageCandidate(*p)) continue;
+    const DWORD dwOver = p->GetDamageOverTime();
+    if (dwOver == 0) continue;
+    if (Beats(dwOver, p->GetHouseModel(), dwBest, pBest)) {
+      pBest = p;
+      dwBest = dwOver;
+    }
+  }
+  return pBest;
+}
+
+CMapPlot* CMapMgr::GetDamagePlotForPlayer_ForceEx(DWORD dwMinStateMillis) {
+  if (CMapPlot* p = GetDamagePlotForPlayer()) return p;
+  CMapPlot* pBest = nullptr;
+  DWORD dwBest = 0;
+  for (int k = 0; k < m_nNumPlots; k++) {
+    CMapPlot* p = GetPlotAtIndex(m_aryPlotOrder[k]);
+    if (!p || !IsDamageCandidate(*p)) continue;
+    const DWORD dwTime = p->GetStateTime();
+    if (dwTime == 0 || dwTime < dwMinStateMillis) continue;
+    if (Beats(dwTime, p->GetHouseModel(), dwBest, pBest)) {
+      pBest = p;
+      dwBest = dwTime;
+    }
+  }
+  return pBest;
+}
+
+CMapPlot* CMapMgr::GetDamagePlotForPlayer_Force() { return GetDamagePlotForPlayer_ForceEx(0); }
+
+CMapPlot* CMapMgr::GetOfferPlotForPlayer() {
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < m_nNumPlots; i++) {
+    CMapPlot& p = m_aryPlots[i];
+    if (p.GetState() != PLOTSTATE_FORSALE || !IsPlayer(p)) continue;
+    if (!pBest || p.GetStateTime() >= pBest->GetStateTime()) pBest = &p;
+  }
+  return pBest;
+}
+
+CMapPlot* CMapMgr::GetPlotToTax(DWORD dwMinExistMillis, DWORD dwMinStateMillis) {
+  CMapPlot* pBest = nullptr;
+  DWORD dwBest = 0;
+  for (int i = 0; i < m_nNumPlots; i++) {
+    CMapPlot& p = m_aryPlots[i];
+    const CHouse* pHouse = p.GetHouse();
+    if (!IsPlayer(p) || p.GetHouseType() != HOUSE_TYPE_HOUSE || pHouse->IsTaxed()) continue;
+    if (p.GetState() != PLOTSTATE_NORMAL || p.GetStateTime() < dwMinStateMillis) continue;
+    const DWORD dwExist = pHouse->GetExistTime();
+    if (dwExist < dwMinExistMillis || dwExist <= dwBest) continue;
+    pBest = &p;
+    dwBest = dwExist;
+  }
+  return pBest;
+}
+
+CMapPlot* CMapMgr::GetPlotToMail(DWORD dwMinStateMillis) {
+  const CMapPlot* pSelected = GetSelectedPlot();
+  return RandomPick([=](CMapPlot& p) {
+    return IsPlayer(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE && p.GetState() == PLOTSTATE_NORMAL &&
+           p.GetStateTime() >= dwMinStateMillis && &p != pSelected;
+  });
+}

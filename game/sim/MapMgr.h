@@ -137,6 +137,20 @@ class CMapMgr {
   int GetNumDonatingBanks();
   int GetOfferLessLowBallSalePoints(const CMapPlot* pPlot);
   CMapPlot* GetMapPlotForHouse(const CHouse* pHouse);
+
+  // The random events' picks (null when no plot qualifies). Damage: the
+  // player's undamaged-for-now, uninspected house most overdue for damage,
+  // in the map's plot order, a tie to the larger model; the forced forms
+  // fall back on the one longest in its state (at least the given time).
+  CMapPlot* GetDamagePlotForPlayer();
+  CMapPlot* GetDamagePlotForPlayer_Force();
+  CMapPlot* GetDamagePlotForPlayer_ForceEx(DWORD dwMinStateMillis);
+  // The player's listing that has waited longest (a tie to the later plot).
+  CMapPlot* GetOfferPlotForPlayer();
+  // The player's untaxed house in state 0 that has stood longest.
+  CMapPlot* GetPlotToTax(DWORD dwMinExistMillis, DWORD dwMinStateMillis);
+  // A random house of the player in state 0, not the selected plot.
+  CMapPlot* GetPlotToMail(DWORD dwMinStateMillis);
   int DumpPlots() const { return m_nNumPlots; }
 
   // Appeal, rent, worth and earnings.

@@ -1,5 +1,7 @@
 #include "lib/net/ZepNetGlobals.h"
 
+#include "lib/net/ZepNetDataCollector.h"
+#include "lib/net/ZepScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/scores/ZepNetScoresBase.h"
 
@@ -14,6 +16,10 @@ bool ZepNet_ServerPostInit() {
 void ZepNet_ServerPostTerm() {
   if (g_pZepServerPost == &g_ZepServerPost) g_pZepServerPost = nullptr;
   g_ZepServerPost.Term();
+  // The collector never starts in this game; the older scores client's
+  // server names are set up by its first use.
+  g_DataCollector.Term();
+  CZepScores::m_hsum.Term();
 }
 
 void ZepNet_ServerPostSetLog(CZepLog* log) { g_ZepServerPost.SetZepLog(log); }

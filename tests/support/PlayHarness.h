@@ -80,6 +80,13 @@ class PlayRecSigns : public CSignPart {
   bool ExistConfettiSprites() override { return false; }
   void DoStarBurst(int nKind) override { bursts.push_back(nKind); }
   void OnScreenChange() override {}
+  // Takes the commands in takes.
+  bool OnCommand(int nID) override {
+    for (int n : takes)
+      if (n == nID) return true;
+    return false;
+  }
+  std::vector<int> takes;
   bool bActive = false;
   int nConfetti = 0;
   std::vector<std::pair<int, DWORD>> signs;
@@ -119,7 +126,9 @@ class PlayRecTips : public CTipPart {
   void ReInitForLevel(int) override {}
   void Update() override {}
   bool IsTutorialActive() override { return bTutorial; }
+  void SkipTutorialInstructions() override { nSkips++; }
   bool bTutorial = false;
+  int nSkips = 0;
 };
 
 class PlayRecSounds : public CPlaySoundsPart {

@@ -7,6 +7,7 @@
 
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepHTTPEscape.h"
+#include "tools/scoreserver/DataCollectorRoute.h"
 
 namespace {
 
@@ -123,6 +124,13 @@ CScoreServer::~CScoreServer() { m_db.Close(); }
 void CScoreServer::AddRoute(const std::string& path, ScoreRouteHandler handler) {
   std::lock_guard<std::mutex> guard(m_routesLock);
   m_routes[path] = std::move(handler);
+  m_rawRoutes.erase(path);
+}
+
+void CScoreServer::AddRawRoute(const std::string& path, ScoreRouteHandler handler) {
+  AddRoute(path, std::move(handler));
+  std::lock_guard<std::mutex> guard(m_routesLock);
+  m_rawRoutes.insert(path);
 }
 
 void CScoreServer::AddStandardRoutes() {
@@ -133,6 +141,7 @@ void CScoreServer::AddStandardRoutes() {
     reply.sBody = "retval=ok&echo=" + request.sBody;
     return reply;
   });
+  DataCollector_AddRoute(*this);
 }
 
 void CScoreServer::LogLine(const std::string& line) {
@@ -151,10 +160,12 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
                                    int* coding, std::string* action) {
   CScoreReply reply;
   ScoreRouteHandler handler;
+  bool raw = false;
   {
     std::lock_guard<std::mutex> guard(m_routesLock);
     auto it = m_routes.find(path);
     if (it != m_routes.end()) handler = it->second;
+    raw = m_rawRoutes.count(path) > 0;
   }
   if (!handler) {
     reply.nStatus = 404;
@@ -172,6 +183,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
     return reply;
   }
   request.nCoding = *coding;
+  if (raw) return handler(request, m_db);
   if (!request.form.Parse(request.sBody, &error)) {
     reply.nStatus = 400;
     reply.sBody = "retval=error&reason=form";

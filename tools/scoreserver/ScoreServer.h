@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,9 @@ class CScoreServer {
 
   // path starts with "/"; a later route for the same path replaces it.
   void AddRoute(const std::string& path, ScoreRouteHandler handler);
+  // A route whose body is not a plain form (repeated or nested names): the
+  // handler gets the deciphered body with an empty form and checks it itself.
+  void AddRawRoute(const std::string& path, ScoreRouteHandler handler);
   CScoreDatabase& Database() { return m_db; }
 
   // Deciphers an "action=decrypt" body; a body without the prefix is
@@ -101,6 +105,7 @@ class CScoreServer {
 
   std::unique_ptr<httplib::Server> m_pServer;
   std::map<std::string, ScoreRouteHandler> m_routes;
+  std::set<std::string> m_rawRoutes;
   std::mutex m_routesLock;
   std::mutex m_logLock;
   CScoreDatabase m_db;

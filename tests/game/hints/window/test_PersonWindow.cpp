@@ -29,18 +29,15 @@
 #include "game/screens/Screens.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
 namespace {
 
-typedef gwtest::Rgb Rgb;
 typedef gwtest::WindowShot Shot;
 
-Shot Capture() {
-  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
-  return gwtest::CaptureWindow(pWnd ? pWnd->GetNativeWindow() : nullptr);
-}
+Shot Capture() { return gwtest::CaptureWindow(gwtest::GameWindow()); }
 
 // With GW_SHOTS set, the shots are written there as PPM files to look at.
 void Keep(const Shot& shot, const char* sName) {
@@ -54,27 +51,8 @@ DWORD LastStart(const char* sSound) {
   return pSound ? pSound->GetLastStartTime() : 0;
 }
 
-// Pixels in the rectangle that differ from the other shot.
-int Changed(const Shot& a, const Shot& b, int l, int t, int r, int bottom) {
-  int n = 0;
-  for (int y = t; y < bottom; y++)
-    for (int x = l; x < r; x++) {
-      const Rgb p = a.At(x, y), q = b.At(x, y);
-      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) n++;
-    }
-  return n;
-}
-
-// Pixels in the rectangle close to the bubble's text colour (0, 84, 166).
-int TextPixels(const Shot& s, int l, int t, int r, int b) {
-  int n = 0;
-  for (int y = t; y < b; y++)
-    for (int x = l; x < r; x++) {
-      const Rgb p = s.At(x, y);
-      if (p[0] < 60 && std::abs(p[1] - 84) < 40 && std::abs(p[2] - 166) < 50) n++;
-    }
-  return n;
-}
+using gwtest::BubbleTextPixels;
+using gwtest::Changed;
 
 // The screen after the logo: the map of the first neighborhood and the
 // mayor, run a frame at a time as the play screen runs them.
@@ -157,13 +135,7 @@ class PersonWindowTest : public ::testing::Test {
     TipArrowLogic_Unregister();
     Screens_Unregister();
   }
-  BOOL StartGame() {
-    Game_ReadStartupFile();
-    DWORD dwFlags = 0;
-    int nWidth = 0, nHeight = 0;
-    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-    return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
-  }
+  BOOL StartGame() { return gwtest::StartGame(); }
   void Frame(DWORD dwMs) {
     m_Clock.Advance(dwMs);
     g_GameMgr.OnUpdate();
@@ -196,8 +168,8 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   EXPECT_EQ(g_Person.GetTalkBubbleSize(), TALK_BUBBLE_LARGE);
   EXPECT_GT(Changed(bare, greeting, 900, 20, 1024, 210), 6000) << "the mayor";
   EXPECT_GT(Changed(bare, greeting, 490, 45, 880, 185), 20000) << "the bubble";
-  EXPECT_GT(TextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
-  EXPECT_EQ(TextPixels(bare, 500, 50, 870, 180), 0);
+  EXPECT_GT(BubbleTextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
+  EXPECT_EQ(BubbleTextPixels(bare, 500, 50, 870, 180), 0);
   EXPECT_NE(LastStart("GAME_PERSONAPPEAR"), 0u);
   EXPECT_NE(LastStart("GAME_BUBBLEAPPEAR"), 0u);
   EXPECT_EQ(LastStart("GAME_BUBBLELEAVE"), 0u);

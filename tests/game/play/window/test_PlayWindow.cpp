@@ -1,6 +1,7 @@
 // The play screen in the real game: a new game of a fresh profile (start
 // level 1) enters state 4 by the new-game command, as the title's button
-// will send it, and the window shows level 1 with its town.
+// will send it, and the window shows level 1 with its town; once the level
+// begins, the mayor comes on and greets the player in his bubble.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,8 +13,13 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/LogicLinks.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/RadiusPart.h"
 #include "game/play/PlayState.h"
@@ -33,6 +39,7 @@
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
@@ -40,14 +47,8 @@ namespace {
 
 typedef gwtest::Rgb Rgb;
 
-SDL_Window* GameWindow() {
-  CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
-  return pWnd ? pWnd->GetNativeWindow() : nullptr;
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
+using gwtest::Distance;
+using gwtest::GameWindow;
 
 // What the engine's logics ask of the play screen, answered as the game's
 // own links answer it (the play state's sub-state).
@@ -103,11 +104,7 @@ class PlayWindowTest : public ::testing::Test {
 
   // Starts the game and a new game of level 1, and lets the player in.
   void StartLevelOne() {
-    Game_ReadStartupFile();
-    DWORD dwFlags = 0;
-    int nWidth = 0, nHeight = 0;
-    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-    ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+    ASSERT_EQ(1, gwtest::StartGame());
     for (int i = 0; i < 4; i++) Frame();
     PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
     for (int i = 0; i < 8; i++) Frame();
@@ -123,11 +120,7 @@ class PlayWindowTest : public ::testing::Test {
 };
 
 TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
@@ -169,15 +162,6 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   EXPECT_EQ(nullptr, g_pPlayState);
 }
 
-// The area of a rectangle where two captures differ by more than a little.
-int Changed(const gwtest::WindowShot& a, const gwtest::WindowShot& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; y++)
-    for (int x = x0; x < x1; x++)
-      if (Distance(a.At(x, y), b.At(x, y)) > 40) n++;
-  return n;
-}
-
 TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndThenTheHouse) {
   StartLevelOne();
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -211,7 +195,7 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   const int xTruck = pTruck->GetX(), yTruck = pTruck->GetY();
   const gwtest::WindowShot driving = gwtest::CaptureWindow(GameWindow());
   Save(driving, "house-truck.ppm");
-  EXPECT_GT(Changed(before, driving, xTruck - 12, yTruck - 12, xTruck + 12, yTruck + 12), 40) << "the truck shows";
+  EXPECT_GT(gwtest::Changed(before, driving, xTruck - 12, yTruck - 12, xTruck + 12, yTruck + 12), 40) << "the truck shows";
 
   // Half built: the construction frames over the lot and the job meter
   // above it.
@@ -223,12 +207,12 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   CSprite* pMeter = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(pLot->GetSprites().GetBrand(CHouseSprites::JOB));
   ASSERT_NE(nullptr, pMeter);
   EXPECT_FALSE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
-  EXPECT_GT(Changed(before, building, pMeter->GetX() - 10, pMeter->GetY() - 10, pMeter->GetX() + 10,
+  EXPECT_GT(gwtest::Changed(before, building, pMeter->GetX() - 10, pMeter->GetY() - 10, pMeter->GetX() + 10,
                     pMeter->GetY() + 10),
             60)
       << "the job meter shows";
   const int x = pLot->GetMapX(), y = pLot->GetMapY();
-  EXPECT_GT(Changed(before, building, x - 30, y - 30, x + 30, y + 25), 600) << "the frames show";
+  EXPECT_GT(gwtest::Changed(before, building, x - 30, y - 30, x + 30, y + 25), 600) << "the frames show";
 
   // Finished: the house stands on the lot, the meter is gone.
   for (int i = 0; i < 2000 && pLot->GetJobType() != JOBTYPE_NONE; i++) Frame();
@@ -237,7 +221,7 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   const gwtest::WindowShot built = gwtest::CaptureWindow(GameWindow());
   Save(built, "house-built.ppm");
   EXPECT_TRUE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
-  EXPECT_GT(Changed(before, built, x - 30, y - 30, x + 30, y + 25), 600) << "the house shows";
+  EXPECT_GT(gwtest::Changed(before, built, x - 30, y - 30, x + 30, y + 25), 600) << "the house shows";
 
   // Selecting the new house shows no radius; a Zen Park on another lot
   // shows its reach as a green ring around its appeal centre.
@@ -261,8 +245,61 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   const int xc = pPark->GetMapX(), yc = pPark->GetMapY() + 32;
   const Rgb rim = reach.At(xc, yc + 45);
   EXPECT_GT(rim[1], rim[0]) << "the ring below the park is green";
-  EXPECT_GT(Changed(built, reach, xc - 170, yc - 5, xc - 150, yc + 5), 20) << "the ring reaches 170 px";
+  EXPECT_GT(gwtest::Changed(built, reach, xc - 170, yc - 5, xc - 150, yc + 5), 20) << "the ring reaches 170 px";
   g_StateMgr.Term();
+}
+
+// The game as the program puts it together, with the people, their talk
+// and the tips playing in the play screen.
+class PlayGreetingTest : public PlayWindowTest {
+ protected:
+  void SetUp() override {
+    PlayWindowTest::SetUp();
+    if (IsSkipped()) return;
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    PlayHints_Install();
+  }
+  void TearDown() override {
+    PlayWindowTest::TearDown();
+    PlayHints_Uninstall();
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+  }
+};
+
+TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());
+
+  // The intro sign's Continue, as the sign will send it, begins the level.
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  EXPECT_FALSE(g_Person.IsTalking());
+  const gwtest::WindowShot bare = gwtest::CaptureWindow(GameWindow());
+  ASSERT_EQ(1024, bare.w);
+
+  // The tips give the greeting once the mayor has been quiet a while; the
+  // mayor of the first city stands at (960, 112), his large bubble opens to
+  // his left.
+  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(5703, 15); i++) Frame();
+  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(5703, 15)) << "the bubble is open";
+  EXPECT_STREQ("Intro2", g_Person.GetTopicName());
+  EXPECT_TRUE(g_Person.IsReallyTalking());
+  const gwtest::WindowShot greeting = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) greeting.Save(std::string(sDir) + "/play-level1-greeting.ppm");
+  EXPECT_GT(gwtest::Changed(bare, greeting, 900, 20, 1024, 210), 6000) << "the mayor";
+  EXPECT_GT(gwtest::Changed(bare, greeting, 490, 45, 880, 185), 20000) << "the bubble";
+  EXPECT_GT(gwtest::BubbleTextPixels(greeting, 500, 50, 870, 180), 400) << "the bubble's text";
+  EXPECT_EQ(0, gwtest::BubbleTextPixels(bare, 500, 50, 870, 180));
+
+  g_StateMgr.Term();
+  EXPECT_EQ(nullptr, g_pPlayState);
 }
 
 }  // namespace

@@ -1,0 +1,560 @@
+// The play state's commands and keys: the level flow, the in-game menu and
+// the boxes over play, popup tips, the bar, sound and mail, the cheat
+// words, and the developer keys.
+#include <cstdio>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
+#include "game/app/CheatMgr.h"
+#include "game/app/FrameLinks.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/GameUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/hints/Sounds.h"
+#include "game/play/Bar.h"
+#include "game/play/PlayParts.h"
+#include "game/play/PlayState.h"
+#include "game/sim/GameStats.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/Player.h"
+#include "game/sim/PlotLinks.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "platform/WinInput.h"
+#include "platform/WinMessages.h"
+
+namespace {
+
+enum {
+  BUTTON_YES = 42036,
+  // Boxes over play.
+  BOX_QUIT = 42046,
+  BOX_ENDGAME = 42058,
+  BOX_SAVEERROR = 42064,
+  BOX_SAVECONFIRM = 43043,
+  BOX_TITLE = 45120,
+  BOX_42130 = 42130,
+  BOX_SKIPTUTORIAL = 45252,
+  ANSWER_SAVE = 44036,
+  // Buttons of the in-game menu.
+  MENU_ENDGAME = 42048,
+  MENU_QUIT = 42049,
+  MENU_HELP = 42050,
+  MENU_OPTIONS = 42051,
+  MENU_QUITSAVE = 44092,
+  MENU_RESETTIPS = 44093,
+  MENU_RESTART = 45241,
+  // Developer key modifiers (Mac key codes).
+  MOD_A = 16,
+  MOD_B = 17
+};
+
+void Post(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
+
+// The frame's links to the screens, or null after one line in the log.
+CFrameLinks* Screens() {
+  static bool s_bLogged = false;
+  if (!g_pFrameLinks && !s_bLogged) {
+    s_bLogged = true;
+    Utils_LogTrace("The message boxes are not part of this build: play asks no questions\n");
+  }
+  return g_pFrameLinks;
+}
+
+void DoYesNoBox(int nBoxID, const char* sHeader, const char* sBodyKey) {
+  if (CFrameLinks* p = Screens()) p->DoZifBox(nBoxID, sHeader, sBodyKey, BUTTON_YES, BUTTON_YES + 1);
+}
+
+bool IsYes() { return g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == BUTTON_YES; }
+
+void CheatSound() { Sounds_Cheat(); }
+
+void BarDataChange() {
+  if (CBarPart* pBar = g_PlayParts.pBar) pBar->OnDataChange();
+}
+
+bool ForceEvent(bool (CEventPart::*pForce)()) {
+  CEventPart* pEvents = PlayEvents();
+  return pEvents && (pEvents->*pForce)();
+}
+
+// The hard-hat truck test drive of a plot belongs to the plot sprites; it
+// is named in the log when asked for.
+void TruckTest(int nPlot) {
+  Utils_LogTrace("The truck test drive (plot %i) is not part of this build\n", nPlot);
+}
+
+}  // namespace
+
+void CPlayState::RePaintFirst() { OnUpdate(); }
+
+// ---------------------------------------------------------------------------
+// Commands
+
+BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
+  // The bar's tabs and menus, then the signs' buttons.
+  if (g_Bar.IsInitialised() && g_Bar.OnCommand(nID)) return 1;
+  CSignPart* pSigns = nID >= 19501 && nID <= 19508 ? PlaySigns() : g_PlayParts.pSigns;
+  if (pSigns && pSigns->OnCommand(nID)) return 1;
+
+  const int nParam = (int)lParam;
+  switch (nID) {
+    // Level flow and sub-states.
+    case PLAYCMD_SETSUBSTATE:
+    case PLAYCMD_SIGNSUBSTATE:
+      SetSubState(nParam);
+      return 1;
+    case 43035:
+      SetSubState(4);
+      return 1;
+    case 43067:
+      if (!ExistSubStateDelay()) SetSubStateDelay(nParam, 500);
+      return 1;
+    case 43142:
+      g_nLevel++;
+      g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
+      SetSubState(PLAYSUB_TRANSITION);
+      return 1;
+    case 45043:
+      g_nLevel++;
+      g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
+      Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
+      return 1;
+    case 45238:
+      g_nLevel++;
+      g_bDoGlobeScreen = true;
+      UpdateSaveGameDataSpecial();
+      Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
+      return 1;
+    case 45244:
+      g_nLevel++;
+      g_bDoGlobeScreen = true;
+      UpdateSaveGameDataSpecial();
+      g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
+      Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+      return 1;
+    case 45249:
+      SetSubState(PLAYSUB_TRANSITION);
+      return 1;
+    case 45235: {
+      const int nCity = g_LevelMgr.GetCityID();
+      if (!g_User.IsCityGiftReceived(nCity)) {
+        g_User.SetCityGiftReceived(nCity);
+        g_nNewGiftCity = nCity;
+      }
+      if (CSignPart* p = PlaySigns()) p->StartSign(4, 0);
+      return 1;
+    }
+    case 45253:
+      if (CSignPart* p = PlaySigns()) p->StartSign(5, 500);
+      return 1;
+    case 45242:
+    case 45243: {
+      const int nLevel = nID == 45242 ? g_LevelMgr.GetNextCityLevel() : g_LevelMgr.GetPrevCityLevel();
+      if (nLevel != -1) {
+        g_nLevel = nLevel;
+        Post(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+      }
+      return 1;
+    }
+    case 45256:
+      g_nLevel = 30;
+      g_User.SetLevelStatusIfBetter(30, LEVEL_UNLOCKED);
+      SetSubState(PLAYSUB_RESET);
+      return 1;
+    case 44204:
+      if (m_nSubState == PLAYSUB_PLAY) {
+        CheatSound();
+        SetSubState(PLAYSUB_LEVEL_PASS);
+      }
+      return 1;
+    case 44205:
+      CheatSound();
+      SetSubState(PLAYSUB_LEVEL_FAIL);
+      return 1;
+
+    // The in-game menu, boxes and windows.
+    case 40019:
+      RePaintFirst();
+      g_StateMgr.PushState(GAMESTATE_MENU);
+      return 1;
+    case 40013:
+      g_StateMgr.PushState(GAMESTATE_QUIT);
+      return 1;
+    case 43080:
+      DoYesNoBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
+      return 1;
+    case 43079:
+      PostMessage(g_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      return 1;
+    case GAMECMD_HELP:
+      if (m_nClickSubState == 0 && m_nClickCommand == 0 && m_nSubState != PLAYSUB_EXITING) {
+        RePaintFirst();
+        g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
+      }
+      return 1;
+    case 43040:
+      RePaintFirst();
+      if (PlayState_WriteSaveImage())
+        g_StateMgr.SetState(GAMESTATE_TITLE);
+      else if (CFrameLinks* p = Screens())
+        p->DoZifMessage("ERROR_SAVEGAME", false, BOX_SAVEERROR);
+      return 1;
+    case 42053:
+      OnMenuButton(nParam);
+      return 1;
+    case 42045:
+      return OnBoxAnswer(nParam) ? 1 : 0;
+    case 45251:
+      RePaintFirst();
+      DoYesNoBox(BOX_SKIPTUTORIAL, "GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS", "ZPS_SKIP_ENTIRE_TUTORIAL_BODY");
+      return 1;
+    case 45233:
+      RePaintFirst();
+      if (CTipPart* p = PlayTips()) p->SkipTutorialInstructions();
+      return 1;
+    case 40020:
+    case 42131:
+    case 42200:
+      return 1;
+
+    // Popup tips, bar, sound and mail.
+    case PLAYCMD_POPUPTIP_BOX:
+    case PLAYCMD_POPUPTIP_SPRITE:
+    case PLAYCMD_POPUPTIP_SIGN:
+      DoPopupTip(nID);
+      return 1;
+    case 45104:
+    case 45105:
+      if (CPopupTipPart* p = PlayPopupTips()) p->RemoveSignFade();
+      if (nID == 45105) g_User.SetDisableTips(true);
+      return 1;
+    case 45106:
+    case 45107:
+      g_User.SetMusicMuted(nID == 45106);
+      return 1;
+    case BARCMD_SET_MENU:
+      if (CBarPart* p = PlayBar()) p->SetMenu(nParam, false);
+      return 1;
+    case 45229:
+      if (g_Bar.IsInitialised()) g_Bar.SetNextTheme();
+      return 1;
+    case 44233:
+      if (CAmbientPart* p = PlayAmbient()) p->ToggleAmbientTrack(250);
+      return 1;
+    case 45247:
+    case 45254:
+      if (CMapPlot* pPlot = g_MapMgr.GetSelectedPlot()) {
+        GetZepGui()->Update();
+        GetZepGui()->Draw(true);
+        if (CMailPart* p = PlayMail()) {
+          if (nID == 45247)
+            p->ShowLetter(pPlot->GetMapX(), pPlot->GetMapY());
+          else
+            p->ShowRoyaltyCheck(pPlot->GetMapX(), pPlot->GetMapY());
+        }
+      }
+      return 1;
+    case 45248:
+      if (nParam > 0) {
+        g_Player.AddMoney(nParam, true);
+        if (CBarTab* pTab = g_Bar.IsInitialised() ? g_Bar.GetTab(BARTAB_MONEY) : nullptr) {
+          g_Bar.DoSplashAni(pTab->GetHeaderX() - 55, pTab->GetHeaderY(), "_WHITE");
+          g_Bar.DoTabFlash(pTab);
+        }
+      }
+      Sounds_MoneyAdd();
+      BarDataChange();
+      return 1;
+
+    // Developer and cheat commands.
+    case 42039:
+    case 44056:
+    case 42192: {
+      bool& bFlag = nID == 42039 ? g_bDevMode : nID == 44056 ? g_bReleaseDebug : g_bMorePowerups;
+      bFlag = !bFlag;
+      Sounds_PlaySound("GAME_CHEAT");
+      return 1;
+    }
+    case 44094:
+      g_bFps = !g_bFps;
+      if (g_bFps) CheatSound();
+      return 1;
+    case 44095:
+    case 44096:
+    case 44097:
+    case 44098:
+    case 44099: {
+      static const int s_aryChoice[] = {-1, 0, 1, 3, 4};
+      CDirectSurf::SetLowFuncs(s_aryChoice[nID - 44095]);
+      CheatSound();
+      return 1;
+    }
+    case 45234:
+      if (m_nSubState == PLAYSUB_PLAY && g_pTrov && g_pTrov->GetDynamicMgr())
+        g_pTrov->GetDynamicMgr()->AddSprite(2401, 0, 0, 0, "DemolishCheatLogic", 0);
+      return 1;
+    case 45245:
+      Sounds_PlaySound("GAME_CHEAT");
+      g_Player.AddMoney(100000, false);
+      return 1;
+    case 45246:
+      Sounds_PlaySound("GAME_CHEAT");
+      g_Player.AddMaterials(2000);
+      g_Player.AddWorkers(7);
+      return 1;
+    case 40010:
+      g_nScore += nParam;
+      return 1;
+    case 44210:
+      g_nScore = g_nScore > nParam ? g_nScore - nParam : 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CPlayState::DoPopupTip(int nCommand) {
+  CPopupTipPart* p = PlayPopupTips();
+  if (p) {
+    if (nCommand == PLAYCMD_POPUPTIP_BOX)
+      p->Do(m_nTipRequestIndex, m_nTipRequestX, m_nTipRequestY);
+    else if (nCommand == PLAYCMD_POPUPTIP_SPRITE)
+      p->DoSprite(m_nTipRequestIndex, m_nTipRequestX, m_nTipRequestY, m_nTipRequestAnchor);
+    else
+      p->DoSign(m_nTipRequestIndex);
+  }
+  ClearTipRequest();
+}
+
+void CPlayState::OnMenuButton(int nButton) {
+  switch (nButton) {
+    case MENU_ENDGAME:
+      DoYesNoBox(BOX_ENDGAME, "GAME_MESSAGEBOXHEADERS_ENDCONFIRMATION", "MSG_ENDCONFIRMATION");
+      break;
+    case MENU_QUIT:
+      DoYesNoBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
+      break;
+    case MENU_HELP:
+      OnCommand(0, GAMECMD_HELP, 0);
+      break;
+    case MENU_OPTIONS:
+      if (CFrameLinks* p = Screens()) p->DoOptions(true);
+      break;
+    case MENU_QUITSAVE:
+      g_StateMgr.PushState(GAMESTATE_QUIT);
+      break;
+    case MENU_RESETTIPS:
+      g_User.ResetTipsFlags();
+      g_User.SetDisableTips(false);
+      break;
+    case MENU_RESTART:
+      g_GameStats.IncNumRestarts();
+      g_LevelStats.IncNumRestarts();
+      Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_RESET);
+      break;
+    default:
+      break;
+  }
+}
+
+bool CPlayState::OnBoxAnswer(int nBox) {
+  switch (nBox) {
+    case BOX_ENDGAME:
+      if (IsYes() && m_nSubState != PLAYSUB_EXITING) {
+        SetSubStateDelay(PLAYSUB_LEVEL_FAIL, 500);
+        Utils_AddIgnoreClickTime(750);
+      }
+      return true;
+    case BOX_42130:
+      OnCommand(0, 42131, 0);
+      return true;
+    case BOX_SAVECONFIRM:
+      if (IsYes() || (g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == ANSWER_SAVE)) OnCommand(0, 43040, 0);
+      return true;
+    case BOX_TITLE:
+      SetCommandDelay(GAMECMD_TITLE, 200);
+      return true;
+    case BOX_SKIPTUTORIAL:
+      // The game manager sees this answer too.
+      if (IsYes()) {
+        g_User.SkipEntireTutorial();
+        g_nLevel = 4;
+        RemoveSkipTutorialButton();
+        Post(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+BOOL CPlayState::OnKeyDown(UINT nCode, LPARAM) {
+  if (m_nSubState == PLAYSUB_EXITING) return 1;
+  g_bKeyDown = true;
+  g_CheatMgr.OnKeyDown((int)nCode);
+
+  if ((m_nClickSubState != 0 || m_nClickCommand != 0) && nCode != 27 && nCode != 19) {
+    OnLButtonDown(0, 0, 0);
+    return 1;
+  }
+  if (nCode == 32) {
+    CPersonPart* pMayor = g_PlayParts.pMayor;
+    CPersonPart* pWorker = g_PlayParts.pWorker;
+    const bool bMayor = pMayor && pMayor->IsReallyTalking();
+    if (bMayor || (pWorker && pWorker->IsReallyTalking())) {
+      (bMayor ? pMayor : pWorker)->DoTalkClick();
+      return 1;
+    }
+  }
+  if (nCode == 27 || nCode == 19) {
+    g_bKeyDown = false;
+    if (nCode == 19 && g_bDevMode) return 0;
+    Post(40019, 0);
+    return 1;
+  }
+  if (!g_bDevMode) return 1;
+  return OnDevKey((int)nCode) ? 1 : 0;
+}
+
+bool CPlayState::OnDevKey(int nCode) {
+  const bool bPlay = m_nSubState == PLAYSUB_PLAY;
+  switch (nCode) {
+    case 28:
+      if (bPlay) SetSubState(PLAYSUB_LEVEL_FAIL);
+      return true;
+    case 29:
+      if (bPlay) {
+        if (g_nLevel < 9999) g_nLevel++;
+        SetSubState(PLAYSUB_RESET);
+      }
+      return true;
+    case 30:
+      if (bPlay) SetSubState(PLAYSUB_LEVEL_PASS);
+      return true;
+    case 31:
+      if (bPlay && g_nLevel > 1) {
+        g_nLevel--;
+        SetSubState(PLAYSUB_RESET);
+      }
+      return true;
+    case 33:
+    case 34:
+      Post(nCode == 33 ? 45242 : 45243, 0);
+      return true;
+    case 113:
+      g_Player.AddMoney(100000, false);
+      g_Player.AddMaterials(2500);
+      if (g_Player.GetTotalWorkers() < 50) g_Player.AddWorkers(5);
+      for (int nModel = 2; nModel <= 30; nModel++) g_Player.SetBlueprintOwned(nModel);
+      BarDataChange();
+      return true;
+    case 114:
+      g_Player.AddMoney(500000, false);
+      BarDataChange();
+      return true;
+    case 115:
+      g_Player.AddMaterials(250);
+      if (g_Player.GetTotalWorkers() <= 74) g_Player.AddWorkers(1);
+      BarDataChange();
+      return true;
+    case 117:
+      ForceEvent(&CEventPart::ForceDamageEvent);
+      return true;
+    case 118:
+      ForceEvent(&CEventPart::ForceOfferEvent);
+      return true;
+    case 119:
+      ForceEvent(&CEventPart::ForceSellEvent);
+      return true;
+    case 120:
+      g_bGameOver = true;
+      Post(GAMECMD_TITLE, 0);
+      return true;
+    default:
+      break;
+  }
+  if (macIsKeyDown(MOD_A) && OnDevKeyA(nCode)) return true;
+  if (macIsKeyDown(MOD_B)) {
+    if (nCode == '0') {
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) TruckTest(i);
+    } else if (nCode >= '1' && nCode <= '9') {
+      TruckTest(nCode - 49);
+    } else if (nCode >= 'B' && nCode <= 'Z' && nCode - 57 < g_MapMgr.GetNumPlots()) {
+      TruckTest(nCode - 57);
+    }
+  }
+  if (macIsKeyDown(MOD_A)) {
+    if (nCode == 'F') {
+      if (CSignPart* p = PlaySigns()) p->DoStarBurst(7);
+    } else if (nCode == 'Z') {
+      CSprite* pSprite = g_pTrov && g_pTrov->GetDynamicMgr()
+                             ? g_pTrov->GetDynamicMgr()->AddSprite(PLAYSPRITE_POPUP_HINT, 200, 200, 2120, "DoNothing", 0)
+                             : nullptr;
+      if (!pSprite) return false;
+      pSprite->SetImage("GAME_SPOTLIGHT", 1);
+      pSprite->SetDrawFlag(256);
+    }
+  }
+  return true;
+}
+
+bool CPlayState::OnDevKeyA(int nCode) {
+  CMapPlot* pSelected = g_MapMgr.GetSelectedPlot();
+  switch (nCode) {
+    case 'R':
+      g_bLoadLevelsFromFile = g_bLoadGoalsFromFile = g_bLoadLayoutFromFile = true;
+      Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_RESET);
+      return true;
+    case 'P':
+      ForceEvent(&CEventPart::ForceTaxEvent);
+      return true;
+    case 'M':
+      ForceEvent(&CEventPart::ForceMailEvent);
+      return true;
+    case 'U':
+      if (pSelected) PlotLinks()->DoUpgradeAni(pSelected);
+      return true;
+    case 'E':
+      SetSubStateDelay(PLAYSUB_LEVEL_PREPASS, 250);
+      return true;
+    case 'A':
+      if (g_nPlayMode == LEVEL_MODE_CAREER) {
+        if (g_dwLevelTimer > 10000) {
+          g_dwLevelTimer -= 10000;
+          g_dwLevelTime += 10000;
+        }
+      } else {
+        g_dwLevelTime += 60000;
+      }
+      return true;
+    case 'S':
+      g_User.AddCareerEarnings(1500000);
+      return true;
+    case 'T':
+      if (CPersonPart* p = PlayMayor()) p->StartTalking("DeadlineApproaching", 0);
+      return true;
+    case 'L':
+      if (pSelected && pSelected->GetHouseType() == HOUSE_TYPE_HOUSE) pSelected->GetHouse()->SetLandscaped(true);
+      return true;
+    case 'H':
+      if (CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, HOUSE_TYPE_SHOP))
+        p->GetHouse()->UpdateHelpWanted(p, 999999);
+      return true;
+    case 'D':
+      if (CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, HOUSE_TYPE_PARK))
+        p->GetHouse()->UpdateDirtyPark(p, 999999);
+      return true;
+    default:
+      return false;
+  }
+}
