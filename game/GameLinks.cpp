@@ -15,6 +15,7 @@
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlaySigns.h"
+#include "game/play/RadiusPart.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/sim/HouseData.h"
@@ -126,4 +127,5 @@ void GameLinks_Install() {
   PlayGoals_Install();
   PlayHints_Install();
   PlaySigns_Install();
+  RadiusPart_Install();
 }
