@@ -11,6 +11,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/hints/Person.h"
+#include "game/play/HouseNumbers.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
@@ -128,4 +129,5 @@ void GameLinks_Install() {
   PlayHints_Install();
   PlaySigns_Install();
   RadiusPart_Install();
+  HouseNumbers_Install();
 }

@@ -620,7 +620,13 @@ int HouseDemolishExploLogic(CDynamic* pObj) {
 
 namespace {
 
-CSprite* NumberOf(CLogic* pLogic) { return SpriteOfBrand(pLogic->m_aryVars[V_NUMBER]); }
+// A number is a multi-sprite, which the engine does not hand out as a plain
+// sprite by its brand.
+CSprite* NumberOf(CLogic* pLogic) {
+  const DWORD dwBrand = pLogic->m_aryVars[V_NUMBER];
+  CDynamic* pObj = dwBrand && g_Trov.IsValid() ? g_Trov.GetDynamicMgr()->GetDynamicFromBrand(dwBrand) : nullptr;
+  return pObj && (pObj->GetType() == 5 || pObj->GetType() == 27) ? static_cast<CSprite*>(pObj) : nullptr;
+}
 
 void RemoveNumber(CLogic* pLogic) {
   if (pLogic->m_aryVars[V_NUMBER] && g_Trov.IsValid()) Utils_RemoveSpriteBrand(pLogic->m_aryVars[V_NUMBER], false);

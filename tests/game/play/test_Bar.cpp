@@ -14,6 +14,7 @@
 #include "game/play/BarMenuBase.h"
 #include "game/play/BarPlayLinks.h"
 #include "game/play/BarTab.h"
+#include "game/play/RadiusPart.h"
 #include "game/sim/RadiusMgr.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
@@ -193,6 +194,7 @@ TEST_F(BarTest, MenusOpenAndCloseInOrder) {
 }
 
 TEST_F(BarTest, ClosingAMenuEndsAPlacingPreviewButNotTheSelectedBuildingsRadius) {
+  RadiusPart_Install();
   ASSERT_TRUE(g_Bar.Init(1, 1));
   CMapPlot park;
   ASSERT_EQ(1, park.GetHouse()->Init(0, HOUSE_MODEL_ZENPARK, 1));
@@ -205,6 +207,7 @@ TEST_F(BarTest, ClosingAMenuEndsAPlacingPreviewButNotTheSelectedBuildingsRadius)
   ASSERT_TRUE(g_Bar.SetMenu(9, false));
   EXPECT_EQ(RADIUS_SELECTED, g_RadiusMgr.GetRadiusType());
   g_RadiusMgr.Deactivate();
+  RadiusPart_Uninstall();
 }
 
 TEST_F(BarTest, DeferredMenuTravelsAsAPostedCommand) {
