@@ -61,6 +61,7 @@ class FakeTips : public CTipPart {
   void ReInitForLevel(int) override {}
   void Update() override {}
   bool IsTutorialActive() override { return bActive; }
+  void SkipTutorialInstructions() override {}
   bool bActive = false;
 };
 
