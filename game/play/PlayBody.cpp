@@ -29,6 +29,7 @@
 #include "game/sim/GoalMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
 #include "game/sim/SimRecord.h"
 #include "lib/gui/ZepGuiMgr.h"
@@ -269,7 +270,14 @@ class CPlayBody : public CSaveGameBody, public CSaveBodyPart {
   }
   bool Load(const BYTE* pData, DWORD nSize) override {
     if (!g_pPlayState || !pData) return false;
-    return g_pPlayState->Load(pData, pData + nSize) != nullptr;
+    if (!g_pPlayState->Load(pData, pData + nSize)) return false;
+    // The trucks on their way to a job are sprites, which the saved game
+    // does not hold: they set out again, or the job would wait forever.
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(i);
+      if (pPlot && pPlot->IsJobInProgress() && !pPlot->IsJobStarted()) pPlot->DoHardhatDriveAniForJob();
+    }
+    return true;
   }
 };
 

@@ -185,6 +185,30 @@ TEST_F(PlayBodyTest, AGameResumesInTheSubStateItWasSavedIn) {
   }
 }
 
+TEST_F(PlayBodyTest, TrucksOnTheirWayWhenTheGameWasSavedSetOutAgain) {
+  SKIP_WITHOUT_PACK(h);
+  ASSERT_TRUE(h.StartLevel(1));
+  h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000));
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  CMapPlot* pLot = FreeLot();
+  ASSERT_NE(nullptr, pLot);
+  int nModel = 1;
+  while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+  ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+  ASSERT_FALSE(pLot->IsJobStarted()) << "the workers are on their way";
+  const int nLot = g_MapMgr.GetIndexForPlot(pLot);
+  // Written now (the auto-save waits for a quiet town; leaving play does
+  // too, so the image stays this one).
+  ASSERT_EQ(1, g_GameMgr.SaveGameDataToMemory());
+  ReEnter();
+  CMapPlot* pAgain = g_MapMgr.GetPlotAtIndex(nLot);
+  ASSERT_TRUE(pAgain->IsJobInProgress());
+  EXPECT_TRUE(h.RunUntil([&] { return pAgain->GetJobType() == JOBTYPE_NONE; }, 120000, 100));
+  EXPECT_EQ(nModel, pAgain->GetHouseModel());
+}
+
 TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
   SKIP_WITHOUT_PACK(h);
   ASSERT_TRUE(PlayWithJob());
