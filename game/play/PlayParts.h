@@ -12,7 +12,10 @@
 //
 // Saved records these parts write into the saved game, in bytes: tips 808,
 // ambient sound 132; the bar, goals, events, signs, talk, people and mail
-// write records whose length depends on what they hold.
+// write records whose length depends on what they hold. The ambient sound,
+// the mail and the radius write theirs through their part (Save, Load);
+// while one of them is missing the saved game holds its empty record, and a
+// saved game whose record is not the empty one cannot be loaded without it.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -115,6 +118,10 @@ class CAmbientPart {
   virtual void Update() = 0;
   virtual bool PlayAmbientTrack(const char* sName, const char* sFolder, DWORD dwFade) = 0;
   virtual void ToggleAmbientTrack(DWORD dwFade) = 0;
+  // The part's record in the saved game, between p and pEnd; null when it
+  // cannot be written or read. A part that keeps no record refuses.
+  virtual BYTE* Save(BYTE*, const BYTE*) { return nullptr; }
+  virtual const BYTE* Load(const BYTE*, const BYTE*) { return nullptr; }
 };
 
 // The mail manager and the mail screen.
@@ -131,6 +138,10 @@ class CMailPart {
   // royalty cheque.
   virtual void ShowLetter(int x, int y) = 0;
   virtual void ShowRoyaltyCheck(int x, int y) = 0;
+  // The part's record in the saved game, between p and pEnd; null when it
+  // cannot be written or read. A part that keeps no record refuses.
+  virtual BYTE* Save(BYTE*, const BYTE*) { return nullptr; }
+  virtual const BYTE* Load(const BYTE*, const BYTE*) { return nullptr; }
 };
 
 // The popup tips: a stored tip shown as a box, a floating sprite or a sign,
@@ -150,6 +161,10 @@ class CRadiusPart {
   virtual bool Init() = 0;
   virtual void Term() = 0;
   virtual void Update() = 0;
+  // The part's record in the saved game, between p and pEnd; null when it
+  // cannot be written or read. A part that keeps no record refuses.
+  virtual BYTE* Save(BYTE*, const BYTE*) { return nullptr; }
+  virtual const BYTE* Load(const BYTE*, const BYTE*) { return nullptr; }
 };
 
 // One character: the mayor or the foreman.

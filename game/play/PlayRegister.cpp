@@ -1,6 +1,7 @@
 #include "game/play/PlayRegister.h"
 
 #include "game/app/StateMgr.h"
+#include "game/play/PlayBody.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayTownLinks.h"
 #include "game/sim/MapLinks.h"
@@ -18,6 +19,7 @@ void PlayState_Register() {
   if (!g_pTownLinks) g_pTownLinks = &g_PlayTownLinks;
   if (!g_pPlotLinks) g_pPlotLinks = &g_PlayPlotLinks;
   if (!g_pMapLinks) g_pMapLinks = &g_PlayMapLinks;
+  PlayBody_Install();
 }
 
 void PlayState_Unregister() {
@@ -25,6 +27,7 @@ void PlayState_Unregister() {
   if (g_pTownLinks == &g_PlayTownLinks) g_pTownLinks = nullptr;
   if (g_pPlotLinks == &g_PlayPlotLinks) g_pPlotLinks = nullptr;
   if (g_pMapLinks == &g_PlayMapLinks) g_pMapLinks = nullptr;
+  PlayBody_Uninstall();
 }
 
 bool PlayState_Exist() { return g_pPlayState != nullptr; }

@@ -83,6 +83,17 @@ class CPlayState : public CBaseState {
   BOOL OnRButtonDown(UINT nFlags, int x, int y) override;
   BOOL OnRePaint(bool bForce) override;
 
+  // The saved-game body (every manager's record in order, then the play
+  // state's 55-word tail) between pOut and pEnd: the end of what was
+  // written, or null when a record fails or the buffer ends first. Load
+  // answers null for a body that is short or damaged; the managers read so
+  // far keep what they read and the caller abandons the game.
+  BYTE* Save(BYTE* pOut, const BYTE* pEnd);
+  const BYTE* Load(const BYTE* pIn, const BYTE* pEnd);
+  // The 55-word tail alone.
+  BYTE* SaveTail(BYTE* pOut, const BYTE* pEnd);
+  const BYTE* LoadTail(const BYTE* pIn, const BYTE* pEnd);
+
   // Sub-states.
   bool SetSubState(int n);
   int GetSubState() const { return m_nSubState; }

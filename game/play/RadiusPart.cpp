@@ -11,6 +11,12 @@ class CPlayRadiusPart : public CRadiusPart {
   bool Init() override { return g_RadiusMgr.Init(); }
   void Term() override { g_RadiusMgr.Term(); }
   void Update() override { g_RadiusMgr.Update(); }
+  // Five words and one per touched plot.
+  BYTE* Save(BYTE* p, const BYTE* pEnd) override {
+    if (!p || !pEnd || pEnd - p < 4 * (5 + g_RadiusMgr.GetNumTouchedPlots())) return nullptr;
+    return g_RadiusMgr.Save(p);
+  }
+  const BYTE* Load(const BYTE* p, const BYTE* pEnd) override { return g_RadiusMgr.Load(p, pEnd); }
 };
 
 // The construct menus' placement preview.

@@ -1,0 +1,211 @@
+// The real game on its window, quit during level 1 with Ctrl+Q and started
+// again: continuing the saved game (the game manager's load command, as the
+// title's Continue sends it) brings back the town, the money and the house
+// going up as they were when the player quit.
+//
+// (Level 1's tutorial holds the job's clock here, so the house itself is not
+// waited for: the headless body tests see a resumed job finish.)
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/app/FrameLinks.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SaveGame.h"
+#include "game/app/StateMgr.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
+#include "game/play/PlayGoals.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/play/TopBar.h"
+#include "game/screens/BoxLinks.h"
+#include "game/screens/DialogUtils.h"
+#include "game/screens/MessageBoxState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/HouseJob.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+using gwtest::GameWindow;
+
+// The boxes as the program wires them; the rest is not reached here.
+class CSaveBoxLinks : public CFrameLinks {
+ public:
+  void DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) override {
+    Boxes_DoZifBox(nBoxID, sHeader, sBodyKey, nButton1, nButton2);
+  }
+  void DoBox(int nBoxID, const char* sHeader, int nStringNumber, int nButton1, int nButton2) override {
+    Boxes_DoBox(nBoxID, sHeader, nStringNumber, nButton1, nButton2);
+  }
+  int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
+  void DoZifMessage(const char* sKey, bool bFlag, int nBoxID) override { Dlg_DoZifMessage(sKey, bFlag, nBoxID); }
+  void DoAbout() override {}
+  void DoOptions(bool) override {}
+  void DoNetCheck(const char*) override {}
+  void OnNetCheckExit(LPARAM) override {}
+  void OnNoNetExit(LPARAM) override {}
+  void DoEmailCapture() override {}
+  void OnEmailCaptureExit(LPARAM) override {}
+  void SetGlobeSelectLevel(bool) override {}
+  BOOL PlayStateOnScreenChange(CZepGameState*) override { return 0; }
+  BOOL TitleStateOnScreenChange(CZepGameState*) override { return 0; }
+  void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
+  void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
+  void SetAmbientVolume(int) override {}
+  CCoverSpriteSet* MakeCoverSpriteSet() override { return nullptr; }
+};
+
+class PlayWindowSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    // The program's parts, as its entry installs them.
+    Screens_Register();
+    PlotLogics_Install();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    GoalLogics_Install();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    PlayState_Register();
+    PlayGoals_Install();
+    PlayHints_Install();
+    Events_RegisterPlayPart();
+    TopBar_Install();
+    g_pFrameLinks = &m_Links;
+    gwtest::IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    g_pFrameLinks = nullptr;
+    gwtest::IgnoreRealPointerAndFocus(false);
+    TopBar_Uninstall();
+    Events_UnregisterPlayPart();
+    PlayHints_Uninstall();
+    Bar_UnregisterPlayPart();
+    PlayState_Unregister();
+    PersonLogics_Unregister();
+    TipArrowLogic_Unregister();
+    Screens_Unregister();
+  }
+  void Start() {
+    CGameMgr::ResetTermOnceForTests();
+    ASSERT_EQ(1, gwtest::StartGame());
+    ASSERT_NE(nullptr, GameWindow());
+    for (int i = 0; i < 4; i++) Frame();
+  }
+  // One frame of the game's loop, then the window's events and the posted
+  // messages as the loop hands them over.
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+    MSG m;
+    while (TakePostedMessage(&m)) {
+      if (m.message == WM_CLOSE) m_bClosed = true;
+      CZepGameWnd::HandlePostedMessage(m);
+    }
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+  CSaveBoxLinks m_Links;
+  bool m_bClosed = false;
+};
+
+TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
+  Start();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // A house going up on the first free lot.
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == 0) pLot = p;
+  }
+  ASSERT_NE(nullptr, pLot);
+  int nModel = 1;
+  while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+  ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+  for (int i = 0; i < 120; i++) Frame();
+  for (int i = 0; i < 1200 && !pLot->IsJobStarted(); i++) Frame();
+  ASSERT_TRUE(pLot->IsJobStarted()) << "the workers arrived";
+  const int nLot = g_MapMgr.GetIndexForPlot(pLot);
+  ASSERT_EQ(JOBTYPE_CONSTRUCT, pLot->GetJobType());
+  const int nMoney = g_Player.GetMoney();
+  const int nPercent = pLot->GetJobCompletionPercent();
+  ASSERT_EQ(nModel, pLot->GetJobData());
+  std::vector<int> town;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) town.push_back(g_MapMgr.GetPlotAtIndex(i)->GetHouseModel());
+
+  // Ctrl+Q: the quit question; Yes closes the game.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_Q, true, KMOD_LCTRL);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_Q, false, KMOD_LCTRL);
+  for (int i = 0; i < 4 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MESSAGEBOX; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MESSAGEBOX, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/play-quit-box.ppm");
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 439, 493));
+  for (int i = 0; i < 10 && !m_bClosed; i++) Frame();
+  ASSERT_TRUE(m_bClosed) << "Yes closes the game";
+  g_GameApp.Term();
+
+  // Started again: Continue.
+  g_dwSaveDataSize = 0;
+  Start();
+  ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0)) << "leaving play wrote the saved game";
+  PostMessage(g_hWnd, WM_COMMAND, 43042, 0);
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  ASSERT_NE(nullptr, g_pPlayState);
+  EXPECT_EQ(1, g_nLevel);
+  EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  EXPECT_EQ(nMoney, g_Player.GetMoney());
+  ASSERT_EQ(town.size(), (size_t)g_MapMgr.GetNumPlots());
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) EXPECT_EQ(town[i], g_MapMgr.GetPlotAtIndex(i)->GetHouseModel()) << i;
+  CMapPlot* pAgain = g_MapMgr.GetPlotAtIndex(nLot);
+  EXPECT_EQ(JOBTYPE_CONSTRUCT, pAgain->GetJobType());
+  EXPECT_TRUE(pAgain->IsJobStarted());
+  EXPECT_EQ(nModel, pAgain->GetJobData());
+  EXPECT_GE(pAgain->GetJobCompletionPercent(), nPercent);
+  Frame();
+  gwtest::WindowShot after = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) after.Save(std::string(sDir) + "/play-continued.ppm");
+  g_StateMgr.Term();
+}
+
+}  // namespace
