@@ -22,6 +22,8 @@
 #include "game/play/PlayBody.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayState.h"
+#include "game/play/RadiusPart.h"
+#include "game/sim/RadiusMgr.h"
 #include "game/sim/EventMgr.h"
 #include "game/sim/GoalLinks.h"
 #include "game/sim/GoalBase.h"
@@ -119,6 +121,12 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   ASSERT_TRUE(PlayWithJob());
   g_EventMgr.ForceOfferEvent();
   g_Player.AddMoney(1234, false);
+  // A park's reach previewed over the lot, kept by the game's radius part.
+  RadiusPart_Install();
+  ASSERT_TRUE(g_RadiusMgr.ActivateCenterPlot(m_pLot, RADIUS_PLACING));
+  g_RadiusMgr.SetHoverModel(23);
+  const int nTouched = g_RadiusMgr.GetNumTouchedPlots();
+  ASSERT_GT(nTouched, 0);
   h.Play()->SetSubStateDelay(PLAYSUB_LEVEL_PREPASS, 4000);
   h.Play()->SetCommandDelay(45043, 2500);
   // The bar comes back marked for redrawing; a frame's update draws it.
@@ -140,6 +148,8 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   EXPECT_EQ(nMoney, g_Player.GetMoney());
   EXPECT_EQ(nJob, g_MapMgr.GetPlotAtIndex(nLot)->GetJobType());
   EXPECT_EQ(PLAYSUB_PLAY, g_nPlaySubState);
+  EXPECT_EQ(RADIUS_PLACING, g_RadiusMgr.GetRadiusType());
+  EXPECT_EQ(nTouched, g_RadiusMgr.GetNumTouchedPlots());
 
   g_Bar.Update();
   const Body second = SaveBody(h.Play());
@@ -150,6 +160,8 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   const BYTE* pTail = first.data() + first.size() - PLAYBODY_TAIL_BYTES;
   EXPECT_EQ(PLAYSUB_PLAY, (int)ReadLE32(pTail + 41 * 4));
   EXPECT_EQ(1, (int)ReadLE32(pTail));
+  g_RadiusMgr.Deactivate();
+  RadiusPart_Uninstall();
 }
 
 TEST_F(PlayBodyTest, AGameResumesInTheSubStateItWasSavedIn) {
