@@ -108,6 +108,8 @@ class CSpriteNum : public CSpriteNumBase {
 
   static CSpriteNum* CreateNew(DWORD dwID, int nValue, const char* sSet, int x, int y, int z, int nZeroFill,
                                int nExtra, int nFlags);
+  // The engine\'s own Init stays reachable beside the number\'s.
+  using CMultiSprite::Init;
   bool Init(DWORD dwID, int nValue, const char* sSet, int x, int y, int z, int nZeroFill, int nExtra, int nFlags);
 
   int SetNumber(int n) { return m_nValue = n; }
@@ -140,6 +142,8 @@ class CSpriteNum64 : public CSpriteNumBase {
 
   static CSpriteNum64* CreateNew(DWORD dwID, int64_t nValue, const char* sSet, int x, int y, int z, int nZeroFill,
                                  int nExtra, int nFlags);
+  // The engine\'s own Init stays reachable beside the number\'s.
+  using CMultiSprite::Init;
   bool Init(DWORD dwID, int64_t nValue, const char* sSet, int x, int y, int z, int nZeroFill, int nExtra,
             int nFlags);
 
@@ -169,6 +173,8 @@ class CSpriteTimeNum : public CSpriteNumBase {
 
   static CSpriteTimeNum* CreateNew(DWORD dwID, DWORD dwMillis, const char* sSet, int x, int y, int z, int nZeroFill,
                                    int nExtra, int nFlags);
+  // The engine\'s own Init stays reachable beside the number\'s.
+  using CMultiSprite::Init;
   bool Init(DWORD dwID, DWORD dwMillis, const char* sSet, int x, int y, int z, int nZeroFill, int nExtra, int nFlags);
 
   DWORD SetTime(DWORD dwMillis) { return m_dwTime = dwMillis; }
