@@ -75,6 +75,7 @@ class CProgramFrameLinks : public CFrameLinks {
     Missing("The map's cover sprites");
     return nullptr;
   }
+  int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
 };
 
 class CProgramLogicLinks : public CLogicLinks {

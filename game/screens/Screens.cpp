@@ -8,7 +8,9 @@
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MenuState.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/QuitState.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ CZepGameState* MakeLogoState() { return new CLogoState; }
 CZepGameState* MakeLogo2State() { return new CLogo2State; }
 CZepGameState* MakeLoadingState() { return new CLoadingState; }
 CZepGameState* MakeMessageBoxState() { return new CMessageBoxState; }
+CZepGameState* MakeMenuState() { return new CMenuState; }
+CZepGameState* MakeQuitState() { return new CQuitState; }
 
 }  // namespace
 
@@ -24,12 +28,16 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_LOGO2, MakeLogo2State);
   CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeLoadingState);
   CStateMgr::SetStateMaker(GAMESTATE_MESSAGEBOX, MakeMessageBoxState);
+  CStateMgr::SetStateMaker(GAMESTATE_MENU, MakeMenuState);
+  CStateMgr::SetStateMaker(GAMESTATE_QUIT, MakeQuitState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
 }
 
 void Screens_Unregister() {
-  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX}) CStateMgr::SetStateMaker(id, nullptr);
+  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX, GAMESTATE_MENU,
+                    GAMESTATE_QUIT})
+    CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }

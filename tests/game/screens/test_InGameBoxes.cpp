@@ -1,0 +1,193 @@
+// The in-game menu and the quit box on a display-free engine: what their
+// keys and buttons answer, where their buttons stand, whether the screen
+// underneath is repainted, and the quit question loaded even when the box
+// is pushed without its opening call.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/screens/BoxLinks.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/QuitState.h"
+#include "tests/game/screens/ScreensTest.h"
+
+namespace {
+
+typedef std::array<int, 3> Rgb;
+
+// The screen under the boxes: it keeps the order of what happens to it.
+class CPlayUnder : public CBaseState {
+ public:
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> s_Log;
+    return s_Log;
+  }
+  BOOL OnRePaint(bool) override {
+    Log().push_back("repaint");
+    return 1;
+  }
+  BOOL OnPop(DWORD dwID) override {
+    Log().push_back("pop " + std::to_string(dwID));
+    return 1;
+  }
+  BOOL OnCommand(int, int nID, LPARAM lParam) override {
+    Log().push_back(std::to_string(nID) + " " + std::to_string(lParam));
+    return 1;
+  }
+};
+CZepGameState* MakePlayUnder() { return new CPlayUnder; }
+
+class InGameBoxesTest : public screenstest::ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    AddSet("GAME_MESSAGEBOXES", 3, 400, 440);
+    AddSet("GAME_MESSAGEBOXES", 36, 480, 300);
+    for (const char* s : {"GAME_BUTTONS_INGAMEMENU_RESUME", "GAME_BUTTONS_INGAMEMENU_QUITSAVE",
+                          "GAME_BUTTONS_INGAMEMENU_RESTART", "GAME_BUTTONS_INGAMEMENU_OPTIONS",
+                          "GAME_BUTTONS_INGAMEMENU_HELP"})
+      for (int n = 1; n <= 4; n++) AddSet(s, n, 220, 40);
+    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayUnder);
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    CPlayUnder::Log().clear();
+    m_hOldWnd = g_hWnd;
+    g_hWnd = reinterpret_cast<HWND>(&m_Wnd);
+  }
+  void TearDown() override {
+    g_hWnd = m_hOldWnd;
+    CStateMgr::SetStateMaker(GAMESTATE_PLAY, nullptr);
+    screenstest::GameTexts::Empty();
+    ScreensTest::TearDown();
+  }
+  void AddSet(const char* sName, int n, int w, int h) {
+    ASSERT_NE(m_Trov.GetImageMgr()->AddImage(w, h, sName, n, 0), nullptr) << sName << n;
+  }
+  // The quit box's own sets go with the box (as its folder's sets do in the
+  // game): they are made again before each box.
+  void AddQuitButtons() {
+    for (const char* s : {"QUIT_BUTTONS_QUITTOTITLE", "QUIT_BUTTONS_QUITTODESKTOP"})
+      for (int n = 1; n <= 4; n++) AddSet(s, n, 150, 44);
+  }
+  CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState()); }
+  void Pump() {
+    MSG msg;
+    for (int i = 0; i < 4; i++)
+      while (TakePostedMessage(&msg))
+        if (msg.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)msg.wParam, msg.lParam);
+  }
+  void Click(int x, int y) {
+    Box()->OnMouseMove(0, x, y);
+    Box()->OnLButtonDown(1, x, y);
+    Box()->OnLButtonUp(1, x, y);
+    Pump();
+  }
+  // The commands of the box's buttons, top to bottom, with their centres.
+  std::vector<std::array<int, 3>> Buttons() {
+    std::vector<std::array<int, 3>> v;
+    CZepGuiMgr& gui = Box()->GetGuiMgr();
+    for (CZepGuiCtrl* p = gui.GetFirstControl(); p; p = gui.GetNextControl()) {
+      const RECT rc = p->GetRect();
+      CZepGuiButtonCtrl* pButton = dynamic_cast<CZepGuiButtonCtrl*>(p);
+      v.push_back({{pButton ? pButton->GetCommand() : 0, (int)(rc.left + rc.right + 1) / 2,
+                    (int)(rc.top + rc.bottom + 1) / 2}});
+    }
+    return v;
+  }
+  HWND m_hOldWnd = nullptr;
+};
+
+// Menu box 400 x 440 centred on 1024 x 768: top 164.
+const int kMenuTop = 164;
+
+TEST_F(InGameBoxesTest, MenuButtonsStandInAColumnAndReportTheirChoice) {
+  CMenuState::Do(true);
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_MENU);
+  EXPECT_TRUE(CMessageBoxState::m_bDoDarken);
+  const std::vector<std::array<int, 3>> expected = {{42052, 512, kMenuTop + 120},
+                                                    {44092, 512, kMenuTop + 163},
+                                                    {45241, 512, kMenuTop + 206},
+                                                    {42051, 512, kMenuTop + 249},
+                                                    {42050, 512, kMenuTop + 292}};
+  EXPECT_EQ(Buttons(), expected);
+
+  // Options: the menu pops without a repaint of play, then reports.
+  CPlayUnder::Log().clear();
+  Click(512, kMenuTop + 249);
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"pop 6", "42053 42051"}));
+  EXPECT_EQ(CMessageBoxState::m_nButtonPressed, 42051);
+
+  // A second menu while a box is up is not opened.
+  CMenuState::Do(false);
+  CMenuState::Do(false);
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_MENU);
+  EXPECT_TRUE(g_StateMgr.ExistSaveState());
+  g_StateMgr.PopState();
+}
+
+TEST_F(InGameBoxesTest, MenuKeysResumeAndLettersDoNothing) {
+  for (UINT nKey : {27u, 13u, 32u, (UINT)'Y', (UINT)'n'}) {
+    g_StateMgr.PushState(GAMESTATE_MENU);
+    ASSERT_EQ(CurID(), (DWORD)GAMESTATE_MENU);
+    CPlayUnder::Log().clear();
+    Box()->OnKeyDown(nKey, 0);
+    Pump();
+    if (nKey == 'Y' || nKey == 'n') {
+      EXPECT_EQ(CurID(), (DWORD)GAMESTATE_MENU) << nKey;
+      g_StateMgr.PopState();
+      continue;
+    }
+    EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY) << nKey;
+    EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 6", "42053 42052"})) << nKey;
+  }
+  // Commands that are not the menu's are left to others.
+  g_StateMgr.PushState(GAMESTATE_MENU);
+  EXPECT_FALSE(Box()->OnCommand(0, MBCMD_OK, 0));
+  EXPECT_TRUE(Box()->OnCommand(0, 44093, 0));
+  Pump();
+  EXPECT_EQ(CPlayUnder::Log().back(), "42053 44093");
+}
+
+TEST_F(InGameBoxesTest, QuitBoxAnswersTitleDesktopOrCancel) {
+  screenstest::GameTexts texts("[string]\nID=ZPS_MSG_QUIT\nval=Leave the valley?\n");
+  // Box 480 x 300 centred: centre y 384; the buttons at +55 and +102.
+  struct Case {
+    bool bClick;
+    int nKeyOrY;
+    int nAnswer;  // Boxes_GetQuitAnswer
+  } cases[] = {{false, 27, 0}, {false, 13, 0}, {false, 32, 0}, {true, 384 + 55, 1}, {true, 384 + 102, 2}};
+  for (const Case& c : cases) {
+    // Pushed as the play screen pushes it, without the opening call.
+    AddQuitButtons();
+    g_StateMgr.PushState(GAMESTATE_QUIT);
+    ASSERT_EQ(CurID(), (DWORD)GAMESTATE_QUIT);
+    EXPECT_STREQ(CMessageBoxState::m_sBodyText, "Leave the valley?");
+    EXPECT_EQ(CMessageBoxState::m_nTextYAdjust, -30);
+    EXPECT_EQ(Buttons().size(), 2u);
+    CPlayUnder::Log().clear();
+    if (c.bClick)
+      Click(512, c.nKeyOrY);
+    else {
+      Box()->OnKeyDown((UINT)c.nKeyOrY, 0);
+      Pump();
+    }
+    EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY) << c.nKeyOrY;
+    EXPECT_EQ(Boxes_GetQuitAnswer(), c.nAnswer) << c.nKeyOrY;
+    // It posts nothing: play reads the answer when the box pops.
+    EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 25"})) << c.nKeyOrY;
+    EXPECT_STREQ(CMessageBoxState::m_sBodyText, "") << "the setup is reset";
+  }
+  // Y and N do nothing.
+  AddQuitButtons();
+  CQuitState::Do(true);
+  Box()->OnKeyDown('Y', 0);
+  Box()->OnKeyDown('N', 0);
+  Pump();
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_QUIT);
+  g_StateMgr.PopState();
+}
+
+}  // namespace
