@@ -2,6 +2,7 @@
 
 #include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
 
 void Boxes_DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) {
@@ -22,3 +23,5 @@ int Boxes_GetQuitAnswer() {
   if (CQuitState::m_bEscDialog) return 0;
   return CQuitState::m_bExitApp ? 2 : 1;
 }
+
+void Boxes_DoOptions(bool bDarken) { COptionsState::Do(bDarken); }

@@ -10,6 +10,7 @@
 #include "game/screens/LogoState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
 
 namespace {
@@ -20,6 +21,7 @@ CZepGameState* MakeLoadingState() { return new CLoadingState; }
 CZepGameState* MakeMessageBoxState() { return new CMessageBoxState; }
 CZepGameState* MakeMenuState() { return new CMenuState; }
 CZepGameState* MakeQuitState() { return new CQuitState; }
+CZepGameState* MakeOptionsState() { return new COptionsState; }
 
 }  // namespace
 
@@ -30,6 +32,7 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_MESSAGEBOX, MakeMessageBoxState);
   CStateMgr::SetStateMaker(GAMESTATE_MENU, MakeMenuState);
   CStateMgr::SetStateMaker(GAMESTATE_QUIT, MakeQuitState);
+  CStateMgr::SetStateMaker(GAMESTATE_OPTIONS, MakeOptionsState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
@@ -37,7 +40,7 @@ void Screens_Register() {
 
 void Screens_Unregister() {
   for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX, GAMESTATE_MENU,
-                    GAMESTATE_QUIT})
+                    GAMESTATE_QUIT, GAMESTATE_OPTIONS})
     CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }

@@ -1,7 +1,8 @@
-// The in-game menu and the quit box on a display-free engine: what their
+// The in-game menu, the quit box and the options box on a display-free engine: what their
 // keys and buttons answer, where their buttons stand, whether the screen
 // underneath is repainted, and the quit question loaded even when the box
-// is pushed without its opening call.
+// is pushed without its opening call; the options applied live, kept by OK
+// and put back by Cancel and by clear records.
 #include <array>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/screens/BoxLinks.h"
+#include "game/app/GameOptions.h"
 #include "game/screens/MenuState.h"
+#include "game/screens/MessageBoxCtrls.h"
+#include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
 #include "tests/game/screens/ScreensTest.h"
 
@@ -50,6 +54,11 @@ class InGameBoxesTest : public screenstest::ScreensTest {
                           "GAME_BUTTONS_INGAMEMENU_RESTART", "GAME_BUTTONS_INGAMEMENU_OPTIONS",
                           "GAME_BUTTONS_INGAMEMENU_HELP"})
       for (int n = 1; n <= 4; n++) AddSet(s, n, 220, 40);
+    AddSet("GAME_MESSAGEBOXES", 4, 480, 440);
+    for (const char* s : {"GAME_BUTTONS_OK", "GAME_BUTTONS_CANCEL", "GAME_BUTTONS_CLEARRECORDS", "GAME_CHECKBOXES"})
+      for (int n = 1; n <= 4; n++) AddSet(s, n, 100, 30);
+    AddSet("GAME_SLIDERKNOB", 1, 30, 30);
+    AddSet("GAME_SLIDERKNOB", 2, 280, 16);
     CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayUnder);
     ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
     CPlayUnder::Log().clear();
@@ -188,6 +197,88 @@ TEST_F(InGameBoxesTest, QuitBoxAnswersTitleDesktopOrCancel) {
   Pump();
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_QUIT);
   g_StateMgr.PopState();
+}
+
+COptionsState* Options() { return dynamic_cast<COptionsState*>(g_StateMgr.GetCurState()); }
+
+struct SavedOptions {
+  int nMusic = g_nMusicVolume;
+  bool bScoresOff = g_bDisableRecordsServerCommunications, bForced = g_bForceDisableInternetHighScores;
+  ~SavedOptions() {
+    g_nMusicVolume = nMusic;
+    g_bDisableRecordsServerCommunications = bScoresOff;
+    g_bForceDisableInternetHighScores = bForced;
+  }
+};
+
+TEST_F(InGameBoxesTest, OptionsVolumesLiveOkKeepsCancelAndClearRecordsPutBack) {
+  SavedOptions saved;
+  CSoundMgr* pSound = m_Trov.GetSoundMgr();
+  ASSERT_NE(pSound, nullptr);
+  struct Case {
+    int nClose;
+    int nEffectsAfter, nMusicAfter;
+  } cases[] = {{MBCMD_OK, 30, 80}, {MBCMD_CANCEL, 60, 40}, {OPTCMD_CLEARRECORDS, 60, 40}};
+  for (const Case& c : cases) {
+    pSound->SetMasterVolume(60);
+    g_nMusicVolume = 40;
+    COptionsState::Do(true);
+    ASSERT_NE(Options(), nullptr);
+    ASSERT_NE(Options()->GetEffectsSlider(), nullptr);
+    EXPECT_EQ(Options()->GetEffectsSlider()->GetVal(), 60);
+    EXPECT_EQ(Options()->GetMusicSlider()->GetVal(), 40);
+    // Dragged: heard at once.
+    Options()->GetEffectsSlider()->SetVal(30);
+    EXPECT_TRUE(Options()->OnCommand(0, OPTCMD_EFFECTS_DRAG, 0));
+    EXPECT_EQ(pSound->GetMasterVolume(), 30);
+    Options()->GetMusicSlider()->SetVal(80);
+    EXPECT_TRUE(Options()->OnCommand(0, OPTCMD_MUSIC_DRAG, 0));
+    EXPECT_EQ(Options()->GetMusicVolume(), 80);
+    CPlayUnder::Log().clear();
+    EXPECT_TRUE(Options()->OnCommand(0, c.nClose, 0));
+    MSG msg;
+    std::vector<std::string> posted;
+    while (TakePostedMessage(&msg)) posted.push_back(std::to_string(msg.wParam) + " " + std::to_string(msg.lParam));
+    EXPECT_EQ(posted, std::vector<std::string>{"42054 " + std::to_string(c.nClose)}) << "no screen toggle";
+    EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+    EXPECT_EQ(pSound->GetMasterVolume(), c.nEffectsAfter) << c.nClose;
+    EXPECT_EQ(g_nMusicVolume, c.nMusicAfter) << c.nClose;
+  }
+}
+
+TEST_F(InGameBoxesTest, OptionsScreenModeAndInternetScores) {
+  SavedOptions saved;
+  // The screen mode toggled: OK asks for the switch; Enter is OK.
+  g_bForceDisableInternetHighScores = false;
+  g_bDisableRecordsServerCommunications = false;
+  COptionsState::Do(true);
+  ASSERT_NE(Options(), nullptr);
+  ASSERT_NE(Options()->GetOnlineScoresCheck(), nullptr);
+  EXPECT_EQ(Options()->GetOnlineScoresCheck()->GetState(), 0);
+  EXPECT_FALSE(Options()->GetFullScreen());
+  Options()->OnCommand(0, OPTCMD_FULLSCREEN, 0);
+  Options()->OnCommand(0, OPTCMD_SCORESOFF, 0);
+  Options()->OnKeyDown(13, 0);
+  MSG msg;
+  ASSERT_TRUE(TakePostedMessage(&msg));
+  EXPECT_EQ(msg.wParam, (WPARAM)MBCMD_OK);
+  g_StateMgr.GetCurState()->OnCommand(0, (int)msg.wParam, msg.lParam);
+  std::vector<WPARAM> posted;
+  while (TakePostedMessage(&msg)) posted.push_back(msg.wParam);
+  EXPECT_EQ(posted, (std::vector<WPARAM>{40009, 42054}));
+  EXPECT_TRUE(g_bDisableRecordsServerCommunications);
+
+  // Forced off: no check box, the setting left alone even by OK.
+  g_bForceDisableInternetHighScores = true;
+  g_bDisableRecordsServerCommunications = false;
+  COptionsState::Do(true);
+  ASSERT_NE(Options(), nullptr);
+  EXPECT_EQ(Options()->GetOnlineScoresCheck(), nullptr);
+  Options()->OnCommand(0, OPTCMD_SCORESOFF, 0);
+  Options()->OnCommand(0, MBCMD_OK, 0);
+  while (TakePostedMessage(&msg)) {
+  }
+  EXPECT_FALSE(g_bDisableRecordsServerCommunications);
 }
 
 }  // namespace
