@@ -2,7 +2,8 @@
 // Esc typed on level 1 goes through the window's key handling to the play
 // state, which opens the in-game menu over the town; a click on its Resume
 // button gives play back. Its Save & Quit button opens the quit box, which
-// Esc cancels. The menu's End Game answer then puts the real end-game
+// Esc cancels; its Options button opens the options box, which Esc closes.
+// The menu's End Game answer then puts the real end-game
 // question over the town, and its Yes fails the level.
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ class CBoxLinks : public gwtest::FrameLinksStub {
   }
   int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
   int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
+  void DoOptions(bool bDarken) override { Boxes_DoOptions(bDarken); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
 };
@@ -157,6 +159,23 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // Options (top + 249): the options box over the town; Esc is Cancel.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 413));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_OPTIONS; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_OPTIONS, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot options = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) options.Save(std::string(sDir) + "/play-options-box.ppm");
+  EXPECT_GT(gwtest::Changed(town, options, 272, 164, 752, 604), 480 * 440 / 2);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
 
   // The menu's End Game button: the question over the town.
   gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
