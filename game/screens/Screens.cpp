@@ -4,6 +4,7 @@
 
 #include "game/app/Logics.h"
 #include "game/app/StateMgr.h"
+#include "game/screens/GameplayState.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoLogics.h"
@@ -22,6 +23,7 @@ CZepGameState* MakeMessageBoxState() { return new CMessageBoxState; }
 CZepGameState* MakeMenuState() { return new CMenuState; }
 CZepGameState* MakeQuitState() { return new CQuitState; }
 CZepGameState* MakeOptionsState() { return new COptionsState; }
+CZepGameState* MakeGameplayState() { return new CGameplayState; }
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_MENU, MakeMenuState);
   CStateMgr::SetStateMaker(GAMESTATE_QUIT, MakeQuitState);
   CStateMgr::SetStateMaker(GAMESTATE_OPTIONS, MakeOptionsState);
+  CStateMgr::SetStateMaker(GAMESTATE_GAMEPLAY, MakeGameplayState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
@@ -40,7 +43,7 @@ void Screens_Register() {
 
 void Screens_Unregister() {
   for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX, GAMESTATE_MENU,
-                    GAMESTATE_QUIT, GAMESTATE_OPTIONS})
+                    GAMESTATE_QUIT, GAMESTATE_OPTIONS, GAMESTATE_GAMEPLAY})
     CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/screens/BoxLinks.h"
 #include "game/app/GameOptions.h"
+#include "game/screens/GameplayState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/OptionsState.h"
@@ -279,6 +280,64 @@ TEST_F(InGameBoxesTest, OptionsScreenModeAndInternetScores) {
   while (TakePostedMessage(&msg)) {
   }
   EXPECT_FALSE(g_bDisableRecordsServerCommunications);
+}
+
+// The help pages, made in memory: page n's picture is n x 10 pixels wide.
+class HelpPagesTest : public InGameBoxesTest {
+ protected:
+  void SetUp() override {
+    InGameBoxesTest::SetUp();
+    for (int n = 1; n <= 19; n++) AddSet("GAME_TIPS", n, 400 + n * 10, 400);
+    for (const char* s : {"GAME_BUTTONS_TIPS_RESUME", "GAME_BUTTONS_TIPS_NEXT", "GAME_BUTTONS_TIPS_PREVIOUS"})
+      for (int n = 1; n <= 4; n++) AddSet(s, n, 120, 40);
+  }
+  CGameplayState* Help() { return dynamic_cast<CGameplayState*>(g_StateMgr.GetCurState()); }
+  // Disabled flags of Next and Previous.
+  std::pair<bool, bool> NextPrevDisabled() {
+    bool bNext = false, bPrev = false;
+    CZepGuiMgr& gui = Box()->GetGuiMgr();
+    for (CZepGuiCtrl* p = gui.GetFirstControl(); p; p = gui.GetNextControl()) {
+      if (p->GetID() == 1008) bNext = p->IsDisabled();
+      if (p->GetID() == 1009) bPrev = p->IsDisabled();
+    }
+    return {bNext, bPrev};
+  }
+};
+
+TEST_F(HelpPagesTest, PagesInTheirOrderWithTheEndsClosed) {
+  g_nTipFrame = 7;
+  g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
+  ASSERT_NE(Help(), nullptr);
+  EXPECT_EQ(g_nTipFrame, 1) << "always from page one";
+  EXPECT_EQ(Help()->GetBoxFrame(), 1);
+  // 410 x 400 page, 75 above the centre: top 109; buttons 36 above its bottom.
+  EXPECT_EQ(Box()->GetBoxRect().top, 109);
+  EXPECT_EQ(NextPrevDisabled(), std::make_pair(false, true));
+  const int kOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 14, 9, 10, 17, 11, 12, 18, 19, 13};
+  for (int nPage = 1; nPage <= 19; nPage++) {
+    EXPECT_EQ(Help()->GetBoxFrame(), kOrder[nPage - 1]) << nPage;
+    EXPECT_EQ(Box()->GetBoxRect().right - Box()->GetBoxRect().left, 400 + kOrder[nPage - 1] * 10) << nPage;
+    if (nPage < 19) {
+      EXPECT_TRUE(Help()->OnCommand(0, HELPCMD_NEXT, 0));
+    }
+  }
+  EXPECT_EQ(NextPrevDisabled(), std::make_pair(true, false));
+  // A Next that still arrives on the last page changes nothing.
+  EXPECT_TRUE(Help()->OnCommand(0, HELPCMD_NEXT, 0));
+  EXPECT_EQ(g_nTipFrame, 19);
+  Help()->OnCommand(0, HELPCMD_PREVIOUS, 0);
+  EXPECT_EQ(g_nTipFrame, 18);
+  EXPECT_EQ(Help()->GetBoxFrame(), 19);
+
+  // Enter, Space and Esc resume: pop, then 42200.
+  for (UINT nKey : {13u, 32u, 27u}) {
+    if (!Help()) g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
+    CPlayUnder::Log().clear();
+    Box()->OnKeyDown(nKey, 0);
+    Pump();
+    EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY) << nKey;
+    EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 21", "42200 42032"})) << nKey;
+  }
 }
 
 }  // namespace
