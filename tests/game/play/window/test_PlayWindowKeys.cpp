@@ -2,7 +2,8 @@
 // Esc typed on level 1 goes through the window's key handling to the play
 // state, which opens the in-game menu over the town; a click on its Resume
 // button gives play back. Its Save & Quit button opens the quit box, which
-// Esc cancels; its Options button opens the options box, which Esc closes.
+// Esc cancels; its Options button opens the options box, which Esc closes;
+// its Help button opens the help pages, leafed through with Next.
 // The menu's End Game answer then puts the real end-game
 // question over the town, and its Yes fails the level.
 #include <gtest/gtest.h>
@@ -172,6 +173,30 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   gwtest::WindowShot options = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) options.Save(std::string(sDir) + "/play-options-box.ppm");
   EXPECT_GT(gwtest::Changed(town, options, 272, 164, 752, 604), 480 * 440 / 2);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+
+  // Help (top + 292): the first help page; Next (page centre + 155, 36
+  // above the bottom of the 620 x 460 page) turns to the second; Esc resumes.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 456));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_GAMEPLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_GAMEPLAY, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot page1 = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) page1.Save(std::string(sDir) + "/play-help-page1.ppm");
+  EXPECT_GT(gwtest::Changed(town, page1, 202, 79, 822, 539), 620 * 460 / 2);
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512 + 155, 79 + 460 - 36));
+  Frame();
+  Frame();
+  gwtest::WindowShot page2 = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) page2.Save(std::string(sDir) + "/play-help-page2.ppm");
+  EXPECT_GT(gwtest::Changed(page1, page2, 202, 79, 822, 539), 2000) << "another page";
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
   for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
