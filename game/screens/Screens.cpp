@@ -13,6 +13,7 @@
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
+#include "game/screens/UserNameState.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ CZepGameState* MakeMenuState() { return new CMenuState; }
 CZepGameState* MakeQuitState() { return new CQuitState; }
 CZepGameState* MakeOptionsState() { return new COptionsState; }
 CZepGameState* MakeGameplayState() { return new CGameplayState; }
+CZepGameState* MakeUserNameState() { return new CUserNameState; }
 
 }  // namespace
 
@@ -36,6 +38,7 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_QUIT, MakeQuitState);
   CStateMgr::SetStateMaker(GAMESTATE_OPTIONS, MakeOptionsState);
   CStateMgr::SetStateMaker(GAMESTATE_GAMEPLAY, MakeGameplayState);
+  CStateMgr::SetStateMaker(GAMESTATE_USERNAME, MakeUserNameState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
@@ -43,7 +46,8 @@ void Screens_Register() {
 
 void Screens_Unregister() {
   for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX, GAMESTATE_MENU,
-                    GAMESTATE_QUIT, GAMESTATE_OPTIONS, GAMESTATE_GAMEPLAY})
+                    GAMESTATE_QUIT, GAMESTATE_OPTIONS, GAMESTATE_GAMEPLAY,
+                    GAMESTATE_USERNAME})
     CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }
