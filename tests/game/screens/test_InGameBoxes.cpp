@@ -17,6 +17,7 @@
 #include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
+#include "game/screens/UserNameState.h"
 #include "tests/game/screens/ScreensTest.h"
 
 namespace {
@@ -338,6 +339,25 @@ TEST_F(HelpPagesTest, PagesInTheirOrderWithTheEndsClosed) {
     EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY) << nKey;
     EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 21", "42200 42032"})) << nKey;
   }
+}
+
+TEST_F(InGameBoxesTest, ProfileNameTakesPrintableCharactersUpToTwentyFive) {
+  AddSet("USERNAME_DIALOG", 1, 460, 260);
+  g_StateMgr.PushState(GAMESTATE_USERNAME);
+  auto* pBox = dynamic_cast<CUserNameState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(pBox, nullptr);
+  EXPECT_TRUE(pBox->GetEdit().IsFocus());
+  // Control characters other than Backspace, and bytes past 126, are left out.
+  for (UINT c : {(UINT)'A', 7u, 200u, 9u, 127u, (UINT)'b', 8u, (UINT)'c'}) pBox->OnChar(c, 0);
+  EXPECT_STREQ(pBox->GetEdit().GetText(), "Ac");
+  for (int i = 0; i < 30; i++) pBox->OnChar('x', 0);
+  EXPECT_EQ(pBox->GetEdit().GetLength(), 25);
+  // Esc cancels: pop, then 44069 with 42033.
+  CPlayUnder::Log().clear();
+  pBox->OnKeyDown(27, 0);
+  Pump();
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 29", "44069 42033"}));
 }
 
 }  // namespace
