@@ -2,7 +2,7 @@
 // Esc typed on level 1 goes through the window's key handling to the play
 // state, which opens the in-game menu over the town; a click on its Resume
 // button gives play back. Its Save & Quit button opens the quit box, which
-// Esc cancels; its Options button opens the options box, which Esc closes;
+// Esc cancels and Quit to Title asks for the title screen; its Options button opens the options box, which Esc closes;
 // its Help button opens the help pages, leafed through with Next.
 // The menu's End Game answer then puts the real end-game
 // question over the town, and its Yes fails the level.
@@ -160,6 +160,20 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // Quit to Title (box centre + 55): play asks for the title screen, which
+  // this program does not have, so the refusal is logged and play stays.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 327));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_QUIT; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_QUIT, g_StateMgr.GetCurStateID());
+  Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 384 + 55));
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_NE(std::string::npos, Log().find("for state TITLE is not built in")) << Log();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
 
   // Options (top + 249): the options box over the town; Esc is Cancel.
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
