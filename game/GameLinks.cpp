@@ -62,7 +62,7 @@ class CProgramFrameLinks : public CFrameLinks {
   int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
   void DoZifMessage(const char* sKey, bool bFlag, int nBoxID) override { Dlg_DoZifMessage(sKey, bFlag, nBoxID); }
   void DoAbout() override { Dlg_DoAbout(); }
-  void DoOptions(bool) override { Missing("The options box"); }
+  void DoOptions(bool bDarken) override { Boxes_DoOptions(bDarken); }
   void DoNetCheck(const char*) override { Missing("The internet check"); }
   void OnNetCheckExit(LPARAM) override { Missing("The internet check"); }
   void OnNoNetExit(LPARAM) override { Missing("The internet check"); }
@@ -81,6 +81,7 @@ class CProgramFrameLinks : public CFrameLinks {
     Missing("The map's cover sprites");
     return nullptr;
   }
+  int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
 };
 
 class CProgramLogicLinks : public CLogicLinks {

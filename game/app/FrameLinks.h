@@ -58,6 +58,9 @@ class CFrameLinks {
   virtual void SetAmbientVolume(int nVolume) = 0;
   // A new empty sprite list over the game's engine for the cover sprites.
   virtual CCoverSpriteSet* MakeCoverSpriteSet() = 0;
+  // How the last quit box over play ended: 0 cancelled, 1 quit to the title,
+  // 2 quit to the desktop. Without the box nothing quits.
+  virtual int GetQuitAnswer() { return 0; }
 };
 
 // The installed links, or null while those parts are not built in.

@@ -30,6 +30,7 @@
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "lib/std/ZepRandom.h"
 #include "lib/std/ZepTime.h"
+#include "game/app/FrameLinks.h"
 #include "platform/WinMessages.h"
 
 CPlayState* g_pPlayState = nullptr;
@@ -611,9 +612,19 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
     case GAMESTATE_MAIL:
       break;
     case GAMESTATE_QUIT:
-      // The quit box belongs to the screens; until it is built nothing
-      // pushes it.
-      OnRePaint(true);
+      // The quit box leaves its answer behind: the title, the desktop, or
+      // play goes on.
+      switch (g_pFrameLinks ? g_pFrameLinks->GetQuitAnswer() : 0) {
+        case 1:
+          PostMessage(g_hWnd, WM_COMMAND, 40012, 0);
+          break;
+        case 2:
+          PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+          break;
+        default:
+          OnRePaint(true);
+          break;
+      }
       break;
     default:
       OnRePaint(true);

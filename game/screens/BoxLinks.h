@@ -16,3 +16,8 @@ int Boxes_GetButtonPressed();
 // surfaces the switch deleted.
 void Boxes_RestoreDrawStatics();
 void Boxes_OnScreenChange();
+// How the last quit box over play ended: 0 cancelled, 1 quit to the title,
+// 2 quit to the desktop.
+int Boxes_GetQuitAnswer();
+// The options box over the current screen.
+void Boxes_DoOptions(bool bDarken);

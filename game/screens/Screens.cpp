@@ -4,11 +4,16 @@
 
 #include "game/app/Logics.h"
 #include "game/app/StateMgr.h"
+#include "game/screens/GameplayState.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
+#include "game/screens/MenuState.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/QuitState.h"
+#include "game/screens/UserNameState.h"
 
 namespace {
 
@@ -16,6 +21,11 @@ CZepGameState* MakeLogoState() { return new CLogoState; }
 CZepGameState* MakeLogo2State() { return new CLogo2State; }
 CZepGameState* MakeLoadingState() { return new CLoadingState; }
 CZepGameState* MakeMessageBoxState() { return new CMessageBoxState; }
+CZepGameState* MakeMenuState() { return new CMenuState; }
+CZepGameState* MakeQuitState() { return new CQuitState; }
+CZepGameState* MakeOptionsState() { return new COptionsState; }
+CZepGameState* MakeGameplayState() { return new CGameplayState; }
+CZepGameState* MakeUserNameState() { return new CUserNameState; }
 
 }  // namespace
 
@@ -24,12 +34,20 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_LOGO2, MakeLogo2State);
   CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeLoadingState);
   CStateMgr::SetStateMaker(GAMESTATE_MESSAGEBOX, MakeMessageBoxState);
+  CStateMgr::SetStateMaker(GAMESTATE_MENU, MakeMenuState);
+  CStateMgr::SetStateMaker(GAMESTATE_QUIT, MakeQuitState);
+  CStateMgr::SetStateMaker(GAMESTATE_OPTIONS, MakeOptionsState);
+  CStateMgr::SetStateMaker(GAMESTATE_GAMEPLAY, MakeGameplayState);
+  CStateMgr::SetStateMaker(GAMESTATE_USERNAME, MakeUserNameState);
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
 }
 
 void Screens_Unregister() {
-  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX}) CStateMgr::SetStateMaker(id, nullptr);
+  for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX, GAMESTATE_MENU,
+                    GAMESTATE_QUIT, GAMESTATE_OPTIONS, GAMESTATE_GAMEPLAY,
+                    GAMESTATE_USERNAME})
+    CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
 }

@@ -1,9 +1,11 @@
 // Keys and commands of the play screen in the real game on its window:
 // Esc typed on level 1 goes through the window's key handling to the play
-// state, which posts the in-game menu's command; the menu is not built into
-// this program, so its refusal is logged and play goes on. The in-game
-// menu's End Game button then puts the real end-game question over the town,
-// and its Yes fails the level.
+// state, which opens the in-game menu over the town; a click on its Resume
+// button gives play back. Its Save & Quit button opens the quit box, which
+// Esc cancels and Quit to Title asks for the title screen; its Options button opens the options box, which Esc closes;
+// its Help button opens the help pages, leafed through with Next.
+// The menu's End Game answer then puts the real end-game
+// question over the town, and its Yes fails the level.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -47,6 +49,8 @@ class CBoxLinks : public gwtest::FrameLinksStub {
     Boxes_DoZifBox(nBoxID, sHeader, sBodyKey, nButton1, nButton2);
   }
   int GetBoxButtonPressed() override { return Boxes_GetButtonPressed(); }
+  int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
+  void DoOptions(bool bDarken) override { Boxes_DoOptions(bDarken); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
 };
@@ -95,7 +99,7 @@ class PlayWindowKeysTest : public ::testing::Test {
   CBoxLinks m_Links;
 };
 
-TEST_F(PlayWindowKeysTest, EscOnLevelOneAsksForTheMenuAndEndGameAsksItsQuestion) {
+TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   Game_ReadStartupFile();
   DWORD dwFlags = 0;
   int nWidth = 0, nHeight = 0;
@@ -111,14 +115,106 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneAsksForTheMenuAndEndGameAsksItsQuestion)
   for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
   ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
 
-  // Esc, typed on the window.
+  // Esc, typed on the window: the menu over the town.
+  gwtest::WindowShot town = gwtest::CaptureWindow(GameWindow());
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
   Frame();
   Frame();
-  EXPECT_NE(std::string::npos, Log().find("for state MENU is not built in")) << Log();
-  EXPECT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID()) << Log();
+  Frame();
+  gwtest::WindowShot menu = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) menu.Save(std::string(sDir) + "/play-menu-box.ppm");
+  ASSERT_EQ(1024, menu.w);
+  // The box (400 x 440) in the middle, its five buttons down its centre
+  // line; the town around it unchanged.
+  EXPECT_GT(gwtest::Changed(town, menu, 312, 164, 712, 604), 400 * 440 / 2);
+  EXPECT_EQ(0, gwtest::Changed(town, menu, 0, 150, 300, 600));
+
+  // A click on Resume (box top 164 + 120): play goes on, the box is gone.
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 284));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState()) << "play goes on";
+  Frame();
+  Frame();
+  gwtest::WindowShot back = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) back.Save(std::string(sDir) + "/play-menu-resumed.ppm");
+  EXPECT_LT(gwtest::Changed(town, back, 312, 164, 712, 604), 400 * 440 / 10) << "the box is gone";
+
+  // Save & Quit (top + 163): the quit question; Esc cancels it and play
+  // goes on.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 327));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_QUIT; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_QUIT, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot quit = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) quit.Save(std::string(sDir) + "/play-quit-box.ppm");
+  EXPECT_GT(gwtest::Changed(town, quit, 272, 234, 752, 534), 480 * 300 / 2);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // Quit to Title (box centre + 55): play asks for the title screen, which
+  // this program does not have, so the refusal is logged and play stays.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 327));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_QUIT; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_QUIT, g_StateMgr.GetCurStateID());
+  Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 384 + 55));
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_NE(std::string::npos, Log().find("for state TITLE is not built in")) << Log();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+
+  // Options (top + 249): the options box over the town; Esc is Cancel.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 413));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_OPTIONS; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_OPTIONS, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot options = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) options.Save(std::string(sDir) + "/play-options-box.ppm");
+  EXPECT_GT(gwtest::Changed(town, options, 272, 164, 752, 604), 480 * 440 / 2);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+
+  // Help (top + 292): the first help page; Next (page centre + 155, 36
+  // above the bottom of the 620 x 460 page) turns to the second; Esc resumes.
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 456));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_GAMEPLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_GAMEPLAY, g_StateMgr.GetCurStateID());
+  Frame();
+  gwtest::WindowShot page1 = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) page1.Save(std::string(sDir) + "/play-help-page1.ppm");
+  EXPECT_GT(gwtest::Changed(town, page1, 202, 79, 822, 539), 620 * 460 / 2);
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512 + 155, 79 + 460 - 36));
+  Frame();
+  Frame();
+  gwtest::WindowShot page2 = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) page2.Save(std::string(sDir) + "/play-help-page2.ppm");
+  EXPECT_GT(gwtest::Changed(page1, page2, 202, 79, 822, 539), 2000) << "another page";
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
 
   // The menu's End Game button: the question over the town.
   gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());

@@ -33,6 +33,8 @@
 #include "game/screens/DialogUtils.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/Screens.h"
+#include "game/screens/UserNameState.h"
+#include "game/app/UserMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostMenuKeys.h"
 #include "platform/Profile.h"
@@ -354,6 +356,59 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   Keep(after, "about_closed");
   EXPECT_FALSE(IsWalnut(after.At(l + 40, t + 150))) << "the box is gone";
   EXPECT_LT(Diff(before, after).n, 3000);
+}
+
+TEST_F(ScreensWindowTest, ANameTypedInTheProfileBoxIsANewProfileAfterARestart) {
+  ASSERT_EQ(StartGame(), 1);
+  ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+  const int nBefore = g_UserMgr.GetNumUsers();
+  ASSERT_LT(nBefore, USER_MGR_MAX_USERS);
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+  CUserNameState::Do(true);
+  ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_USERNAME);
+  Frame(25);
+  // Typed on the window: a name, a slip taken back with Backspace.
+  ASSERT_TRUE(gwtest::InjectText(GameWindow(), "Hazel Brookx"));
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, false);
+  PumpEvents();
+  Frame(25);
+  auto* pBox = dynamic_cast<CUserNameState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(pBox, nullptr);
+  EXPECT_STREQ(pBox->GetEdit().GetText(), "Hazel Brook");
+  const Shot shot = Capture();
+  Keep(shot, "profile_name_box");
+  ASSERT_EQ(shot.w, 1024);
+  // Dark ink on the field (centred 225, 183 in the 460 x 260 box).
+  int nInk = 0;
+  for (int y = 384 - 130 + 183 - 12; y < 384 - 130 + 183 + 12; y++)
+    for (int x = 512 - 230 + 225 - 140; x < 512 - 230 + 225 + 140; x++) {
+      const Rgb p = shot.At(x, y);
+      if (p[0] < 100 && p[1] < 80 && p[2] < 60) nInk++;
+    }
+  EXPECT_GT(nInk, 100) << "the name in the field";
+
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, false);
+  PumpEvents();
+  EXPECT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
+  EXPECT_STREQ(g_User.GetName(), "Hazel Brook");
+
+  // The next start of the game knows the profile, and makes no second one
+  // when the name is typed again in other capitals.
+  g_GameApp.Term();
+  CGameMgr::ResetTermOnceForTests();
+  ASSERT_EQ(StartGame(), 1);
+  EXPECT_EQ(g_UserMgr.GetNumUsers(), nBefore + 1);
+  ASSERT_NE(g_UserMgr.GetUserFromName("Hazel Brook"), nullptr);
+  CUserNameState::Do(true);
+  ASSERT_TRUE(gwtest::InjectText(GameWindow(), "hazel BROOK"));
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, false);
+  PumpEvents();
+  EXPECT_EQ(g_UserMgr.GetNumUsers(), nBefore + 1);
+  EXPECT_STREQ(g_User.GetName(), "Hazel Brook");
 }
 
 }  // namespace

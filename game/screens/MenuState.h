@@ -1,0 +1,31 @@
+// CMenuState: the in-game menu (state 6, "MENU"), five buttons stacked in
+// the middle of its box: Resume, Quit and save, Restart, Options, Help. It
+// only reports the choice: it pops itself and posts WM_COMMAND 42053 whose
+// lParam is the chosen command; the play screen acts on it. Enter, Space
+// and Esc resume.
+#pragma once
+
+#include "game/screens/MessageBoxState.h"
+
+enum {
+  MENUCMD_ENDGAME = 42048,
+  MENUCMD_QUIT = 42049,
+  MENUCMD_HELP = 42050,
+  MENUCMD_OPTIONS = 42051,
+  MENUCMD_RESUME = 42052,
+  MENUCMD_CHOSEN = 42053,
+  MENUCMD_QUITSAVE = 44092,
+  MENUCMD_RESETTIPS = 44093,
+  MENUCMD_RESTART = 45241
+};
+
+class CMenuState : public CMessageBoxState {
+ public:
+  // Opens the menu over the current screen; nothing while a state is pushed.
+  static void Do(bool bDarken);
+
+  BOOL Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) override;
+  BOOL OnCommand(int nNotifyCode, int nID, LPARAM lParam) override;
+  BOOL AddGuiControls() override;
+  BOOL BuildBox(bool bFromWorkPage) override;
+};
