@@ -54,6 +54,26 @@ bool FadeInWithSound(CSprite* pSprite, CLogic* pLogic, BOOL (*pfnSound)()) {
   return bDone;
 }
 
+// The appearance of gift and award: hidden, then a 750 ms fade in with its
+// sound once; at its end the sprite rests in the shown state.
+void StepAppear(CSprite* pSprite, CLogic* pLogic, BOOL (*pfnSound)()) {
+  switch (pLogic->GetState()) {
+    case 0:
+      Hide(pSprite);
+      pLogic->SetState(GLOBELOGIC_FADEIN);
+      break;
+    case GLOBELOGIC_FADEIN:
+      BeginFade(pLogic, g_dwGameTime, 750);
+      pLogic->SetState(GLOBELOGIC_FADINGIN);
+      break;
+    case GLOBELOGIC_FADINGIN:
+      if (FadeInWithSound(pSprite, pLogic, pfnSound)) pLogic->SetState(GLOBELOGIC_SHOWN);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 int GlobeButtonGlowLogic(CDynamic* pObj) {
@@ -118,22 +138,7 @@ int GlobeCityNameIntroLogic(CDynamic* pObj) {
 int GlobeGiftLogic(CDynamic* pObj) {
   CSprite* pSprite = AsSprite(pObj);
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
-  if (!pSprite || !pLogic) return 1;
-  switch (pLogic->GetState()) {
-    case 0:
-      Hide(pSprite);
-      pLogic->SetState(GLOBELOGIC_FADEIN);
-      break;
-    case GLOBELOGIC_FADEIN:
-      BeginFade(pLogic, g_dwGameTime, 750);
-      pLogic->SetState(GLOBELOGIC_FADINGIN);
-      break;
-    case GLOBELOGIC_FADINGIN:
-      if (FadeInWithSound(pSprite, pLogic, Sounds_GlobeGiftAppear)) pLogic->SetState(GLOBELOGIC_SHOWN);
-      break;
-    default:
-      break;
-  }
+  if (pSprite && pLogic) StepAppear(pSprite, pLogic, Sounds_GlobeGiftAppear);
   return 1;
 }
 
@@ -144,15 +149,9 @@ int GlobeAwardLogic(CDynamic* pObj) {
   DWORD* v = pLogic->m_aryVars;
   switch (pLogic->GetState()) {
     case 0:
-      Hide(pSprite);
-      pLogic->SetState(GLOBELOGIC_FADEIN);
-      break;
     case GLOBELOGIC_FADEIN:
-      BeginFade(pLogic, g_dwGameTime, 750);
-      pLogic->SetState(GLOBELOGIC_FADINGIN);
-      break;
     case GLOBELOGIC_FADINGIN:
-      if (FadeInWithSound(pSprite, pLogic, Sounds_GlobeAwardAppear)) pLogic->SetState(GLOBELOGIC_SHOWN);
+      StepAppear(pSprite, pLogic, Sounds_GlobeAwardAppear);
       break;
     case GLOBELOGIC_SHOWN:
       v[kStay] = 10000;
