@@ -17,6 +17,7 @@
 #include "game/play/PlayRegister.h"
 #include "game/play/PlaySigns.h"
 #include "game/play/RadiusPart.h"
+#include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/sim/HouseData.h"
@@ -68,7 +69,7 @@ class CProgramFrameLinks : public CFrameLinks {
   void OnNoNetExit(LPARAM) override { Missing("The internet check"); }
   void DoEmailCapture() override { Missing("E-mail capture"); }
   void OnEmailCaptureExit(LPARAM) override { Missing("E-mail capture"); }
-  void SetGlobeSelectLevel(bool) override { Missing("The globe"); }
+  void SetGlobeSelectLevel(bool bSelect) override { g_bGlobeSelectLevel = bSelect; }
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
   BOOL TitleStateOnScreenChange(CZepGameState*) override {
     Missing("The title screen");

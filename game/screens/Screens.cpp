@@ -5,6 +5,8 @@
 #include "game/app/Logics.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/GameplayState.h"
+#include "game/screens/GlobeLogics.h"
+#include "game/screens/GlobeState.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/Logo2State.h"
 #include "game/screens/LogoLogics.h"
@@ -26,6 +28,10 @@ CZepGameState* MakeQuitState() { return new CQuitState; }
 CZepGameState* MakeOptionsState() { return new COptionsState; }
 CZepGameState* MakeGameplayState() { return new CGameplayState; }
 CZepGameState* MakeUserNameState() { return new CUserNameState; }
+CZepGameState* MakeGlobeState() { return new CGlobeState; }
+
+const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
+                                            "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
 
 }  // namespace
 
@@ -42,6 +48,13 @@ void Screens_Register() {
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
+  CStateMgr::SetStateMaker(GAMESTATE_GLOBE, MakeGlobeState);
+  Logics_SetFunction("GlobeButtonGlowLogic", GlobeButtonGlowLogic);
+  Logics_SetFunction("GlobeCityNameIntroLogic", GlobeCityNameIntroLogic);
+  Logics_SetFunction("GlobeGiftLogic", GlobeGiftLogic);
+  Logics_SetFunction("GlobeAwardLogic", GlobeAwardLogic);
+  Logics_SetFunction("GlobeTrophyLogic", GlobeTrophyLogic);
+  Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
 }
 
 void Screens_Unregister() {
@@ -50,4 +63,6 @@ void Screens_Unregister() {
                     GAMESTATE_USERNAME})
     CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
+  CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
+  for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
 }

@@ -1,0 +1,141 @@
+// The globe in the real game on its window: level 3 won (the profile holds
+// levels 1-3 passed) and its last sign's Continue sends the game to the
+// globe, which introduces the second city; level 4's button lights, and a
+// real click on it starts level 4.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Sprite.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlaySigns.h"
+#include "game/play/PlayState.h"
+#include "game/screens/GlobeLogics.h"
+#include "game/screens/GlobeMgr.h"
+#include "game/screens/GlobeState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+using gwtest::GameWindow;
+
+class GlobeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    SignLogics_Register();
+    PlayHints_Install();
+    PlaySigns_Install();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    PlaySigns_Uninstall();
+    PlayHints_Uninstall();
+    SignLogics_Unregister();
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+    PlayState_Unregister();
+    Screens_Unregister();
+    g_bGlobeSelectLevel = false;
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+  bool FramesUntil(bool (*test)(), int n) {
+    for (int i = 0; i < n; i++) {
+      if (test()) return true;
+      Frame();
+    }
+    return test();
+  }
+  static void Save(const gwtest::WindowShot& shot, const char* sName) {
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  // The profile of a player who has won levels 1 to 3.
+  for (int n = 1; n <= 3; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
+  g_nStartLevel = 3;
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // level 3
+  ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr && g_LevelMgr.GetLevel() == 3; }, 100));
+  for (int i = 0; i < 10; i++) Frame();
+  // Level 3 is the first city's last: its rating sign's Continue.
+  PostMessage(g_hWnd, WM_COMMAND, 45238, 0);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_GLOBE; }, 400));
+  EXPECT_EQ(GLOBESUB_NEWCITY, CGlobeState::GetSubState());
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot arrived = gwtest::CaptureWindow(GameWindow());
+  Save(arrived, "globe-arrived.ppm");
+  ASSERT_EQ(1024, arrived.w);
+
+  // The second city's introduction: its buttons come, then level 4 is the
+  // one to play.
+  ASSERT_TRUE(FramesUntil(
+      [] {
+        return !g_GlobeMgr.IsDoingIntro() && g_GlobeMgr.GetCurLevel() == 4 &&
+               CGlobeState::GetGui()->GetControlFromID(GLOBE_ID_LEVEL + 4) != nullptr;
+      },
+      1200));
+  for (int i = 0; i < 40; i++) Frame();
+  EXPECT_EQ(LEVEL_UNLOCKED, g_User.GetLevelStatus(4));
+  CSprite* pGlow = Utils_GetSpriteWithIDAndLogicState(GLOBE_SPRITE_GLOW, GLOBELOGIC_SHOWN);
+  ASSERT_NE(nullptr, pGlow);
+  EXPECT_EQ(334, pGlow->GetX());
+  const gwtest::WindowShot lit = gwtest::CaptureWindow(GameWindow());
+  Save(lit, "globe-level4-lit.ppm");
+  EXPECT_GT(gwtest::Changed(arrived, lit, 300, 380, 370, 450), 1500) << "level 4's button and its glow";
+  EXPECT_GT(gwtest::Changed(arrived, lit, 330, 390, 490, 440), 3000) << "the second city's buttons";
+
+  // A real click on it: level 4 begins.
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 334, 414));
+  ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr && g_LevelMgr.GetLevel() == 4; }, 200));
+  EXPECT_EQ(4, g_nLevel);
+  for (int i = 0; i < 20; i++) Frame();
+  const gwtest::WindowShot playing = gwtest::CaptureWindow(GameWindow());
+  Save(playing, "globe-level4-play.ppm");
+  EXPECT_GT(gwtest::Changed(lit, playing, 0, 0, 1024, 768), 200000) << "the town of level 4";
+  g_StateMgr.Term();
+}
+
+}  // namespace
