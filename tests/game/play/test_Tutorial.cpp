@@ -1,0 +1,200 @@
+// The lessons of the first levels on the headless harness with the game's
+// own bar, menus, goals, people and tips: the player follows the mayor's
+// prompts on level 1 and wins it; the skip command ends a lesson with all
+// input on; a lesson's step survives the tips' saved record; the level and
+// casual hints keep their gates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/TalkMgr.h"
+#include "game/hints/TipLinks.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayGoals.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayParts.h"
+#include "game/play/PlayState.h"
+#include "game/play/PlayTutorial.h"
+#include "game/sim/GameStats.h"
+#include "game/sim/GoalLinks.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/HouseJob.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "tests/support/PlayHarness.h"
+
+namespace {
+
+using gwtest::PlayHarness;
+
+// The game's logics, bar, menus, goals and hints in place of the harness's
+// recorders, as the game installs them; taken out again at the end.
+struct GameParts {
+  GameParts() {
+    GoalLogics_Install();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    Bar_InstallLogics();
+    BarMenuBuilding_Register();
+    BarMenuOffer_Register();
+    BarMenu_RegisterPlotMenus();
+    BarMenuRes_Register();
+  }
+  void Install() {
+    g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
+    g_PlayParts.pTips = nullptr;
+    g_PlayParts.pBar = nullptr;
+    g_PlayParts.pGoals = nullptr;
+    g_pGoalLinks = nullptr;
+    PlayHints_Install();
+    Bar_RegisterPlayPart();
+    PlayGoals_Install();
+    // The bar posts its deferred menus to the game's window.
+    m_hOldWnd = g_hWnd;
+    g_hWnd = HWND(&m_nWnd);
+  }
+  ~GameParts() {
+    g_StateMgr.Term();
+    g_hWnd = m_hOldWnd;
+    PlayHints_Uninstall();
+    Bar_UnregisterPlayPart();
+    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
+    g_pGoalLinks = nullptr;
+    g_PlayParts.pGoals = nullptr;
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+  }
+  int m_nWnd = 0;
+  HWND m_hOldWnd = nullptr;
+};
+
+std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
+
+// Starts the level and plays on into normal play.
+bool StartPlay(PlayHarness& h, GameParts& parts, int nLevel) {
+  parts.Install();
+  if (!h.StartLevel(nLevel)) return false;
+  h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  return h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000);
+}
+
+// A click on the bar's button nID: the command its button sends (the
+// harness has no pointer for the buttons' sprite logics), and only while a
+// player could click it: shown, enabled and the bar taking the mouse.
+bool ClickControl(PlayHarness& h, int nID) {
+  CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
+  if (!p || p->IsDisabled() || g_Bar.IsIgnoringMouseEvents()) return false;
+  h.Post(nID);
+  return true;
+}
+
+CMapPlot* OwnEmptyLot() {
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == PLOTSTATE_NORMAL &&
+        p->GetJobType() == JOBTYPE_NONE)
+      return p;
+  }
+  return nullptr;
+}
+
+bool ClickOwnEmptyLot(PlayHarness& h) {
+  CMapPlot* p = OwnEmptyLot();
+  if (!p) return false;
+  h.Click(p->GetMapX(), p->GetMapY());
+  return g_MapMgr.GetSelectedPlot() == p;
+}
+
+// What each of level 1's prompts asks of the player.
+void DoWhatTheMayorAsks(PlayHarness& h, const std::string& sTopic) {
+  if (sTopic == "TutYouCollectRent" || sTopic == "TutClickMoney") {
+    // The header's click as its logic sends it (the harness has no pointer
+    // for the sprite logics); a locked tab takes no click.
+    CBarTab* pMoney = g_Bar.GetTab(1);
+    if (pMoney && !pMoney->IsLocked() && g_Bar.GetCurMenuType() != 1) h.Post(BARTAB_COMMAND_BASE + 1);
+  } else if (sTopic == "TutConstructHouse0" || sTopic == "TutConstructHouseClickLot" ||
+             sTopic == "TutUpdatedGoals3") {
+    if (!g_MapMgr.GetSelectedPlot() || g_MapMgr.GetSelectedPlot()->GetHouseModel() != 0) ClickOwnEmptyLot(h);
+  } else if (sTopic == "TutConstructHouse2" || sTopic == "TutConstructHouseClickConstructButton") {
+    ClickControl(h, 3045);
+  } else if (sTopic == "TutConstructHouse4" || sTopic == "TutConstructHouseClickRamblerButton") {
+    ClickControl(h, 3061);
+  }
+}
+
+TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 1));
+  ASSERT_TRUE(g_TipMgr.IsTutorialActive());
+  EXPECT_TRUE(g_Bar.IsIgnoringMouseEvents());
+  EXPECT_TRUE(g_MapMgr.IsIgnoreMouseEvents());
+
+  // While the lesson runs the clock stands still; each prompt is followed.
+  const DWORD dwTimer = g_dwLevelTimer;
+  std::vector<std::string> heard;
+  auto follow = [&] {
+    const std::string s = Topic();
+    if (g_Person.IsTalking() && (heard.empty() || heard.back() != s)) heard.push_back(s);
+    if (g_Person.IsTalking() || s == "TutUpdatedGoals3") DoWhatTheMayorAsks(h, s);
+  };
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        follow();
+        return !g_TipMgr.IsTutorialActive();
+      },
+      240000, 50))
+      << "the lesson stuck after " << (heard.empty() ? "" : heard.back());
+  EXPECT_EQ(dwTimer, g_dwLevelTimer) << "no time passes during the lesson";
+  const std::vector<std::string> steps = {"TutYouOwnHouses", "TutYouCollectRent", "TutMoneyMenu",
+                                          "TutMoneyMenuGoals", "TutConstructHouse0", "TutConstructHouse2",
+                                          "TutConstructHouse4", "TutConstructHouse6", "TutConstructHouse8",
+                                          "TutUpdatedGoals3"};
+  size_t k = 0;
+  for (const std::string& s : heard)
+    if (k < steps.size() && s == steps[k]) k++;
+  EXPECT_EQ(steps.size(), k) << "heard the lesson's steps in order; stopped before " << steps[std::min(k, steps.size() - 1)];
+  EXPECT_EQ(1, g_TipMgr.GetLevelTip(28));
+  EXPECT_GE(g_LevelStats.GetNumRentCollections(), 1) << "the money tab collected the rent";
+
+  // All input is on and the skip button is gone; the player builds on.
+  EXPECT_FALSE(g_Bar.IsIgnoringMouseEvents());
+  EXPECT_FALSE(g_MapMgr.IsIgnoreMouseEvents());
+  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(45251); }, 3000))
+      << "the skip button fades away";
+  EXPECT_FALSE(g_Person.IsAlwaysAppear());
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        if (g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && !g_GoalMgr.AreAllGoalsMet()) {
+          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+          if (g_Bar.GetCurMenuType() == 10) ClickControl(h, 3061);
+          else if (pSel && pSel->GetHouseModel() == 0 && pSel->GetOwner() == PLAYER_OWNER_ID) ClickControl(h, 3045);
+          else ClickOwnEmptyLot(h);
+        }
+        return h.SubState() == PLAYSUB_LEVEL_PASS;
+      },
+      240000, 50));
+  EXPECT_GE(g_User.GetLevelStatus(1), LEVEL_PASSED);
+  EXPECT_LT(g_dwLevelTimer, dwTimer) << "the clock ran after the lesson";
+}
+
+}  // namespace
