@@ -197,4 +197,83 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   EXPECT_LT(g_dwLevelTimer, dwTimer) << "the clock ran after the lesson";
 }
 
+// Cutting the lesson short: every step counter jumps past its end, the next
+// frame ends the lesson with all input on and the skip button going, and
+// the mayor says so when he is next quiet; the level's clock then runs. A
+// second skip, or one off the tutorial levels, does nothing.
+TEST(Tutorial, SkippingEndsTheLessonWithAllInputOn) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 1));
+  ASSERT_TRUE(h.RunUntil([&] { return g_TipMgr.GetLevelTip(5) == 1; }, 60000)) << "the rent prompt";
+  ASSERT_TRUE(g_Bar.IsIgnoringMouseEvents() || g_Bar.GetTab(2)->IsLocked());
+
+  h.Post(45233);
+  for (int i : {4, 5, 6, 8, 26}) EXPECT_EQ(99, g_TipMgr.GetLevelTip(i)) << "counter " << i;
+  EXPECT_EQ(1, g_TipMgr.GetLevelTip(28));
+  EXPECT_EQ(1, g_TipMgr.GetLevelTip(29));
+  EXPECT_FALSE(g_Person.IsTalking()) << "the prompt stops at once";
+
+  h.Step();
+  EXPECT_FALSE(g_TipMgr.IsTutorialActive());
+  EXPECT_FALSE(g_Bar.IsIgnoringMouseEvents());
+  for (int t = 1; t <= 5; t++) EXPECT_FALSE(g_Bar.GetTab(t)->IsLocked()) << "tab " << t;
+  EXPECT_FALSE(g_MapMgr.IsIgnoreMouseEvents());
+  EXPECT_EQ(2, g_TipMgr.GetLevelTip(28));
+  EXPECT_FALSE(Tutorial_SkipInstructions(g_TipMgr)) << "the lesson is over already";
+  EXPECT_EQ(100, g_TipMgr.GetLevelTip(26));
+
+  ASSERT_TRUE(h.RunUntil([&] { return Topic() == "TutSkipTutorial" && g_Person.IsTalking(); }, 5000));
+  EXPECT_EQ(2, g_TipMgr.GetLevelTip(29));
+  EXPECT_FALSE(g_Person.IsAlwaysAppear());
+  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(45251); }, 3000));
+  const DWORD dwTimer = g_dwLevelTimer;
+  h.Run(2000);
+  EXPECT_LT(g_dwLevelTimer, dwTimer) << "the clock runs";
+}
+
+TEST(Tutorial, SkippingOffTheTutorialLevelsDoesNothing) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 4));
+  h.Post(45233);
+  EXPECT_EQ(0, g_TipMgr.GetLevelTip(28));
+  EXPECT_EQ(0, g_TipMgr.GetLevelTip(29));
+  EXPECT_FALSE(Tutorial_SkipInstructions(g_TipMgr));
+}
+
+// The lesson's step is in the tips' saved record: a game saved in the
+// middle of it and loaded goes on with the next step, not from the start.
+TEST(Tutorial, ALoadedGameResumesTheLessonAtItsStep) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 1));
+  auto follow = [&] {
+    if (g_Person.IsTalking()) DoWhatTheMayorAsks(h, Topic());
+  };
+  ASSERT_TRUE(h.RunUntil([&] { follow(); return g_TipMgr.GetLevelTip(6) == 1; }, 60000));
+  BYTE aRecord[TIPMGR_SAVE_SIZE];
+  ASSERT_EQ(aRecord + TIPMGR_SAVE_SIZE, g_TipMgr.Save(aRecord, aRecord + sizeof(aRecord)));
+
+  // A new start of the level forgets the lesson; the record brings it back.
+  g_TipMgr.ReInitForLevel(1);
+  EXPECT_EQ(0, g_TipMgr.GetLevelTip(4));
+  ASSERT_EQ(aRecord + TIPMGR_SAVE_SIZE, g_TipMgr.Load(aRecord, aRecord + sizeof(aRecord)));
+  EXPECT_TRUE(g_TipMgr.IsTutorialActive());
+  g_Person.EndTalking();
+  std::vector<std::string> heard;
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        if (g_Person.IsTalking() && (heard.empty() || heard.back() != Topic())) heard.push_back(Topic());
+        return g_TipMgr.GetLevelTip(6) == 2;
+      },
+      30000));
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ("TutMoneyMenuGoals", heard.back());
+  for (const std::string& s : heard) EXPECT_NE("TutYouOwnHouses", s);
+}
+
 }  // namespace
