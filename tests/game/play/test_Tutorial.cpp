@@ -89,9 +89,9 @@ struct GameParts {
 std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
 
 // Starts the level and plays on into normal play.
-bool StartPlay(PlayHarness& h, GameParts& parts, int nLevel) {
+bool StartPlay(PlayHarness& h, GameParts& parts, int nLevel, int nMode = 0) {
   parts.Install();
-  if (!h.StartLevel(nLevel)) return false;
+  if (!h.StartLevel(nLevel, nMode)) return false;
   h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
   return h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000);
 }
@@ -274,6 +274,83 @@ TEST(Tutorial, ALoadedGameResumesTheLessonAtItsStep) {
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ("TutMoneyMenuGoals", heard.back());
   for (const std::string& s : heard) EXPECT_NE("TutYouOwnHouses", s);
+}
+
+// Casual play: each introduction waits for its quiet moment and is given
+// only below its campaign progress and from its map on; the hints kept for
+// the special maps (999 and above) never come on the casual maps.
+TEST(CasualHints, EachHintKeepsItsProgressAndMapGates) {
+  struct Case {
+    int nProgress, nMap;
+    const char* sTopic;
+    bool bHeard;
+  };
+  const Case cases[] = {
+      {12, 3, "EndlessIntro_Inspections", true},  {13, 3, "EndlessIntro_Inspections", false},
+      {12, 2, "EndlessIntro_Inspections", false}, {1, 6, "EndlessIntro_Permits", false},
+      {1, 6, "EndlessIntro_Donations", false},
+  };
+  for (const Case& c : cases) {
+    GameParts parts;
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, parts, c.nMap, 1)) << c.nMap;
+    // The profile's campaign progress (written as the campaign writes it).
+    g_nPlayMode = 0;
+    for (int n = 2; n <= 44; n++) g_User.SetLevelStatus(n, n <= c.nProgress ? LEVEL_UNLOCKED : LEVEL_LOCKED);
+    g_nPlayMode = 1;
+    ASSERT_EQ(c.nProgress, g_User.GetHighestUnlockedLevel());
+    bool bHeard = false;
+    h.RunUntil([&] { return bHeard = g_Person.IsTalking() && Topic() == c.sTopic; }, 30000, 50);
+    EXPECT_EQ(c.bHeard, bHeard) << c.sTopic << " progress " << c.nProgress << " map " << c.nMap;
+    if (bHeard) {
+      EXPECT_LT(10000u, g_dwLevelTime) << "not in the first ten seconds";
+    }
+  }
+}
+
+// The first damage is explained once the damaged house has stood 2 s in a
+// quiet moment; a repair under way anywhere holds it back.
+TEST(CasualHints, FirstDamageWaitsTwoQuietSecondsAndNoRepair) {
+  for (bool bRepair : {false, true}) {
+    GameParts parts;
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, parts, 1, 1));
+    h.Run(12000);
+    ASSERT_TRUE(h.RunUntil([] { return CTipMgr::IsQuiet(6000); }, 20000));
+    CMapPlot* pHouse = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
+    ASSERT_NE(nullptr, pHouse);
+    pHouse->SetState(PLOTSTATE_DAMAGED);
+    if (bRepair) {
+      CMapPlot* pOther = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
+      ASSERT_NE(nullptr, pOther);
+      pOther->SetState(PLOTSTATE_REPAIRING);
+    }
+    h.Run(1900);
+    EXPECT_NE("EndlessIntro_FirstDamage", Topic()) << "not before two seconds";
+    const bool bHeard = h.RunUntil([] { return Topic() == "EndlessIntro_FirstDamage"; }, 3000);
+    EXPECT_EQ(!bRepair, bHeard) << (bRepair ? "with" : "without") << " a repair";
+    EXPECT_EQ(bRepair ? 0 : 1, CTipMgr::GetUserTip(15));
+  }
+}
+
+// Level 16's hints never decide the frame, even when one starts.
+TEST(LevelHints, LevelSixteenAlwaysAnswersFalse) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 16));
+  g_pTipScripts = nullptr;  // the frames leave the level's hints to the test
+  h.Run(3000);
+  ASSERT_TRUE(h.RunUntil([] { return CTipMgr::IsQuiet(2200); }, 30000));
+  const int nPrime = g_MapMgr.GetNumPrimePlots();
+  ASSERT_GT(nPrime, 0) << "level 16 shows its prime lots";
+  EXPECT_FALSE(LevelHints_Update(g_TipMgr, 16));
+  EXPECT_EQ(nPrime > 0 ? 1 : 0, CTipMgr::GetUserTip(4));
+  if (nPrime > 0) {
+    EXPECT_STREQ("FirstPrimeLots", g_Person.GetTopicName());
+  }
 }
 
 }  // namespace
