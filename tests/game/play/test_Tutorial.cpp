@@ -353,4 +353,43 @@ TEST(LevelHints, LevelSixteenAlwaysAnswersFalse) {
   }
 }
 
+// Level 2's upgrade lesson waits for the pointer to rest on the upgrade
+// button 3 s in all (not necessarily at once); 20 s elsewhere bring the
+// reminder and its arrow back.
+TEST(Tutorial, LevelTwoMovesOnAfterThreeSecondsOnTheUpgradeButton) {
+  GameParts parts;
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, parts, 2));
+  // The lesson has reached the upgrade button, on a house of the player.
+  g_TipMgr.SetLevelTip(31, 3);
+  g_TipMgr.SetLevelTip(22, 7);
+  g_TipMgr.SetLevelTip(20, 2);
+  CMapPlot* pHouse = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
+  ASSERT_NE(nullptr, pHouse);
+  g_MapMgr.SetSelectedPlot(pHouse);
+  ASSERT_TRUE(g_Bar.SetMenu(13, false));
+  CZepGuiCtrl* pUpgrade = g_pPlayState->GetZepGui()->GetControlFromID(3027);
+  ASSERT_NE(nullptr, pUpgrade);
+  const RECT rc = pUpgrade->GetRect();
+  const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+
+  // Off the button 20 s: the reminder and its arrow, and the count starts again.
+  h.SetPointer(200, 300);
+  ASSERT_TRUE(h.RunUntil([] { return Topic() == "TutUpgradeHouse_HoverOverUpgrade" && g_Person.IsTalking(); }, 25000));
+  EXPECT_GE(g_dwLevelTime, 20000u);
+  EXPECT_LT(g_TipMgr.GetLevelTip(33), 200);
+  EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+
+  // 2 s on it, away, then 1 s more: the lesson moves on.
+  h.SetPointer(x, y);
+  h.Run(2000);
+  h.SetPointer(200, 300);
+  h.Run(1000);
+  EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+  h.SetPointer(x, y);
+  EXPECT_TRUE(h.RunUntil([] { return g_TipMgr.GetLevelTip(20) >= 3; }, 1200));
+  EXPECT_GE(g_TipMgr.GetLevelTip(32), 3000);
+}
+
 }  // namespace
