@@ -4,16 +4,19 @@
 #include <string>
 
 #include "game/app/FrameLinks.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameLinks.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/hints/Person.h"
+#include "game/play/HouseNumbers.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlaySigns.h"
+#include "game/play/RadiusPart.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/sim/HouseData.h"
@@ -34,7 +37,10 @@ void Missing(const char* sWhat) {
 class CProgramGameLinks : public CGameLinks {
  public:
   void ServerPostSetLog(CZepLog* pLog) override { ZepNet_ServerPostSetLog(pLog); }
-  bool ServerPostInit() override { return ZepNet_ServerPostInit(); }
+  bool ServerPostInit() override {
+    ZepNet_UseServerAddress(g_ZepInfo.GetValString("servers", nullptr, nullptr, "address", ""));
+    return ZepNet_ServerPostInit();
+  }
   void ServerPostTerm() override { ZepNet_ServerPostTerm(); }
   void SetupHouseData() override { HD_Setup(); }
   void InitMusicLoader() override { Missing("The music loader"); }
@@ -122,4 +128,6 @@ void GameLinks_Install() {
   PlayGoals_Install();
   PlayHints_Install();
   PlaySigns_Install();
+  RadiusPart_Install();
+  HouseNumbers_Install();
 }

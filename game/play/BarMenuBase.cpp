@@ -21,6 +21,7 @@
 #include "game/sim/House.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/RadiusMgr.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "lib/gui/ZepGuiMgr.h"

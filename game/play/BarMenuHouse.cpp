@@ -98,13 +98,7 @@ bool CBarMenuHouse::AddGuiButtons() {
   if (!pPlot || !pHouse || !GetGuiMgr()) return false;
   const int y = BARMENU_BUTTON_Y, w = BARMENU_BUTTON_WIDEN;
   if (!IsPlayers(pHouse)) {
-    const bool bTutorial = g_LevelMgr.IsTutorialLevel();
-    AddGuiButton(BARHOUSE_BUY, bTutorial ? 633 : 549, y, "GAME_BAR_BUTTONS_BUY", !pPlot->CanPlayerBuyPlot(), false, w);
-    if (bTutorial) return true;
-    AddGuiButton(BARHOUSE_BUYOFFERLESS, 633, y, "GAME_BAR_BUTTONS_BUYOFFERLESS", !pPlot->CanPlayerBuyPlot_OfferLess(),
-                 false, w);
-    AddGuiButton(BARHOUSE_BUYLOWBALL, 717, y, "GAME_BAR_BUTTONS_BUYLOWBALL", !pPlot->CanPlayerBuyPlot_LowBall(), false,
-                 w);
+    BarMenu_AddTownBuyButtons(*this, pPlot, {BARHOUSE_BUY, BARHOUSE_BUYOFFERLESS, BARHOUSE_BUYLOWBALL});
     return true;
   }
   const int nState = pPlot->GetState();
@@ -375,12 +369,8 @@ bool CBarMenuHouse::DrawCommonLines(int nID) {
 }
 
 bool CBarMenuHouse::RenderPlate_Buy(int nID) {
-  CMapPlot* pPlot = GetSelectedPlot();
-  CHouse* pHouse = GetSelectedHouse();
-  if (IsPlayers(pHouse) || !pPlot->IsForSale()) return false;
-  if (nID == BARHOUSE_BUY) return DrawLineItem_Cost(3, pHouse->GetValue(0), pPlot->CanPlayerBuyPlot());
-  const int nPrice = nID == BARHOUSE_BUYOFFERLESS ? pPlot->GetOfferLessPrice() : pPlot->GetLowBallPrice();
-  return DrawLineItem_Offer(3, nPrice, g_Player.GetMoney() >= nPrice);
+  const int nWay = nID == BARHOUSE_BUY ? BARBUY_FULL : nID == BARHOUSE_BUYOFFERLESS ? BARBUY_OFFERLESS : BARBUY_LOWBALL;
+  return BarMenu_DrawBuyLine(*this, GetSelectedPlot(), 3, nWay);
 }
 
 // The line items of the jobs a house of the player can take.
@@ -489,9 +479,5 @@ bool CBarMenuHouse::RenderPlate() {
   }
   int nMoney = -1;
   const char* sKey = GetButtonTextKey(nID, nMoney);
-  if (!sKey) return true;
-  if (nMoney < 0) return BarMenu_DrawButtonTextZif(*this, sKey);
-  char sMoney[64];
-  Utils_FormatMoneyString(sMoney, nMoney);
-  return BarMenu_DrawButtonTextZif(*this, sKey, (const char*)sMoney);
+  return !sKey || BarMenu_DrawButtonTextMoney(*this, sKey, nMoney);
 }

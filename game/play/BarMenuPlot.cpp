@@ -24,13 +24,7 @@ bool CBarMenuPlot::AddGuiButtons() {
   if (!pPlot || !pHouse || !GetGuiMgr()) return false;
   const int y = BARMENU_BUTTON_Y, w = BARMENU_BUTTON_WIDEN;
   if (!IsPlayers(pHouse)) {
-    const bool bTutorial = g_LevelMgr.IsTutorialLevel();
-    AddGuiButton(BARPLOT_BUY, bTutorial ? 633 : 549, y, "GAME_BAR_BUTTONS_BUY", !pPlot->CanPlayerBuyPlot(), false, w);
-    if (bTutorial) return true;
-    AddGuiButton(BARPLOT_BUYOFFERLESS, 633, y, "GAME_BAR_BUTTONS_BUYOFFERLESS", !pPlot->CanPlayerBuyPlot_OfferLess(),
-                 false, w);
-    AddGuiButton(BARPLOT_BUYLOWBALL, 717, y, "GAME_BAR_BUTTONS_BUYLOWBALL", !pPlot->CanPlayerBuyPlot_LowBall(), false,
-                 w);
+    BarMenu_AddTownBuyButtons(*this, pPlot, {BARPLOT_BUY, BARPLOT_BUYOFFERLESS, BARPLOT_BUYLOWBALL});
     return true;
   }
   const bool bBusy = pPlot->GetState() != PLOTSTATE_NORMAL;
@@ -176,18 +170,8 @@ const char* CBarMenuPlot::GetButtonTextKey(int nID, int& nMoney) {
 }
 
 bool CBarMenuPlot::RenderPlate_Buy(int nID) {
-  CMapPlot* pPlot = GetSelectedPlot();
-  CHouse* pHouse = GetSelectedHouse();
-  // The price line shows only while the town offers the plot.
-  if (IsPlayers(pHouse) || !pPlot->IsForSale()) return false;
-  switch (nID) {
-    case BARPLOT_BUY:
-      return DrawLineItem_Cost(2, pHouse->GetValue(0), pPlot->CanPlayerBuyPlot());
-    case BARPLOT_BUYOFFERLESS:
-      return DrawLineItem_Offer(2, pPlot->GetOfferLessPrice(), g_Player.GetMoney() >= pPlot->GetOfferLessPrice());
-    default:
-      return DrawLineItem_Offer(2, pPlot->GetLowBallPrice(), g_Player.GetMoney() >= pPlot->GetLowBallPrice());
-  }
+  const int nWay = nID == BARPLOT_BUY ? BARBUY_FULL : nID == BARPLOT_BUYOFFERLESS ? BARBUY_OFFERLESS : BARBUY_LOWBALL;
+  return BarMenu_DrawBuyLine(*this, GetSelectedPlot(), 2, nWay);
 }
 
 bool CBarMenuPlot::RenderPlate() {
@@ -202,10 +186,7 @@ bool CBarMenuPlot::RenderPlate() {
   if (nID == BARPLOT_BUY || nID == BARPLOT_BUYOFFERLESS || nID == BARPLOT_BUYLOWBALL) RenderPlate_Buy(nID);
   int nMoney = -1;
   const char* sKey = GetButtonTextKey(nID, nMoney);
-  if (nMoney < 0) return BarMenu_DrawButtonTextZif(*this, sKey);
-  char sMoney[64];
-  Utils_FormatMoneyString(sMoney, nMoney);
-  return BarMenu_DrawButtonTextZif(*this, sKey, (const char*)sMoney);
+  return BarMenu_DrawButtonTextMoney(*this, sKey, nMoney);
 }
 
 // --- the type table -----------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "game/sim/House.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
 #include "lib/gui/ZepGuiMgr.h"
 
 bool BarMenu_IsTutorialRunning() {
@@ -53,4 +54,30 @@ bool BarMenu_DrawModelPicture(CBarMenuBase& menu, int nModel, int nOwner, bool b
 bool BarMenu_BeginPlotPlate(CBarMenuBase& menu) {
   menu.CBarMenuBase::RenderPlate();
   return menu.DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
+}
+
+void BarMenu_AddTownBuyButtons(CBarMenuBase& menu, CMapPlot* pPlot, const int (&ids)[3]) {
+  const int y = BARMENU_BUTTON_Y, w = BARMENU_BUTTON_WIDEN;
+  const bool bTutorial = g_LevelMgr.IsTutorialLevel();
+  menu.AddGuiButton(ids[BARBUY_FULL], bTutorial ? 633 : 549, y, "GAME_BAR_BUTTONS_BUY", !pPlot->CanPlayerBuyPlot(),
+                    false, w);
+  if (bTutorial) return;
+  menu.AddGuiButton(ids[BARBUY_OFFERLESS], 633, y, "GAME_BAR_BUTTONS_BUYOFFERLESS",
+                    !pPlot->CanPlayerBuyPlot_OfferLess(), false, w);
+  menu.AddGuiButton(ids[BARBUY_LOWBALL], 717, y, "GAME_BAR_BUTTONS_BUYLOWBALL", !pPlot->CanPlayerBuyPlot_LowBall(),
+                    false, w);
+}
+
+bool BarMenu_DrawBuyLine(CBarMenuBase& menu, CMapPlot* pPlot, int n, int nWay) {
+  if (pPlot->IsOwnedByPlayer() || !pPlot->IsForSale()) return false;
+  if (nWay == BARBUY_FULL) return menu.DrawLineItem_Cost(n, pPlot->GetValue(), pPlot->CanPlayerBuyPlot());
+  const int nPrice = nWay == BARBUY_OFFERLESS ? pPlot->GetOfferLessPrice() : pPlot->GetLowBallPrice();
+  return menu.DrawLineItem_Offer(n, nPrice, g_Player.GetMoney() >= nPrice);
+}
+
+bool BarMenu_DrawButtonTextMoney(CBarMenuBase& menu, const char* sKey, int nMoney) {
+  if (nMoney < 0) return BarMenu_DrawButtonTextZif(menu, sKey);
+  char sMoney[64];
+  Utils_FormatMoneyString(sMoney, nMoney);
+  return BarMenu_DrawButtonTextZif(menu, sKey, (const char*)sMoney);
 }

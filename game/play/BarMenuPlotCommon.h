@@ -45,3 +45,14 @@ bool BarMenu_DrawButtonTextZif(CBarMenuBase& menu, const char* sKey, const Args&
 
 // Cleans the plate and lays the plot tab's panel on it.
 bool BarMenu_BeginPlotPlate(CBarMenuBase& menu);
+
+// The ways to buy what the town owns: at full value, offer-less and
+// low-ball (Buy alone, centred, on a tutorial level).
+enum { BARBUY_FULL = 0, BARBUY_OFFERLESS, BARBUY_LOWBALL };
+void BarMenu_AddTownBuyButtons(CBarMenuBase& menu, CMapPlot* pPlot, const int (&ids)[3]);
+// Line n of a buy plate: the price of that way to buy, met when the player
+// can pay it. Only while the town offers the plot.
+bool BarMenu_DrawBuyLine(CBarMenuBase& menu, CMapPlot* pPlot, int n, int nWay);
+// The button text of the key, with the money text of nMoney when it is not
+// negative.
+bool BarMenu_DrawButtonTextMoney(CBarMenuBase& menu, const char* sKey, int nMoney);

@@ -3,6 +3,7 @@
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
 #include "game/sim/MapMgr.h"
+#include "game/sim/PlotEffects.h"
 
 CPlayTownLinks g_PlayTownLinks;
 CPlayPlotLinks g_PlayPlotLinks;
@@ -61,4 +62,49 @@ void CPlayMapLinks::SetTopBarDirty() {
 bool CPlayMapLinks::MayorStartTalking(const char* sTopic) {
   CPersonPart* pMayor = PlayMayor();
   return pMayor && pMayor->StartTalking(sTopic, 0);
+}
+
+void CPlayTownLinks::DoPlotCompoundAni(int nPlotIndex) { PlotEffects_DoCompoundAni(g_MapMgr.GetPlotAtIndex(nPlotIndex)); }
+
+void CPlayPlotLinks::AddPlotSprites(CMapPlot* pPlot) {
+  if (pPlot) pPlot->GetSprites().Init(pPlot->GetSpritesPlotIndex());
+}
+
+void CPlayPlotLinks::RemovePlotSprites(CMapPlot* pPlot) {
+  if (pPlot) pPlot->GetSprites().Term();
+}
+
+void CPlayPlotLinks::DoSplashAni(CMapPlot* pPlot) { PlotEffects_DoSplashAni(pPlot); }
+void CPlayPlotLinks::DoSoldAni(CMapPlot* pPlot) { PlotEffects_DoSoldAni(pPlot); }
+void CPlayPlotLinks::DoOfferRejectAni(CMapPlot* pPlot) { PlotEffects_DoOfferRejectAni(pPlot); }
+void CPlayPlotLinks::DoUpgradeAni(CMapPlot* pPlot) { PlotEffects_DoUpgradeAni(pPlot); }
+
+namespace {
+
+// The host's praise: a line of the topic after half a second.
+void Praise(const char* sTopic) {
+  if (CPersonPart* pMayor = PlayMayor()) pMayor->StartTalking(sTopic, 500);
+}
+
+}  // namespace
+
+void CPlayPlotLinks::DoFirstUpgradeKudos(CMapPlot*, int nUpgradeID) {
+  char sTopic[64];
+  if (PlotEffects_GetUpgradePraise(nUpgradeID, sTopic, sizeof(sTopic))) Praise(sTopic);
+}
+
+void CPlayPlotLinks::DoModelConstructAni(CMapPlot* pPlot, int nModel) {
+  PlotEffects_DoModelConstructAni(pPlot, nModel);
+  char sTopic[64];
+  if (PlotEffects_GetConstructPraise(nModel, sTopic, sizeof(sTopic))) Praise(sTopic);
+}
+void CPlayPlotLinks::DoPaintAni(CMapPlot* pPlot) { PlotEffects_DoPaintAni(pPlot); }
+void CPlayPlotLinks::DoLandscapeAni(CMapPlot* pPlot) { PlotEffects_DoLandscapeAni(pPlot); }
+void CPlayPlotLinks::DoCollectInterestAni(CMapPlot* pPlot) { PlotEffects_DoCollectInterestAni(pPlot); }
+void CPlayPlotLinks::DoCollectProfitAni(CMapPlot* pPlot) { PlotEffects_DoCollectProfitAni(pPlot); }
+
+bool CPlayMapLinks::DoCollectRentAni(CMapPlot* pPlot) { return PlotEffects_DoCollectRentAni(pPlot) != 0; }
+
+bool CPlayMapLinks::DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) {
+  return PlotEffects_DoEarningsAni(pPlot, dwShowTime, dwTakeOffTime) != 0;
 }

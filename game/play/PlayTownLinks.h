@@ -3,7 +3,7 @@
 // answered by the town map (CMapTownLinks, CMapPlotLinks); the bar, events,
 // tutorial, goals, characters and the play screen's appeal and lightning
 // are answered here through g_PlayParts. The plot sprites and celebrations
-// belong to parts not built yet: without them a plot shows none.
+// are the town's own (HouseSprites.h, PlotEffects.h).
 //
 // PlayState_Register installs these links where none is installed yet.
 #pragma once
@@ -13,7 +13,7 @@
 
 class CPlayTownLinks : public CMapTownLinks {
  public:
-  void DoPlotCompoundAni(int) override {}
+  void DoPlotCompoundAni(int nPlotIndex) override;
   int GetBarMenuType() override;
   void OnBarDataChange() override;
   void DoTabArrivalSplash(int nTab) override;
@@ -26,18 +26,18 @@ class CPlayPlotLinks : public CMapPlotLinks {
   void RecalculateTownAppeal() override;
   bool AreAllGoalsMetExceptRent() override;
   bool HaveLightning() override;
-  void AddPlotSprites(CMapPlot*) override {}
-  void RemovePlotSprites(CMapPlot*) override {}
-  void DoSplashAni(CMapPlot*) override {}
-  void DoSoldAni(CMapPlot*) override {}
-  void DoOfferRejectAni(CMapPlot*) override {}
-  void DoUpgradeAni(CMapPlot*) override {}
-  void DoFirstUpgradeKudos(CMapPlot*, int) override {}
-  void DoModelConstructAni(CMapPlot*, int) override {}
-  void DoPaintAni(CMapPlot*) override {}
-  void DoLandscapeAni(CMapPlot*) override {}
-  void DoCollectInterestAni(CMapPlot*) override {}
-  void DoCollectProfitAni(CMapPlot*) override {}
+  void AddPlotSprites(CMapPlot* pPlot) override;
+  void RemovePlotSprites(CMapPlot* pPlot) override;
+  void DoSplashAni(CMapPlot* pPlot) override;
+  void DoSoldAni(CMapPlot* pPlot) override;
+  void DoOfferRejectAni(CMapPlot* pPlot) override;
+  void DoUpgradeAni(CMapPlot* pPlot) override;
+  void DoFirstUpgradeKudos(CMapPlot* pPlot, int nUpgradeID) override;
+  void DoModelConstructAni(CMapPlot* pPlot, int nModel) override;
+  void DoPaintAni(CMapPlot* pPlot) override;
+  void DoLandscapeAni(CMapPlot* pPlot) override;
+  void DoCollectInterestAni(CMapPlot* pPlot) override;
+  void DoCollectProfitAni(CMapPlot* pPlot) override;
 };
 
 class CPlayMapLinks : public CMapLinks {
@@ -47,10 +47,8 @@ class CPlayMapLinks : public CMapLinks {
   void DrawTopBar() override;
   void SetTopBarDirty() override;
   bool MayorStartTalking(const char* sTopic) override;
-  // The rent and earnings flights belong to the plot effects: refused
-  // until they are built.
-  bool DoCollectRentAni(CMapPlot*) override { return false; }
-  bool DoEarningsAni(CMapPlot*, DWORD, DWORD) override { return false; }
+  bool DoCollectRentAni(CMapPlot* pPlot) override;
+  bool DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) override;
 };
 
 extern CPlayTownLinks g_PlayTownLinks;

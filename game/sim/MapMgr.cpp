@@ -124,9 +124,11 @@ bool CMapMgr::Init(const char* sTheme, const char* sImage, const char* sPlots, c
 
 bool CMapMgr::AddPlot(int x, int y, int nPrime) {
   if (x <= 0 || y <= 0 || m_nNumPlots >= MAP_MAX_PLOTS) return false;
-  if (!m_aryPlots[m_nNumPlots].Init(m_nNumPlots, x, y, nPrime)) return false;
+  // The plot counts before it starts, so that its sprites find it.
   m_nNumPlots++;
-  return true;
+  if (m_aryPlots[m_nNumPlots - 1].Init(m_nNumPlots - 1, x, y, nPrime)) return true;
+  m_nNumPlots--;
+  return false;
 }
 
 bool CMapMgr::InitPlots(const char* sPlots) {
@@ -692,6 +694,8 @@ const BYTE* CMapMgr::Load(const BYTE* pIn) {
   int32_t aryOrder[MAP_MAX_PLOTS];
   const BYTE* p = SimRecord_GetInt(pIn, nCount);
   bool bOk = nCount >= 0 && nCount <= MAP_MAX_PLOTS;
+  // The plots count while they load, so that their sprites find them.
+  if (bOk) m_nNumPlots = nCount;
   for (int i = 0; bOk && i < MAP_MAX_PLOTS; i++) {
     p = m_aryPlots[i].Load(p);
     // A plot in use stands at its own index; the others are cleared.

@@ -53,6 +53,7 @@ void CMapPlot::Clear() {
   m_House.Clear();
   m_Job.Clear();
   m_nSpritesPlotIndex = -1;
+  m_Sprites.Clear();
   memset(m_aryPathPoints, 0, sizeof(m_aryPathPoints));
   m_nNumPathPoints = 0;
   m_bNoSelect = false;

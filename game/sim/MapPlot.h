@@ -13,6 +13,7 @@
 #include "game/sim/GameStats.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseJob.h"
+#include "game/sim/HouseSprites.h"
 #include "game/sim/MapPlotBase.h"
 #include "platform/WinTypes.h"
 
@@ -89,6 +90,9 @@ class CMapPlot : public CMapPlotBase {
   bool IsValid() const { return m_nPlotIndex >= 0; }
   bool IsForSale() const { return m_nState == PLOTSTATE_FORSALE || m_nState == PLOTSTATE_OFFER; }
   int GetPlotIndex() const override { return m_nPlotIndex; }
+  // The standing sprites, and the plot index they were made for (-1 none).
+  CHouseSprites& GetSprites() { return m_Sprites; }
+  int GetSpritesPlotIndex() const { return m_nSpritesPlotIndex; }
   int GetMapX() const { return m_nMapX; }
   int GetMapY() const { return m_nMapY; }
   CHouse* GetHouse() override { return &m_House; }
@@ -219,6 +223,7 @@ class CMapPlot : public CMapPlotBase {
   CHouseJob m_Job;
   // The sprites' record: the plot index they were made for (-1 none).
   int m_nSpritesPlotIndex;
+  CHouseSprites m_Sprites;
   POINT m_aryPathPoints[PLOT_MAX_PATH_POINTS];
   int m_nNumPathPoints;
   bool m_bNoSelect;

@@ -11,6 +11,13 @@
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
 #include "game/hints/Sounds.h"
+#include "game/sim/HouseSounds.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/HouseLogics.h"
+#include "game/sim/RadiusMgr.h"
+#include "game/sim/SimClock.h"
+#include "game/sim/SpriteSteps.h"
+#include "lib/std/ZepRand.h"
 #include "game/sim/HouseJob.h"
 #include "game/sim/MapPlotBase.h"
 #include "lib/funcs/ZepFuncPointList.h"
@@ -168,4 +175,322 @@ int PlotLogics_DoHardhatDriveAni(CMapPlotBase* pPlot, bool bTest) {
   return nSent;
 }
 
-void PlotLogics_Install() { Logics_SetFunction("PlotHardhatDriveLogic", PlotHardhatDriveLogic); }
+
+// ---------------------------------------------------------------------------
+// Selection and hover markers
+
+namespace {
+
+using namespace spritesteps;
+
+enum { V_FIRST = 7, V_LAST, V_X0, V_Y0, V_X1, V_Y1, V_MODEL, V_COLOR, V_LASTMODEL };
+const DWORD kShowState = 15;
+const RECT kPlayClip = {0, 35, 1023, 635};
+
+CMapPlot* MapPlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
+
+// The model whose outline marks the plot; -1 for no image (a demolition
+// that has barely begun, on the selection marker).
+int MarkerModel(CMapPlot* pPlot, bool bBlankStart) {
+  if (pPlot->IsJobInProgress() && pPlot->IsJobStarted()) {
+    if (pPlot->GetJobType() == JOBTYPE_CONSTRUCT) return pPlot->GetJobData();
+    if (pPlot->GetJobType() == JOBTYPE_DEMOLISH)
+      return bBlankStart && pPlot->GetJobCompletionPercent() <= 4 ? -1 : 0;
+  }
+  return pPlot->GetHouseModel();
+}
+
+}  // namespace
+
+bool SetPlotSelectImage(CSprite* pSprite, CMapPlot* pPlot) {
+  if (!pSprite || !pPlot || !pSprite->GetLogic()) return false;
+  CLogic* pLogic = pSprite->GetLogic();
+  const int nModel = MarkerModel(pPlot, true);
+  if (nModel < 0) {
+    pSprite->ClearImage();
+    return true;
+  }
+  if (nModel != int(pLogic->m_aryVars[V_LASTMODEL]) || !pSprite->GetImageSet()) {
+    char sSet[64];
+    snprintf(sSet, sizeof(sSet), "GAME_HOUSES_MOUSE_SELECTED_HOUSE%i", nModel);
+    pSprite->SetImage(sSet);
+    pLogic->m_aryVars[V_LASTMODEL] = DWORD(nModel);
+  }
+  return true;
+}
+
+int PlotSelectionLogic(CDynamic* pObj) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  if (pLogic->GetState() == 0) {
+    pSprite->SetAni("GAME_CYCLE100", 0);
+    Hide(pSprite);
+    pSprite->SetClipRect(kPlayClip);
+    pLogic->m_aryVars[V_LASTMODEL] = DWORD(-1);
+    pLogic->SetState(kShowState);
+  }
+  if (pSprite->HasAni()) pSprite->UpdateAni();
+  CMapPlot* pPlot = g_MapMgr.GetSelectedPlot();
+  if (pPlot && Sim_GetPlaySubState() == SIM_SUBSTATE_PLAY) {
+    pSprite->SetX(pPlot->GetMapX());
+    pSprite->SetY(pPlot->GetMapY());
+    SetPlotSelectImage(pSprite, pPlot);
+    Show(pSprite);
+  } else {
+    Hide(pSprite);
+  }
+  return 1;
+}
+
+int PlotHoverLogic(CDynamic* pObj) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  if (pLogic->GetState() == 0) {
+    pSprite->SetAni("GAME_CYCLE100", 0);
+    pSprite->SetClipRect(kPlayClip);
+    pLogic->SetState(kShowState);
+  }
+  Hide(pSprite);
+  if (pSprite->HasAni()) pSprite->UpdateAni();
+  CMapPlot* pPlot = g_MapMgr.GetHoverPlot();
+  if (!pPlot || pPlot == g_MapMgr.GetSelectedPlot()) return 1;
+  char sSet[64];
+  snprintf(sSet, sizeof(sSet), "GAME_HOUSES_MOUSE_HOVER_HOUSE%i", MarkerModel(pPlot, false));
+  pSprite->SetX(pPlot->GetMapX());
+  pSprite->SetY(pPlot->GetMapY());
+  pSprite->SetImage(sSet);
+  Show(pSprite);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Pop-up icons over a plot
+
+namespace {
+
+const DWORD kGrowStart = 38001, kGrow = 38002, kSettleStart = 38003, kSettle = 38004;
+const DWORD kRiseStart = 12049, kRise = 12050;
+
+struct PopUp {
+  const char* sSet;
+  const char* sPrimeSet;
+  bool bClip;
+  int (*pGrowStart)();
+  int (*pGrowEnd)();
+  int (*pSettleEnd)();
+};
+
+const PopUp kRent = {"GAME_HOUSES_ICONS_COLLECTRENT", "GAME_HOUSES_ICONS_COLLECTRENT_GOLD", true, nullptr,
+                     HouseSounds_CollectRent1, HouseSounds_CollectRent2};
+const PopUp kSold = {"GAME_HOUSES_ICONS_SOLD", nullptr, true, HouseSounds_Sold, nullptr, nullptr};
+const PopUp kReject = {"GAME_HOUSES_ICONS_REJECTOFFER", nullptr, false, HouseSounds_Sold, nullptr, nullptr};
+const PopUp kCompound = {"GAME_HOUSES_ICONS_COMPOUND", nullptr, false, nullptr, nullptr, nullptr};
+
+int RunPopUp(CDynamic* pObj, const PopUp& k) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  CMapPlot* pPlot = MapPlotOf(pLogic);
+  if (!pPlot) return 0;
+  switch (pLogic->GetState()) {
+    case 0:
+      pSprite->SetX(pPlot->GetMapX());
+      pSprite->SetY(pPlot->GetMapY());
+      pSprite->SetImage(k.sPrimeSet && pPlot->IsPrime() ? k.sPrimeSet : k.sSet);
+      if (k.bClip) pSprite->SetClipRect(kPlayClip);
+      Hide(pSprite);
+      pLogic->SetState(kGrowStart);
+      [[fallthrough]];
+    case kGrowStart:
+      StartStep(pLogic, 300, kGrow);
+      if (k.pGrowStart) k.pGrowStart();
+      [[fallthrough]];
+    case kGrow:
+      Show(pSprite);
+      if (!StepDone(pLogic)) {
+        pSprite->SetImage(Ramp(pLogic, 1, 20));
+        break;
+      }
+      pSprite->SetImage(20);
+      if (k.pGrowEnd) k.pGrowEnd();
+      pLogic->SetState(kSettleStart);
+      break;
+    case kSettleStart:
+      StartStep(pLogic, 125, kSettle);
+      [[fallthrough]];
+    case kSettle:
+      if (!StepDone(pLogic)) {
+        pSprite->SetImage(Ramp(pLogic, 19, 10));
+        break;
+      }
+      pSprite->SetImage(10);
+      if (k.pSettleEnd) k.pSettleEnd();
+      pLogic->SetState(kRiseStart);
+      pLogic->SetTimeDelay(500);
+      break;
+    case kRiseStart:
+      pLogic->m_aryVars[V_Y0] = DWORD(pSprite->GetY());
+      StartStep(pLogic, 450, kRise);
+      [[fallthrough]];
+    case kRise:
+      if (StepDone(pLogic)) {
+        pSprite->Remove();
+        break;
+      }
+      AlphaOn(pSprite, Ramp(pLogic, 0, 255));
+      pSprite->SetY(Ramp(pLogic, int(pLogic->m_aryVars[V_Y0]), int(pLogic->m_aryVars[V_Y0]) - 30));
+      break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int PlotCollectRentAniLogic(CDynamic* pObj) { return RunPopUp(pObj, kRent); }
+int PlotSoldAniLogic(CDynamic* pObj) { return RunPopUp(pObj, kSold); }
+int PlotRejectOfferAniLogic(CDynamic* pObj) { return RunPopUp(pObj, kReject); }
+int PlotCompoundAniLogic(CDynamic* pObj) { return RunPopUp(pObj, kCompound); }
+
+// ---------------------------------------------------------------------------
+// Fireworks, stars, flowers and glows
+
+int PlotFireworkLogic(CDynamic* pObj) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  if (pLogic->GetState() == 0) {
+    static const char* const kColours[] = {"RED", "PURPLE", "YELLOW"};
+    char sSet[64];
+    snprintf(sSet, sizeof(sSet), "GAME_PARTICLES_FIREWORKS_%s", kColours[Zep_GetRandom(1, 3) - 1]);
+    pSprite->SetAni("GAME_FORWARD100", 0);
+    pSprite->SetImage(sSet);
+    pSprite->SetClipRect(kPlayClip);
+    HouseSounds_FireworkExplode();
+    pLogic->SetState(kShowState);
+  }
+  Show(pSprite);
+  pSprite->UpdateAni();
+  if (!pSprite->HasAni() || pSprite->IsAniFinished()) pSprite->Remove();
+  return 1;
+}
+
+namespace {
+
+int RunParticle(CDynamic* pObj, bool bStar) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  DWORD* v = pLogic->m_aryVars;
+  if (pLogic->GetState() == 0) {
+    char sSet[64];
+    if (bStar)
+      snprintf(sSet, sizeof(sSet), "GAME_PARTICLES_STARS_STAR0%i", Zep_GetRandom(1, 2));
+    else
+      snprintf(sSet, sizeof(sSet), "GAME_PARTICLES_FLOWERS_FLOWER%i", Zep_GetRandom(1, 4));
+    int nFirst = 0, nLast = 0;
+    if (!pSprite->SetImage(sSet) || !pSprite->GetImageRange(nFirst, nLast)) {
+      pSprite->Remove();
+      return 1;
+    }
+    v[V_FIRST] = DWORD(nFirst);
+    v[V_LAST] = DWORD(nLast);
+    Hide(pSprite);
+    v[V_X0] = DWORD(pSprite->GetX());
+    v[V_Y0] = DWORD(pSprite->GetY());
+    v[V_X1] = DWORD(pSprite->GetX() + (bStar ? Zep_GetRandom(-25, 25) : Zep_GetRandom(-65, 65)));
+    v[V_Y1] = DWORD(pSprite->GetY() - (bStar ? Zep_GetRandom(35, 85) : Zep_GetRandom(65, 100)));
+    StartStep(pLogic, 600, kShowState);
+  }
+  if (StepDone(pLogic)) {
+    pSprite->Remove();
+    return 1;
+  }
+  AlphaOn(pSprite, Ramp(pLogic, 0, 255));
+  Show(pSprite);
+  pSprite->SetImage(Ramp(pLogic, int(v[V_FIRST]), int(v[V_LAST])));
+  pSprite->SetX(Ramp(pLogic, int(v[V_X0]), int(v[V_X1])));
+  pSprite->SetY(Ramp(pLogic, int(v[V_Y0]), int(v[V_Y1])));
+  return 1;
+}
+
+const DWORD kFadeInStart = 12041, kFadeIn = 12042, kFadeOutStart = 12049, kFadeOut = 12050;
+
+int RunGlow(CDynamic* pObj, const char* sKind, bool bPaint) {
+  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+  if (!pLogic) return 0;
+  if (pLogic->GetState() == 0) {
+    char sSet[128];
+    const char* sBase = g_MapMgr.GetHouseImageSet();
+    snprintf(sSet, sizeof(sSet), "%s_HOUSE%i_%s", sBase ? sBase : "", int(pLogic->m_aryVars[V_MODEL]), sKind);
+    if (bPaint)
+      pSprite->SetImage(sSet, int(pLogic->m_aryVars[V_COLOR]));
+    else
+      pSprite->SetImage(sSet);
+    Hide(pSprite);
+    pSprite->SetClipRect(kPlayClip);
+    pLogic->SetState(kFadeInStart);
+  }
+  switch (pLogic->GetState()) {
+    case kFadeInStart:
+      StartStep(pLogic, 500, kFadeIn);
+      [[fallthrough]];
+    case kFadeIn:
+      if (!StepDone(pLogic)) {
+        AlphaOn(pSprite, Ramp(pLogic, 255, 0));
+        Show(pSprite);
+        break;
+      }
+      pSprite->SetAlphaValue(0);
+      pSprite->ClearDrawFlag(VISUAL_ALPHA);
+      pLogic->SetState(kFadeOutStart);
+      pLogic->SetTimeDelay(1500);
+      break;
+    case kFadeOutStart:
+      StartStep(pLogic, 500, kFadeOut);
+      [[fallthrough]];
+    case kFadeOut:
+      if (StepDone(pLogic)) {
+        pSprite->Remove();
+        break;
+      }
+      AlphaOn(pSprite, Ramp(pLogic, 0, 255));
+      Show(pSprite);
+      break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int PlotStarLogic(CDynamic* pObj) { return RunParticle(pObj, true); }
+int PlotFlowerLogic(CDynamic* pObj) { return RunParticle(pObj, false); }
+int PlotGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "UPGRADE", false); }
+int PlotPaintGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "PAINTGLOW", true); }
+int PlotLandscapeGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "LANDSCAPEGLOW", false); }
+
+void PlotLogics_SetGlow(CSprite* pSprite, int nModel, int nColor) {
+  if (!pSprite || !pSprite->GetLogic()) return;
+  pSprite->GetLogic()->m_aryVars[V_MODEL] = DWORD(nModel);
+  pSprite->GetLogic()->m_aryVars[V_COLOR] = DWORD(nColor);
+}
+
+void PlotLogics_Install() {
+  Logics_SetFunction("PlotHardhatDriveLogic", PlotHardhatDriveLogic);
+  Logics_SetFunction("PlotSelectionLogic", PlotSelectionLogic);
+  Logics_SetFunction("PlotHoverLogic", PlotHoverLogic);
+  Logics_SetFunction("PlotCollectRentAniLogic", PlotCollectRentAniLogic);
+  Logics_SetFunction("PlotSoldAniLogic", PlotSoldAniLogic);
+  Logics_SetFunction("PlotRejectOfferAniLogic", PlotRejectOfferAniLogic);
+  Logics_SetFunction("PlotCompoundAniLogic", PlotCompoundAniLogic);
+  Logics_SetFunction("PlotFireworkLogic", PlotFireworkLogic);
+  Logics_SetFunction("PlotStarLogic", PlotStarLogic);
+  Logics_SetFunction("PlotFlowerLogic", PlotFlowerLogic);
+  Logics_SetFunction("PlotGlowLogic", PlotGlowLogic);
+  Logics_SetFunction("PlotPaintGlowLogic", PlotPaintGlowLogic);
+  Logics_SetFunction("PlotLandscapeGlowLogic", PlotLandscapeGlowLogic);
+  HouseLogics_Install();
+  RadiusMgr_Install();
+}

@@ -25,6 +25,25 @@ CZepFuncPointList* CreateHardhatDriveProjectile(DWORD dwStartTime, CMapPlotBase*
 // ten or more); the first is the lead. With bTest a single lead truck.
 // Answers the number of trucks sent.
 int PlotLogics_DoHardhatDriveAni(CMapPlotBase* pPlot, bool bTest = false);
-// Fills the game's logic registry with the logics above (before start-up
-// registers the logics with the engine).
+// The markers, pop-up icons, fireworks, particles and glows of the plots.
+class CMapPlot;
+class CSprite;
+int PlotSelectionLogic(CDynamic* pObj);
+int PlotHoverLogic(CDynamic* pObj);
+bool SetPlotSelectImage(CSprite* pSprite, CMapPlot* pPlot);
+int PlotCollectRentAniLogic(CDynamic* pObj);
+int PlotSoldAniLogic(CDynamic* pObj);
+int PlotRejectOfferAniLogic(CDynamic* pObj);
+int PlotCompoundAniLogic(CDynamic* pObj);
+int PlotFireworkLogic(CDynamic* pObj);
+int PlotStarLogic(CDynamic* pObj);
+int PlotFlowerLogic(CDynamic* pObj);
+int PlotGlowLogic(CDynamic* pObj);
+int PlotPaintGlowLogic(CDynamic* pObj);
+int PlotLandscapeGlowLogic(CDynamic* pObj);
+// The model and paint colour a glow shows.
+void PlotLogics_SetGlow(CSprite* pSprite, int nModel, int nColor);
+// Fills the game's logic registry with the plot logics, the house sprite
+// logics and the radius circle (before start-up registers the logics with
+// the engine).
 void PlotLogics_Install();

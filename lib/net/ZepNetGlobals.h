@@ -8,9 +8,15 @@ class CZepServerPost;
 extern CZepServerPost g_ZepServerPost;
 
 // Starts the worker and publishes the poster to the score boards
-// (g_pZepServerPost); false when the worker cannot start.
+// (g_pZepServerPost), whose clients are leaderboard clients from then on;
+// false when the worker cannot start (the boards stay local).
 bool ZepNet_ServerPostInit();
-// Withdraws the poster from the boards and stops the worker (and the other
-// network parts the game tears down at shut-down).
+// Withdraws the poster (and the leaderboard clients) from the boards and
+// stops the worker (and the other network parts the game tears down at
+// shut-down).
 void ZepNet_ServerPostTerm();
 void ZepNet_ServerPostSetLog(CZepLog* log);
+// The address ("host:port") every server name is sent to, from the game's
+// settings; GABLEWOOD2_SERVER_ADDRESS, when set, wins. Empty: the names are
+// looked up as they are.
+void ZepNet_UseServerAddress(const char* address);

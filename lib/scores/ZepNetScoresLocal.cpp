@@ -116,9 +116,10 @@ bool CZepNetScoresLocal::AddEntryItem(int index, const char* name, const char* v
     return false;
   std::string item = name;
   item += "[" + std::to_string(index) + "]=" + EncodeValue(value) + "&";
-  // Text past the end of the entry buffer is cut off.
-  size_t room = ZEPNETSCORES_ENTRIES_SIZE - 1 - m_sOutput.size();
-  m_sOutput += item.substr(0, room);
+  // An item that does not fit the entry buffer is refused whole: a cut item
+  // would reach the server or the stored copy as a different value.
+  if (item.size() > ZEPNETSCORES_ENTRIES_SIZE - 1 - m_sOutput.size()) return false;
+  m_sOutput += item;
   return true;
 }
 
@@ -142,7 +143,14 @@ bool CZepNetScoresLocal::GetItemFromBuffer(const char* buffer, const char* name,
   if (!buffer || !name || !out || !name[0] || outSize <= 0) return false;
   out[0] = 0;
   std::string key = std::string(name) + "=";
-  const char* found = strstr(buffer, key.c_str());
+  // A key counts only where an item starts (the start of the text or after
+  // '&'), so "rank[2]=" is never found inside "dailyrank[2]=".
+  const char* found = buffer;
+  for (;;) {
+    found = strstr(found, key.c_str());
+    if (!found || found == buffer || found[-1] == '&') break;
+    found++;
+  }
   if (!found) return false;
   const char* value = found + key.size();
   size_t len = 0;

@@ -39,8 +39,8 @@ class CZepNetScoresLocal : public CZepNetScoresBase {
   int GetEntryItemInt(int index, const char* name, int def) override;
   int64_t GetEntryItemInt64(int index, const char* name, int64_t def) override;
   bool GetEntryItemBool(int index, const char* name, bool def) override;
-  // The value of the item "name=" in buffer, decoded; false when missing or
-  // empty or when it does not fit out.
+  // The value of the item "name=" in buffer (at its start or after '&'),
+  // decoded; false when missing or empty or when it does not fit out.
   static bool GetItemFromBuffer(const char* buffer, const char* name, char* out, int outSize);
 
   bool WriteEntriesToIni(const char* key, const char* iniFile, const char* section) override;

@@ -19,7 +19,11 @@ class CScoreServerProcess {
   ~CScoreServerProcess() { Stop(); }
 
   // Starts the binary and waits (up to 10 s) for its "listening on" line.
+  // A stopped server may be started again (on a new port).
   bool Start(const std::string& binary, const std::string& database) {
+    Stop();
+    m_sOutput.clear();
+    m_nPort = 0;
     int out[2];
     if (pipe(out) != 0) return false;
     m_pid = fork();

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "tools/scoreserver/LeaderBoard.h"
+
 bool CScoreDatabase::Exec(const char* sql, std::string* error) {
   char* message = nullptr;
   if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -34,8 +36,15 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
       " host TEXT NOT NULL,"
       " path TEXT NOT NULL,"
       " action TEXT NOT NULL,"
-      " status INTEGER NOT NULL);";
-  if (!Exec(kSchema, error) || !Exec("PRAGMA quick_check;", error)) {
+      " status INTEGER NOT NULL);"
+      // The forms received, deciphered, as they came.
+      "CREATE TABLE IF NOT EXISTS forms ("
+      " id INTEGER PRIMARY KEY,"
+      " received INTEGER NOT NULL,"
+      " path TEXT NOT NULL,"
+      " coding INTEGER NOT NULL,"
+      " body BLOB NOT NULL);";
+  if (!Exec(kSchema, error) || !Exec(LeaderBoard_Schema(), error) || !Exec("PRAGMA quick_check;", error)) {
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
     return false;
@@ -64,6 +73,22 @@ bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path
   sqlite3_bind_text(stmt, 3, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
   sqlite3_bind_text(stmt, 4, action.c_str(), (int)action.size(), SQLITE_TRANSIENT);
   sqlite3_bind_int(stmt, 5, status);
+  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+bool CScoreDatabase::RecordForm(const std::string& path, int coding, const std::string& body) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_pDb) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(m_pDb, "INSERT INTO forms (received, path, coding, body) VALUES (?, ?, ?, ?)", -1, &stmt, nullptr) !=
+      SQLITE_OK)
+    return false;
+  sqlite3_bind_int64(stmt, 1, (sqlite3_int64)time(nullptr));
+  sqlite3_bind_text(stmt, 2, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
+  sqlite3_bind_int(stmt, 3, coding);
+  sqlite3_bind_blob(stmt, 4, body.data(), (int)body.size(), SQLITE_TRANSIENT);
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   sqlite3_finalize(stmt);
   return ok;

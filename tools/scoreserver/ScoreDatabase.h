@@ -25,6 +25,9 @@ class CScoreDatabase {
   // action named in the form and the status sent.
   bool LogRequest(const std::string& host, const std::string& path, const std::string& action, int status);
   int64_t CountRequests();
+  // Keeps the plain body of a request for a known path and the coding it
+  // came in (ScoreBodyCoding).
+  bool RecordForm(const std::string& path, int coding, const std::string& body);
 
   // Runs fn(db) under the lock (for later endpoints' own tables).
   template <typename Fn>

@@ -8,6 +8,7 @@
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepHTTPEscape.h"
 #include "tools/scoreserver/DataCollectorRoute.h"
+#include "tools/scoreserver/LeaderBoard.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void CScoreServer::AddStandardRoutes() {
     return reply;
   });
   DataCollector_AddRoute(*this);
+  LeaderBoard_AddRoute(*this);
 }
 
 void CScoreServer::LogLine(const std::string& line) {
@@ -183,6 +185,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
     return reply;
   }
   request.nCoding = *coding;
+  m_db.RecordForm(path, request.nCoding, request.sBody);
   if (raw) return handler(request, m_db);
   if (!request.form.Parse(request.sBody, &error)) {
     reply.nStatus = 400;

@@ -32,7 +32,7 @@ enum ScoreBodyCoding { SCORE_BODY_PLAIN = 0, SCORE_BODY_TEXT = 1, SCORE_BODY_SIM
 // game's backslash escaping).
 class CScoreForm {
  public:
-  enum { MAX_FIELDS = 256, MAX_NAME = 64, MAX_VALUE = 4096 };
+  enum { MAX_FIELDS = 512, MAX_NAME = 64, MAX_VALUE = 4096 };
 
   // False (with a reason) for anything that is not a well-formed form.
   bool Parse(const std::string& body, std::string* error);

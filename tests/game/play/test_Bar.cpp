@@ -14,6 +14,8 @@
 #include "game/play/BarMenuBase.h"
 #include "game/play/BarPlayLinks.h"
 #include "game/play/BarTab.h"
+#include "game/play/RadiusPart.h"
+#include "game/sim/RadiusMgr.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "tests/game/sim/MapTestEnv.h"
@@ -189,6 +191,23 @@ TEST_F(BarTest, MenusOpenAndCloseInOrder) {
   ASSERT_TRUE(g_Bar.SetMenu(13, false));
   EXPECT_TRUE(g_Bar.SetMenu(0, false));
   EXPECT_EQ(g_Bar.GetCurMenuType(), 0);
+}
+
+TEST_F(BarTest, ClosingAMenuEndsAPlacingPreviewButNotTheSelectedBuildingsRadius) {
+  RadiusPart_Install();
+  ASSERT_TRUE(g_Bar.Init(1, 1));
+  CMapPlot park;
+  ASSERT_EQ(1, park.GetHouse()->Init(0, HOUSE_MODEL_ZENPARK, 1));
+  park.GetHouse()->SetAppeal(10);
+  ASSERT_TRUE(g_Bar.SetMenu(9, false));
+  ASSERT_TRUE(g_RadiusMgr.ActivateCenterPlot(&park, RADIUS_PLACING));
+  ASSERT_TRUE(g_Bar.SetMenu(1, false));
+  EXPECT_FALSE(g_RadiusMgr.IsActivated());
+  ASSERT_TRUE(g_RadiusMgr.ActivateCenterPlot(&park, RADIUS_SELECTED));
+  ASSERT_TRUE(g_Bar.SetMenu(9, false));
+  EXPECT_EQ(RADIUS_SELECTED, g_RadiusMgr.GetRadiusType());
+  g_RadiusMgr.Deactivate();
+  RadiusPart_Uninstall();
 }
 
 TEST_F(BarTest, DeferredMenuTravelsAsAPostedCommand) {

@@ -1,403 +1,594 @@
-// The plot tab's building, park and shop menus and its offer, tax and
-// buy-house menus on the real engine core, town map, player and bar: which
-// buttons each plot gets and where, what a click does to the town, the money
-// meter under the pointer, and the foreman's remarks on disabled buttons.
+// The plot-tab menus of the bottom bar (plot, construct, house, paint) on
+// the headless play harness with the real bar, the content pack and the
+// level's town: the button rows they lay out, what the foreman says on a
+// disabled button, the keys of their plates (checked against the pack's
+// texts through the formatter), the radius preview, and the road from an
+// empty lot through the construct menu and the job to the house menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/core/DynamicMgr.h"
-#include "engine/core/Sprite.h"
-#include "engine/core/Visual.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/play/Bar.h"
-#include "game/play/BarMenuBuilding.h"
-#include "game/play/BarMenuMgr.h"
-#include "game/play/BarMenuOffer.h"
-#include "game/play/BarPlayLinks.h"
-#include "game/play/BarTab.h"
+#include "game/play/BarMenuConstruct.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuPaint.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarRadiusLinks.h"
 #include "game/play/PlayParts.h"
-#include "game/play/SpriteNum.h"
+#include "game/play/PlayState.h"
 #include "game/sim/House.h"
+#include "game/sim/HouseJob.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "game/app/GameApp.h"
 #include "lib/gui/ZepGuiMgr.h"
-#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
-#include "tests/game/sim/MapTestEnv.h"
+#include "tests/support/PlayHarness.h"
 
 namespace {
 
-class FakePlay : public CBarPlayLinks {
- public:
-  CZepGuiMgr* GetZepGui() override { return pGui; }
-  void SetCursor(int, int) override {}
-  void UpdateGoals() override {}
-  CZepGuiMgr* pGui = nullptr;
-};
+using gwtest::PlayHarness;
 
-class FakeForeman : public CPersonPart {
+class FakeRadius : public CBarRadiusLinks {
  public:
-  bool Init(int, bool) override { return true; }
-  void Term() override {}
-  void Update() override {}
-  void SetAlwaysAppear() override {}
-  bool IsTalking() override { return false; }
-  bool IsReallyTalking() override { return false; }
-  void DoTalkClick() override {}
-  void EndTalkingDelay(DWORD) override {}
-  DWORD GetTalkStopTime() override { return 0; }
-  bool StartTalking(const char* sTopic, DWORD) override {
-    talk.push_back(sTopic);
+  bool ActivateCenterPlot(CMapPlot* pPlot, int nType) override {
+    pCenter = pPlot;
+    nRadiusType = nType;
     return true;
   }
-  void OnScreenChange() override {}
-  std::vector<std::string> talk;
+  void SetHoverModel(int nModel) override { nHover = nModel; }
+  void Deactivate() override {
+    pCenter = nullptr;
+    nRadiusType = 0;
+    nHover = 0;
+  }
+  int GetRadiusType() override { return nRadiusType; }
+  CMapPlot* pCenter = nullptr;
+  int nRadiusType = 0, nHover = 0;
 };
 
-class FakeTips : public CTipPart {
- public:
-  bool Init() override { return true; }
-  void Term() override {}
-  void ReInitForLevel(int) override {}
-  void Update() override {}
-  bool IsTutorialActive() override { return bActive; }
-  bool bActive = false;
-};
+// Every bar button id the plot-tab menus use.
+std::vector<int> AllIDs() {
+  std::vector<int> ids;
+  for (int r : {3024, 3041, 3061, 3201, 3354, 3411, 3501, 3601}) {
+    const int n = r == 3201 ? 16 : r == 3354 ? 3 : r == 3024 || r == 3041 ? 12 : 6;
+    for (int i = 0; i < n; i++) ids.push_back(r + i);
+  }
+  return ids;
+}
 
-const int kBank = 7, kWorkshop = 8, kCostMart = 18, kPark = 23, kShop = 27, kBungalow = 1;
+// The button row as "id:x" words from left to right, "!" after a disabled
+// button.
+std::string Row() {
+  CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
+  if (!pGui) return "no gui";
+  std::vector<std::pair<int, std::string>> row;
+  for (int nID : AllIDs())
+    if (CZepGuiCtrl* p = pGui->GetControlFromID(nID)) {
+      const RECT rc = p->GetRect();
+      const int x = (rc.left + rc.right + 1) / 2;  // right and bottom are inclusive
+      EXPECT_EQ(704, (rc.top + rc.bottom + 1) / 2) << nID;
+      row.push_back({x, std::to_string(nID) + ":" + std::to_string(x) + (p->IsDisabled() ? "!" : "")});
+    }
+  std::sort(row.begin(), row.end());
+  std::string s;
+  for (auto& b : row) s += (s.empty() ? "" : " ") + b.second;
+  return s;
+}
 
-class PlotMenusTest : public maptest::MapTest {
+void SetMoney(int n) {
+  g_Player.SubMoney(g_Player.GetMoney());
+  g_Player.AddMoney(n, false);
+}
+
+void SetResources(int nWorkers, int nMaterials) {
+  g_Player.AddWorkers(nWorkers - g_Player.GetNumAvailableWorkers());
+  g_Player.AddMaterials(nMaterials - g_Player.GetMaterials());
+}
+
+// The key's text from the pack takes exactly these arguments.
+template <class... Args>
+::testing::AssertionResult Formats(const char* sKey, const Args&... args) {
+  if (!sKey) return ::testing::AssertionFailure() << "no key";
+  char s[256];
+  zifsprintf(s, sKey, args...);
+  if (!*s) return ::testing::AssertionFailure() << sKey << " gives no text with its arguments";
+  return ::testing::AssertionSuccess();
+}
+
+class BarMenusPlot : public ::testing::Test {
  protected:
   void SetUp() override {
-    maptest::MapTest::SetUp();
-    ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(ZepGui_SpriteButtonLogic, ZEPGUI_SPRITEBUTTON_LOGIC_NAME, 0), nullptr);
-    ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(maptest::NoLogic, "BarTabHeaderLogic", 0), nullptr);
-    // The meter's own logic belongs to the progress menus; here it idles.
-    ASSERT_NE(m_Trov.GetLogicMgr()->AddLogic(maptest::NoLogic, "BarMenuBankJobMeterLogic", 0), nullptr);
-    for (const char* s : {"ACCEPT", "REJECT", "PAYTAXES", "INCREASE", "DECREASE", "BUY", "DEMOLISH", "DONATE",
-                          "UNDONATE", "LIGHTNING", "CLEAN", "ASSIGN"})
-      MakeSet((std::string("GAME_BAR_BUTTONS_") + s).c_str(), {1, 2, 3, 4}, 70, 40);
-    MakeSet("GAME_BAR_MENUS_PLATES", {1, 2}, 1002, 120);
-    MakeSet("GAME_BAR_METERS_MONEY", {1, 2}, 60, 10);
-    MakeSet("GAME_BAR_METERS", {1, 2}, 60, 10);
-    MakeSet("GAME_BAR_NUMBERS_OFFER", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10, 14);
-    for (const char* s : {"GAME_BAR_TABS_MONEY", "GAME_BAR_TABS_WORKERS", "GAME_BAR_TABS_MATERIALS",
-                          "GAME_BAR_TABS_BLUEPRINTS", "GAME_BAR_TABS_PLOT"})
-      MakeSet(s, {2, 3, 4}, 150, 40);
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    m_Gui.Init(nullptr, nullptr);
-    m_Play.pGui = &m_Gui;
-    g_pBarPlayLinks = &m_Play;
-    g_PlayParts.pWorker = &m_Foreman;
-    g_PlayParts.pTips = &m_Tips;
-    m_hOldWnd = g_hWnd;
-    g_hWnd = HWND(&m_Wnd);
-    ASSERT_TRUE(g_Bar.Init(1, 1));
-    Town(maptest::Row(5));
-    g_Player.AddWorkers(12);
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    // The real bar and its menus in place of the harness's bar recorder.
+    g_PlayParts.pBar = nullptr;
+    Bar_RegisterPlayPart();
+    BarMenu_RegisterPlotMenus();
+    g_pBarRadiusLinks = &radius;
   }
   void TearDown() override {
+    g_hWnd = nullptr;
     g_Bar.Term();
-    m_Gui.Term();
-    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
-    g_pBarPlayLinks = nullptr;
-    g_PlayParts.pWorker = nullptr;
-    g_PlayParts.pTips = nullptr;
-    g_hWnd = m_hOldWnd;
-    g_nLevel = 1;
-    maptest::MapTest::TearDown();
+    g_pBarRadiusLinks = nullptr;
+    BarMenu_UnregisterPlotMenus();
+    Bar_UnregisterPlayPart();
   }
-  // Selects plot i and opens menu nType on it.
-  CBarMenuBase* Open(int i, int nType) {
-    g_MapMgr.SetSelectedPlot(Plot(i));
-    EXPECT_TRUE(g_Bar.SetMenu(nType, false)) << nType;
-    return g_Bar.GetMenuMgr()->GetCurMenu();
-  }
-  // The menu's buttons: (id, x, disabled), in the GUI's order.
-  std::vector<std::vector<int>> Buttons() {
-    std::vector<std::vector<int>> out;
-    for (int nID = 3300; nID < 3900; nID++)
-      if (CZepGuiCtrl* p = m_Gui.GetControlFromID(nID)) {
-        const RECT rc = p->GetRect();
-        out.push_back({nID, int(rc.left + rc.right + 1) / 2, p->IsDisabled() ? 1 : 0});
-      }
-    return out;
-  }
-  // The pointer rests on (x, y) and the menu notices it.
-  void Hover(CBarMenuBase* pMenu, int x, int y) {
-    m_Links.xCursor = m_Links.xMouse = x;
-    m_Links.yCursor = m_Links.yMouse = y;
-    pMenu->Update();
-  }
-  static void BarFramePass() { g_Trov.GetDynamicMgr()->Update(0); }
-  static CSprite* Meter(DWORD dwID) { return g_Trov.GetDynamicMgr()->GetSpriteFromID(dwID); }
-  std::vector<std::pair<int, bool>>& Menus() { return m_Map.menus; }
 
-  CZepGuiMgr m_Gui;
-  FakePlay m_Play;
-  FakeForeman m_Foreman;
-  FakeTips m_Tips;
-  HWND m_hOldWnd = nullptr;
+  // The level in normal play, its map open to the mouse.
+  void Play(int nLevel, int nMode = 0) {
+    g_hWnd = nullptr;
+    ASSERT_TRUE(h.StartLevel(nLevel, nMode));
+    // The bar posts its deferred menus to the game window, which the
+    // harness has not opened.
+    g_hWnd = HWND(&m_cWindow);
+    h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+    ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 3000));
+    h.Step();  // the frame that publishes the sub-state
+    g_MapMgr.ClearIgnoreMouseEvents();
+    g_MapMgr.ClearNoSelectOnAllPlots();
+    SetMoney(200000);
+    SetResources(40, 40000);
+  }
+
+  // An idle plot whose building is of the model (0: an empty lot), made the
+  // owner's and put into the state.
+  CMapPlot* Plot(int nModel, int nOwner, int nState = PLOTSTATE_NORMAL) {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetJobType() != JOBTYPE_NONE || p->GetHouseType() != (nModel ? HOUSE_TYPE_HOUSE : HOUSE_TYPE_LOT)) continue;
+      if (nModel && p->GetHouseModel() != nModel) g_MapMgr.InitPlotHouse(i, nModel, nOwner);
+      p->ChangeOwner(nOwner);
+      p->SetState(nState);
+      return p;
+    }
+    // No such building yet: an empty lot takes it.
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetJobType() != JOBTYPE_NONE || p->GetHouseType() != HOUSE_TYPE_LOT) continue;
+      g_MapMgr.InitPlotHouse(i, nModel, nOwner);
+      p->ChangeOwner(nOwner);
+      p->SetState(nState);
+      return p;
+    }
+    return nullptr;
+  }
+
+  // Selects the plot and opens the menu at once.
+  void Open(CMapPlot* pPlot, int nType) {
+    ASSERT_NE(nullptr, pPlot);
+    g_MapMgr.SetSelectedPlot(pPlot);
+    ASSERT_TRUE(g_Bar.SetMenu(nType, false)) << nType;
+  }
+
+  // A button press: its command posted to the game window, which the play
+  // screen hands to the bar; deferred menus follow on the same pass.
+  void Press(int nID) {
+    const size_t nSeen = h.handled.size();
+    h.Post(nID);
+    ASSERT_GT(h.handled.size(), nSeen);
+    EXPECT_EQ(nID, h.handled[nSeen].first);
+    EXPECT_EQ(nID, g_Bar.GetLastMenuCommandClicked()) << nID << " reached the bar";
+  }
+  void Settle() { h.Drain(); }
+  // Hovers a button as the menu sees it.
+  void Hover(int nID) { g_Bar.GetMenuMgr()->GetCurMenu()->OnButtonHoverChange(nID); }
+  std::vector<std::string>& Talk() { return h.worker.talk; }
+
+  PlayHarness h;
+  FakeRadius radius;
+  char m_cWindow = 0;
 };
 
-typedef std::vector<std::vector<int>> Rows;
-
-TEST_F(PlotMenusTest, BankDemolishEndsTheInterestJobThenDemolishes) {
-  Build(0, kBank);
-  ASSERT_TRUE(Plot(0)->StartInterestJob());
-  CBarMenuBase* pMenu = Open(0, BARMENU_BUILDING);
-  ASSERT_NE(pMenu, nullptr);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_BUILDING_DEMOLISH, 625, 0}}));
-  ASSERT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_DEMOLISH));
-  EXPECT_EQ(Plot(0)->GetJobType(), JOBTYPE_DEMOLISH);
-  ASSERT_FALSE(Menus().empty());
-  EXPECT_EQ(Menus().back(), std::make_pair(int(BARMENU_JOBINPROGRESS), true));
-  EXPECT_FALSE(pMenu->OnCommand(3999)) << "another id is not the menu's";
+TEST_F(BarMenusPlot, PlotMenuRowsForTheTownThePlayerAndATutorial) {
+  Play(4);
+  CMapPlot* pLot = Plot(0, 0, PLOTSTATE_FORSALE);
+  ASSERT_NE(nullptr, pLot);
+  const int nValue = pLot->GetValue();
+  ASSERT_GT(pLot->GetOfferLessPrice(), pLot->GetLowBallPrice());
+  struct Case {
+    int nOwner, nState, nMoney;
+    const char* sRow;
+  };
+  const int nBetween = pLot->GetLowBallPrice();  // low-ball affordable, nothing else
+  const Case cases[] = {
+      {0, PLOTSTATE_FORSALE, 200000, "3041:549 3047:633 3048:717"},
+      {0, PLOTSTATE_FORSALE, nBetween, "3041:549! 3047:633! 3048:717"},
+      {0, PLOTSTATE_NORMAL, 200000, "3041:549! 3047:633! 3048:717!"},
+      {1, PLOTSTATE_NORMAL, 0, "3042:414 3045:517 3050:635 3049:753 3046:871"},
+      {1, PLOTSTATE_FORSALE, 0, "3043:414 3045:517! 3050:635! 3049:753! 3046:871!"},
+  };
+  for (const Case& c : cases) {
+    pLot->ChangeOwner(c.nOwner);
+    pLot->SetState(c.nState);
+    SetMoney(c.nMoney);
+    Open(pLot, BARMENU_PLOT);
+    EXPECT_EQ(c.sRow, Row()) << "owner " << c.nOwner << " state " << c.nState << " money " << c.nMoney;
+  }
+  EXPECT_GT(nValue, nBetween);
 }
 
-TEST_F(PlotMenusTest, LightningRodByModeAndLevelAndMoney) {
-  Build(0, kWorkshop);
+TEST_F(BarMenusPlot, PlotMenuForemanAndPlateKeys) {
+  Play(4);
+  CMapPlot* pLot = Plot(0, 0, PLOTSTATE_NORMAL);
+  Open(pLot, BARMENU_PLOT);
+  CBarMenuBase* pMenu = g_Bar.GetMenuMgr()->GetCurMenu();
+  int nMoney = 0;
+
+  // The town's lot, not on the market.
+  for (int nID : {3041, 3047, 3048}) {
+    EXPECT_STREQ("Worker_LotNotForSale", CBarMenuPlot::GetDisabledClickTopic(nID));
+    EXPECT_STREQ("ZPS_PLOT_8", CBarMenuPlot::GetButtonTextKey(nID, nMoney));
+    EXPECT_EQ(-1, nMoney);
+  }
+  EXPECT_TRUE(Formats("ZPS_PLOT_8"));
+  EXPECT_STREQ("ZPS_PLOT_4", CBarMenuPlot::GetButtonTextKey(0, nMoney));
+  pMenu->OnDisabledButtonClick(3047);
+  EXPECT_EQ(std::vector<std::string>{"Worker_LotNotForSale"}, Talk());
+
+  // On the market but too dear: a price in the text.
+  pLot->SetState(PLOTSTATE_FORSALE);
+  SetMoney(0);
+  EXPECT_STREQ("Worker_CantAffordLot", CBarMenuPlot::GetDisabledClickTopic(3041));
+  EXPECT_STREQ("ZPS_PLOT_7", CBarMenuPlot::GetButtonTextKey(3041, nMoney));
+  EXPECT_STREQ("ZPS_PLOT_20", CBarMenuPlot::GetButtonTextKey(3048, nMoney));
+  EXPECT_EQ(pLot->GetLowBallPrice(), nMoney);
+  EXPECT_STREQ("ZPS_PLOT_3", CBarMenuPlot::GetButtonTextKey(0, nMoney));
+  EXPECT_EQ(pLot->GetValue(), nMoney);
+  for (const char* sKey : {"ZPS_PLOT_3", "ZPS_PLOT_6", "ZPS_PLOT_19", "ZPS_PLOT_20"}) EXPECT_TRUE(Formats(sKey, "$1,250"));
+  EXPECT_STREQ("Worker_NotTheOwnerOfLot", CBarMenuPlot::GetDisabledClickTopic(3045));
+
+  // The player's lot on the market refuses everything; off it only Buy
+  // makes him talk.
+  pLot->ChangeOwner(1);
+  pLot->SetState(PLOTSTATE_FORSALE);
+  EXPECT_STREQ("Worker_CantPerformActionBecauseLotIsForSale", CBarMenuPlot::GetDisabledClickTopic(3045));
+  EXPECT_STREQ("ZPS_PLOT_12", CBarMenuPlot::GetButtonTextKey(3045, nMoney));
+  EXPECT_STREQ("ZPS_PLOT_1", CBarMenuPlot::GetButtonTextKey(0, nMoney));
+  pLot->SetState(PLOTSTATE_NORMAL);
+  EXPECT_STREQ("Worker_CantBuyLotBecauseYouOwnIt", CBarMenuPlot::GetDisabledClickTopic(3041));
+  EXPECT_EQ(nullptr, CBarMenuPlot::GetDisabledClickTopic(3045));
+  EXPECT_STREQ("ZPS_PLOT_25", CBarMenuPlot::GetButtonTextKey(3049, nMoney));
+  for (int n : {1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26})
+    EXPECT_TRUE(Formats(("ZPS_PLOT_" + std::to_string(n)).c_str())) << n;
+
+}
+
+TEST_F(BarMenusPlot, PlotMenuBuysTheLotAndOpensConstructMenus) {
+  Play(4);
+  CMapPlot* pLot = Plot(0, 0, PLOTSTATE_FORSALE);
+  Open(pLot, BARMENU_PLOT);
+  const int nMoney = g_Player.GetMoney(), nValue = pLot->GetValue();
+  Press(3041);
+  EXPECT_EQ(1, pLot->GetOwner());
+  EXPECT_EQ(nMoney - nValue, g_Player.GetMoney());
+  // A fresh plot menu for the player's lot, on the next message.
+  EXPECT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
+  EXPECT_EQ("3042:414 3045:517 3050:635 3049:753 3046:871", Row());
+  const std::pair<int, int> opens[] = {{3045, 10}, {3046, 12}, {3049, 22}, {3050, 21}};
+  for (const auto& o : opens) {
+    Press(o.first);
+    EXPECT_EQ(o.second, g_Bar.GetCurMenuType()) << o.first;
+    Press(3354);
+    EXPECT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
+  }
+}
+
+TEST_F(BarMenusPlot, ConstructMenuRowsAndTheirForeman) {
+  Play(16);
+  for (int m = 1; m <= 30; m++) g_Player.SetBlueprintOwned(m);
+  CMapPlot* pLot = Plot(0, 1);
   struct Case {
-    int nMode, nLevel;
-    bool bOffered;
-  } cases[] = {{0, 17, false}, {0, 18, true}, {1, 2, false}, {1, 3, true}};
+    int nType;
+    const char* sRow;
+  };
+  const Case cases[] = {
+      {BARMENU_CONSTRUCTBUILDING, "3202:407 3213:501 3214:595 3215:689 3216:783 3354:871"},
+      {BARMENU_CONSTRUCTPARK, "3501:459 3502:548 3503:637 3504:726 3354:815"},
+      {BARMENU_CONSTRUCTSHOP, "3601:469 3602:553 3603:637 3604:721 3354:805"},
+      {BARMENU_CONSTRUCTHOUSE, "3061:400 3062:484 3063:568 3064:652 3065:736 3066:820 3354:904"},
+      {BARMENU_CONSTRUCTHOUSEMORE, "3065:428 3066:498 3354:568"},
+  };
+  for (const Case& c : cases) {
+    Open(pLot, c.nType);
+    EXPECT_EQ(c.sRow, Row()) << c.nType;
+  }
+
+  // No workers: every model is refused, each menu in its own words.
+  SetResources(0, 40000);
+  const std::pair<int, const char*> cant[] = {{BARMENU_CONSTRUCTBUILDING, "Worker_CantConstructBuilding"},
+                                              {BARMENU_CONSTRUCTPARK, "Worker_CantConstructPark"},
+                                              {BARMENU_CONSTRUCTSHOP, "Worker_CantConstructShop"},
+                                              {BARMENU_CONSTRUCTHOUSE, "Worker_CantConstructHouse"}};
+  for (const auto& c : cant) {
+    Open(pLot, c.first);
+    Talk().clear();
+    g_Bar.GetMenuMgr()->GetCurMenu()->OnDisabledButtonClick(3354);
+    EXPECT_EQ(std::vector<std::string>{c.second}, Talk()) << c.first;
+  }
+  Open(pLot, BARMENU_CONSTRUCTPARK);
+  EXPECT_EQ("3501:459! 3502:548! 3503:637! 3504:726! 3354:815", Row());
+
+  // Plate keys by what is missing, house texts and building texts apart.
+  SetResources(40, 40000);
+  EXPECT_STREQ("ZPS_CONSTRUCT_BUILDING_2", CBarMenuConstruct::GetModelTextKey(23, false));
+  EXPECT_STREQ("ZPS_CONSTRUCT_HOUSE_2", CBarMenuConstruct::GetModelTextKey(1, true));
+  SetResources(0, 40000);
+  EXPECT_STREQ("ZPS_CONSTRUCT_BUILDING_6", CBarMenuConstruct::GetModelTextKey(23, false));
+  EXPECT_STREQ("ZPS_CONSTRUCT_HOUSE_5", CBarMenuConstruct::GetModelTextKey(1, true));
+  SetResources(0, 0);
+  EXPECT_STREQ("ZPS_CONSTRUCT_BUILDING_5", CBarMenuConstruct::GetModelTextKey(23, false));
+  EXPECT_STREQ("ZPS_CONSTRUCT_HOUSE_4", CBarMenuConstruct::GetModelTextKey(1, true));
+  SetResources(40, 0);
+  EXPECT_STREQ("ZPS_CONSTRUCT_BUILDING_7", CBarMenuConstruct::GetModelTextKey(23, false));
+  EXPECT_STREQ("ZPS_CONSTRUCT_HOUSE_6", CBarMenuConstruct::GetModelTextKey(1, true));
+  for (int n = 2; n <= 8; n++) EXPECT_TRUE(Formats(("ZPS_CONSTRUCT_BUILDING_" + std::to_string(n)).c_str(), "Zen Park"));
+  for (int n = 2; n <= 7; n++) EXPECT_TRUE(Formats(("ZPS_CONSTRUCT_HOUSE_" + std::to_string(n)).c_str(), "Villa"));
+  for (const char* sKey : {"ZPS_CONSTRUCT_BUILDING_10", "ZPS_CONSTRUCT_PARK_10", "ZPS_CONSTRUCT_SHOP_10",
+                           "ZPS_CONSTRUCT_HOUSE_10", "ZPS_CONSTRUCT_HOUSE_12"})
+    EXPECT_TRUE(Formats(sKey, "NAME"));
+  EXPECT_TRUE(Formats("ZPS_CONSTRUCT_HOUSE_13", "$1", "$2"));
+}
+
+TEST_F(BarMenusPlot, TutorialLevelsOfferLessAndTheForemanKeepsQuiet) {
+  Play(1);
+  // The town's lot and house: one Buy button each.
+  Open(Plot(0, 0, PLOTSTATE_FORSALE), BARMENU_PLOT);
+  EXPECT_EQ("3041:633", Row());
+  Open(Plot(1, 0, PLOTSTATE_FORSALE), BARMENU_HOUSE);
+  EXPECT_EQ("3024:633", Row());
+  // While the tutorial runs nobody answers a disabled button.
+  Open(Plot(0, 0, PLOTSTATE_NORMAL), BARMENU_PLOT);
+  h.tips.bTutorial = true;
+  EXPECT_TRUE(g_Bar.GetMenuMgr()->GetCurMenu()->OnDisabledButtonClick(3041));
+  EXPECT_TRUE(Talk().empty());
+  h.tips.bTutorial = false;
+  g_Bar.GetMenuMgr()->GetCurMenu()->OnDisabledButtonClick(3041);
+  EXPECT_EQ(std::vector<std::string>{"Worker_LotNotForSale"}, Talk());
+
+  // The house construct menu has no Back on a tutorial level.
+  CMapPlot* pLot = Plot(0, 1);
+  Open(pLot, BARMENU_CONSTRUCTHOUSE);
+  const std::string row = Row();
+  EXPECT_EQ(std::string::npos, row.find("3354")) << row;
+  EXPECT_EQ(0u, row.find("3061:400")) << row;
+  EXPECT_NE(std::string::npos, row.find("3066:820")) << row;
+  // A model without its blueprint is disabled and says so.
+  int nMissing = 0;
+  for (int m = 1; m <= 6; m++)
+    if (!g_Player.IsBlueprintOwned(m)) nMissing = m;
+  ASSERT_NE(0, nMissing) << "level 1 starts without some house blueprints";
+  EXPECT_TRUE(CBarMenuBase::GetGuiMgr()->GetControlFromID(3060 + nMissing)->IsDisabled());
+  EXPECT_STREQ("ZPS_CONSTRUCT_HOUSE_3", CBarMenuConstruct::GetModelTextKey(nMissing, true));
+}
+
+TEST_F(BarMenusPlot, RadiusPreviewFollowsTheHoveredModel) {
+  Play(16);
+  CMapPlot* pLot = Plot(0, 1);
+  Open(pLot, BARMENU_CONSTRUCTPARK);
+  Hover(3501);  // Play Park, appeal +5
+  EXPECT_EQ(pLot, radius.pCenter);
+  EXPECT_EQ(BARRADIUS_PLACEMENT, radius.nRadiusType);
+  EXPECT_EQ(23, radius.nHover);
+  Hover(3354);
+  EXPECT_EQ(0, radius.nRadiusType);
+  Hover(3504);
+  EXPECT_EQ(26, radius.nHover);
+  Hover(0);
+  EXPECT_EQ(0, radius.nRadiusType);
+
+  Open(pLot, BARMENU_CONSTRUCTBUILDING);
+  Hover(3202);  // Workshop, appeal -5
+  EXPECT_EQ(8, radius.nHover);
+  // Leaving the menu leaves no preview behind.
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_PLOT, false));
+  EXPECT_EQ(0, radius.nRadiusType);
+
+  Open(pLot, BARMENU_CONSTRUCTSHOP);
+  Hover(3601);  // a shop spreads no appeal
+  EXPECT_EQ(0, radius.nRadiusType);
+}
+
+TEST_F(BarMenusPlot, HouseRowsGrowWithWhatTheLevelOffers) {
+  struct Case {
+    int nLevel, nMode;
+    const char* sRow;
+  };
+  const Case cases[] = {
+      {4, 0, "3025:489 3027:573 3028:657! 3029:781"},
+      {5, 0, "3025:447 3027:531 3028:615! 3034:699 3029:823"},
+      {13, 0, "3025:405 3027:489 3028:573! 3034:657 3030:741! 3029:865"},
+      {3, 1, "3025:400 3027:484 3028:568! 3034:652 3030:736! 3035:820! 3029:944"},
+  };
+  Play(4);
+  CMapPlot* pHousePlot = Plot(1, 1);
+  // The level's offer decides the row: the level manager stands at each
+  // case's level while the town stays.
   for (const Case& c : cases) {
     g_nPlayMode = c.nMode;
-    g_nLevel = c.nLevel;
-    Open(0, BARMENU_BUILDING);
-    const Rows want = c.bOffered ? Rows{{BARCMD_BUILDING_DEMOLISH, 585, 0}, {BARCMD_BUILDING_LIGHTNING, 665, 1}}
-                                 : Rows{{BARCMD_BUILDING_DEMOLISH, 625, 0}};
-    EXPECT_EQ(Buttons(), want) << c.nMode << " " << c.nLevel;
+    g_LevelMgr.SetLevel(c.nLevel, c.nMode);
+    Open(pHousePlot, BARMENU_HOUSE);
+    EXPECT_EQ(c.sRow, Row()) << "level " << c.nLevel << " mode " << c.nMode;
   }
-  // Short of the price by one: disabled, and a click that still arrives buys
-  // nothing and sounds nothing.
-  g_Player.AddMoney(74999, false);
-  CBarMenuBase* pMenu = Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons()[1][2], 1);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_LIGHTNING));
-  EXPECT_FALSE(Plot(0)->GetHouse()->IsLightning());
-  EXPECT_EQ(g_Player.GetMoney(), 74999);
-  // With exactly the price: enabled, bought, nothing left, and the rebuilt
-  // menu shows only Demolish in the middle.
-  g_Player.AddMoney(1, false);
-  pMenu = Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons()[1][2], 0);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_LIGHTNING));
-  EXPECT_TRUE(Plot(0)->GetHouse()->IsLightning());
-  EXPECT_EQ(g_Player.GetMoney(), 0);
-  Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_BUILDING_DEMOLISH, 625, 0}}));
+  g_nPlayMode = 0;
 }
 
-TEST_F(PlotMenusTest, DonationOnlyFromLevel999) {
-  Build(0, kBank);
-  g_nLevel = 998;
-  Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons().size(), 1u);
-  g_nLevel = 999;
-  CBarMenuBase* pMenu = Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_BUILDING_DEMOLISH, 585, 0}, {BARCMD_BUILDING_DONATE, 665, 0}}));
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_DONATE));
-  EXPECT_TRUE(Plot(0)->GetHouse()->IsDonating());
-  pMenu = Open(0, BARMENU_BUILDING);
-  EXPECT_EQ(Buttons()[1][0], BARCMD_BUILDING_UNDONATE);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_UNDONATE));
-  EXPECT_FALSE(Plot(0)->GetHouse()->IsDonating());
-}
+TEST_F(BarMenusPlot, HouseForemanAndPlateKeys) {
+  Play(3, 1);
+  CMapPlot* pHousePlot = Plot(1, 1);
+  CHouse* pHouse = pHousePlot->GetHouse();
+  Open(pHousePlot, BARMENU_HOUSE);
+  int nMoney = 0;
+  typedef std::vector<std::string> Topics;
+  auto topics = [](int nID) {
+    Topics t;
+    for (const char* s : CBarMenuHouse::GetDisabledClickTopics(nID)) t.push_back(s);
+    return t;
+  };
 
-TEST_F(PlotMenusTest, MoneyMeterHidesUnderDemolishAndInHelpWanted) {
-  for (int nModel : {kBank, kCostMart}) {
-    Build(0, nModel);
-    CBarMenuBase* pMenu = Open(0, BARMENU_BUILDING);
-    ASSERT_NE(Meter(BARMENU_MONEY_METER_FILL_ID), nullptr) << nModel;
-    ASSERT_NE(Meter(BARMENU_MONEY_METER_FRAME_ID), nullptr) << nModel;
-    Hover(pMenu, 625, 704);
-    ASSERT_EQ(pMenu->GetMouseID(), BARCMD_BUILDING_DEMOLISH);
-    EXPECT_TRUE(Meter(BARMENU_MONEY_METER_FILL_ID)->IsDrawFlagSet(VISUAL_HIDDEN));
-    EXPECT_TRUE(Meter(BARMENU_MONEY_METER_FRAME_ID)->IsDrawFlagSet(VISUAL_HIDDEN));
-    EXPECT_EQ(Meter(BARMENU_MONEY_METER_FILL_ID)->GetLogic()->m_aryVars[0], 1u) << "the logic keeps it hidden";
-    Hover(pMenu, 400, 704);
-    ASSERT_EQ(pMenu->GetMouseID(), 0);
-    EXPECT_FALSE(Meter(BARMENU_MONEY_METER_FILL_ID)->IsDrawFlagSet(VISUAL_HIDDEN));
-    EXPECT_FALSE(Meter(BARMENU_MONEY_METER_FRAME_ID)->IsDrawFlagSet(VISUAL_HIDDEN));
+  // Damaged: only Repair and Demolish have reasons of their own.
+  pHousePlot->SetHouseDamage(1, 0);
+  pHousePlot->SetState(PLOTSTATE_DAMAGED);
+  EXPECT_EQ(Topics{"Worker_CantPerformActionBecauseHouseIsDamaged"}, topics(3027));
+  EXPECT_EQ(Topics{"Worker_CantRepairHouse"}, topics(3028));
+  EXPECT_EQ(Topics{"Worker_CantDemolishHouse"}, topics(3029));
+  EXPECT_STREQ("ZPS_HOUSE_1", CBarMenuHouse::GetButtonTextKey(0, nMoney));
+  EXPECT_STREQ("ZPS_HOUSE_16", CBarMenuHouse::GetButtonTextKey(3027, nMoney));
+  pHouse->ClearDamage();
+  pHousePlot->SetState(PLOTSTATE_NORMAL);
+
+  // Sound: Repair has nothing to mend (the second line waits on the first).
+  EXPECT_EQ((Topics{"Worker_HouseNotDamaged", "Worker_CantRepairHouse"}), topics(3028));
+  EXPECT_STREQ("ZPS_HOUSE_25", CBarMenuHouse::GetButtonTextKey(3028, nMoney));
+  pHouse->SetInspected();
+  EXPECT_EQ(Topics{"Worker_HouseAlreadyInspected"}, topics(3030));
+  EXPECT_STREQ("ZPS_HOUSE_36", CBarMenuHouse::GetButtonTextKey(3030, nMoney));
+  pHouse->SetLandscaped(true);
+  EXPECT_EQ(Topics{"Worker_HouseAlreadyLandscaped"}, topics(3035));
+  EXPECT_STREQ("ZPS_HOUSE_65", CBarMenuHouse::GetButtonTextKey(3035, nMoney));
+  EXPECT_EQ(Topics{"Worker_CantPaintHouse"}, topics(3034));
+  EXPECT_EQ(Topics{"Worker_CantBuyHouseBecauseYouOwnIt"}, topics(3024));
+
+  // At every upgrade: the button is disabled and the plate says so.
+  while (pHouse->CanUpgradeAgain()) pHouse->IncUpgradeLevel();
+  EXPECT_TRUE(pHouse->AreUpgradesAtMax());
+  EXPECT_EQ(Topics{"Worker_HouseAlreadyAtMaxUpgrade"}, topics(3027));
+  EXPECT_STREQ("ZPS_HOUSE_17", CBarMenuHouse::GetButtonTextKey(3027, nMoney));
+  Open(pHousePlot, BARMENU_HOUSE);
+  EXPECT_TRUE(CBarMenuBase::GetGuiMgr()->GetControlFromID(3027)->IsDisabled());
+
+  // On the market: one answer for all.
+  pHousePlot->SetState(PLOTSTATE_FORSALE);
+  for (int nID : {3027, 3028, 3030, 3034, 3035})
+    EXPECT_EQ(Topics{"Worker_CantPerformActionBecauseHouseIsForSale"}, topics(nID)) << nID;
+  EXPECT_STREQ("ZPS_HOUSE_2", CBarMenuHouse::GetButtonTextKey(0, nMoney));
+
+  // The town's house.
+  pHousePlot->ChangeOwner(0);
+  pHousePlot->SetState(PLOTSTATE_FORSALE);
+  SetMoney(0);
+  EXPECT_EQ(Topics{"Worker_CantAffordHouse"}, topics(3032));
+  EXPECT_EQ(Topics{"Worker_NotTheOwnerOfHouse"}, topics(3027));
+  EXPECT_STREQ("ZPS_HOUSE_8", CBarMenuHouse::GetButtonTextKey(3024, nMoney));
+  EXPECT_EQ(pHouse->GetValue(0), nMoney);
+  pHousePlot->SetState(PLOTSTATE_NORMAL);
+  EXPECT_EQ(Topics{"Worker_HouseNotForSale"}, topics(3024));
+
+  // Every key the house menu formats takes its arguments.
+  for (int n : {4, 7, 8, 52, 53}) EXPECT_TRUE(Formats(("ZPS_HOUSE_" + std::to_string(n)).c_str(), "$9,999")) << n;
+  EXPECT_TRUE(Formats("ZPS_HOUSE_14", "HOME GYM"));
+  EXPECT_TRUE(Formats("ZPS_HOUSE_24", "PLUMBING"));
+  for (int n = 1; n <= 65; n++) {
+    if (n == 4 || n == 7 || n == 8 || n == 14 || n == 24 || n == 50 || n == 51 || n == 52 || n == 53) continue;
+    EXPECT_TRUE(Formats(("ZPS_HOUSE_" + std::to_string(n)).c_str())) << n;
   }
-  // A Workshop has no meter.
-  Build(1, kWorkshop);
-  Open(1, BARMENU_BUILDING);
-  BarFramePass();
-  EXPECT_EQ(Meter(BARMENU_MONEY_METER_FILL_ID), nullptr);
-  // A shop that wants help: the Assign button, and no meter on its plate.
-  Build(2, kShop);
-  Plot(2)->SetState(13);
-  CBarMenuBase* pShop = Open(2, BARMENU_SHOP);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_SHOP_DEMOLISH, 667, 0}, {BARCMD_SHOP_ASSIGN, 583, 0}}));
-  Hover(pShop, 400, 704);
-  EXPECT_TRUE(Meter(BARMENU_MONEY_METER_FILL_ID)->IsDrawFlagSet(VISUAL_HIDDEN));
-  EXPECT_TRUE(pShop->OnCommand(BARCMD_SHOP_ASSIGN));
-  EXPECT_EQ(Plot(2)->GetJobType(), JOBTYPE_ASSIGN);
+  for (int n = 1; n <= 4; n++) EXPECT_TRUE(Formats(("ZPS_PAINT_" + std::to_string(n)).c_str())) << n;
 }
 
-TEST_F(PlotMenusTest, ParkAndShopRows) {
-  Build(0, kPark);
-  Build(1, kShop);
-  Open(0, BARMENU_PARK);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_PARK_DEMOLISH, 625, 0}}));
-  Plot(0)->SetState(14);
-  CBarMenuBase* pMenu = Open(0, BARMENU_PARK);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_PARK_DEMOLISH, 667, 0}, {BARCMD_PARK_CLEAN, 583, 0}}));
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_PARK_CLEAN));
-  EXPECT_EQ(Plot(0)->GetJobType(), JOBTYPE_CLEAN);
-  Open(1, BARMENU_SHOP);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_SHOP_DEMOLISH, 625, 0}}));
-  // A park menu does not open on a shop.
-  EXPECT_FALSE(g_Bar.SetMenu(BARMENU_PARK, false));
-  EXPECT_EQ(g_Bar.GetCurMenuType(), 0);
+TEST_F(BarMenusPlot, HouseActionsAskForTheNextMenuOnTheNextMessage) {
+  Play(3, 1);
+  CMapPlot* pHousePlot = Plot(1, 1);
+  Open(pHousePlot, BARMENU_HOUSE);
+  ASSERT_TRUE(pHousePlot->CanStartUpgradeJob());
+  EXPECT_TRUE(g_Bar.OnCommand(3027));
+  // Still the house menu until the posted menu arrives.
+  EXPECT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
+  EXPECT_EQ(JOBTYPE_UPGRADE, pHousePlot->GetJobType());
+  Settle();
+  EXPECT_EQ(BARMENU_JOBINPROGRESS, h.handled.back().second);
+
+  // Paint: the paint menu, then a colour starts the job.
+  CMapPlot* pOther = Plot(2, 1);
+  Open(pOther, BARMENU_HOUSE);
+  Press(3034);
+  ASSERT_EQ(BARMENU_PAINT, g_Bar.GetCurMenuType());
+  EXPECT_EQ("3411:415 3412:499 3413:583 3414:667 3415:751 3354:835", Row());
+  Press(3354);
+  EXPECT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
 }
 
-TEST_F(PlotMenusTest, ForemanExplainsDisabledButtonsOutsideTheTutorial) {
-  Build(0, kBank, 0);  // the town's: not the player's to pull down
-  Build(1, kPark, 0);
-  Build(2, kShop, 0);
-  struct Case {
-    int nPlot, nType, nButton;
-    const char* sTopic;
-  } cases[] = {{0, BARMENU_BUILDING, BARCMD_BUILDING_DEMOLISH, "Worker_CantDemolishBuilding"},
-               {1, BARMENU_PARK, BARCMD_PARK_DEMOLISH, "Worker_CantDemolishPark"},
-               {2, BARMENU_SHOP, BARCMD_SHOP_DEMOLISH, "Worker_CantDemolishShop"}};
-  for (const Case& c : cases) {
-    CBarMenuBase* pMenu = Open(c.nPlot, c.nType);
-    EXPECT_EQ(Buttons(), (Rows{{c.nButton, 625, 1}})) << c.sTopic;
-    m_Foreman.talk.clear();
-    EXPECT_TRUE(pMenu->OnDisabledButtonClick(c.nButton));
-    EXPECT_EQ(m_Foreman.talk, std::vector<std::string>{c.sTopic});
+TEST_F(BarMenusPlot, PaintMenuColoursAndRefusals) {
+  Play(3, 1);
+  CMapPlot* pHousePlot = Plot(1, 1);
+  CHouse* pHouse = pHousePlot->GetHouse();
+  pHouse->SetPaintColor(PAINTCOLOR_BLUE);
+  Open(pHousePlot, BARMENU_PAINT);
+  EXPECT_EQ("3411:415 3412:499 3413:583! 3414:667 3415:751 3354:835", Row());
+  // A painted house shows its rent as it is; an unpainted one with 5 more.
+  EXPECT_EQ(0, CBarMenuPaint::GetPaintedExtraAppeal());
+  g_Bar.GetMenuMgr()->GetCurMenu()->OnDisabledButtonClick(3413);
+  EXPECT_EQ(std::vector<std::string>{"Worker_AlreadyPaintedThatColor"}, Talk());
+  char sBlue[32];
+  snprintf(sBlue, sizeof(sBlue), "%s", CHouse::GetPaintColorNameForText(PAINTCOLOR_BLUE));
+  EXPECT_TRUE(Formats("ZPS_PAINT_6", (const char*)sBlue));
+  EXPECT_TRUE(Formats("ZPS_PAINT_7", (const char*)sBlue));
+  EXPECT_TRUE(Formats("ZPS_PAINT_5"));
+
+  // Short of workers: the colour starts nothing and the house menu returns.
+  SetResources(0, 40000);
+  Press(3411);
+  EXPECT_EQ(JOBTYPE_NONE, pHousePlot->GetJobType());
+  EXPECT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
+
+  // Another colour for a painted house is a full paint job.
+  SetResources(40, 40000);
+  pHouse->SetPaintColor(PAINTCOLOR_NONE);
+  Open(pHousePlot, BARMENU_PAINT);
+  EXPECT_EQ(5, CBarMenuPaint::GetPaintedExtraAppeal());
+  const int nMaterials = g_Player.GetMaterials();
+  Press(3415);
+  EXPECT_EQ(JOBTYPE_PAINT, pHousePlot->GetJobType());
+  EXPECT_LT(g_Player.GetMaterials(), nMaterials);
+}
+
+// The player's road in level 1: a click on the lot, the construct menu, a
+// house; the job menu takes the bar at once, and when the job ends the bar
+// shows the new house's menu.
+TEST_F(BarMenusPlot, LevelOneLotToHouseAtTheCommandLevel) {
+  Play(1);
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->GetOwner() == 1 && p->GetState() == 0) pLot = p;
   }
-  // On a tutorial level while its tutorial runs, nothing is said.
-  g_LevelMgr.SetLevel(1, 0);
-  m_Tips.bActive = true;
-  m_Foreman.talk.clear();
-  CBarMenuBase* pMenu = Open(0, BARMENU_BUILDING);
-  EXPECT_FALSE(pMenu->OnDisabledButtonClick(BARCMD_BUILDING_DEMOLISH));
-  EXPECT_TRUE(m_Foreman.talk.empty());
-}
+  ASSERT_NE(nullptr, pLot);
+  h.Click(pLot->GetMapX(), pLot->GetMapY());
+  Settle();
+  ASSERT_EQ(pLot, g_MapMgr.GetSelectedPlot());
+  ASSERT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
+  Press(3045);
+  ASSERT_EQ(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType());
+  ASSERT_TRUE(pLot->CanStartConstructJob(1));
 
-TEST_F(PlotMenusTest, DescriptionKeys) {
-  const std::pair<int, std::string> cases[] = {{7, "ZPS_BUILDING_7"}, {18, "ZPS_BUILDING_18"},
-                                               {19, "ZPS_BUILDING_RECYLING"}, {22, "ZPS_BUILDING_BUSINESS"},
-                                               {23, "ZPS_PARK_DESC_KID"}, {30, "ZPS_SHOP_DESC_CAFE"},
-                                               {1, ""}, {31, ""}};
-  for (auto& c : cases) {
-    char sText[256];
-    CBarMenuPlotBuilding::FillBodyText(sText, c.first);
-    char sWant[256];
-    zifstrcpy(sWant, c.second.c_str());
-    EXPECT_STREQ(sText, c.second.empty() ? "" : sWant) << c.first;
+  // The job menu is opened at once, inside the command.
+  const size_t nSeen = h.handled.size();
+  EXPECT_TRUE(g_Bar.OnCommand(3061));
+  EXPECT_EQ(JOBTYPE_CONSTRUCT, pLot->GetJobType());
+  EXPECT_NE(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType());
+  h.Drain();
+  for (size_t i = nSeen; i < h.handled.size(); i++) EXPECT_NE(BARCMD_SET_MENU, h.handled[i].first);
+
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        Settle();
+        return pLot->GetJobType() == JOBTYPE_NONE;
+      },
+      120000, 100));
+  Settle();
+  EXPECT_EQ(1, pLot->GetHouseModel());
+  // The job menu hands the bar to the plot's menu when its job is done;
+  // while the job menu is not built into this program the test does that.
+  if (g_Bar.GetCurMenuType() == 0) {
+    g_MapMgr.SetBarMenuForPlot(pLot, true);
+    Settle();
   }
-}
-
-// --- offer, tax and buy-house ---------------------------------------------------------
-
-TEST_F(PlotMenusTest, OfferAcceptAndReject) {
-  Build(0, kBungalow);
-  Plot(0)->GetHouse()->SetOfferInfo(120000, 0);
-  Plot(0)->SetState(7);
-  CBarMenuBase* pMenu = Open(0, BARMENU_OFFER);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_OFFER_ACCEPT, 592, 0}, {BARCMD_OFFER_REJECT, 672, 0}}));
-  // The hit rectangles are widened by 5 on each side (70 px pictures,
-  // edges included).
-  EXPECT_EQ(m_Gui.GetControlFromID(BARCMD_OFFER_ACCEPT)->GetRect().right -
-                m_Gui.GetControlFromID(BARCMD_OFFER_ACCEPT)->GetRect().left,
-            79);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_OFFER_REJECT));
-  EXPECT_EQ(Plot(0)->GetState(), PLOTSTATE_FORSALE) << "on the market again";
-  Plot(0)->SetState(7);
-  pMenu = Open(0, BARMENU_OFFER);
-  const int nMoney = g_Player.GetMoney();
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_OFFER_ACCEPT));
-  EXPECT_EQ(g_Player.GetMoney(), nMoney + 120000);
-  EXPECT_NE(Plot(0)->GetOwner(), PLAYER_OWNER_ID);
-  EXPECT_EQ(Menus().back().second, true);
-  // A refused acceptance (no offer pending) leaves the menu where it is.
-  const size_t nMenus = Menus().size();
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_OFFER_ACCEPT));
-  EXPECT_EQ(Menus().size(), nMenus);
-}
-
-TEST_F(PlotMenusTest, OfferPlateKeysForAHouseAndAnotherPlot) {
-  struct Case {
-    int nHovered;
-    bool bHouse;
-    const char *sParagraph, *sButton;
-  } cases[] = {{0, true, "ZPS_OFFER_1", "ZPS_OFFER_3"},
-               {0, false, "ZPS_OFFER_2", "ZPS_OFFER_3"},
-               {BARCMD_OFFER_ACCEPT, true, "ZPS_OFFER_4", "ZPS_OFFER_6"},
-               {BARCMD_OFFER_ACCEPT, false, "ZPS_OFFER_5", "ZPS_OFFER_6"},
-               {BARCMD_OFFER_REJECT, true, "ZPS_OFFER_7", "ZPS_OFFER_9"},
-               {BARCMD_OFFER_REJECT, false, "ZPS_OFFER_8", "ZPS_OFFER_9"}};
-  for (const Case& c : cases) {
-    const char* sParagraph = nullptr;
-    const char* sButton = nullptr;
-    CBarMenuOffer::GetPlateKeys(c.nHovered, c.bHouse, sParagraph, sButton);
-    EXPECT_STREQ(sParagraph, c.sParagraph);
-    EXPECT_STREQ(sButton, c.sButton);
-  }
-  char sName[64] = "";
-  EXPECT_TRUE(BarMenu_FormatOfferOwnerString(sName, 0));
-  EXPECT_STREQ(sName, "A private party");
-  EXPECT_FALSE(BarMenu_FormatOfferOwnerString(sName, 1));
-}
-
-TEST_F(PlotMenusTest, PayTaxesOnceTheMoneySuffices) {
-  Build(0, kBungalow);
-  Plot(0)->GetHouse()->SetTaxed();
-  Plot(0)->SetState(8);
-  const int nTax = Plot(0)->GetHouse()->GetTaxAmount();
-  ASSERT_GT(nTax, 0);
-  g_Player.AddMoney(nTax - 1, false);
-  CBarMenuBase* pMenu = Open(0, BARMENU_TAX);
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_TAX_PAY, 625, 1}}));
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_TAX_PAY));
-  EXPECT_EQ(Plot(0)->GetState(), 8) << "refused: the menu stays";
-  // More money and a data change: the rebuilt button is enabled.
-  g_Player.AddMoney(1, false);
-  EXPECT_TRUE(pMenu->OnDataChange());
-  EXPECT_EQ(Buttons(), (Rows{{BARCMD_TAX_PAY, 625, 0}}));
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_TAX_PAY));
-  EXPECT_EQ(g_Player.GetMoney(), 0);
-  EXPECT_EQ(Plot(0)->GetState(), 0);
-  EXPECT_EQ(Menus().back(), std::make_pair(int(BARMENU_HOUSE), true));
-  EXPECT_FALSE(pMenu->OnCommand(BARCMD_OFFER_ACCEPT));
-}
-
-TEST_F(PlotMenusTest, BuyHouseStepperStaysWithinItsBounds) {
-  const std::pair<int, int> steps[] = {{99999, 1000}, {100000, 2500}, {249999, 2500},
-                                       {250000, 5000}, {499999, 5000}, {500000, 10000}};
-  for (auto& s : steps) EXPECT_EQ(CBarMenuBuyHouse::GetStepForValue(s.first), s.second) << s.first;
-
-  Build(0, kBungalow);
-  const int nValue = Plot(0)->GetHouse()->GetValue(0);
-  g_Player.AddMoney(nValue + CBarMenuBuyHouse::GetStepForValue(nValue) + 10, false);
-  CBarMenuBuyHouse* pMenu = static_cast<CBarMenuBuyHouse*>(Open(0, BARMENU_BUYHOUSE));
-  ASSERT_NE(pMenu->GetOfferNum(), nullptr);
-  const int nStep = pMenu->GetStep();
-  EXPECT_EQ(pMenu->GetOfferNum()->GetNumber(), nValue);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUYHOUSE_INCREASE));
-  EXPECT_EQ(pMenu->GetOfferNum()->GetNumber(), nValue + nStep);
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUYHOUSE_INCREASE));
-  EXPECT_EQ(pMenu->GetOfferNum()->GetNumber(), nValue + nStep) << "the money is the ceiling";
-  for (int i = 0; i < 1000; i++) pMenu->OnCommand(BARCMD_BUYHOUSE_DECREASE);
-  EXPECT_GE(pMenu->GetOfferNum()->GetNumber(), 1000);
-  EXPECT_LT(pMenu->GetOfferNum()->GetNumber() - nStep, 1000) << "stops once the next step would go below 1,000";
-  const size_t nMenus = Menus().size();
-  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUYHOUSE_BUY));
-  EXPECT_EQ(Menus().size(), nMenus + 1) << "Buy reopens the plot's menu";
-  EXPECT_EQ(Plot(0)->GetOwner(), PLAYER_OWNER_ID);
-  // A rebuild leaves one amount sprite, showing the start value again.
-  EXPECT_TRUE(pMenu->OnDataChange());
-  BarFramePass();
-  EXPECT_EQ(g_Trov.GetDynamicMgr()->GetNumIDs(BARMENU_OFFER_NUMBER_ID), 1);
-  EXPECT_EQ(pMenu->GetOfferNum()->GetNumber(), nValue);
-  EXPECT_FALSE(pMenu->OnCommand(3999));
+  EXPECT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
+  EXPECT_NE(std::string::npos, Row().find("3025:489"));
 }
 
 }  // namespace

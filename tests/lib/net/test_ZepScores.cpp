@@ -9,6 +9,7 @@
 
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepHTTPPost.h"
+#include "lib/net/ZepNetGlobals.h"
 #include "lib/net/ZepScores.h"
 #include "platform/Profile.h"
 #include "tests/lib/net/NetTestServers.h"
@@ -151,6 +152,10 @@ TEST_F(ZepScoresTest, FetchesAndPostsAgainstTheServer) {
 }
 
 TEST_F(ZepScoresTest, FailedAttemptMovesToTheNextRotatedName) {
+  // The rotated names are shared by every client: forget those of the
+  // earlier tests, as the game does when it shuts its network down.
+  ZepNet_ServerPostTerm();
+  EXPECT_EQ(CZepScores::m_sServer, nullptr);
   CZepHTTPPost::SetServerAddress(nettest::ClosedAddress().c_str());
   ASSERT_TRUE(m_scores->Init("boards.example", "", "gw2", "1.0", true));
   ASSERT_NE(CZepScores::m_sServer, nullptr);

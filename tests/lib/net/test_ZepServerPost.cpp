@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lib/net/ZepNetGlobals.h"
+#include "lib/net/ZepNetScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/scores/ZepNetScoresBase.h"
 #include "tests/lib/net/NetTestServers.h"
@@ -246,13 +248,32 @@ TEST_F(ZepServerPostLocal, AllAttemptsFailingAtOnceAndCancel) {
 }
 
 TEST(ZepNetGlobals, TheSharedPosterIsPublishedWhileItRuns) {
+  auto madeClient = [] {
+    std::unique_ptr<CZepNetScoresBase> client(ZepNetScores_Create());
+    return dynamic_cast<CZepNetScores*>(client.get()) != nullptr;
+  };
   EXPECT_EQ(g_pZepServerPost, nullptr);
+  EXPECT_FALSE(madeClient());
   ASSERT_TRUE(ZepNet_ServerPostInit());
   EXPECT_EQ(g_pZepServerPost, &g_ZepServerPost);
   EXPECT_TRUE(g_ZepServerPost.GetInitialized());
+  // Boards made while it runs talk to the leaderboard server.
+  EXPECT_TRUE(madeClient());
   ZepNet_ServerPostTerm();
   EXPECT_EQ(g_pZepServerPost, nullptr);
   EXPECT_FALSE(g_ZepServerPost.GetInitialized());
+  EXPECT_FALSE(madeClient());
+}
+
+TEST(ZepNetGlobals, TheEnvironmentsServerAddressWinsOverTheSetting) {
+  unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+  ZepNet_UseServerAddress("127.0.0.1:8080");
+  EXPECT_EQ("127.0.0.1:8080", CZepHTTPPost::GetServerAddress());
+  setenv("GABLEWOOD2_SERVER_ADDRESS", "127.0.0.1:9", 1);
+  ZepNet_UseServerAddress("127.0.0.1:8080");
+  EXPECT_EQ("127.0.0.1:9", CZepHTTPPost::GetServerAddress());
+  unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+  CZepHTTPPost::SetServerAddress(nullptr);
 }
 
 }  // namespace

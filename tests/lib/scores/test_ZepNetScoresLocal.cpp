@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "lib/encrypt/ZepEncrypt.h"
@@ -35,6 +36,19 @@ TEST_F(LocalScores, ItemsAreIndexedAndEscaped) {
   m_client.RemoveOutputEntries();
   EXPECT_EQ("", m_client.GetOutputEntries());
 
+  // An item that would pass the end of the entry buffer is refused whole.
+  std::string big(98304, 'v');
+  EXPECT_TRUE(m_client.AddEntryItem(1, "v", big.c_str()));
+  EXPECT_TRUE(m_client.AddEntryItem(2, "v", big.c_str()));
+  const size_t used = m_client.GetOutputEntries().size();
+  EXPECT_FALSE(m_client.AddEntryItem(3, "v", big.c_str()));
+  EXPECT_EQ(used, m_client.GetOutputEntries().size());
+  std::string fits(ZEPNETSCORES_ENTRIES_SIZE - 1 - used - strlen("w[4]=&"), 'w');
+  EXPECT_TRUE(m_client.AddEntryItem(4, "w", fits.c_str()));
+  EXPECT_EQ(ZEPNETSCORES_ENTRIES_SIZE - 1u, m_client.GetOutputEntries().size());
+  EXPECT_FALSE(m_client.AddEntryItem(5, "x", "1"));
+  m_client.RemoveOutputEntries();
+
   EXPECT_EQ("\\\\\\133\\135\\303\\251", CZepNetScoresLocal::EncodeValue("\\[]\xC3\xA9"));
   char out[16];
   EXPECT_TRUE(CZepNetScoresLocal::DecodeValue("\\\\\\133\\303\\251", out, sizeof(out)));
@@ -57,6 +71,26 @@ TEST_F(LocalScores, ReadingReceivedItems) {
   EXPECT_FALSE(m_client.GetEntryItem(0, "name", text, sizeof(text)));
   CZepNetScoresLocal idle;
   EXPECT_EQ(0, idle.GetEntryItemInt(1, "t", 5));
+
+  // A key counts only where an item starts.
+  struct {
+    const char* reply;
+    const char* key;
+    const char* value;  // null: not found
+  } cases[] = {
+      {"dailyrank[2]=5&rank[2]=9", "rank[2]", "9"},
+      {"dailyrank[2]=5", "rank[2]", nullptr},
+      {"rank[2]=9&dailyrank[2]=5", "dailyrank[2]", "5"},
+      {"retval=ok&rank=3", "rank", "3"},
+      {"xrank=1&rank=", "rank", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value != nullptr, CZepNetScoresLocal::GetItemFromBuffer(c.reply, c.key, text, sizeof(text)))
+        << c.reply;
+    if (c.value) {
+      EXPECT_STREQ(c.value, text) << c.reply;
+    }
+  }
 }
 
 TEST_F(LocalScores, StoredCopyRoundTripsThroughTheCipher) {

@@ -108,6 +108,90 @@ TEST_F(ScoreServerTest, DeciphersRequestsAndAnswersInTheSameCoding) {
   EXPECT_EQ(std::string((const char*)binPlain.data(), reply.size() - 39), "retval=ok&echo=" + bin);
 }
 
+TEST_F(ScoreServerTest, LeaderBoardsRefuseWhatTheGameNeverSends) {
+  const std::string path = "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet";
+  const std::string head = "game=gwd2&version=v1.2&region=northamerica&language=english";
+  const std::string entry = "name[1]=Jo&completiontime[1]=100&workersemployed[1]=2&materialsused[1]=3&";
+  auto put = [&](const std::string& entries, const std::string& board = "casual_6_daily") {
+    return Post(path, entries + "action=addscores&board=" + board + "&" + head);
+  };
+  auto get = [&](const std::string& range, const std::string& board = "casual_6_daily") {
+    return Post(path, "action=getscores&board=" + board + "&" + head + range);
+  };
+  // What the game sends is taken; "demo" and the other items are optional.
+  EXPECT_EQ("retval=ok&rank[1]=1", put(entry));
+  EXPECT_EQ("retval=ok&rank[1]=1&rank[2]=2",
+            put(entry + "name[2]=Al&completiontime[2]=200&workersemployed[2]=0&materialsused[2]=0&demo[2]=TRUE&"
+                        "progstart[2]=-5&numruns[2]=3&installguid[2]=i\\\\d&"));
+  EXPECT_EQ("retval=ok", get("&start=5&end=20"));
+
+  struct Case {
+    std::string body;
+    const char* reason;
+  } cases[] = {
+      {entry + "action=addscores&" + head, "board"},
+      {entry + "action=addscores&board=casual_7_daily&" + head, "board"},
+      {entry + "action=addscores&board=casual_1&" + head, "board"},
+      {entry + "action=addscores&board=casual_1_daily&game=gwd2", "version"},
+      {entry + "action=addscores&board=casual_1_daily&game=a b&version=v&region=r&language=l", "game"},
+      {entry + "action=dropscores&board=casual_1_daily&" + head, "action"},
+      {"action=addscores&board=casual_1_daily&" + head, "entries"},
+      {"name[1]=Jo&action=addscores&board=casual_1_daily&" + head, "entry"},
+      {"name[1]=&completiontime[1]=1&workersemployed[1]=0&materialsused[1]=0&action=addscores&board=casual_1_daily&" +
+           head, "value"},
+      {"name[1]=" + std::string(32, 'n') + "&action=addscores&board=casual_1_daily&" + head, "value"},
+      {"name[1]=a\\012b&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "completiontime[2]=0&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "completiontime[2]=12abc&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "workersemployed[2]=-1&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "materialsused[2]=2147483648&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "gameend[2]=99999999999999999999&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "demo[2]=yes&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "gameguid[2]=" + std::string(64, 'g') + "&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "score[2]=1&action=addscores&board=casual_1_daily&" + head, "value"},
+      {entry + "name[0]=Jo&action=addscores&board=casual_1_daily&" + head, "field"},
+      {entry + "name[-1]=Jo&action=addscores&board=casual_1_daily&" + head, "field"},
+      {entry + "name[26]=Jo&action=addscores&board=casual_1_daily&" + head, "field"},
+      {entry + "name=Jo&action=addscores&board=casual_1_daily&" + head, "field"},
+      {"action=getscores&board=casual_1_daily&" + head, "range"},
+      {"action=getscores&board=casual_1_daily&" + head + "&start=0&end=20", "range"},
+      {"action=getscores&board=casual_1_daily&" + head + "&start=5&end=4", "range"},
+      {"action=getscores&board=casual_1_daily&" + head + "&start=1&end=101", "range"},
+      {"action=getscores&board=casual_1_daily&" + head + "&start=1&end=20&name[1]=x", "field"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string("retval=error&reason=") + c.reason, Post(path, c.body)) << c.body;
+  // Nothing refused reached a board.
+  EXPECT_EQ("retval=ok", get("&start=1&end=20", "casual_1_daily"));
+}
+
+TEST_F(ScoreServerTest, TheDailyBoardsKeepTheLastDay) {
+  const std::string path = "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet";
+  const std::string head = "game=gwd2&version=v1.2&region=northamerica&language=english";
+  for (const char* board : {"casual_4_daily", "casual_4_alltime"})
+    ASSERT_EQ("retval=ok&rank[1]=1",
+              Post(path, std::string("name[1]=Old&completiontime[1]=500&workersemployed[1]=1&materialsused[1]=1&"
+                                     "action=addscores&board=") + board + "&" + head));
+  // A day and an hour later (the server stopped in between).
+  ASSERT_EQ(0, m_server.Stop());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_dir.File("scores.db").c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE scores SET received = received - 90000", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"))) << m_server.Output();
+  CZepHTTPPost::SetServerAddress(m_server.Address().c_str());
+
+  auto get = [&](const char* board) {
+    return Post(path, std::string("action=getscores&board=") + board + "&" + head + "&start=1&end=20");
+  };
+  EXPECT_EQ("retval=ok", get("casual_4_daily"));
+  EXPECT_EQ(0u, get("casual_4_alltime").find("retval=ok&name[1]=Old&completiontime[1]=500&"));
+  // A new game is first of the day but second of all time.
+  for (const char* board : {"casual_4_daily", "casual_4_alltime"})
+    EXPECT_EQ(std::string("retval=ok&rank[1]=") + (strstr(board, "daily") ? "1" : "2"),
+              Post(path, std::string("name[1]=New&completiontime[1]=900&workersemployed[1]=1&materialsused[1]=1&"
+                                     "action=addscores&board=") + board + "&" + head));
+}
+
 TEST(ScoreServerForm, KeepsFieldsInOrderAndDecodesEscapes) {
   CScoreForm form;
   std::string error;

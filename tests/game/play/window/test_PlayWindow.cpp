@@ -12,6 +12,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/LogicLinks.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
@@ -24,13 +25,23 @@
 #include "game/play/PlayHints.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/RadiusPart.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalLinks.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/core/Visual.h"
+#include "game/app/BaseState.h"
+#include "game/app/SpriteUtils.h"
+#include "game/sim/HouseSprites.h"
+#include "game/sim/Player.h"
 #include "game/sim/PlotLogics.h"
+#include "game/sim/RadiusMgr.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
@@ -45,6 +56,28 @@ typedef gwtest::Rgb Rgb;
 using gwtest::Distance;
 using gwtest::GameWindow;
 
+// What the engine's logics ask of the play screen, answered as the game's
+// own links answer it (the play state's sub-state).
+class CPlayLogicLinks : public CLogicLinks {
+ public:
+  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
+  bool IsRightClick() override { return PlayState_IsRightClick(); }
+  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
+  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
+  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
+  void GetCursor(int& x, int& y) override { x = y = 0; }
+  void GetMouse(int& x, int& y) override { x = y = 0; }
+  HWND GetGameWindow() override { return g_hWnd; }
+  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
+  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
+  bool StartDemolishJob(CMapPlot*) override { return false; }
+  int GetNumAvailableWorkers() override { return 0; }
+  void AddWorkers(int) override {}
+  bool IsWorkerTalking() override { return false; }
+  bool IsWorkerAppear() override { return false; }
+  void SetNumber(CPatNum*, int, bool) override {}
+};
+
 class PlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,9 +89,13 @@ class PlayWindowTest : public ::testing::Test {
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
+    RadiusPart_Install();
+    g_pLogicLinks = &m_Logic;
   }
   void TearDown() override {
     g_GameApp.Term();
+    RadiusPart_Uninstall();
+    g_pLogicLinks = nullptr;
     PlayState_Unregister();
     Screens_Unregister();
   }
@@ -71,6 +108,19 @@ class PlayWindowTest : public ::testing::Test {
       if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
 
+  // Starts the game and a new game of level 1, and lets the player in.
+  void StartLevelOne() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    for (int i = 0; i < 8; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+  }
+  void Save(const gwtest::WindowShot& shot, const char* sName) {
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
+  }
+
+  CPlayLogicLinks m_Logic;
   gwtest::ScopedGameFolders m_Folders;
   gwtest::FakeClock m_Clock{5000};
 };
@@ -116,6 +166,93 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   // Leaving ends the play state cleanly.
   g_StateMgr.Term();
   EXPECT_EQ(nullptr, g_pPlayState);
+}
+
+TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndThenTheHouse) {
+  StartLevelOne();
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 80 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  // Level 1's tutorial hands the lots over; it is not built yet, so the
+  // test lets go of the map as skipping it would.
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->IsOwnedByPlayer() && p->GetState() == 0) pLot = p;
+  }
+  ASSERT_NE(nullptr, pLot);
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+  int nModel = 1;
+  while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+  ASSERT_LE(nModel, 6);
+  ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+
+  // The truck on its way.
+  CSprite* pTruck = nullptr;
+  for (int i = 0; i < 40 && !pTruck; i++) {
+    Frame();
+    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, 38006);
+  }
+  ASSERT_NE(nullptr, pTruck);
+  for (int i = 0; i < 8; i++) Frame();
+  const int xTruck = pTruck->GetX(), yTruck = pTruck->GetY();
+  const gwtest::WindowShot driving = gwtest::CaptureWindow(GameWindow());
+  Save(driving, "house-truck.ppm");
+  EXPECT_GT(gwtest::Changed(before, driving, xTruck - 12, yTruck - 12, xTruck + 12, yTruck + 12), 40) << "the truck shows";
+
+  // Half built: the construction frames over the lot and the job meter
+  // above it.
+  for (int i = 0; i < 2000 && (!pLot->IsJobStarted() || pLot->GetJobCompletionPercent() < 50); i++) Frame();
+  ASSERT_GE(pLot->GetJobCompletionPercent(), 50);
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot building = gwtest::CaptureWindow(GameWindow());
+  Save(building, "house-building.ppm");
+  CSprite* pMeter = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(pLot->GetSprites().GetBrand(CHouseSprites::JOB));
+  ASSERT_NE(nullptr, pMeter);
+  EXPECT_FALSE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
+  EXPECT_GT(gwtest::Changed(before, building, pMeter->GetX() - 10, pMeter->GetY() - 10, pMeter->GetX() + 10,
+                    pMeter->GetY() + 10),
+            60)
+      << "the job meter shows";
+  const int x = pLot->GetMapX(), y = pLot->GetMapY();
+  EXPECT_GT(gwtest::Changed(before, building, x - 30, y - 30, x + 30, y + 25), 600) << "the frames show";
+
+  // Finished: the house stands on the lot, the meter is gone.
+  for (int i = 0; i < 2000 && pLot->GetJobType() != JOBTYPE_NONE; i++) Frame();
+  ASSERT_EQ(nModel, pLot->GetHouseModel());
+  for (int i = 0; i < 40; i++) Frame();
+  const gwtest::WindowShot built = gwtest::CaptureWindow(GameWindow());
+  Save(built, "house-built.ppm");
+  EXPECT_TRUE(pMeter->IsDrawFlagSet(VISUAL_HIDDEN));
+  EXPECT_GT(gwtest::Changed(before, built, x - 30, y - 30, x + 30, y + 25), 600) << "the house shows";
+
+  // Selecting the new house shows no radius; a Zen Park on another lot
+  // shows its reach as a green ring around its appeal centre.
+  g_MapMgr.SetSelectedPlot(pLot);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_FALSE(g_RadiusMgr.IsActivated());
+  CMapPlot* pPark = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pPark; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p != pLot && p->GetHouseModel() == 0) pPark = p;
+  }
+  ASSERT_NE(nullptr, pPark);
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(pPark, HOUSE_MODEL_ZENPARK, PLAYER_OWNER_ID));
+  g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+  g_MapMgr.DrawPlotToScreen(pPark);
+  g_MapMgr.SetSelectedPlot(pPark);
+  for (int i = 0; i < 24; i++) Frame();
+  ASSERT_EQ(RADIUS_SELECTED, g_RadiusMgr.GetRadiusType());
+  const gwtest::WindowShot reach = gwtest::CaptureWindow(GameWindow());
+  Save(reach, "house-radius.ppm");
+  const int xc = pPark->GetMapX(), yc = pPark->GetMapY() + 32;
+  const Rgb rim = reach.At(xc, yc + 45);
+  EXPECT_GT(rim[1], rim[0]) << "the ring below the park is green";
+  EXPECT_GT(gwtest::Changed(built, reach, xc - 170, yc - 5, xc - 150, yc + 5), 20) << "the ring reaches 170 px";
+  g_StateMgr.Term();
 }
 
 // The play screen as the program puts it together: the bar, the goals, the

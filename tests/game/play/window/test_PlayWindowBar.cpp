@@ -1,7 +1,8 @@
 // The bottom bar drawn by the real game on its window from the content
 // pack, under level 1's town: the bar with the plot tab in front, the five
 // tab headers with the player's resources written into them, a header
-// that lights up under the pointer, and the shops and progress menus.
+// that lights up under the pointer, the shops and progress menus, and the
+// plot menu after a click on a lot.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "game/app/LogicLinks.h"
 #include "game/app/StateMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuPlot.h"
 #include "game/play/BarMenuProgress.h"
 #include "game/play/BarMenuRes.h"
 #include "game/play/BarPlayPart.h"
@@ -297,6 +299,85 @@ TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
   EXPECT_GT(filled[2], filled[0] + 40) << "blue fill";
   EXPECT_LT(Brightness(empty), Brightness(filled) - 100) << "dark trough";
   g_StateMgr.Term();
+}
+
+// Level 1 in the real game: a click on one of the player's lots opens the
+// plot menu in the bar, its buttons drawn from the pack in their row, and
+// the pointer on a button lights it.
+TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
+  BarMenu_RegisterPlotMenus();
+  CPointer pointer;
+  g_pLogicLinks = &pointer;
+  Game_ReadStartupFile();
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 200 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  // The tutorial that holds the map is not built yet: let go as skipping it would.
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID) pLot = p;
+  }
+  ASSERT_NE(nullptr, pLot);
+  pointer.x = pLot->GetMapX();
+  pointer.y = pLot->GetMapY();
+  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/plot-menu.ppm");
+  // The five buttons: the orange faces of their row, and dark wood between.
+  for (int x : {414, 517, 635, 753, 871}) {
+    const Rgb c = shot.At(x - 28, 700);
+    EXPECT_GT(c[0], 200) << x;
+    EXPECT_GT(c[0], c[2] + 80) << x << ": a warm button face";
+  }
+  EXPECT_LT(shot.At(466, 704)[0], 140) << "between Sell and House";
+
+  // The pointer on the House button: it lights up.
+  const Rgb rest = shot.At(517 - 30, 704);
+  pointer.x = 517;
+  pointer.y = 704;
+  g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(BARPLOT_CONSTRUCTHOUSE, g_Bar.GetMenuMouseID());
+  gwtest::WindowShot hover = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) hover.Save(std::string(sDir) + "/plot-menu-hover.ppm");
+  EXPECT_GT(Distance(rest, hover.At(517 - 30, 704)), 20) << "the House button is lit";
+
+  // A click on House opens the house construct menu; with the pointer on
+  // the Bungalow its plate tells the rent, value and needs.
+  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType());
+  pointer.x = 400;
+  g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(3061, g_Bar.GetMenuMouseID());
+  gwtest::WindowShot build = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) build.Save(std::string(sDir) + "/construct-menu.ppm");
+  int nText = 0;  // light text on the plate's line items
+  for (int x = 160; x < 360; x++)
+    for (int y = 660; y < 760; y++) {
+      const Rgb c = build.At(x, y);
+      if (c[0] > 200 && c[1] > 200 && c[2] > 180) nText++;
+    }
+  EXPECT_GT(nText, 200) << "the plate's lines";
+  g_StateMgr.Term();
+  g_pLogicLinks = nullptr;
+  BarMenu_UnregisterPlotMenus();
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The game's boards against the real score server: what a player's finished
+// casual game goes through when the network is there, and when it is not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/GameOptions.h"
+#include "game/app/HighScoreMgr.h"
+#include "lib/net/ZepNetGlobals.h"
+#include "lib/net/ZepServerPost.h"
+#include "lib/std/ZepTime.h"
+#include "tests/support/ScoreServerProcess.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+int Finish(CHighScoreMgr& board) {
+  int state = board.CommUpdate();
+  for (int i = 0; i < 1500 && state == HIGHSCORE_COMM_WORKING; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state = board.CommUpdate();
+  }
+  return state;
+}
+
+class BoardServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"))) << m_server.Output();
+    CZepHTTPPost::SetServerAddress(m_server.Address().c_str());
+    ASSERT_TRUE(ZepNet_ServerPostInit());
+    snprintf(g_sHighScoreServerBase, sizeof(g_sHighScoreServerBase), "scores.example");
+    g_GameOptions.Clear();
+    g_pLastGameEntry = nullptr;
+    g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+  }
+  void TearDown() override {
+    g_pLastGameEntry = nullptr;
+    for (CHighScoreMgr& board : g_aryHighScoreMgrsRegularAll) board.Term();
+    ZepNet_ServerPostTerm();
+    CZepHTTPPost::SetServerAddress(nullptr);
+  }
+  // A finished game on the local board of map 2, posted as the last game.
+  void FinishGame(CHighScoreMgr& local, const char* name, int time, const char* guid) {
+    ASSERT_TRUE(local.AddEntry(name, time, 3, 4, guid, "install", 1, 2, (int64_t)Zep_GetSystemTime(), 0, 0));
+    for (CHighScoreEntry* e = local.GetFirstEntry(); e; e = local.GetNextEntry())
+      if (strcmp(e->GetGameGuid(), guid) == 0) g_pLastGameEntry = e;
+  }
+
+  gwtest::TempDir m_dir;
+  gwtest::ScopedGameFolders m_folders;
+  CScoreServerProcess m_server;
+};
+
+TEST_F(BoardServerTest, FinishedGamesReachTheDailyAndAllTimeBoardsAndComeBack) {
+  CHighScoreMgr& local = g_aryHighScoresLocal[1];
+  ASSERT_TRUE(local.Init("casual_2", false, 25));
+  FinishGame(local, "Ann", 90000, "{game-1}");
+  ASSERT_TRUE(local.BeginPutEntriesToServer());
+  ASSERT_EQ(HIGHSCORE_COMM_DONE, Finish(local));
+  EXPECT_EQ(1, g_nLastGameDailyRank);
+  EXPECT_EQ(1, g_nLastGameAllTimeRank);
+
+  // A better game, on the same board: it leads both server boards, and the
+  // first game (sent again) keeps its place on the server.
+  FinishGame(local, "Bo & Cy", 60000, "{game-2}");
+  ASSERT_TRUE(local.BeginPutEntriesToServer());
+  ASSERT_EQ(HIGHSCORE_COMM_DONE, Finish(local));
+  EXPECT_EQ(1, g_nLastGameDailyRank);
+  EXPECT_EQ(1, g_nLastGameAllTimeRank);
+  EXPECT_EQ(1, local.GetEntryAtIndex(0)->GetSuccessfulPostsDaily());
+  EXPECT_EQ(2, local.GetEntryAtIndex(1)->GetSuccessfulPostsAllTime());
+
+  for (CHighScoreMgr* board : {&g_aryHighScoresDaily[1], &g_aryHighScoresAllTime[1]}) {
+    ASSERT_TRUE(board->Init(board == &g_aryHighScoresDaily[1] ? "casual_2_daily" : "casual_2_alltime", false, 20));
+    ASSERT_TRUE(board->BeginGetEntriesFromServer());
+    ASSERT_EQ(HIGHSCORE_COMM_DONE, Finish(*board));
+    ASSERT_EQ(2, board->GetNumEntries()) << board->GetBoardName();
+    EXPECT_STREQ("Bo & Cy", board->GetEntryAtIndex(0)->GetName());
+    EXPECT_EQ(60000, board->GetEntryAtIndex(0)->GetCompletionTime());
+    EXPECT_STREQ("Ann", board->GetEntryAtIndex(1)->GetName());
+  }
+}
+
+TEST_F(BoardServerTest, WithoutAServerTheBoardsFailAndKeepWhatTheyHave) {
+  CHighScoreMgr& local = g_aryHighScoresLocal[2];
+  ASSERT_TRUE(local.Init("casual_3", false, 25));
+  FinishGame(local, "Dee", 70000, "{game-3}");
+  EXPECT_EQ(0, m_server.Stop());
+
+  ASSERT_TRUE(local.BeginPutEntriesToServer());
+  EXPECT_EQ(HIGHSCORE_COMM_FAILED, Finish(local));
+  EXPECT_EQ(0, g_nLastGameDailyRank);
+  ASSERT_EQ(1, local.GetNumEntries());
+  EXPECT_EQ(0, local.GetEntryAtIndex(0)->GetSuccessfulPostsDaily());  // sent again next time
+  EXPECT_EQ(0, local.GetEntryAtIndex(0)->GetSuccessfulPostsAllTime());
+
+  CHighScoreMgr& daily = g_aryHighScoresDaily[2];
+  ASSERT_TRUE(daily.Init("casual_3_daily", false, 20));
+  ASSERT_TRUE(daily.BeginGetEntriesFromServer());
+  EXPECT_EQ(HIGHSCORE_COMM_FAILED, Finish(daily));
+  EXPECT_EQ(0, daily.GetNumEntries());
+  // A new exchange can start.
+  ASSERT_TRUE(local.BeginPutEntriesToServer());
+  local.CommCancel();
+}
+
+}  // namespace
