@@ -217,6 +217,44 @@ bool PickLotAndConstruct(CTipMgr& mgr, bool& bStarted) {
   return true;
 }
 
+// The construction steps of levels 1 and 3 from the first house button on
+// (counter 8 at nFirst to nFirst + 3): the button, the construction under
+// way, the finished house. True when a step moved on.
+bool ConstructFirstHouse(CTipMgr& mgr, int nFirst, const char* sPick, const char* sUnderWay) {
+  const int nStep = mgr.GetLevelTip(kBuild) - nFirst;
+  switch (nStep) {
+    case 0:
+      if (!Talk(sPick, 0, true)) return false;
+      BarOn();
+      g_Bar.LockAllTabs(0);
+      ArrowAtButton(kFirstHouseButton);
+      break;
+    case 1: {
+      CMapPlot* p = Selected();
+      if (!p || p->GetState() != PLOTSTATE_CONSTRUCTING) {
+        Prompt([] { ArrowAtButton(kFirstHouseButton); }, "TutConstructHouseClickRamblerButton");
+        return false;
+      }
+      EndTalk();
+      ArrowsOff();
+      BarOff();
+      break;
+    }
+    case 2:
+      if (!IsSelectedJobUnderWay() || !Talk(sUnderWay, 0, false)) return false;
+      break;
+    case 3:
+      if (NumPlayerHouses(1) < 1) return false;
+      g_Bar.TutorialAdjust10();
+      EndTalk();
+      break;
+    default:
+      return false;
+  }
+  mgr.SetLevelTip(kBuild, nFirst + nStep + 1);
+  return true;
+}
+
 // ---------------------------------------------------------------- level 1
 
 bool UpdateLevel1(CTipMgr& mgr) {
@@ -277,35 +315,8 @@ bool UpdateLevel1(CTipMgr& mgr) {
     case 1: case 2: case 3:
       PickLotAndConstruct(mgr, bStarted);
       return bStarted;
-    case 4:
-      if (!Talk("TutConstructHouse4", 0, true)) return false;
-      BarOn();
-      g_Bar.LockAllTabs(0);
-      ArrowAtButton(kFirstHouseButton);
-      mgr.SetLevelTip(kBuild, 5);
-      return true;
-    case 5: {
-      CMapPlot* p = Selected();
-      if (!p || p->GetState() != PLOTSTATE_CONSTRUCTING) {
-        Prompt([] { ArrowAtButton(kFirstHouseButton); }, "TutConstructHouseClickRamblerButton");
-        return false;
-      }
-      EndTalk();
-      ArrowsOff();
-      BarOff();
-      mgr.SetLevelTip(kBuild, 6);
-      return true;
-    }
-    case 6:
-      if (!IsSelectedJobUnderWay() || !Talk("TutConstructHouse6", 0, false)) return false;
-      mgr.SetLevelTip(kBuild, 7);
-      return true;
-    case 7:
-      if (NumPlayerHouses(1) < 1) return false;
-      g_Bar.TutorialAdjust10();
-      EndTalk();
-      mgr.SetLevelTip(kBuild, 8);
-      return true;
+    case 4: case 5: case 6: case 7:
+      return ConstructFirstHouse(mgr, 4, "TutConstructHouse4", "TutConstructHouse6");
     case 8:
       g_Bar.TutorialAdjust10();
       if (!Talk("TutConstructHouse8", 0, false)) return false;
@@ -802,35 +813,8 @@ bool UpdateLevel3(CTipMgr& mgr) {
       BarOff();
       mgr.SetLevelTip(kBuild, 16);
       return true;
-    case 16:
-      if (!Talk("TutConstructHouse16", 0, true)) return false;
-      BarOn();
-      g_Bar.LockAllTabs(0);
-      ArrowAtButton(kFirstHouseButton);
-      mgr.SetLevelTip(kBuild, 17);
-      return true;
-    case 17: {
-      CMapPlot* p = Selected();
-      if (!p || p->GetState() != PLOTSTATE_CONSTRUCTING) {
-        Prompt([] { ArrowAtButton(kFirstHouseButton); }, "TutConstructHouseClickRamblerButton");
-        return false;
-      }
-      EndTalk();
-      ArrowsOff();
-      BarOff();
-      mgr.SetLevelTip(kBuild, 18);
-      return true;
-    }
-    case 18:
-      if (!IsSelectedJobUnderWay() || !Talk("TutConstructHouse18", 0, false)) return false;
-      mgr.SetLevelTip(kBuild, 19);
-      return true;
-    case 19:
-      if (NumPlayerHouses(1) < 1) return false;
-      g_Bar.TutorialAdjust10();
-      EndTalk();
-      mgr.SetLevelTip(kBuild, 20);
-      return true;
+    case 16: case 17: case 18: case 19:
+      return ConstructFirstHouse(mgr, 16, "TutConstructHouse16", "TutConstructHouse18");
     case 20:
       g_Bar.TutorialAdjust10();
       mgr.SetLevelTip(kBuild, 21);
