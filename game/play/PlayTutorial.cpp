@@ -906,6 +906,8 @@ bool Skip(CTipMgr& mgr, const int (&aCounters)[N]) {
 }  // namespace
 
 bool Tutorial_UpdateLevel(CTipMgr& mgr, int nLevel) {
+  // The mayor greets the player before the lesson begins.
+  if (!mgr.IsLevelTipSet(kIntro)) return false;
   switch (nLevel) {
     case 1: return UpdateLevel1(mgr);
     case 2: return UpdateLevel2(mgr);
