@@ -9,6 +9,7 @@
 #include "game/play/BarTab.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayTutorial.h"
 #include "game/sim/GoalMgr.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
@@ -49,8 +50,17 @@ class CTipPlayPart : public CTipPart {
   void ReInitForLevel(int nLevel) override { g_TipMgr.ReInitForLevel(nLevel); }
   void Update() override { g_TipMgr.Update(); }
   bool IsTutorialActive() override { return g_TipMgr.IsTutorialActive(); }
-  // The lesson ends; the tutorial's own steps close it further once it has them.
-  void SkipTutorialInstructions() override { g_TipMgr.SetTutorialActive(false); }
+  // The lesson's next frame ends it with all input on.
+  void SkipTutorialInstructions() override { Tutorial_SkipInstructions(g_TipMgr); }
+};
+
+// The lessons of levels 1 to 3 and the hints of single levels and casual play.
+class CPlayTipScripts : public CTipScripts {
+ public:
+  bool UpdateEndless(CTipMgr& mgr) override { return LevelHints_UpdateEndless(mgr); }
+  bool UpdateLevel(CTipMgr& mgr, int nLevel) override {
+    return nLevel <= 3 ? Tutorial_UpdateLevel(mgr, nLevel) : LevelHints_Update(mgr, nLevel);
+  }
 };
 
 // The tips' view of the play screen. Whether the goals are met is the goal
@@ -92,6 +102,7 @@ CPersonPlayPart s_Worker(g_Worker);
 CTalkPlayPart s_Talk;
 CTipPlayPart s_Tips;
 CPlayTipLinks s_TipLinks;
+CPlayTipScripts s_TipScripts;
 
 template <class T, class U>
 void Put(T*& pSlot, U* pPart) {
@@ -111,6 +122,7 @@ void PlayHints_Install() {
   Put(g_PlayParts.pTalk, &s_Talk);
   Put(g_PlayParts.pTips, &s_Tips);
   Put(g_pTipLinks, &s_TipLinks);
+  Put(g_pTipScripts, &s_TipScripts);
 }
 
 void PlayHints_Uninstall() {
@@ -119,4 +131,5 @@ void PlayHints_Uninstall() {
   Take(g_PlayParts.pTalk, &s_Talk);
   Take(g_PlayParts.pTips, &s_Tips);
   Take(g_pTipLinks, &s_TipLinks);
+  Take(g_pTipScripts, &s_TipScripts);
 }

@@ -35,6 +35,10 @@ namespace gwtest {
 
 namespace {
 
+// Where the pointer rests (PlayHarness::SetPointer); (0, 0) unless a test
+// moves it.
+int s_xPointer = 0, s_yPointer = 0;
+
 // The sprite logics' view of the play screen and the town, as the game
 // wires it.
 class HarnessLogicLinks : public CLogicLinks {
@@ -44,8 +48,8 @@ class HarnessLogicLinks : public CLogicLinks {
   bool IsKeyDown() override { return PlayState_IsKeyDown(); }
   bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
   int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
-  void GetCursor(int& x, int& y) override { x = y = 0; }
-  void GetMouse(int& x, int& y) override { x = y = 0; }
+  void GetCursor(int& x, int& y) override { x = s_xPointer, y = s_yPointer; }
+  void GetMouse(int& x, int& y) override { x = s_xPointer, y = s_yPointer; }
   HWND GetGameWindow() override { return g_hWnd; }
   CMapPlot* GetRandomPlotEx(int nState, int nOwner, int nType) override {
     return g_MapMgr.GetRandomPlotEx(nState, nOwner, nType);
@@ -149,6 +153,7 @@ PlayHarness::PlayHarness(unsigned nSeed) {
 }
 
 PlayHarness::~PlayHarness() {
+  SetPointer(0, 0);
   if (m_pEngine) {
     g_StateMgr.Term();
     g_StateMgr.Clear();
@@ -225,6 +230,11 @@ bool PlayHarness::RunUntil(const std::function<bool()>& test, DWORD nMillis, DWO
 void PlayHarness::Click(int x, int y) {
   g_GameMgr.OnLButtonDown(0, x, y);
   g_GameMgr.OnLButtonUp(0, x, y);
+}
+
+void PlayHarness::SetPointer(int x, int y) {
+  s_xPointer = x;
+  s_yPointer = y;
 }
 
 CPlayState* PlayHarness::Play() const { return g_pPlayState; }

@@ -202,6 +202,9 @@ class PlayHarness {
   bool RunUntil(const std::function<bool()>& test, DWORD nMillis, DWORD nStep = 25);
   // A left click (down and up) at the point, through the game manager.
   void Click(int x, int y);
+  // Where the sprite logics and the bar's menus find the pointer; (0, 0)
+  // until a test moves it, and again for the next harness.
+  void SetPointer(int x, int y);
 
   CPlayState* Play() const;
   int SubState() const;

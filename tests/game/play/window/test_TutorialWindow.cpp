@@ -1,0 +1,127 @@
+// Level 1's lesson in the real game on its window: after the intro sign the
+// mayor tells the player to collect the rent, and a tip arrow points down at
+// the bar's Money tab, the only tab that takes a click.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Sprite.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlaySigns.h"
+#include "game/play/PlayState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/PlotLogics.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+using gwtest::GameWindow;
+using gwtest::Rgb;
+
+class TutorialWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    SignLogics_Register();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    BarMenuRes_Register();
+    BarMenu_RegisterPlotMenus();
+    PlayHints_Install();
+    PlaySigns_Install();
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    PlaySigns_Uninstall();
+    PlayHints_Uninstall();
+    BarMenu_UnregisterPlotMenus();
+    Bar_UnregisterPlayPart();
+    SignLogics_Unregister();
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 200 && !Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); i++) Frame();
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550)) << "the intro sign's Continue";
+  for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+
+  // The greeting and the houses, then the rent prompt with its arrow.
+  int i = 0;
+  for (; i < 4000 && !(g_TipMgr.GetLevelTip(5) == 1 && g_Person.IsTalking()); i++) Frame();
+  ASSERT_EQ(1, g_TipMgr.GetLevelTip(5)) << "the rent step";
+  EXPECT_STREQ("TutYouCollectRent", g_Person.GetTopicName());
+  for (int k = 0; k < 40; k++) Frame();  // the arrow fades in, the bubble opens
+  CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
+  ASSERT_NE(nullptr, pArrow);
+  CBarTab* pMoney = g_Bar.GetTab(1);
+  ASSERT_NE(nullptr, pMoney);
+  EXPECT_NEAR(pMoney->GetHeaderX(), pArrow->GetX(), 2);
+  EXPECT_FALSE(pMoney->IsLocked());
+  for (int t = 2; t <= 5; t++) EXPECT_TRUE(g_Bar.GetTab(t)->IsLocked()) << "tab " << t;
+  EXPECT_TRUE(g_TipMgr.IsTutorialActive());
+
+  const gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/tutorial-rent-prompt.ppm");
+  // The arrow is drawn where its sprite stands: not the bar's brown nor the
+  // map behind, but the arrow's bright colours somewhere in its box.
+  int nBright = 0;
+  for (int y = pArrow->GetY() - 30; y < pArrow->GetY() + 30; y++)
+    for (int x = pArrow->GetX() - 30; x < pArrow->GetX() + 30; x++) {
+      const Rgb c = shot.At(x, y);
+      if (c[0] > 200 && c[1] > 150) nBright++;
+    }
+  EXPECT_GT(nBright, 40) << "the arrow shows at " << pArrow->GetX() << "," << pArrow->GetY();
+}
+
+}  // namespace
