@@ -16,6 +16,7 @@
 #include "game/play/PlaySigns.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/TitleState.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
@@ -64,10 +65,7 @@ class CProgramFrameLinks : public CFrameLinks {
   void OnEmailCaptureExit(LPARAM) override { Missing("E-mail capture"); }
   void SetGlobeSelectLevel(bool) override { Missing("The globe"); }
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
-  BOOL TitleStateOnScreenChange(CZepGameState*) override {
-    Missing("The title screen");
-    return FALSE;
-  }
+  BOOL TitleStateOnScreenChange(CZepGameState* pState) override { return Title_OnScreenChange(pState); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
   void SetAmbientVolume(int) override { Missing("The ambient track"); }

@@ -9,6 +9,7 @@
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/TitleState.h"
 
 namespace {
 
@@ -27,9 +28,11 @@ void Screens_Register() {
   Logics_SetFunction("LogoBallLogic", LogoBallLogic);
   Logics_SetFunction("LogoStarLogic", LogoStarLogic);
   Logics_SetFunction("LogoUrlLogic", LogoUrlLogic);
+  Title_Register();
 }
 
 void Screens_Unregister() {
   for (DWORD id : {GAMESTATE_LOGO, GAMESTATE_LOGO2, GAMESTATE_LOADING, GAMESTATE_MESSAGEBOX}) CStateMgr::SetStateMaker(id, nullptr);
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
+  Title_Unregister();
 }
