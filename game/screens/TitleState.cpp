@@ -109,9 +109,7 @@ bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 CDynamicMgr* DynMgr() { return g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr; }
 
-void Post(int nID, LPARAM lParam) {
-  if (g_hWnd) PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam);
-}
+void Post(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
 
 // What the title goes without: named once in the log.
 CTitleLinks* Links(const char* sWhat) {
@@ -344,7 +342,7 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
     case TITLECMD_CONTINUE:
       RunOneFrame(this);
       if (g_GameMgr.ExistValidSaveFile(g_nPlayMode)) {
-        if (g_hWnd) SendMessage(g_hWnd, WM_COMMAND, CMD_LOADGAME, (LPARAM)g_nPlayMode);
+        SendMessage(g_hWnd, WM_COMMAND, CMD_LOADGAME, (LPARAM)g_nPlayMode);
       } else {
         Sounds_BadClick();
       }
