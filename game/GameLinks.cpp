@@ -20,6 +20,7 @@
 #include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/TitleState.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
@@ -71,10 +72,7 @@ class CProgramFrameLinks : public CFrameLinks {
   void OnEmailCaptureExit(LPARAM) override { Missing("E-mail capture"); }
   void SetGlobeSelectLevel(bool bSelect) override { g_bGlobeSelectLevel = bSelect; }
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
-  BOOL TitleStateOnScreenChange(CZepGameState*) override {
-    Missing("The title screen");
-    return FALSE;
-  }
+  BOOL TitleStateOnScreenChange(CZepGameState* pState) override { return Title_OnScreenChange(pState); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
   void SetAmbientVolume(int) override { Missing("The ambient track"); }

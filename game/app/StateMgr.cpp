@@ -102,3 +102,8 @@ bool CStateMgr::HasStateClass(DWORD dwID) {
   StateEntry* pEntry = FindState(dwID);
   return pEntry && pEntry->pClass;
 }
+
+bool CStateMgr::HasStateMaker(DWORD dwID) {
+  StateEntry* pEntry = FindState(dwID);
+  return pEntry && pEntry->pMaker;
+}

@@ -60,6 +60,8 @@ class CStateMgr : public CZepGameStateMgr {
   static bool SetStateMaker(DWORD dwID, StateMakerFn pMaker);
   // Whether the id has a screen class in the table (built in or not).
   static bool HasStateClass(DWORD dwID);
+  // Whether the id's screen is built in (its maker installed).
+  static bool HasStateMaker(DWORD dwID);
   // A missing screen is named in the log once; this lets the next request
   // for each be named again.
   static void ForgetLoggedMissingStates();

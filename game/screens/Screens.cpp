@@ -16,6 +16,7 @@
 #include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
 #include "game/screens/UserNameState.h"
+#include "game/screens/TitleState.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void Screens_Register() {
   Logics_SetFunction("GlobeAwardLogic", GlobeAwardLogic);
   Logics_SetFunction("GlobeTrophyLogic", GlobeTrophyLogic);
   Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
+  Title_Register();
 }
 
 void Screens_Unregister() {
@@ -65,4 +67,5 @@ void Screens_Unregister() {
   for (const char* sName : {"LogoBallLogic", "LogoStarLogic", "LogoUrlLogic"}) Logics_SetFunction(sName, nullptr);
   CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
   for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
+  Title_Unregister();
 }

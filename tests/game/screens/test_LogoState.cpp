@@ -162,6 +162,7 @@ TEST_F(LogoTest, EscapeSpaceOrAClickSkipAtOnceOtherKeysDoNothing) {
 }
 
 TEST_F(LogoTest, WithoutATitleScreenTheLogoStays) {
+  CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
   MakeLogoSets();
   ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_LOGO));
   Timeline tl = RunScript(25);

@@ -1,0 +1,159 @@
+// The title in the real game on its window: start, loading and the logo
+// lead to the title, whose logo drops in over the town, with the buttons
+// along the bottom and the greeting; the career button, clicked through the
+// window, leads on (to level one while the globe is not built in).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SpriteUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/screens/Screens.h"
+#include "game/screens/TitleState.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+namespace {
+
+typedef gwtest::Rgb Rgb;
+typedef gwtest::WindowShot Shot;
+using gwtest::GameWindow;
+
+void Keep(const Shot& shot, const char* sName) {
+  const char* sDir = std::getenv("GW_SHOTS");
+  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
+}
+
+bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[2] < 140; }
+
+class TitleWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_Clock.SetAutoAdvance(1);
+    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
+    CGameMgr::ResetTermOnceForTests();
+    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    TipArrowLogic_Register();
+    gwtest::IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    gwtest::IgnoreRealPointerAndFocus(false);
+    TipArrowLogic_Unregister();
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  // One frame of the game's loop, then the window's events and the posted
+  // messages, as the program's loop hands them on.
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; i++) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+      MSG msg;
+      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
+    }
+  }
+  void Frames(int nMs) {
+    for (int t = 0; t < nMs; t += 25) Frame();
+  }
+
+  gwtest::ScopedGameFolders m_Folders;
+  gwtest::FakeClock m_Clock{5000};
+};
+
+TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+  ASSERT_NE(nullptr, GameWindow());
+  ASSERT_EQ((DWORD)GAMESTATE_LOGO, g_StateMgr.GetCurStateID());
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+
+  // The logo's script runs its ten seconds, then the title comes.
+  for (int i = 0; i < 800 && g_StateMgr.GetCurStateID() == GAMESTATE_LOGO; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  Frame();
+  const Shot first = gwtest::CaptureWindow(GameWindow());
+  Keep(first, "title_enter");
+
+  // The logo has dropped and settled after two seconds.
+  Frames(2000);
+  CSprite* pLogo = g_Trov.GetDynamicMgr()->GetSpriteFromID(TITLE_SPRITE_LOGO);
+  ASSERT_NE(nullptr, pLogo);
+  EXPECT_EQ(500, pLogo->GetX());
+  EXPECT_EQ(155, pLogo->GetY());
+  const Shot title = gwtest::CaptureWindow(GameWindow());
+  Keep(title, "title");
+  ASSERT_EQ(1024, title.w);
+  // Sky above, the logo's cream letters over it, the buttons' faces below.
+  const Rgb sky = title.At(60, 40);
+  EXPECT_GT(sky[2], sky[0] + 40) << "sky";
+  EXPECT_GT(gwtest::Changed(first, title, 250, 60, 770, 250), 5000) << "the logo dropped in";
+  EXPECT_TRUE(IsButtonFace(title.At(287 - 80, 711))) << "career button";
+  EXPECT_TRUE(IsButtonFace(title.At(730 - 80, 711))) << "casual button";
+  // A fresh profile sees the casual game locked.
+  CZepGuiMgr& gui = CTitleState::GetGui();
+  EXPECT_NE(nullptr, gui.GetControlFromID(TITLECMD_CAREER));
+  EXPECT_NE(nullptr, gui.GetControlFromID(TITLECMD_CASUALLOCKED));
+  EXPECT_EQ(nullptr, gui.GetControlFromID(TITLECMD_CASUAL));
+  // The greeting: white letters with a dark shadow between the buttons.
+  int nWhite = 0;
+  for (int y = 664; y < 696; y++)
+    for (int x = 330; x < 700; x++) {
+      const Rgb p = title.At(x, y);
+      if (p[0] > 240 && p[1] > 240 && p[2] > 240) nWhite++;
+    }
+  EXPECT_GT(nWhite, 80) << "greeting";
+
+  // The career button under the pointer lights up; a click leads on.
+  gwtest::InjectMouseMove(GameWindow(), 287, 711, 0, 0);
+  Frame();
+  Frame();
+  const Shot lit = gwtest::CaptureWindow(GameWindow());
+  Keep(lit, "title_career_lit");
+  const Rgb face = title.At(287 - 80, 711), litFace = lit.At(287 - 80, 711);
+  EXPECT_GT(litFace[0] + litFace[1] + litFace[2], face[0] + face[1] + face[2]) << "lit";
+  // The commands that change screens run whole frames of their own: the
+  // clock moves by itself from here.
+  m_Clock.SetAutoAdvance(1);
+  gwtest::InjectClick(GameWindow(), 287, 711);
+  for (int i = 0; i < 12 && g_StateMgr.GetCurStateID() == GAMESTATE_TITLE; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID()) << "no globe in this build: level one";
+  for (int i = 0; i < 8; i++) Frame();
+  EXPECT_EQ(1, g_nLevel);
+  EXPECT_EQ(0, g_nPlayMode);
+  const Shot play = gwtest::CaptureWindow(GameWindow());
+  Keep(play, "title_to_level1");
+  EXPECT_GT(gwtest::Changed(title, play, 0, 0, 1024, 768), 100000) << "the play screen replaced the title";
+}
+
+}  // namespace
