@@ -126,6 +126,7 @@ TEST_F(TitleStateTest, TheExtraColumnStandsAtItsPlacesAndWaitsItsTurn) {
 }
 
 TEST_F(TitleStateTest, TheCareerButtonLeadsToTheGlobeOrToLevelOne) {
+  CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
   EnterTitle();
   Posts();
   EXPECT_EQ(1, g_GameMgr.OnCommand(0, TITLECMD_CAREER, 0));

@@ -100,6 +100,9 @@ class PlayWindowKeysTest : public ::testing::Test {
 };
 
 TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
+  // The title is left out, so that after Quit to Title (refused and logged)
+  // play goes on and the menu's other buttons can be tried.
+  CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
   Game_ReadStartupFile();
   DWORD dwFlags = 0;
   int nWidth = 0, nHeight = 0;

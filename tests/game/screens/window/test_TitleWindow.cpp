@@ -147,13 +147,12 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   m_Clock.SetAutoAdvance(1);
   gwtest::InjectClick(GameWindow(), 287, 711);
   for (int i = 0; i < 12 && g_StateMgr.GetCurStateID() == GAMESTATE_TITLE; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID()) << "no globe in this build: level one";
+  ASSERT_EQ((DWORD)GAMESTATE_GLOBE, g_StateMgr.GetCurStateID()) << "a new career starts on the globe";
   for (int i = 0; i < 8; i++) Frame();
-  EXPECT_EQ(1, g_nLevel);
   EXPECT_EQ(0, g_nPlayMode);
-  const Shot play = gwtest::CaptureWindow(GameWindow());
-  Keep(play, "title_to_level1");
-  EXPECT_GT(gwtest::Changed(title, play, 0, 0, 1024, 768), 100000) << "the play screen replaced the title";
+  const Shot globe = gwtest::CaptureWindow(GameWindow());
+  Keep(globe, "title_to_globe");
+  EXPECT_GT(gwtest::Changed(title, globe, 0, 0, 1024, 768), 100000) << "the globe replaced the title";
 }
 
 }  // namespace
