@@ -1,5 +1,5 @@
 // What the tests that run the real game on its window share: the game's
-// SDL window, starting the game, a blank state to stand in for the logo
+// SDL window, preparing and starting the game, a blank state to stand in for the logo
 // screen (so that the engine's frame is all there is), the distance of two
 // screen colours and the pixel counts that compare two shots.
 #pragma once
@@ -11,7 +11,10 @@
 #include "game/app/BaseState.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
 namespace gwtest {
@@ -19,6 +22,16 @@ namespace gwtest {
 inline SDL_Window* GameWindow() {
   CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
   return pWnd ? pWnd->GetNativeWindow() : nullptr;
+}
+
+// Before a test starts the real game: the fake clock moves by itself, the
+// game reads the pack in sData, may start again in this process, and opens
+// a window rather than the full screen.
+inline void PrepareGameWindow(FakeClock& clock, const char* sData) {
+  clock.SetAutoAdvance(1);
+  setenv("GABLEWOOD2_RESOURCES", sData, 1);
+  CGameMgr::ResetTermOnceForTests();
+  WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
 }
 
 // Starts the game in this process as its entry does: the start-up file, the

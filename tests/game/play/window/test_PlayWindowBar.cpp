@@ -69,10 +69,7 @@ class BarWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Screens_Register();
     Bar_InstallLogics();
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
@@ -98,11 +95,7 @@ class BarWindowTest : public ::testing::Test {
 };
 
 TEST_F(BarWindowTest, LevelOnesBarShowsItsTabsAndResources) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
 
   g_LevelMgr.SetLevel(1, 0);
@@ -160,10 +153,7 @@ class BarPlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Screens_Register();
     PlotLogics_Install();
     Bar_InstallLogics();
@@ -189,11 +179,7 @@ class BarPlayWindowTest : public ::testing::Test {
 };
 
 TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
@@ -244,11 +230,7 @@ class ShopsWindowTest : public BarPlayWindowTest {
 int Brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
 
 TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
@@ -308,11 +290,7 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   BarMenu_RegisterPlotMenus();
   CPointer pointer;
   g_pLogicLinks = &pointer;
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();

@@ -59,10 +59,7 @@ class PlayWindowKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
     Screens_Register();
     PlotLogics_Install();
@@ -103,11 +100,7 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   // The title is left out, so that after Quit to Title (refused and logged)
   // play goes on and the menu's other buttons can be tried.
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
-  Game_ReadStartupFile();
-  DWORD dwFlags = 0;
-  int nWidth = 0, nHeight = 0;
-  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-  ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+  ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game

@@ -56,10 +56,7 @@ class PlayPartsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Screens_Register();
     PlotLogics_Install();
     GoalLogics_Install();
@@ -82,11 +79,7 @@ class PlayPartsWindowTest : public ::testing::Test {
   }
   // The game's window, past its first frames.
   void OpenWindow() {
-    Game_ReadStartupFile();
-    DWORD dwFlags = 0;
-    int nWidth = 0, nHeight = 0;
-    Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
-    ASSERT_EQ(1, g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight));
+    ASSERT_EQ(1, gwtest::StartGame());
     ASSERT_NE(nullptr, GameWindow());
     // The sprite buttons' logic joins an engine once per program; the
     // engine here is new for each test.

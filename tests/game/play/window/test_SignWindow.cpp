@@ -56,10 +56,7 @@ class SignWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     // The play screen as the program puts it together: its people, talk,
     // tips and signs.
     Screens_Register();

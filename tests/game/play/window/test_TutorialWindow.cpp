@@ -45,10 +45,7 @@ class TutorialWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
