@@ -39,7 +39,9 @@ const char* const kIcons = "GAME_TOPBAR_ICONS";
 const char* const kNumbers = "GAME_TOPBAR_NUMBERS";
 const char* const kMeter = "GAME_BAR_OPP_METER";
 const int kSmileyX = 364, kSmileyY = 16;
-const int kHeadingY = 6, kGoalLineY = 24, kGoalX = 754;
+// The labels sit 3 px lower than the layout's 6: drawn centred on 6, their
+// capitals were cut by the top of the window.
+const int kHeadingY = 9, kGoalLineY = 24, kGoalX = 754;
 const int kLabelSize = 650, kLabelSpacing = 80;
 const DWORD kDefaultLimit = 600000;
 
