@@ -20,6 +20,7 @@
 #include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
@@ -115,9 +116,44 @@ class CProgramLogicLinks : public CLogicLinks {
   void SetNumber(CPatNum*, int, bool) override { Missing("Pattern numbers"); }
 };
 
+// The title's neighbours. Each group is filled in by the part that owns it;
+// until then the title goes without it (a still picture, no music, no birds).
+class CProgramTitleLinks : public CTitleLinks {
+ public:
+  // The title town.
+  bool InitTown() override {
+    Missing("The title town");
+    return false;
+  }
+  void TermTown() override {}
+  void UpdateTown() override {}
+  void DrawTown(bool) override {}
+  void TownOnScreenChange() override {}
+  void TownOnRestore() override {}
+
+  // Music.
+  bool PlayTitleMusic() override {
+    Missing("Music");
+    return false;
+  }
+  void StopMusicTrack(int) override {}
+
+  // The ambient birds.
+  void PlayAmbientTrack(int, int) override { Missing("The ambient track"); }
+  void UpdateAmbient() override {}
+  void TermAmbient() override {}
+
+  // Tell-a-friend.
+  bool TellFriendBadParams() override { return false; }
+  bool TellFriendReadyToSend() override { return false; }
+  int TellFriendMailsSent() override { return 0; }
+  bool TellFriendCanceled() override { return false; }
+};
+
 CProgramGameLinks s_GameLinks;
 CProgramFrameLinks s_FrameLinks;
 CProgramLogicLinks s_LogicLinks;
+CProgramTitleLinks s_TitleLinks;
 
 }  // namespace
 
@@ -125,6 +161,7 @@ void GameLinks_Install() {
   g_pGameLinks = &s_GameLinks;
   g_pFrameLinks = &s_FrameLinks;
   g_pLogicLinks = &s_LogicLinks;
+  g_pTitleLinks = &s_TitleLinks;
   PlayGoals_Install();
   PlayHints_Install();
   PlaySigns_Install();
