@@ -630,3 +630,42 @@ TEST(ContentPack, IconsOfDifferentMeaningDifferAndUpgradeStarsShow) {
   }
   EXPECT_EQ(0, CountOpaque("GAME/IMAGES/HOUSES/ICONS/UPGRADES/0.PNG"));
 }
+
+// Clicks stay clicks, cash sounds are quick, and nothing that loops carries
+// a constant offset (it would thump at every start and stop).
+TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  auto Seconds = [&](const std::string& sPath) {
+    const std::string& s = pack.items[sPath];
+    return s.size() > 44 ? double(s.size() - 44) / (2.0 * 22050.0) : -1.0;
+  };
+  const struct {
+    const char* sPath;
+    double dMax;
+  } aryShort[] = {{"GAME/SOUNDS/BUTTONCLICK.WAV", 0.15},       {"GAME/SOUNDS/BADCLICK.WAV", 0.15},
+                  {"GAME/SOUNDS/TICK.WAV", 0.15},              {"GAME/SOUNDS/BAR/TABCLICK.WAV", 0.15},
+                  {"GAME/SOUNDS/BADBARBUTTONCLICK.WAV", 0.15}, {"GAME/SOUNDS/NUMBERCOUNTERTICK.WAV", 0.15},
+                  {"GAME/SOUNDS/RENTCOLLECT.WAV", 1.0},        {"GAME/SOUNDS/MONEYADD.WAV", 1.0},
+                  {"GAME/SOUNDS/HOUSE/COLLECTRENT1.WAV", 1.0}, {"GAME/SOUNDS/HOUSE/COLLECTRENT2.WAV", 1.0}};
+  for (const auto& row : aryShort) {
+    ASSERT_TRUE(pack.items.count(row.sPath)) << row.sPath;
+    double d = Seconds(row.sPath);
+    EXPECT_GT(d, 0.0) << row.sPath;
+    EXPECT_LE(d, row.dMax) << row.sPath;
+  }
+  int nLoops = 0;
+  for (const auto& kv : pack.items) {
+    if (!IsLooped(kv.first) || kv.second.size() <= 44) continue;
+    const int16_t* p = reinterpret_cast<const int16_t*>(kv.second.data() + 44);
+    size_t n = (kv.second.size() - 44) / 2;
+    double dSum = 0;
+    for (size_t i = 0; i < n; i++) dSum += p[i];
+    EXPECT_LE(std::abs(dSum / double(n) / 32768.0), 0.005) << kv.first;
+    nLoops++;
+  }
+  EXPECT_GT(nLoops, 0);
+}
