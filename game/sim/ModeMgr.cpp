@@ -94,9 +94,8 @@ Ctx Of(CDynamic* pObj) {
   return c;
 }
 
-CTrov* Trov() { return g_Trov.IsValid() ? &g_Trov : nullptr; }
-CDynamicMgr* Dynamics() { return Trov() ? g_Trov.GetDynamicMgr() : nullptr; }
-CImageMgr* Images() { return Trov() ? g_Trov.GetImageMgr() : nullptr; }
+CDynamicMgr* Dynamics() { return g_Trov.GetDynamicMgr(); }
+CImageMgr* Images() { return g_Trov.GetImageMgr(); }
 
 CSprite* Add(DWORD dwID, int x, int y, int z, const char* sLogic) {
   CDynamicMgr* pMgr = Dynamics();
@@ -169,7 +168,7 @@ void CModeMgr::Term() { Clear(); }
 void CModeMgr::Clear() { m_nMode = 0; }
 
 void CModeMgr::Draw() {
-  if (Trov() && g_Trov.GetFixedMgr()) g_Trov.GetFixedMgr()->AddTile(512, 384, "PLAY_SCREENS", 1, 0);
+  if (g_Trov.GetFixedMgr()) g_Trov.GetFixedMgr()->AddTile(512, 384, "PLAY_SCREENS", 1, 0);
 }
 
 bool CModeMgr::OnGameCommand(int, int nID, int) { return nID == MODE_CMD_OWN; }
