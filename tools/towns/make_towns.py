@@ -214,7 +214,7 @@ def layout_file(name, nplots, player, town, explicit):
 
 # --- the cover cut-outs ----------------------------------------------------
 
-COVER_MAPS = range(1, 21)  # the maps the game reads cut-outs for
+COVER_MAPS = range(1, 36)  # every map picture (bonus and casual levels reuse them)
 COVER_SIZE = 80            # every cut-out picture is this square
 COVER_MAX = 3              # trees over the road per map
 
@@ -277,7 +277,8 @@ def cover_trees(pic, city, lots, mapno):
                         continue
                     cands.append((rnd.random(), tx, ty, cx, cy, radius))
     cands.sort()
-    colours = {"farm": ["#7CC35A", "#5FA843"], "lake": ["#5FA843", "#4A8F34"]}.get(
+    colours = {"farm": ["#7CC35A", "#5FA843"], "lake": ["#5FA843", "#4A8F34"], "forest": ["#3F7F2C", "#4A8F34"],
+               "mountains": ["#4A8F34", "#5A9E4A"], "capital": ["#4A8F34", "#5FA843"]}.get(
         CITIES[city]["name"], ["#5FA843", "#4A8F34", "#6DB04F"])
     chosen = []
     for (_, tx, ty, cx, cy, radius) in cands:
