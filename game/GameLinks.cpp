@@ -17,6 +17,7 @@
 #include "game/play/PlayRegister.h"
 #include "game/play/PlaySigns.h"
 #include "game/play/RadiusPart.h"
+#include "game/play/SpriteSet.h"
 #include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
@@ -77,10 +78,7 @@ class CProgramFrameLinks : public CFrameLinks {
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
   void SetAmbientVolume(int) override { Missing("The ambient track"); }
-  CCoverSpriteSet* MakeCoverSpriteSet() override {
-    Missing("The map's cover sprites");
-    return nullptr;
-  }
+  CCoverSpriteSet* MakeCoverSpriteSet() override { return SpriteSet_MakeCoverSet(); }
   int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
 };
 

@@ -16,6 +16,7 @@
 #include "game/play/TopBar.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
+#include "game/sim/ModeMgr.h"
 #include "game/sim/PlotLogics.h"
 
 int main() {
@@ -35,5 +36,6 @@ int main() {
   BarMenuOffer_Register();
   BarMenu_RegisterPlotMenus();
   BarMenuRes_Register();
+  ModeLogics_Install();
   return Game_Main();
 }

@@ -164,6 +164,7 @@ const BYTE* CPlayState::Load(const BYTE* p, const BYTE* pEnd) {
     Utils_LogTrace("CPlayState::Load() - the saved game's %s record is damaged or short\n", sFailed ? sFailed : "?");
     return nullptr;
   }
+  LoadSignImages();
   GetZepGui()->Update();
   g_bOkToSave = true;
   return p;

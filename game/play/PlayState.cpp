@@ -6,6 +6,7 @@
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/FixedMgr.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
@@ -309,6 +310,17 @@ int CPlayState::GetCoverupLevel(int nLevel, int nMode) {
 
 void CPlayState::AddCoverupSprites() { g_GameMgr.CreateCoverSpritesForLevel(GetCoverupLevel(g_nLevel, g_nPlayMode)); }
 
+void CPlayState::LoadSignImages() {
+  CImageMgr* pImages = EngineValid() ? g_pTrov->GetImageMgr() : nullptr;
+  if (!pImages) return;
+  pImages->LoadImage("GAME_SIGNS_GOALS", g_LevelMgr.GetLevel(), g_pStateRezMgr, "GAME_IMAGES_SIGNS_GOALS");
+  pImages->LoadImage("GAME_SIGNS_GIFTS", g_LevelMgr.GetCityID(), g_pStateRezMgr, "GAME_IMAGES_SIGNS_GIFTS");
+  if (g_LevelMgr.IsBonusLevel()) {
+    pImages->LoadImage("GAME_SIGNS_GOALS", 50, g_pStateRezMgr, "GAME_IMAGES_SIGNS_GOALS");
+    pImages->LoadImage("GAME_SIGNS_GOALS", 51, g_pStateRezMgr, "GAME_IMAGES_SIGNS_GOALS");
+  }
+}
+
 void CPlayState::DrawAndShowFirstFrame() {
   DrawMainObjects();
   s_ZepGui.Draw(true);
@@ -487,6 +499,7 @@ bool CPlayState::SetSub_Reset() {
     pGoals->ReadHiddenGoals();
     pGoals->UpdateMiniGoalSpriteText();
   }
+  LoadSignImages();
 
   if (CBarPart* pBar = PlayBar()) {
     const int nTheme = pBar->GetTheme();

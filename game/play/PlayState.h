@@ -112,6 +112,10 @@ class CPlayState : public CBaseState {
   BOOL OnScreenChange();
   BOOL OnRestore();
   void AddCoverupSprites();
+  // The level's goal picture and the city's gift picture for the signs (and
+  // the bonus pictures on a bonus level), from their folders when the sets
+  // do not hold them yet.
+  static void LoadSignImages();
   static int GetCoverupLevel(int nLevel, int nMode);
   void ResetValuesForNewGame();
   void UpdateWindowsButtons();

@@ -8,8 +8,15 @@ the order the town grows from its centre; the roads are drawn along the
 routes the workers' truck drives to those lots, so the picture, the plot
 file and the truck always agree.
 
+Where the truck's route passes a free spot, a tree beside the road spreads
+its crown over it; the crown is also cut out as a cover sprite, so the truck
+drives under the tree and not over it.
+
 Writes (run from the repository root, then commit the results):
   content/tree/MAPS/PLOTS/LEVELnn.ZIF        plot files (map points, routes)
+  content/tree/MAPS/IMAGES/CUTOUTS/LEVELnn.ZIF          cover cut-out lists
+  content/art/override/MAPS/IMAGES/CUTOUTS/LEVELnn/n.svg  the cut-outs
+  content/art/recipes/cutouts.tsv            their picture sets
   content/tree/MAPS/LAYOUTS/*.ZIF            starting towns of every level
   content/art/override/MAPS/IMAGES/BKGNDS/LEVELnn.svg   map backgrounds
   content/maps/towns.tsv                     which files each level uses
@@ -202,6 +209,105 @@ def layout_file(name, nplots, player, town, explicit):
         lines.append("[%s]" % section)
         for m in sorted(counts):
             lines.append("HouseModel%d=%d" % (m, counts[m]))
+    return "\n".join(lines) + "\n"
+
+
+# --- the cover cut-outs ----------------------------------------------------
+
+COVER_MAPS = range(1, 36)  # every map picture (bonus and casual levels reuse them)
+COVER_SIZE = 80            # every cut-out picture is this square
+COVER_MAX = 3              # trees over the road per map
+
+
+def seg_dist(px, py, a, b):
+    (x0, y0), (x1, y1) = a, b
+    dx, dy = x1 - x0, y1 - y0
+    ll = dx * dx + dy * dy
+    t = 0.0 if ll == 0 else max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / ll))
+    return math.hypot(px - (x0 + t * dx), py - (y0 + t * dy))
+
+
+def circle_hits_rect(cx, cy, r, rect):
+    x0, y0, x1, y1 = rect
+    nx, ny = min(max(cx, x0), x1), min(max(cy, y0), y1)
+    return math.hypot(cx - nx, cy - ny) < r
+
+
+def crown_svg(cx, cy, r, colour):
+    """A clustered crown: the blobs' outlines first, their fills over them,
+    then the light from the top left."""
+    dark, light = lighten(colour, -0.4), lighten(colour, 0.28)
+    blobs = [(-0.42, 0.12, 0.62), (0.42, 0.16, 0.6), (0.0, -0.3, 0.66), (0.02, 0.22, 0.68)]
+    out = ['<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" stroke="%s" stroke-width="4"/>'
+           % (cx + dx * r, cy + dy * r, k * r, dark, dark) for (dx, dy, k) in blobs]
+    out += ['<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (cx + dx * r, cy + dy * r, k * r - 1, colour)
+            for (dx, dy, k) in blobs]
+    out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.75"/>'
+               % (cx - 0.32 * r, cy - 0.42 * r, 0.3 * r, light))
+    out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.55"/>'
+               % (cx - 0.55 * r, cy + 0.02 * r, 0.18 * r, light))
+    return "".join(out)
+
+
+def cover_trees(pic, city, lots, mapno):
+    """Trees whose crowns hang over the truck's route: (trunk x, trunk y,
+    crown x, crown y, radius, colour), at most COVER_MAX, apart from the lots
+    (the buildings stand in front of everything on the map)."""
+    rnd = random.Random("cover-%d" % mapno)
+    segs = set()
+    for (r, k) in lots:
+        pts = route(city, COLS[k], ROWS[r])
+        segs.update(zip(pts, pts[1:]))
+    segs = sorted(segs)
+    lot_rects = [(COLS[k] - LOT_W / 2 - 4, ROWS[r] - LOT_H / 2 - 14, COLS[k] + LOT_W / 2 + 4, ROWS[r] + LOT_H / 2 + 4)
+                 for (r, k) in lots]
+    cands = []
+    for radius in (30, 26):
+        for tx in range(40, 990, 8):
+            for ty in range(100, 636, 6):
+                if not pic.free(tx, ty, 4):
+                    continue
+                for lean in (-10, 0, 10):
+                    cx, cy = tx + lean, int(round(ty - radius * 0.95))
+                    if cy - radius < 48 or cy + radius > 630:
+                        continue
+                    if any(circle_hits_rect(cx, cy, radius + 2, rc) for rc in lot_rects):
+                        continue
+                    if min(seg_dist(cx, cy, a, b) for (a, b) in segs) > radius - 10:
+                        continue
+                    cands.append((rnd.random(), tx, ty, cx, cy, radius))
+    cands.sort()
+    colours = {"farm": ["#7CC35A", "#5FA843"], "lake": ["#5FA843", "#4A8F34"], "forest": ["#3F7F2C", "#4A8F34"],
+               "mountains": ["#4A8F34", "#5A9E4A"], "capital": ["#4A8F34", "#5FA843"]}.get(
+        CITIES[city]["name"], ["#5FA843", "#4A8F34", "#6DB04F"])
+    chosen = []
+    for (_, tx, ty, cx, cy, radius) in cands:
+        if len(chosen) == COVER_MAX:
+            break
+        if all(math.hypot(cx - o[2], cy - o[3]) > 120 for o in chosen):
+            chosen.append((tx, ty, cx, cy, radius, rnd.choice(colours)))
+    chosen.sort(key=lambda t: (t[1], t[0]))
+    for (tx, ty, cx, cy, radius, colour) in chosen:
+        trunk = ('<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#8C5A3C" stroke="#5A3A26" '
+                 'stroke-width="2" stroke-linejoin="round"/>'
+                 % (tx - 4, ty + 2, cx - 3, cy + 0.2 * radius, cx + 3, cy + 0.2 * radius, tx + 4, ty + 2))
+        pic.sprites.append((ty, '<g filter="url(#sh)">%s%s</g>' % (trunk, crown_svg(cx, cy, radius, colour))))
+        pic.keepout.append((cx - radius - 4, cy - radius - 4, cx + radius + 4, ty + 6))
+    return chosen
+
+
+def cutout_svg(cx, cy, radius, colour):
+    h = COVER_SIZE // 2
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n'
+            '  <!-- The crown of the tree at (%d, %d), cut out of the map so that the truck drives under it. -->\n'
+            '  %s\n</svg>\n' % (COVER_SIZE, COVER_SIZE, cx - h, cy - h, COVER_SIZE, COVER_SIZE, cx, cy,
+                                  crown_svg(cx, cy, radius, colour)))
+
+
+def cutout_list(trees):
+    lines = ["# The map's cover cut-outs: tree crowns over the road, drawn over the truck."]
+    for n, (tx, ty, cx, cy, radius, colour) in enumerate(trees):
+        lines += ["[SPRITE]", "imagenum=%d" % (n + 1), "xstart=%d" % cx, "ystart=%d" % cy]
     return "\n".join(lines) + "\n"
 
 
@@ -485,6 +591,7 @@ def background_svg(city, mapno, lots):
     draw_lots(pic, lots, city, capital)
     landscape(pic, city, lots, mapno)
     pic.keepout.append((0, 0, W, 30))
+    covers = cover_trees(pic, city, lots, mapno) if mapno in COVER_MAPS else []
     crowns = {"forest": ["#4A8F34", "#3F7F2C", "#5FA843"], "farm": ["#7CC35A", "#5FA843", "#9CB84A"],
               "mountains": ["#4A8F34", "#5A9E4A"], "capital": ["#4A8F34", "#5FA843"]}.get(
                   c["name"], ["#5FA843", "#4A8F34", "#7CC35A"])
@@ -531,7 +638,7 @@ def background_svg(city, mapno, lots):
 </svg>
 """.format(light=lighten(top, 0.1), bottom=bottom, grain=grain, ground="\n  ".join(pic.ground),
            roads="\n  ".join(pic.roads), lots="\n  ".join(pic.lots),
-           things="\n  ".join(pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])]))
+           things="\n  ".join(pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])])), covers
 
 
 def write(rel, text):
@@ -543,11 +650,21 @@ def write(rel, text):
 
 def main():
     counts = {}
+    recipes = ["# The maps' cover cut-outs (tree crowns over the road), written by tools/towns/make_towns.py;",
+               "# each picture is the hand-made override beside the map's background."]
     for mapno, (city, count, centre) in sorted(MAPS.items()):
         lots = choose_lots(city, count, centre)
         counts[mapno] = len(lots)
         write("content/tree/MAPS/PLOTS/LEVEL%02d.ZIF" % mapno, plot_file(city, lots))
-        write("content/art/override/MAPS/IMAGES/BKGNDS/LEVEL%02d.svg" % mapno, background_svg(city, mapno, lots))
+        svg, covers = background_svg(city, mapno, lots)
+        write("content/art/override/MAPS/IMAGES/BKGNDS/LEVEL%02d.svg" % mapno, svg)
+        if covers:
+            write("content/tree/MAPS/IMAGES/CUTOUTS/LEVEL%02d.ZIF" % mapno, cutout_list(covers))
+            for n, (tx, ty, cx, cy, radius, colour) in enumerate(covers):
+                write("content/art/override/MAPS/IMAGES/CUTOUTS/LEVEL%02d/%d.svg" % (mapno, n + 1),
+                      cutout_svg(cx, cy, radius, colour))
+            recipes.append("MAPS/IMAGES/CUTOUTS/LEVEL%02d\tcrown\t1-%d\t%dx%d\tCROWN=%s"
+                           % (mapno, len(covers), COVER_SIZE, COVER_SIZE, covers[0][5]))
     for (name, mapno, player, town, explicit) in LAYOUTS:
         write("content/tree/MAPS/LAYOUTS/%s.ZIF" % name, layout_file(name, counts[mapno], player, town, explicit))
     rows = ["# Every level's town: label, background picture, plot file, layout file."]
@@ -558,6 +675,7 @@ def main():
         m = CASUAL_MAPS[level]
         rows.append("Casual %d\tLEVEL%02d\tLEVEL%02d\tENDLESS%d" % (level, m, m, level))
     write("content/maps/towns.tsv", "\n".join(rows) + "\n")
+    write("content/art/recipes/cutouts.tsv", "\n".join(recipes) + "\n")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
+#include "engine/core/Trov.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/SaveGame.h"
@@ -195,6 +198,37 @@ TEST_F(PlayBodyTest, AGameResumesInTheSubStateItWasSavedIn) {
     for (const auto& s : h.signs.signs) bShown |= s.first == c.nSign;
     EXPECT_TRUE(bShown) << "sub-state " << c.nSub;
   }
+}
+
+// The signs draw the level's goal picture and the city's gift picture from
+// their sets: a loaded game brings them in again, as the level's set-up
+// does, so a picture dropped since (or never loaded) is there for the sign.
+TEST_F(PlayBodyTest, ALoadedGameBringsInTheSignPictures) {
+  SKIP_WITHOUT_PACK(h);
+  ASSERT_TRUE(h.StartLevel(5));  // city 2
+  CImageMgr* pImages = g_Trov.GetImageMgr();
+  CImageSet* pGoals = pImages->GetImageSet("GAME_SIGNS_GOALS");
+  CImageSet* pGifts = pImages->GetImageSet("GAME_SIGNS_GIFTS");
+  ASSERT_TRUE(pGoals && pGifts);
+  ASSERT_NE(nullptr, pGoals->GetImage(5));
+  ASSERT_NE(nullptr, pGifts->GetImage(2));
+  ASSERT_EQ(1, g_GameMgr.SaveGameDataToMemory());
+  g_StateMgr.Term();
+  pGoals->RemoveImage(5);
+  pGifts->RemoveImage(2);
+  g_bUseSaveGameData = true;
+  EnterPlay();
+  EXPECT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState());
+  EXPECT_NE(nullptr, pGoals->GetImage(5)) << "the level's goal picture";
+  EXPECT_NE(nullptr, pGifts->GetImage(2)) << "the city's gift picture";
+
+  // A new level sets them up too.
+  g_StateMgr.Term();
+  pGoals->RemoveImage(5);
+  pGifts->RemoveImage(2);
+  ASSERT_TRUE(h.StartLevel(5));
+  EXPECT_NE(nullptr, pGoals->GetImage(5));
+  EXPECT_NE(nullptr, pGifts->GetImage(2));
 }
 
 TEST_F(PlayBodyTest, TrucksOnTheirWayWhenTheGameWasSavedSetOutAgain) {
