@@ -109,7 +109,10 @@ const int* TitleTown_GetConstructModels(int& nCount) {
 }
 
 bool TitleTown_Init() {
-  if (g_TitleMapMgr.Init()) return true;
+  if (g_TitleMapMgr.Init()) {
+    Utils_LogTrace("The title town is up with %i plots\n", g_TitleMapMgr.GetNumPlots());
+    return true;
+  }
   Utils_LogTrace("The title town could not be set up (its plot or layout file, or its pictures, are missing)\n");
   g_TitleMapMgr.Term();
   return false;
