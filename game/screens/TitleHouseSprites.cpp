@@ -180,6 +180,35 @@ bool TitleGetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRig
   return true;
 }
 
+bool TitlePopIn(CSprite* pSprite, CLogic* pLogic, int nSettle) {
+  switch (pLogic->GetState()) {
+    case kGrowStart:
+      StartStep(pLogic, 300, kGrow);
+      [[fallthrough]];
+    case kGrow:
+      Show(pSprite);
+      if (!StepDone(pLogic)) {
+        pSprite->SetImage(Ramp(pLogic, 1, 20));
+        return false;
+      }
+      pSprite->SetImage(20);
+      pLogic->SetState(kSettleStart);
+      return false;
+    case kSettleStart:
+      StartStep(pLogic, 125, kSettle);
+      [[fallthrough]];
+    case kSettle:
+      Show(pSprite);
+      if (!StepDone(pLogic)) {
+        pSprite->SetImage(Ramp(pLogic, 19, nSettle));
+        return false;
+      }
+      pSprite->SetImage(nSettle);
+      return true;
+  }
+  return false;
+}
+
 // The title's icons appear without a sound.
 void TitlePlayStateSound(int) {}
 
@@ -323,28 +352,12 @@ int TitleHouseStateLogic(CDynamic* pObj) {
       pLogic->SetState(kGrowStart);
       break;
     case kGrowStart:
-      StartStep(pLogic, 300, kGrow);
       TitlePlayStateSound(int(v[V_MEMO]));
       [[fallthrough]];
     case kGrow:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 1, 20));
-        break;
-      }
-      pSprite->SetImage(20);
-      pLogic->SetState(kSettleStart);
-      break;
     case kSettleStart:
-      StartStep(pLogic, 125, kSettle);
-      [[fallthrough]];
     case kSettle:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 19, 12));
-        break;
-      }
-      pSprite->SetImage(12);
+      if (!TitlePopIn(pSprite, pLogic, 12)) break;
       for (const Reminder& r : kReminders)
         if (int(v[V_MEMO]) == r.nState) pSprite->SetAni(r.sAni, 0);
       pLogic->SetState(kShow);

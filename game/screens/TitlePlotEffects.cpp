@@ -12,6 +12,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
 #include "game/hints/Sounds.h"
+#include "game/screens/TitleHouseSprites.h"
 #include "game/screens/TitleMapMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "game/sim/SpriteSteps.h"
@@ -24,11 +25,10 @@ namespace {
 
 const int kEffectDepth = 1890;
 const RECT kTruckClip = {0, 0, 1023, 664};
-const RECT kGlowClip = {0, 35, 1023, 635};
 
 // Truck states and words (5 and 6 hold the timed steps).
 const DWORD kMakeRoute = 38005, kDrive = 38006;
-enum { V_TRAIL, V_LEAD, V_Y0, V_FIRST, V_LAST, V_MODEL = 7, V_COLOR };
+enum { V_TRAIL, V_LEAD, V_Y0 };
 // Words the generic trail logic reads, and its shown state.
 const int kVarTrailStart = 66, kVarTrailEnd = 67;
 const DWORD kTrailState = 15;
@@ -37,7 +37,7 @@ const DWORD kTrailLifeMs = 125, kTrailFirstMs = 100, kTrailEveryMs = 20;
 const int kVarFadeStart = 68, kVarFadeEnd = 69;
 
 const DWORD kGrowStart = 38001, kGrow = 38002, kSettleStart = 38003, kSettle = 38004;
-const DWORD kFadeInStart = 12041, kFadeIn = 12042, kFadeOutStart = 12049, kFadeOut = 12050;
+const DWORD kFadeOutStart = 12049, kFadeOut = 12050;
 
 CTrov* Trov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
 
@@ -60,10 +60,7 @@ ModelRect RectOf(const CTitleMapPlot* pPlot) {
 
 CSprite* AddGlow(CTitleMapPlot* pPlot, const char* sLogic, int nColor) {
   CSprite* p = AddEffect(TITLE_EFFECT_SPRITE_ID, pPlot->GetMapX(), pPlot->GetMapY(), 0, sLogic, pPlot, 0);
-  if (p && p->GetLogic()) {
-    p->GetLogic()->m_aryVars[V_MODEL] = DWORD(pPlot->GetHouseModel());
-    p->GetLogic()->m_aryVars[V_COLOR] = DWORD(nColor);
-  }
+  PlotLogics_SetGlow(p, pPlot->GetHouseModel(), nColor);
   return p;
 }
 
@@ -108,26 +105,10 @@ int RunPopUp(CDynamic* pObj, bool bRent) {
       pLogic->SetState(kGrowStart);
       break;
     case kGrowStart:
-      StartStep(pLogic, 300, kGrow);
-      [[fallthrough]];
     case kGrow:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 1, 20));
-        break;
-      }
-      pSprite->SetImage(20);
-      pLogic->SetState(kSettleStart);
-      break;
     case kSettleStart:
-      StartStep(pLogic, 125, kSettle);
-      [[fallthrough]];
     case kSettle:
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 19, 10));
-        break;
-      }
-      pSprite->SetImage(10);
+      if (!TitlePopIn(pSprite, pLogic, 10)) break;
       pLogic->SetState(kFadeOutStart);
       pLogic->SetTimeDelay(500);
       break;
@@ -142,52 +123,6 @@ int RunPopUp(CDynamic* pObj, bool bRent) {
       }
       AlphaOn(pSprite, Ramp(pLogic, 0, 255));
       pSprite->SetY(Ramp(pLogic, int(pLogic->m_aryVars[V_Y0]), int(pLogic->m_aryVars[V_Y0]) - 30));
-      break;
-  }
-  return 1;
-}
-
-// A glow under the house: 500 ms in, 1500 ms held, 500 ms out.
-int RunGlow(CDynamic* pObj, const char* sKind, bool bPaint) {
-  CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
-  CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
-  if (!pLogic) return 0;
-  DWORD* v = pLogic->m_aryVars;
-  if (pLogic->GetState() == 0) {
-    char sSet[160];
-    snprintf(sSet, sizeof(sSet), "%s_HOUSE%i_%s", g_TitleMapMgr.GetHouseImageSet(), int(v[V_MODEL]), sKind);
-    if (bPaint)
-      pSprite->SetImage(sSet, int(v[V_COLOR]));
-    else
-      pSprite->SetImage(sSet);
-    if (bPaint || sKind[0] == 'L') pSprite->SetClipRect(kGlowClip);
-    Hide(pSprite);
-    pLogic->SetState(kFadeInStart);
-  }
-  switch (pLogic->GetState()) {
-    case kFadeInStart:
-      StartStep(pLogic, 500, kFadeIn);
-      [[fallthrough]];
-    case kFadeIn:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        AlphaOn(pSprite, Ramp(pLogic, 255, 0));
-        break;
-      }
-      AlphaOff(pSprite);
-      pLogic->SetState(kFadeOutStart);
-      pLogic->SetTimeDelay(1500);
-      break;
-    case kFadeOutStart:
-      StartStep(pLogic, 500, kFadeOut);
-      [[fallthrough]];
-    case kFadeOut:
-      if (StepDone(pLogic)) {
-        pSprite->Remove();
-        break;
-      }
-      AlphaOn(pSprite, Ramp(pLogic, 0, 255));
-      Show(pSprite);
       break;
   }
   return 1;
@@ -361,9 +296,17 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj) {
 
 int TitlePlotCollectRentAniLogic(CDynamic* pObj) { return RunPopUp(pObj, true); }
 int TitlePlotSoldAniLogic(CDynamic* pObj) { return RunPopUp(pObj, false); }
-int TitlePlotGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "UPGRADE", false); }
-int TitlePlotPaintGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "PAINTGLOW", true); }
-int TitlePlotLandscapeGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "LANDSCAPEGLOW", false); }
+// The glows are the play map's, on the title's house sets; the upgrade glow
+// is not clipped.
+int TitlePlotGlowLogic(CDynamic* pObj) {
+  return PlotLogics_RunGlow(pObj, g_TitleMapMgr.GetHouseImageSet(), "UPGRADE", false, false);
+}
+int TitlePlotPaintGlowLogic(CDynamic* pObj) {
+  return PlotLogics_RunGlow(pObj, g_TitleMapMgr.GetHouseImageSet(), "PAINTGLOW", true, true);
+}
+int TitlePlotLandscapeGlowLogic(CDynamic* pObj) {
+  return PlotLogics_RunGlow(pObj, g_TitleMapMgr.GetHouseImageSet(), "LANDSCAPEGLOW", false, true);
+}
 
 void TitlePlotEffects_Register(bool bOn) {
   const struct {

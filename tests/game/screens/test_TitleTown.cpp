@@ -662,4 +662,31 @@ TEST_F(TitleTownTest, TheUpgradeGlowFadesInHoldsAndFadesOut) {
   EXPECT_EQ(nullptr, m_Trov.GetDynamicMgr()->GetSpriteFromBrand(dwBrand)) << "gone after 500 + 1500 + 500 ms";
 }
 
+TEST_F(TitleTownTest, TheRentIconPopsUpHoldsThenRisesAndFades) {
+  UseFiles("[Plots]\nNumPlots=2\n" + PlotSection(1, 300, 300) + PlotSection(2, 600, 300),
+           "[Player Plots]\nHouseModel2=1\nHouseModel24=1\n");
+  EnterTitle();
+  CTitleMapPlot* pHouse = Plot(0)->GetHouseModel() == 2 ? Plot(0) : Plot(1);
+  CTitleMapPlot* pPark = pHouse == Plot(0) ? Plot(1) : Plot(0);
+  EXPECT_FALSE(pPark->DoCollectRentAni()) << "a park pays no rent";
+  pHouse->SetStateTime(6000);
+  ASSERT_TRUE(pHouse->DoCollectRentAni());
+  EXPECT_EQ(0u, pHouse->GetStateTime()) << "the next rent waits its time again";
+  CSprite* pIcon = m_Trov.GetDynamicMgr()->GetSpriteFromID(TITLE_EFFECT_SPRITE_ID, "TitlePlotCollectRentAniLogic");
+  ASSERT_NE(nullptr, pIcon);
+  const DWORD dwBrand = pIcon->GetBrand();
+  Run(25);
+  EXPECT_EQ(pHouse->GetMapY(), pIcon->GetY());
+  Run(475);
+  EXPECT_EQ(10, pIcon->GetImageNum()) << "popped in and settled";
+  EXPECT_FALSE(pIcon->IsDrawFlagSet(VISUAL_ALPHA));
+  Run(400);
+  EXPECT_EQ(pHouse->GetMapY(), pIcon->GetY()) << "held for 500 ms";
+  Run(325);
+  EXPECT_TRUE(pIcon->IsDrawFlagSet(VISUAL_ALPHA)) << "fading";
+  EXPECT_LT(pIcon->GetY(), pHouse->GetMapY() - 10) << "rising";
+  Run(300);
+  EXPECT_EQ(nullptr, m_Trov.GetDynamicMgr()->GetSpriteFromBrand(dwBrand));
+}
+
 }  // namespace
