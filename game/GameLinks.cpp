@@ -23,6 +23,7 @@
 #include "game/screens/DialogUtils.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
+#include "game/screens/TitleTown.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
@@ -119,15 +120,12 @@ class CProgramLogicLinks : public CLogicLinks {
 class CProgramTitleLinks : public CTitleLinks {
  public:
   // The title town.
-  bool InitTown() override {
-    Missing("The title town");
-    return false;
-  }
-  void TermTown() override {}
-  void UpdateTown() override {}
-  void DrawTown(bool) override {}
-  void TownOnScreenChange() override {}
-  void TownOnRestore() override {}
+  bool InitTown() override { return TitleTown_Init(); }
+  void TermTown() override { TitleTown_Term(); }
+  void UpdateTown() override { TitleTown_Update(); }
+  void DrawTown(bool bForce) override { TitleTown_Draw(bForce); }
+  void TownOnScreenChange() override { TitleTown_OnScreenChange(); }
+  void TownOnRestore() override { TitleTown_OnRestore(); }
 
   // Music.
   bool PlayTitleMusic() override {

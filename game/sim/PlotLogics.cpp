@@ -417,20 +417,19 @@ int RunParticle(CDynamic* pObj, bool bStar) {
 
 const DWORD kFadeInStart = 12041, kFadeIn = 12042, kFadeOutStart = 12049, kFadeOut = 12050;
 
-int RunGlow(CDynamic* pObj, const char* sKind, bool bPaint) {
+int RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, bool bClip) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
   CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
   if (!pLogic) return 0;
   if (pLogic->GetState() == 0) {
     char sSet[128];
-    const char* sBase = g_MapMgr.GetHouseImageSet();
     snprintf(sSet, sizeof(sSet), "%s_HOUSE%i_%s", sBase ? sBase : "", int(pLogic->m_aryVars[V_MODEL]), sKind);
     if (bPaint)
       pSprite->SetImage(sSet, int(pLogic->m_aryVars[V_COLOR]));
     else
       pSprite->SetImage(sSet);
     Hide(pSprite);
-    pSprite->SetClipRect(kPlayClip);
+    if (bClip) pSprite->SetClipRect(kPlayClip);
     pLogic->SetState(kFadeInStart);
   }
   switch (pLogic->GetState()) {
@@ -467,9 +466,14 @@ int RunGlow(CDynamic* pObj, const char* sKind, bool bPaint) {
 
 int PlotStarLogic(CDynamic* pObj) { return RunParticle(pObj, true); }
 int PlotFlowerLogic(CDynamic* pObj) { return RunParticle(pObj, false); }
-int PlotGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "UPGRADE", false); }
-int PlotPaintGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "PAINTGLOW", true); }
-int PlotLandscapeGlowLogic(CDynamic* pObj) { return RunGlow(pObj, "LANDSCAPEGLOW", false); }
+int PlotGlowLogic(CDynamic* pObj) { return RunGlow(pObj, g_MapMgr.GetHouseImageSet(), "UPGRADE", false, true); }
+int PlotPaintGlowLogic(CDynamic* pObj) { return RunGlow(pObj, g_MapMgr.GetHouseImageSet(), "PAINTGLOW", true, true); }
+int PlotLandscapeGlowLogic(CDynamic* pObj) {
+  return RunGlow(pObj, g_MapMgr.GetHouseImageSet(), "LANDSCAPEGLOW", false, true);
+}
+int PlotLogics_RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, bool bClip) {
+  return RunGlow(pObj, sBase, sKind, bPaint, bClip);
+}
 
 void PlotLogics_SetGlow(CSprite* pSprite, int nModel, int nColor) {
   if (!pSprite || !pSprite->GetLogic()) return;

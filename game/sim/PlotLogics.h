@@ -41,6 +41,10 @@ int PlotFlowerLogic(CDynamic* pObj);
 int PlotGlowLogic(CDynamic* pObj);
 int PlotPaintGlowLogic(CDynamic* pObj);
 int PlotLandscapeGlowLogic(CDynamic* pObj);
+// A glow's steps for the house sets of sBase ("<sBase>_HOUSE<model>_<sKind>",
+// at the paint colour with bPaint): 500 ms in, 1500 ms held, 500 ms out;
+// bClip keeps it within the play area.
+int PlotLogics_RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, bool bClip);
 // The model and paint colour a glow shows.
 void PlotLogics_SetGlow(CSprite* pSprite, int nModel, int nColor);
 // Fills the game's logic registry with the plot logics, the house sprite

@@ -1,0 +1,152 @@
+// The program itself on the title: the town behind the title is drawn from
+// the content pack, and after some seconds of its autoplay the town has
+// changed on the screen (a truck, a building site, a new house), while the
+// buttons' strip below the town stays as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/XEvents.h"
+#include "tests/support/TestEnv.h"
+
+using namespace gwtest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window's picture, 1024 x 768 RGB.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+  void Save(const std::string& sPath) const {
+    FILE* f = fopen(sPath.c_str(), "wb");
+    if (!f) return;
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    fwrite(rgb.data(), 1, rgb.size(), f);
+    fclose(f);
+  }
+};
+
+Picture Grab(Display* pDisplay, Window w) {
+  Picture pic;
+  XWindowAttributes attr{};
+  if (!XGetWindowAttributes(pDisplay, w, &attr)) return pic;
+  XImage* img = XGetImage(pDisplay, w, 0, 0, attr.width, attr.height, AllPlanes, ZPixmap);
+  if (!img) return pic;
+  pic.w = attr.width;
+  pic.h = attr.height;
+  pic.rgb.resize(size_t(pic.w) * pic.h * 3);
+  for (int y = 0; y < pic.h; y++)
+    for (int x = 0; x < pic.w; x++) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char* q = &pic.rgb[(size_t(y) * pic.w + x) * 3];
+      q[0] = (p >> 16) & 0xFF;
+      q[1] = (p >> 8) & 0xFF;
+      q[2] = p & 0xFF;
+    }
+  XDestroyImage(img);
+  return pic;
+}
+
+// Pixels that differ clearly between two pictures within rows y0..y1-1.
+int Changed(const Picture& a, const Picture& b, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = 0; x < a.w; x++) {
+      const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) n++;
+    }
+  return n;
+}
+
+void Keep(const Picture& pic, const char* sName) {
+  const char* sDir = std::getenv("GW_SHOTS");
+  if (sDir && pic.w) pic.Save(std::string(sDir) + "/" + sName + ".ppm");
+}
+
+TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  TempDir config, data;
+  ASSERT_EQ(0, mkdir((config.Path() + "/GABLEWOOD2").c_str(), 0700));
+  ASSERT_TRUE(WriteFile(config.Path() + "/GABLEWOOD2/preferences", "Display:FullScreen=0\nInternal:EnableLogging=1\n"));
+  const std::string sLog = data.Path() + "/GABLEWOOD2/GABLEWOOD2.log";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    unsetenv("GABLEWOOD2_RESOURCES");
+    execl(GW_GAME_PROGRAM, GW_GAME_PROGRAM, (char*)nullptr);
+    _exit(127);
+  }
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{pid};
+
+  // The logo, then the title with its town.
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  std::string sText;
+  while (Clock::now() < deadline) {
+    if (ReadFile(sLog, sText) && sText.find("The title town is up") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(std::string::npos, sText.find("The title town is up with 14 plots")) << "no town on the title";
+  EXPECT_EQ(std::string::npos, sText.find("title town could not be set up"));
+
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  Window w = 0;
+  while (!w && Clock::now() < deadline) {
+    w = x.FindOfProcess(pid);
+    if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(0u, w);
+  Display* pDisplay = XOpenDisplay(nullptr);
+  ASSERT_NE(nullptr, pDisplay);
+  // After the title's reveal and the logo's drop.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const Picture first = Grab(pDisplay, w);
+  std::this_thread::sleep_for(std::chrono::seconds(14));
+  const Picture later = Grab(pDisplay, w);
+  XCloseDisplay(pDisplay);
+  Keep(first, "title_town_first");
+  Keep(later, "title_town_later");
+  ASSERT_EQ(1024, first.w);
+  ASSERT_EQ(768, first.h);
+  ASSERT_EQ(first.w, later.w);
+
+  // The town is drawn: the lots' green and the houses' walls, not the sky
+  // of an empty picture, fill the rows of the town.
+  int nLight = 0;
+  for (int x0 = 60; x0 < 1000; x0 += 4) {
+    const unsigned char* p = first.At(x0, 380);
+    if (p[0] > 200 && p[1] > 200 && p[2] > 180) nLight++;
+  }
+  EXPECT_GT(nLight, 10) << "house walls along the back row";
+  // Within seconds something was built, demolished, painted or driven to.
+  EXPECT_GT(Changed(first, later, 270, 632), 800) << "the town did not change by itself";
+  EXPECT_EQ(std::string::npos, sText.find("Segmentation"));
+  ASSERT_EQ(0, waitpid(pid, nullptr, WNOHANG)) << "the game ended on its own";
+}
+
+}  // namespace
