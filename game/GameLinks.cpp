@@ -10,6 +10,7 @@
 #include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
+#include "game/hints/PatNum.h"
 #include "game/hints/Person.h"
 #include "game/play/HouseNumbers.h"
 #include "game/play/PlayGoals.h"
@@ -112,7 +113,9 @@ class CProgramLogicLinks : public CLogicLinks {
   void AddWorkers(int n) override { g_Player.AddWorkers(n); }
   bool IsWorkerTalking() override { return g_Worker.IsTalking(); }
   bool IsWorkerAppear() override { return g_Worker.IsAppear(); }
-  void SetNumber(CPatNum*, int, bool) override { Missing("Pattern numbers"); }
+  void SetNumber(CPatNum* pNumber, int nValue, bool bForce) override {
+    if (pNumber) pNumber->SetNumber(nValue, bForce);
+  }
 };
 
 // The title's neighbours. Each group is filled in by the part that owns it;

@@ -2,6 +2,7 @@
 // list, then everything happens in Game_Main (game/app).
 #include "game/GameLinks.h"
 #include "game/app/GameApp.h"
+#include "game/hints/Effects.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/TipMgr.h"
@@ -14,6 +15,7 @@
 #include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/TopBar.h"
+#include "game/screens/PopupTipState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/ModeMgr.h"
@@ -37,5 +39,7 @@ int main() {
   BarMenu_RegisterPlotMenus();
   BarMenuRes_Register();
   ModeLogics_Install();
+  Effects_Register();
+  PopupTip_Register();
   return Game_Main();
 }

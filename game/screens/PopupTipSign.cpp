@@ -1,0 +1,275 @@
+#include "game/screens/PopupTipSign.h"
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Logic.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/core/Visual.h"
+#include "game/app/BaseState.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/LogicLinks.h"
+#include "game/app/SpriteUtils.h"
+#include "game/hints/Sounds.h"
+#include "game/play/PlayState.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
+#include "platform/WinInput.h"
+
+namespace {
+
+CZepGuiMgr* s_pGui = nullptr;
+
+const int kButtonZ = 2220;
+const int kButtonFlags = 640;
+const int kButtonY = 335;
+// The sign is unseen above this line: it slides out from under the top bar.
+const int kClipTop = 178;
+const DWORD kWaitMs = 250;
+const DWORD kSlideMs = 750;
+const DWORD kDeafMs = 650;
+const DWORD kFadeOutMs = 500;
+const DWORD kButtonsFadeInMs = 300;
+
+// The sign logic's words.
+enum { kVarRemembered = 1, kVarStartY = 2, kVarSound = 5, kVarStart = 66, kVarEnd = 67 };
+// The arrow logic's words.
+enum { kVarDir = 0, kVarBobTimer = 3, kVarBobPhase = 4, kVarBobSteps = 5 };
+
+const DWORD kArrowFadeInAfterMs = 450;
+const DWORD kArrowFadeInMs = 350;
+const DWORD kArrowFadeOutMs = 275;
+const DWORD kArrowBobMs = 50;
+const DWORD kArrowBobSteps = 5;
+
+int Scale(DWORD t0, DWORD t1, int a, int b) {
+  return int(Utils_ScaleToRange(int64_t(t0), int64_t(t1), int64_t(a), int64_t(b), int64_t(g_dwGameTime)));
+}
+
+BYTE Alpha(int n) { return BYTE(n < 0 ? 0 : n > 255 ? 255 : n); }
+
+CZepGuiMgr* Gui() {
+  if (s_pGui) return s_pGui;
+  return g_pPlayState ? g_pPlayState->GetZepGui() : nullptr;
+}
+
+CSprite* SpriteOf(DWORD dwID) {
+  CDynamicMgr* pDyn = g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr;
+  return pDyn ? pDyn->GetSpriteFromID(dwID) : nullptr;
+}
+
+bool PlayerDone() {
+  const bool bLinks = g_pLogicLinks && (g_pLogicLinks->IsLeftClick() || g_pLogicLinks->IsGuiButtonClick() ||
+                                        g_pLogicLinks->GetPlaySubState() != PLAYSUB_PLAY);
+  return bLinks || macIsKeyDown(32);
+}
+
+// The way an arrow of each keypad direction points (y down).
+void DirVector(int nDir, int& dx, int& dy) {
+  static const int s_aVec[10][2] = {{0, 0},  {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
+                                    {0, 0},  {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
+  dx = dy = 0;
+  if (nDir >= 0 && nDir <= 9) {
+    dx = s_aVec[nDir][0];
+    dy = s_aVec[nDir][1];
+  }
+}
+
+}  // namespace
+
+void PopupTipSign_SetGui(CZepGuiMgr* pGui) { s_pGui = pGui; }
+
+void PopupTip_AddButtons(bool bFadeIn) {
+  CZepGuiMgr* pGui = Gui();
+  if (!pGui || !g_pTrov) return;
+  const struct {
+    int nID, x, nCommand;
+    const char* sSet;
+  } kButtons[] = {{POPUPSIGN_OK_ID, 130, POPUPSIGN_OK_CMD, "GAME_POPUPS_BUTTONS_OK"},
+                  {POPUPSIGN_DISABLE_ID, 270, POPUPSIGN_DISABLE_CMD, "GAME_POPUPS_BUTTONS_DISABLE"}};
+  for (const auto& b : kButtons) {
+    auto* pCtrl = new CZepGuiTrov32SpriteButtonCtrl;
+    if (!pCtrl->Init(b.nID, b.x, kButtonY, kButtonZ, b.nCommand, g_pTrov, b.sSet, kButtonFlags) ||
+        !pGui->AddControl(pCtrl, true)) {
+      Utils_LogTrace("Popup tip sign: the button %i (%s) could not be made\n", b.nID, b.sSet);
+      delete pCtrl;
+    }
+  }
+  if (bFadeIn) PopupTip_FadeButtons(255);
+}
+
+void PopupTip_RemoveButtons() {
+  CZepGuiMgr* pGui = Gui();
+  if (!pGui) return;
+  pGui->RemoveControl(POPUPSIGN_OK_ID);
+  pGui->RemoveControl(POPUPSIGN_DISABLE_ID);
+}
+
+void PopupTip_FadeButtons(int nAlpha) {
+  for (DWORD id : {POPUPSIGN_OK_ID, POPUPSIGN_DISABLE_ID})
+    if (CSprite* p = SpriteOf(id)) {
+      p->SetAlphaValue(Alpha(nAlpha));
+      p->SetDrawFlag(VISUAL_ALPHA);
+    }
+}
+
+void PopupTip_FadeInButtonsFinish() {
+  for (DWORD id : {POPUPSIGN_OK_ID, POPUPSIGN_DISABLE_ID})
+    if (CSprite* p = SpriteOf(id)) {
+      p->SetAlphaValue(0);
+      p->ClearDrawFlag(VISUAL_ALPHA);
+    }
+}
+
+void PopupTip_RemoveArrows() {
+  CDynamicMgr* pDyn = g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr;
+  if (!pDyn) return;
+  for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+    if (p->GetID() == POPUPARROW_SPRITE_ID && p->GetLogic()) p->GetLogic()->SetState(POPUPARROW_FADEOUT_START);
+}
+
+int PopupTipSignLogic(CDynamic* pObj) {
+  CSprite* pSign = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+  if (!pSign || !pLogic) return 1;
+  DWORD* v = pLogic->m_aryVars;
+  const DWORD dwNow = g_dwGameTime;
+  switch (pLogic->GetState()) {
+    case 0:
+      pSign->SetX(POPUPSIGN_X);
+      pSign->SetY(POPUPSIGN_START_Y);
+      pSign->SetClipRect(0, kClipTop, 1023, 767);
+      pSign->SetImage("GAME_POPUPS_SIGN", 1);
+      v[kVarRemembered] = dwNow;
+      pLogic->SetState(POPUPSIGN_SLIDE_START);
+      break;
+    case POPUPSIGN_SLIDE_START:
+      v[kVarStartY] = DWORD(pSign->GetY());
+      v[kVarStart] = dwNow + kWaitMs;
+      v[kVarEnd] = dwNow + kWaitMs + kSlideMs;
+      v[kVarSound] = 0;
+      pLogic->SetState(POPUPSIGN_SLIDE);
+      break;
+    case POPUPSIGN_SLIDE:
+      if (dwNow < v[kVarStart]) break;
+      if (v[kVarSound] == 0) {
+        Sounds_PopupTipSignSlideIn();
+        v[kVarSound] = 1;
+      }
+      pSign->SetY(Scale(v[kVarStart], v[kVarEnd], int(v[kVarStartY]), POPUPSIGN_REST_Y));
+      if (dwNow >= v[kVarEnd]) {
+        Sounds_PopupTipSignSlideStop();
+        pSign->SetY(POPUPSIGN_REST_Y);
+        v[kVarRemembered] = dwNow;
+        PopupTip_AddButtons(false);
+        pLogic->SetState(POPUPSIGN_SHOWN);
+      }
+      break;
+    case POPUPSIGN_SHOWN:
+      if (dwNow >= v[kVarRemembered] + kDeafMs && PlayerDone()) pLogic->SetState(POPUPSIGN_CLOSE);
+      break;
+    case POPUPSIGN_CLOSE:
+    case POPUPSIGN_FADE_START:
+      PopupTip_RemoveArrows();
+      v[kVarStart] = dwNow;
+      v[kVarEnd] = dwNow + kFadeOutMs;
+      Sounds_PopupTipSignFadeOut();
+      PopupTip_RemoveButtons();
+      pLogic->SetState(POPUPSIGN_FADE);
+      break;
+    case POPUPSIGN_FADE: {
+      const int a = Scale(v[kVarStart], v[kVarEnd], 0, 255);
+      pSign->SetAlphaValue(Alpha(a));
+      pSign->SetDrawFlag(VISUAL_ALPHA);
+      PopupTip_FadeButtons(a);
+      if (dwNow < v[kVarEnd]) break;
+      pLogic->SetState(POPUPSIGN_REMOVE);
+      [[fallthrough]];
+    }
+    case POPUPSIGN_REMOVE:
+      g_dwLastTipTime = dwNow;
+      pSign->Remove();
+      PopupTip_RemoveButtons();
+      PopupTip_RemoveArrows();
+      break;
+    case POPUPSIGN_BUTTONS_FADEIN_START:
+      PopupTip_AddButtons(true);
+      v[kVarStart] = dwNow;
+      v[kVarEnd] = dwNow + kButtonsFadeInMs;
+      pLogic->SetState(POPUPSIGN_BUTTONS_FADEIN);
+      break;
+    case POPUPSIGN_BUTTONS_FADEIN:
+      PopupTip_FadeButtons(Scale(v[kVarStart], v[kVarEnd], 255, 0));
+      if (dwNow >= v[kVarEnd]) {
+        PopupTip_FadeInButtonsFinish();
+        v[kVarRemembered] = dwNow;
+        pLogic->SetState(POPUPSIGN_SHOWN);
+      }
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int PopupTipArrowLogic(CDynamic* pObj) {
+  CSprite* pArrow = dynamic_cast<CSprite*>(pObj);
+  CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+  if (!pArrow || !pLogic) return 1;
+  DWORD* v = pLogic->m_aryVars;
+  const DWORD dwNow = g_dwGameTime;
+  switch (pLogic->GetState()) {
+    case 0:
+      pArrow->SetFlag(DYN_NOHITTEST);
+      pArrow->SetAni("GAME_CYCLE100", 0);
+      pArrow->SetAlphaValue(255);
+      pArrow->SetDrawFlag(VISUAL_ALPHA);
+      pLogic->SetTimeDelay(kArrowFadeInAfterMs);
+      v[kVarBobTimer] = v[kVarBobPhase] = v[kVarBobSteps] = 0;
+      pLogic->SetState(POPUPARROW_FADEIN_START);
+      break;
+    case POPUPARROW_FADEIN_START:
+      v[kVarStart] = dwNow;
+      v[kVarEnd] = dwNow + kArrowFadeInMs;
+      pLogic->SetState(POPUPARROW_FADEIN);
+      break;
+    case POPUPARROW_FADEIN:
+      pArrow->SetAlphaValue(Alpha(Scale(v[kVarStart], v[kVarEnd], 255, 0)));
+      if (dwNow >= v[kVarEnd]) {
+        pArrow->ClearDrawFlag(VISUAL_ALPHA);
+        pLogic->SetState(POPUPARROW_SHOWN);
+      }
+      break;
+    case POPUPARROW_SHOWN:
+      pArrow->UpdateAni();
+      if (Utils_UpdateCountdownTimer(v[kVarBobTimer], kArrowBobMs)) {
+        // Six pixels out along the arrow, six back, and so on.
+        const DWORD dwPhase = v[kVarBobPhase];
+        if (v[kVarBobSteps] == kArrowBobSteps) {
+          v[kVarBobSteps] = 0;
+          v[kVarBobPhase] = dwPhase ? 0 : 1;
+        } else {
+          v[kVarBobSteps]++;
+        }
+        int dx = 0, dy = 0;
+        DirVector(int(v[kVarDir]), dx, dy);
+        const int nSign = dwPhase == 1 ? 1 : -1;
+        pArrow->SetX(pArrow->GetX() + nSign * dx);
+        pArrow->SetY(pArrow->GetY() + nSign * dy);
+      }
+      break;
+    case POPUPARROW_FADEOUT_START:
+      v[kVarStart] = dwNow;
+      v[kVarEnd] = dwNow + kArrowFadeOutMs;
+      pLogic->SetState(POPUPARROW_FADEOUT);
+      break;
+    case POPUPARROW_FADEOUT:
+      pArrow->SetAlphaValue(Alpha(Scale(v[kVarStart], v[kVarEnd], 0, 255)));
+      pArrow->SetDrawFlag(VISUAL_ALPHA);
+      if (dwNow >= v[kVarEnd]) pArrow->Remove();
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
