@@ -558,10 +558,13 @@ bool CContentBuilder::AddOverviewSheetJob() {
   std::map<std::string, const Job*> byPath;
   for (const Job& job : m_Jobs) byPath[job.sPath] = &job;
   std::string sKey = "overview 2\n";
+  int nFound = 0;
   for (const std::string& sItem : items) {
     auto it = byPath.find("tree/" + sItem);
+    if (it != byPath.end()) nFound++;
     sKey += sItem + "=" + (it == byPath.end() ? std::string("-") : it->second->sKey) + "\n";
   }
+  if (nFound == 0) return true;  // a pack without models, maps or people
   std::string sTree = Work("tree/");
   AddJob("sheets/OVERVIEW.png", sKey, [=](std::string& sBytes, std::string& sError) {
     std::vector<CArtRenderer::SheetEntry> entries;
