@@ -17,6 +17,7 @@
 #include "game/screens/QuitState.h"
 #include "game/screens/UserNameState.h"
 #include "game/screens/TitleState.h"
+#include "game/screens/CasualBoxes.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void Screens_Register() {
   Logics_SetFunction("GlobeTrophyLogic", GlobeTrophyLogic);
   Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
   Title_Register();
+  CasualBoxes_Register();
 }
 
 void Screens_Unregister() {
@@ -68,4 +70,5 @@ void Screens_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
   for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
   Title_Unregister();
+  CasualBoxes_Unregister();
 }
