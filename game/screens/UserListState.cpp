@@ -107,8 +107,9 @@ bool CUserListState::CreateButtonImage(CImage* pImage, int nFrame, bool bSelecte
     dwColour = 0xFFFFFF;
     nHeight += 50;
   }
-  return ZepDrawText(pImage->GetSurface(), sName, rc, "Primary", 0, nHeight, dwColour, 255, 1, 1, 0, 200, 0, 0x800,
-                     0);
+  // A name the font cannot draw leaves the bar plain.
+  ZepDrawText(pImage->GetSurface(), sName, rc, "Primary", 0, nHeight, dwColour, 255, 1, 1, 0, 200, 0, 0x800, 0);
+  return true;
 }
 
 bool CUserListState::UpdateUserButton(CUser* pUser, int nIndex, bool bSelected) {
