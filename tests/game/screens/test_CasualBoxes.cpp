@@ -427,6 +427,14 @@ TEST_F(CasualBoxesTest, CasualSelectLockedMapExplainsOpenMapStartsIt) {
 TEST_F(CasualBoxesTest, CasualSelectSeventhUnlockOpensAllMapsEscAndMenuLeadToTheTitle) {
   EnterCasualSelect();
   Posted();
+  // A developer's click on the title sign is one unlock click; a player's
+  // is nothing.
+  for (bool bDev : {false, true}) {
+    g_bDevMode = bDev;
+    ClickAt(Cur(), 179, 66);
+    EXPECT_EQ(Posted(), bDev ? std::vector<std::string>{"45239 0"} : std::vector<std::string>{}) << bDev;
+  }
+  g_bDevMode = false;
   for (int i = 1; i <= 6; i++) g_GameMgr.OnCommand(0, ENDLESSCMD_UNLOCK, 0);
   EXPECT_TRUE(Posted().empty());
   EXPECT_EQ(g_User.GetCasualLevelStatus(6), 0);
