@@ -62,6 +62,13 @@ class CasualWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     g_GameApp.Term();
+    // The next test's engine is new: its first sprite button registers the
+    // buttons' logic again, as in a program of its own.
+    CZepGuiTrov32SpriteButtonCtrl::bOneShot = true;
+    // A casual game leaves its mode and map behind.
+    g_nPlayMode = 0;
+    g_nStartLevel = 1;
+    g_nLevel = 1;
     gwtest::IgnoreRealPointerAndFocus(false);
     TipArrowLogic_Unregister();
     PlayState_Unregister();
@@ -194,11 +201,28 @@ TEST_F(CasualWindowTest, TheTitleLeadsThroughTheModeBoxToTheMapSelectWhereAMapSt
   ASSERT_NE(CTitleState::GetGui().GetControlFromID(TITLECMD_CASUAL), nullptr);
 
   m_Clock.SetAutoAdvance(1);
+  // With progress the career button opens the mode box (Select level
+  // alone, no save yet); Esc closes it.
+  Click(287, 711);
+  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
+  EXPECT_EQ(g_nPlayMode, 0);
+  Key(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(FramesUntil(GAMESTATE_TITLE));
+  for (int i = 0; i < 4; i++) Frame();
   Click(730, 711);
   ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
   Frame();
   const Shot mode = gwtest::CaptureWindow(GameWindow());
   Keep(mode, "mode_box_casual");
+  // Backspace closes the box with nothing chosen; the casual button opens
+  // it again.
+  Key(SDL_SCANCODE_BACKSPACE);
+  ASSERT_TRUE(FramesUntil(GAMESTATE_TITLE));
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(Cur(), (DWORD)GAMESTATE_TITLE);
+  Click(730, 711);
+  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
+  Frame();
   // New game (left of the centre) goes to the map select.
   Click(512 - 79, 384 + 30);
   ASSERT_TRUE(FramesUntil(GAMESTATE_ENDLESS));
