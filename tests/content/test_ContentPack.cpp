@@ -587,3 +587,85 @@ TEST(ContentPack, GameDecodersReadPicturesAndMusicAndLoopsJoin) {
   EXPECT_EQ(13, nLoops);
   printf("content: %d pictures and %d Ogg streams decoded, %d looping effects join\n", nPictures, nOggs, nLoops);
 }
+
+// Icons that mean different things look different, and the upgrade stars
+// show as many stars as the level (none at 0).
+TEST(ContentPack, IconsOfDifferentMeaningDifferAndUpgradeStarsShow) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  const char* aryIcons[] = {"BUYOFFER", "TAXES", "ROYALTYCHECK", "COLLECTRENT", "COLLECTRENT/GOLD", "COMPOUND",
+                            "DAMAGED", "MAIL", "HELPWANTED", "PARKDIRTY", "SOLD", "REJECTOFFER", "FORSALE/GOLD"};
+  std::map<std::string, std::string> seen;  // picture bytes -> icon
+  for (const char* sIcon : aryIcons) {
+    std::string sPath = std::string("GAME/IMAGES/HOUSES/ICONS/") + sIcon + "/12.PNG";
+    ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+    const std::string& s = pack.items[sPath];
+    auto it = seen.find(s);
+    EXPECT_TRUE(it == seen.end()) << sIcon << " looks exactly like " << (it == seen.end() ? "" : it->second);
+    seen[s] = sIcon;
+  }
+  // Opaque pixels per star picture: none at level 0, more with every level.
+  auto CountOpaque = [&](const std::string& sPath) {
+    const std::string& s = pack.items[sPath];
+    CKitImage image;
+    if (!image.Decode(reinterpret_cast<const BYTE*>(s.data()), DWORD(s.size()), 4)) return -1;
+    int n = 0;
+    for (long y = 0; y < long(image.GetHeight()); y++)
+      for (long x = 0; x < long(image.GetWidth()); x++)
+        if (image.GetPixelColor(x, y, true).rgbReserved > 128) n++;
+    return n;
+  };
+  for (const char* sSet : {"GAME/IMAGES/HOUSES/ICONS/UPGRADES/", "GAME/IMAGES/BAR/ICONS/UPGRADES/"}) {
+    int nLast = 0;
+    for (int nLevel = 1; nLevel <= 4; nLevel++) {
+      std::string sPath = sSet + std::to_string(nLevel) + ".PNG";
+      ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+      int n = CountOpaque(sPath);
+      EXPECT_GT(n, nLast + 20) << sPath << " shows no more stars than the level below";
+      nLast = n;
+    }
+  }
+  EXPECT_EQ(0, CountOpaque("GAME/IMAGES/HOUSES/ICONS/UPGRADES/0.PNG"));
+}
+
+// Clicks stay clicks, cash sounds are quick, and nothing that loops carries
+// a constant offset (it would thump at every start and stop).
+TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  auto Seconds = [&](const std::string& sPath) {
+    const std::string& s = pack.items[sPath];
+    return s.size() > 44 ? double(s.size() - 44) / (2.0 * 22050.0) : -1.0;
+  };
+  const struct {
+    const char* sPath;
+    double dMax;
+  } aryShort[] = {{"GAME/SOUNDS/BUTTONCLICK.WAV", 0.15},       {"GAME/SOUNDS/BADCLICK.WAV", 0.15},
+                  {"GAME/SOUNDS/TICK.WAV", 0.15},              {"GAME/SOUNDS/BAR/TABCLICK.WAV", 0.15},
+                  {"GAME/SOUNDS/BADBARBUTTONCLICK.WAV", 0.15}, {"GAME/SOUNDS/NUMBERCOUNTERTICK.WAV", 0.15},
+                  {"GAME/SOUNDS/RENTCOLLECT.WAV", 1.0},        {"GAME/SOUNDS/MONEYADD.WAV", 1.0},
+                  {"GAME/SOUNDS/HOUSE/COLLECTRENT1.WAV", 1.0}, {"GAME/SOUNDS/HOUSE/COLLECTRENT2.WAV", 1.0}};
+  for (const auto& row : aryShort) {
+    ASSERT_TRUE(pack.items.count(row.sPath)) << row.sPath;
+    double d = Seconds(row.sPath);
+    EXPECT_GT(d, 0.0) << row.sPath;
+    EXPECT_LE(d, row.dMax) << row.sPath;
+  }
+  int nLoops = 0;
+  for (const auto& kv : pack.items) {
+    if (!IsLooped(kv.first) || kv.second.size() <= 44) continue;
+    const int16_t* p = reinterpret_cast<const int16_t*>(kv.second.data() + 44);
+    size_t n = (kv.second.size() - 44) / 2;
+    double dSum = 0;
+    for (size_t i = 0; i < n; i++) dSum += p[i];
+    EXPECT_LE(std::abs(dSum / double(n) / 32768.0), 0.005) << kv.first;
+    nLoops++;
+  }
+  EXPECT_GT(nLoops, 0);
+}

@@ -302,7 +302,7 @@ bool CContentBuilder::AddSoundJobs() {
     }
     if (!vars.count("seed")) vars["seed"] = sPath;
     int nSerial = int(strtoul(Hash(sPath).substr(0, 7).c_str(), nullptr, 16));
-    AddJob("tree/" + sPath, "sound 2\n" + sLine, [=](std::string& sBytes, std::string& sError) {
+    AddJob("tree/" + sPath, "sound 3\n" + sLine, [=](std::string& sBytes, std::string& sError) {
       std::vector<float> samples;
       if (!CSynth::Render(vars, samples, sError)) return false;
       if (bWav) {
@@ -539,9 +539,50 @@ bool CContentBuilder::AddTownSheetJob() {
   return true;
 }
 
+bool CContentBuilder::AddOverviewSheetJob() {
+  // One sheet of what shapes the game's look: every building model, every
+  // map and every person.
+  std::vector<std::string> items;
+  for (int n = 0; n <= 30; n++) items.push_back("GAME/IMAGES/HOUSES/MODELS/NORMAL/HOUSE" + std::to_string(n) + "/0.PNG");
+  for (int n = 1; n <= 35; n++) {
+    char s[48];
+    snprintf(s, sizeof(s), "MAPS/IMAGES/BKGNDS/LEVEL%02d.PNG", n);
+    items.push_back(s);
+  }
+  std::error_code ec;
+  std::vector<std::string> people;
+  for (fs::directory_iterator d(Work("tree/GAME/IMAGES/PEOPLE"), ec), end; !ec && d != end; d.increment(ec))
+    if (d->is_directory()) people.push_back(d->path().filename().string());
+  std::sort(people.begin(), people.end());
+  for (const std::string& sName : people) items.push_back("GAME/IMAGES/PEOPLE/" + sName + "/1.PNG");
+  std::map<std::string, const Job*> byPath;
+  for (const Job& job : m_Jobs) byPath[job.sPath] = &job;
+  std::string sKey = "overview 2\n";
+  for (const std::string& sItem : items) {
+    auto it = byPath.find("tree/" + sItem);
+    sKey += sItem + "=" + (it == byPath.end() ? std::string("-") : it->second->sKey) + "\n";
+  }
+  std::string sTree = Work("tree/");
+  AddJob("sheets/OVERVIEW.png", sKey, [=](std::string& sBytes, std::string& sError) {
+    std::vector<CArtRenderer::SheetEntry> entries;
+    for (const std::string& sItem : items) {
+      CArtRenderer::SheetEntry e;
+      // The model, map or person: the folder of a frame, the name of a picture.
+      std::string sName = sItem.substr(0, sItem.size() - 4);
+      if (isdigit(static_cast<unsigned char>(sName.back()))) sName = sName.substr(0, sName.rfind('/'));
+      e.sLabel = sName.substr(sName.rfind('/') + 1);
+      if (!ReadFile(sTree + sItem, e.sPng)) continue;
+      entries.push_back(e);
+    }
+    return CArtRenderer::ContactSheet("Every building model, map and person", entries, sBytes, sError);
+  });
+  return true;
+}
+
 bool CContentBuilder::AddSheetJobs() {
   // One sheet per picture folder, made from the folder's finished pictures.
   if (!AddTownSheetJob()) return false;
+  if (!AddOverviewSheetJob()) return false;
   std::map<std::string, std::string> keys;
   for (const Job& job : m_Jobs) {
     if (job.sPath.size() < 4 || job.sPath.compare(job.sPath.size() - 4, 4, ".PNG") != 0) continue;

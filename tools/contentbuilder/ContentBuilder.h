@@ -47,6 +47,7 @@ class CContentBuilder {
   bool AddFontJobs();
   bool AddSheetJobs();
   bool AddTownSheetJob();
+  bool AddOverviewSheetJob();
   bool RunJobs(std::vector<Job>& jobs);
   bool RemoveStale();
   bool Pack();

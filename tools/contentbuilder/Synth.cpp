@@ -435,6 +435,33 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
     Thud(out, 95, 0.5, long((len - 0.15) * kRate), gain, rnd);
   } else if (voice == "cymbal") {
     Cymbal(out, length > 0 ? length : 2.0, 0, gain, rnd);
+  } else if (voice == "explosion") {
+    // A sharp crack, a body that small speakers still carry, and debris
+    // rattling down after it.
+    double len = length > 0 ? length : 1.1;
+    NoiseBand(out, 4200, 2000, 0.07, 0.0008, 0.3, 0, gain * 0.9, rnd);
+    Thud(out, Get(r, "f1", 70), len * 0.8, 0, gain * 0.8, rnd);
+    NoiseBand(out, 1100, 260, len * 0.7, 0.004, 0.6, 0, gain * 0.9, rnd);
+    for (int k = 0; k < 16; k++) {
+      double t = 0.12 + (len * 0.75) * rnd.Unit();
+      double p = t / len;
+      double f = 1400 + 2600 * rnd.Unit();
+      NoiseBand(out, f, f * 0.8, 0.02 + 0.03 * rnd.Unit(), 0.001, 0.4, long(t * kRate), gain * 0.35 * (1.0 - p), rnd);
+    }
+  } else if (voice == "applause") {
+    // Many hands: short bright claps at random, swelling in and dying away,
+    // over a soft wash of the crowd.
+    double len = length > 0 ? length : 2.5;
+    int nClaps = int(len * 70);
+    for (int k = 0; k < nClaps; k++) {
+      double t = (len - 0.05) * rnd.Unit();
+      double p = t / len;
+      double swell = std::min(1.0, t / 0.35) * (p > 0.6 ? std::max(0.0, (1.0 - p) / 0.4) : 1.0);
+      double f = 1100 + 1500 * rnd.Unit();
+      NoiseBand(out, f, f * 0.9, 0.012 + 0.018 * rnd.Unit(), 0.0004, 0.7, long(t * kRate),
+                gain * swell * (0.5 + 0.5 * rnd.Unit()), rnd);
+    }
+    NoiseBand(out, 1500, 1100, len, 0.3, 0.9, 0, gain * 0.12, rnd);
   } else if (voice == "tune") {
     Tune(out, r, rnd);
   } else if (voice == "birds") {
@@ -465,11 +492,22 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
     while (nLast > 1 && std::fabs(out.v[nLast - 1] * scale) < 0.002) nLast--;
     n = std::min(n, nLast + 220);
   }
+  // Whatever repeats is centred on zero: a constant offset would thump at
+  // every start and stop of the loop.
+  double mean = 0;
+  bool bRepeats = bLoop || voice == "tune" || voice == "birds";
+  if (bRepeats && n > 0) {
+    for (size_t i = 0; i < n; i++) mean += out.v[i];
+    mean /= double(n);
+  }
+  // A one-shot cut to its length fades out over up to 60 ms; one that ends
+  // on its own only needs a few milliseconds.
+  size_t nFade = (!bLoop && length > 0) ? std::max<size_t>(200, std::min<size_t>(n / 3, size_t(0.06 * kRate))) : 200;
   samples.resize(n);
   for (size_t i = 0; i < n; i++) {
-    double y = out.v[i] * scale;
-    if (!bLoop && voice != "tune" && voice != "birds") {
-      if (i + 200 > n) y *= double(n - i) / 200.0;
+    double y = (out.v[i] - mean) * scale;
+    if (!bRepeats) {
+      if (i + nFade > n) y *= double(n - i) / double(nFade);
     }
     samples[i] = float(std::max(-1.0, std::min(1.0, y)));
   }

@@ -5,7 +5,7 @@
 //   voice=marimba|pluck|chime|soft   notes="C5/0.1 E5+G5/0.2 -/0.1" (note or
 //                                    chord / step in seconds; '-' rests)
 //   voice=noise f1=HZ f2=HZ          a band of noise sweeping from f1 to f2
-//   voice=drumroll | cymbal | click | thud
+//   voice=drumroll | cymbal | click | thud | explosion | applause
 //   voice=tune bpm= bars= key= prog= lead= seed=   a looping piece of music
 //   voice=birds seed= density=       a looping ambience
 // Common keys: gain (peak level 0..1), length (seconds; the whole sound),

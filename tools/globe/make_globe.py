@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Draws the globe screen: the top of a small planet under a twilight sky,
+with the eight cities of the campaign on islands of their own landscape.
+
+The islands sit where the globe screen places each city (its name board at
+the city point, its level buttons in a row below); each shows the landscape
+of that city's maps (coast, river valley, hills, lakeside, farmland, forest,
+mountains, the capital). Light comes from the top left, as everywhere.
+
+Writes (run from the repository root, then commit the result):
+  content/art/override/GLOBE/IMAGES/SCREENS/1.svg
+"""
+import math
+import os
+import random
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+W, H = 1024, 768
+# The planet: a big disc whose top shows above the bottom of the screen.
+CX, CY, R = 512, 1170, 1080
+
+# City -> (city point, first level button x, button step, button row y,
+# number of levels): the places the globe screen uses.
+CITIES = {
+    1: ((137, 278), 85, 50, 414, 3), 2: ((387, 278), 334, 50, 414, 3),
+    3: ((637, 278), 561, 50, 414, 4), 4: ((887, 278), 798, 45, 414, 5),
+    5: ((137, 561), 41, 45, 697, 5), 6: ((387, 561), 296, 45, 697, 5),
+    7: ((637, 560), 551, 45, 697, 5), 8: ((887, 563), 805, 45, 697, 5),
+}
+LAND = {  # city -> (grass light, grass dark)
+    1: ("#9AD474", "#6FB64E"), 2: ("#8CCB66", "#5FA843"), 3: ("#94CF6A", "#5FA843"),
+    4: ("#8CCB66", "#5AA246"), 5: ("#B5D66E", "#8DBB4E"), 6: ("#76B85A", "#4A8F34"),
+    7: ("#8FC878", "#5A9E4A"), 8: ("#8CCB66", "#62AD47"),
+}
+
+
+def f(v):
+    return ("%.1f" % v).rstrip("0").rstrip(".")
+
+
+def blob(cx, cy, rx, ry, rnd, n=14, wobble=0.13):
+    """A smooth closed island outline around (cx, cy)."""
+    pts = []
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        k = 1 + wobble * (rnd.random() * 2 - 1)
+        pts.append((cx + rx * k * math.cos(a), cy + ry * k * math.sin(a)))
+    d = []
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        m1 = ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2)
+        m2 = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2)
+        if i == 0:
+            d.append("M%s %s" % (f(m1[0]), f(m1[1])))
+        d.append("Q%s %s %s %s" % (f(p1[0]), f(p1[1]), f(m2[0]), f(m2[1])))
+    return " ".join(d) + " Z"
+
+
+def house(x, y, s, wall, roof):
+    return ('<g transform="translate(%s %s) scale(%s)" filter="url(#soft)">'
+            '<rect x="-7" y="-8" width="14" height="9" rx="1" fill="%s" stroke="#6E5A3A" stroke-width="1"/>'
+            '<path d="M-9 -7 L0 -15 L9 -7 Z" fill="%s" stroke="#5A3A22" stroke-width="1" stroke-linejoin="round"/>'
+            '<rect x="-2" y="-4" width="4" height="5" fill="#8C5A3C"/></g>' % (f(x), f(y), f(s), wall, roof))
+
+
+def tree(x, y, s=1.0, pine=False):
+    if pine:
+        return ('<g transform="translate(%s %s) scale(%s)"><rect x="-1.5" y="-3" width="3" height="5" fill="#6E4A28"/>'
+                '<path d="M0 -22 L8 -3 L-8 -3 Z" fill="#2F7A45" stroke="#1F5530" stroke-width="1"/>'
+                '<path d="M0 -22 L-8 -3 L-3 -3 Z" fill="#3E9A58" opacity="0.8"/></g>' % (f(x), f(y), f(s)))
+    return ('<g transform="translate(%s %s) scale(%s)"><rect x="-1.5" y="-4" width="3" height="6" fill="#7A4E2C"/>'
+            '<circle cy="-10" r="7.5" fill="#4E9A5B" stroke="#2F5C37" stroke-width="1"/>'
+            '<circle cx="-2.5" cy="-12.5" r="3" fill="#7CC38A" opacity="0.8"/></g>' % (f(x), f(y), f(s)))
+
+
+WALLS = ["#F4E7C5", "#F6DF8E", "#FAF7F0", "#E8C4A0", "#F2D6C9"]
+ROOFS = ["#C9503C", "#4C74B9", "#4E9A5B", "#8C5A3C", "#B85C9E", "#6B7280"]
+
+
+def village(cx, cy, rnd, count, spread=52):
+    out = []
+    for i in range(count):
+        x = cx + (rnd.random() * 2 - 1) * spread
+        y = cy + (rnd.random() * 2 - 1) * spread * 0.35
+        out.append((y, house(x, y, 0.9 + 0.3 * rnd.random(), rnd.choice(WALLS), rnd.choice(ROOFS))))
+    return [s for _, s in sorted(out)]
+
+
+def landscape(city, x, yb, rnd):
+    """The details of one city's island, standing on the line yb above its
+    name board, centred on x."""
+    g = []
+    if city == 1:  # coast: a lighthouse on the point, a boat off the beach
+        g.append('<g transform="translate(%s %s)" filter="url(#soft)"><rect x="-5" y="-34" width="10" height="34" fill="#FFFFFF" stroke="#7A6A5A"/>'
+                 '<rect x="-5" y="-26" width="10" height="6" fill="#D9534F"/><rect x="-5" y="-13" width="10" height="6" fill="#D9534F"/>'
+                 '<path d="M-7 -34 L0 -42 L7 -34 Z" fill="#3B2A1A"/><circle cy="-37" r="2.5" fill="#FFE27A"/></g>' % (f(x - 55), f(yb)))
+        g.append('<path d="M%s %s q-30 10 -60 -2" fill="none" stroke="#F1DFA4" stroke-width="9" stroke-linecap="round"/>'
+                 % (f(x + 70), f(yb - 6)))
+        g.append('<g transform="translate(%s %s)"><path d="M-10 0 H10 L7 5 H-7 Z" fill="#8C5A3C"/><path d="M0 0 V-15 L9 -3 Z" fill="#FFFFFF" stroke="#99AAAA" stroke-width="0.8"/></g>'
+                 % (f(x + 40), f(yb - 22)))
+        for dx in (-20, 5, 30):
+            g.append(tree(x + dx, yb - 2, 0.8))
+    elif city == 2:  # river valley: a river down through the island, a bridge
+        g.append('<path d="M%s %s C %s %s, %s %s, %s %s" fill="none" stroke="#5BA8DC" stroke-width="9" stroke-linecap="round"/>'
+                 % (f(x + 30), f(yb - 62), f(x - 10), f(yb - 35), f(x + 55), f(yb - 20), f(x + 15), f(yb + 6)))
+        g.append('<rect x="%s" y="%s" width="24" height="6" rx="2" fill="#B5834F" stroke="#6E4A28"/>' % (f(x + 8), f(yb - 36)))
+        for dx in (-70, -45, 70):
+            g.append(tree(x + dx, yb - 4, 0.85))
+    elif city == 3:  # rolling hills
+        for dx, dy, r in ((-55, -12, 32), (0, -22, 42), (55, -10, 30)):
+            g.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#A6DB7C" stroke="#6FB64E" stroke-width="1.5"/>'
+                     % (f(x + dx), f(yb + dy), f(r), f(r * 0.5)))
+        g.append(tree(x - 5, yb - 36, 0.8))
+        g.append(tree(x + 50, yb - 22, 0.7))
+    elif city == 4:  # lakeside
+        g.append('<ellipse cx="%s" cy="%s" rx="46" ry="20" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="2"/>'
+                 '<ellipse cx="%s" cy="%s" rx="16" ry="3" fill="#FFFFFF" opacity="0.55"/>'
+                 % (f(x - 20), f(yb - 24), f(x - 28), f(yb - 29)))
+        g.append('<path d="M%s %s l8 0 l-3 4 h-6 Z" fill="#8C5A3C"/>' % (f(x - 10), f(yb - 22)))
+        for dx in (45, 70, -75):
+            g.append(tree(x + dx, yb - 4, 0.85))
+    elif city == 5:  # farmland: fields in rows and a red barn
+        cols = ["#E8CF6A", "#C9A25A", "#A9D98A", "#E8CF6A"]
+        for i, c in enumerate(cols):
+            g.append('<rect x="%s" y="%s" width="30" height="20" rx="2" fill="%s" stroke="#8C7A4A" stroke-width="1"/>'
+                     % (f(x - 90 + i * 32), f(yb - 38), c))
+        g.append(house(x + 68, yb - 8, 1.6, "#B84A3A", "#6E3528"))
+    elif city == 6:  # forest: a band of pines
+        for i in range(11):
+            g.append(tree(x - 85 + i * 17 + rnd.uniform(-3, 3), yb - 4 - 14 * (i % 2), 0.95, True))
+    elif city == 7:  # mountains with snow
+        for dx, h in ((-55, 44), (-5, 58), (48, 48)):
+            g.append('<path d="M%s %s L%s %s L%s %s Z" fill="#8D94A0" stroke="#5A6070" stroke-width="1.5" stroke-linejoin="round"/>'
+                     '<path d="M%s %s L%s %s L%s %s L%s %s L%s %s Z" fill="#FFFFFF"/>'
+                     % (f(x + dx - 34), f(yb), f(x + dx), f(yb - h), f(x + dx + 34), f(yb),
+                        f(x + dx - 11), f(yb - h * 0.68), f(x + dx), f(yb - h), f(x + dx + 11), f(yb - h * 0.68),
+                        f(x + dx + 3), f(yb - h * 0.6), f(x + dx - 4), f(yb - h * 0.62)))
+    elif city == 8:  # the capital: a domed hall between two towers
+        g.append('<g transform="translate(%s %s) scale(0.85)" filter="url(#soft)">'
+                 '<rect x="-30" y="-26" width="60" height="26" fill="#F4EEDC" stroke="#8A7A5A"/>'
+                 '<path d="M-18 -26 A18 18 0 0 1 18 -26 Z" fill="#F2B13C" stroke="#91691F"/>'
+                 '<rect x="-1" y="-52" width="2" height="10" fill="#6E4A28"/><path d="M1 -52 L10 -49 L1 -46 Z" fill="#D9534F"/>'
+                 '<path d="M-26 -4 V-22 M-16 -4 V-22 M-6 -4 V-22 M6 -4 V-22 M16 -4 V-22 M26 -4 V-22" stroke="#C8BFA8" stroke-width="3"/>'
+                 '<rect x="-62" y="-40" width="16" height="40" fill="#E8C4A0" stroke="#8A6A45"/><path d="M-64 -40 L-54 -54 L-44 -40 Z" fill="#4C74B9"/>'
+                 '<rect x="46" y="-40" width="16" height="40" fill="#E8C4A0" stroke="#8A6A45"/><path d="M44 -40 L54 -54 L64 -40 Z" fill="#4C74B9"/>'
+                 '</g>' % (f(x), f(yb)))
+    return g
+
+
+def main():
+    rnd = random.Random(8)
+    s = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (W, H, W, H)]
+    s.append('''<defs>
+<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+ <stop offset="0" stop-color="#1E3F7A"/><stop offset="0.55" stop-color="#3C7FC0"/><stop offset="1" stop-color="#8FCBEA"/>
+</linearGradient>
+<radialGradient id="sea" cx="0.34" cy="0.06" r="0.75">
+ <stop offset="0" stop-color="#7CC7EE"/><stop offset="0.35" stop-color="#3C8FC9"/><stop offset="1" stop-color="#1F5F96"/>
+</radialGradient>
+<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">
+ <stop offset="0.9" stop-color="#BFE6FF" stop-opacity="0.55"/><stop offset="1" stop-color="#BFE6FF" stop-opacity="0"/>
+</radialGradient>
+<radialGradient id="sun" cx="0.5" cy="0.5" r="0.5">
+ <stop offset="0" stop-color="#FFF6C8"/><stop offset="0.35" stop-color="#FFE58A" stop-opacity="0.85"/><stop offset="1" stop-color="#FFE58A" stop-opacity="0"/>
+</radialGradient>
+<filter id="shadow" x="-10%" y="-10%" width="130%" height="140%">
+ <feGaussianBlur in="SourceAlpha" stdDeviation="3"/><feOffset dx="3" dy="3"/>
+ <feComponentTransfer><feFuncA type="linear" slope="0.25"/></feComponentTransfer>
+ <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>
+<filter id="soft" x="-20%" y="-20%" width="150%" height="150%">
+ <feGaussianBlur in="SourceAlpha" stdDeviation="1"/><feOffset dx="1.5" dy="1.5"/>
+ <feComponentTransfer><feFuncA type="linear" slope="0.3"/></feComponentTransfer>
+ <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>
+<clipPath id="planet"><circle cx="CX" cy="CY" r="RR"/></clipPath>
+</defs>'''.replace("CX", str(CX)).replace("CY", str(CY)).replace("RR", str(R)))
+    s.append('<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H))
+    # stars in the upper sky, fewer near the sun
+    for _ in range(70):
+        x, y = rnd.uniform(0, W), rnd.uniform(0, 230)
+        if math.hypot(x - 90, y - 70) < 200:
+            continue
+        s.append('<circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="%s"/>'
+                 % (f(x), f(y), f(rnd.uniform(0.6, 1.8)), f(rnd.uniform(0.35, 0.9))))
+    s.append('<circle cx="90" cy="70" r="170" fill="url(#sun)"/><circle cx="90" cy="70" r="40" fill="#FFE27A"/>')
+    # the planet: its glow, the sea, the grid of the globe
+    s.append('<circle cx="%d" cy="%d" r="%d" fill="url(#glow)"/>' % (CX, CY, R + 26))
+    s.append('<circle cx="%d" cy="%d" r="%d" fill="url(#sea)"/>' % (CX, CY, R))
+    s.append('<g clip-path="url(#planet)" fill="none" stroke="#FFFFFF" stroke-opacity="0.13" stroke-width="2">')
+    for k in range(1, 7):
+        s.append('<circle cx="%d" cy="%d" r="%d"/>' % (CX, CY, R - k * 110))
+    for k in range(-5, 6):
+        s.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d"/>' % (CX, CY, abs(k) * 190 + 1, R))
+    s.append('</g>')
+    # little waves on the sea
+    s.append('<g stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="2" fill="none" stroke-linecap="round">')
+    for _ in range(40):
+        x, y = rnd.uniform(20, W - 20), rnd.uniform(170, H - 10)
+        if math.hypot(x - CX, y - CY) > R - 20:
+            continue
+        s.append('<path d="M%s %s q5 -4 10 0 q5 4 10 0"/>' % (f(x), f(y)))
+    s.append('</g>')
+    # the islands of the cities
+    for city, ((x, y), bx, step, by, count) in CITIES.items():
+        light, dark = LAND[city]
+        icx = (bx + bx + step * (count - 1)) / 2.0
+        icx = (icx + x) / 2.0
+        top, bottom = y - 92, by + 38
+        icy = (top + bottom) / 2.0
+        rx = max(110, (step * (count - 1)) / 2.0 + 32)
+        ry = (bottom - top) / 2.0
+        path = blob(icx, icy, rx, ry, rnd, wobble=0.07)
+        s.append('<g filter="url(#shadow)">')
+        s.append('<path d="%s" fill="#F1DFA4" stroke="#C9B074" stroke-width="2" transform="translate(0 0)"/>' % path)
+        s.append('<radialGradient id="land%d" cx="0.35" cy="0.25" r="0.8"><stop offset="0" stop-color="%s"/>'
+                 '<stop offset="1" stop-color="%s"/></radialGradient>' % (city, light, dark))
+        inner = blob(icx, icy, rx - 9, ry - 9, random.Random(city * 31), n=14, wobble=0.05)
+        s.append('<path d="%s" fill="url(#land%d)"/>' % (inner, city))
+        s.append('</g>')
+        # landscape above the name board, houses beside it, trees scattered
+        s.extend(landscape(city, x, y - 26, rnd))
+        s.extend(village(x, y + 58, rnd, 6 if city == 8 else 5, spread=70))
+    s.append('</svg>')
+    out = os.path.join(ROOT, "content/art/override/GLOBE/IMAGES/SCREENS/1.svg")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w") as fh:
+        fh.write("\n".join(s) + "\n")
+
+
+if __name__ == "__main__":
+    main()
