@@ -18,6 +18,7 @@
 #include "game/screens/UserNameState.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
+#include "game/screens/CasualBoxes.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void Screens_Register() {
   Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
   Title_Register();
   TitleTown_Register();
+  CasualBoxes_Register();
 }
 
 void Screens_Unregister() {
@@ -71,4 +73,5 @@ void Screens_Unregister() {
   for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
   Title_Unregister();
   TitleTown_Unregister();
+  CasualBoxes_Unregister();
 }

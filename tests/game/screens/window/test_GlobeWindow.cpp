@@ -30,6 +30,7 @@
 #include "game/sim/LevelMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
 #include "tests/support/GameWindow.h"
@@ -57,6 +58,9 @@ class GlobeWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     g_GameApp.Term();
+    // The next test's engine is new: its first sprite button registers the
+    // buttons' logic again, as in a program of its own.
+    CZepGuiTrov32SpriteButtonCtrl::bOneShot = true;
     PlaySigns_Uninstall();
     PlayHints_Uninstall();
     SignLogics_Unregister();

@@ -1,0 +1,211 @@
+#include "game/screens/EndlessState.h"
+
+#include <cstdio>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/FixedMgr.h"
+#include "engine/core/Trov.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/SpriteUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/play/PlayState.h"
+#include "game/screens/DialogUtils.h"
+#include "game/screens/GlobeCity.h"
+#include "game/screens/GlobeState.h"
+#include "game/screens/TitleLinks.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
+#include "platform/WinInput.h"
+#include "platform/WinMessages.h"
+
+namespace {
+
+const int kCmdNewGame = 40005;
+const int kCmdBackToTitle = 40012;
+const int kCmdSetState = 42023;
+const int kCmdScores = 42070;
+const int kBoxOK = 42064;
+const int kUnlockClicks = 7;
+const int kButtonFlags = 640;
+const int kTitleSpriteID = 1701;
+const int kTitleX = 179, kTitleY = 66;
+const int kKeyEscape = 27;
+
+const int kColumnX[2] = {384, 900};
+const int kRowY[3] = {270, 442, 614};
+const char* const kPairColours[3] = {"GREEN", "GOLD", "RED"};
+
+CZepGuiMgr s_ZepGui;
+int s_nUnlockCounter = 0;
+
+bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+
+void Post(int nCmd, LPARAM lParam = 0) { PostMessage(g_hWnd, WM_COMMAND, nCmd, lParam); }
+
+void RemoveAllSprites() {
+  if (EngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
+}
+
+}  // namespace
+
+CEndlessState::CEndlessState() {}
+
+CEndlessState::~CEndlessState() {}
+
+CZepGuiMgr& CEndlessState::GetGui() { return s_ZepGui; }
+
+int CEndlessState::GetUnlockCounter() { return s_nUnlockCounter; }
+
+CEndlessState::MapButton CEndlessState::GetMapButton(int nMap, int nStatus) {
+  MapButton b = {};
+  if (nMap < 1 || nMap > ENDLESS_NUM_MAPS) return b;
+  const int i = nMap - 1;
+  b.x = kColumnX[i % 2];
+  b.y = kRowY[i / 2];
+  const bool bLocked = nMap >= 2 && nStatus == 0;
+  b.nCommand = (bLocked ? 300 : 200) + nMap;
+  snprintf(b.sSet, sizeof(b.sSet), "ENDLESS_BUTTONS_PLAY%s%s", kPairColours[i / 2], bLocked ? "LOCKED" : "");
+  return b;
+}
+
+BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
+  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  s_nUnlockCounter = 0;
+  AddGuiControls();
+  if (g_pGlobeShowLinks)
+    g_pGlobeShowLinks->MusicTrack(99, 3000);
+  else
+    Utils_LogTrace("CEndlessState - the music is not built in\n");
+  if (EngineValid() && g_pTrov->GetDynamicMgr()) {
+    CSprite* pTitle = Globe_AddSprite(kTitleSpriteID, kTitleX, kTitleY, 1890, "DoNothing", "ENDLESS_TITLE", 1,
+                                      nullptr, 0, false);
+    if (!pTitle) Utils_LogTrace("CEndlessState - no title sign\n");
+  }
+  if (g_pGlobeShowLinks)
+    g_pGlobeShowLinks->AddSpotlights(3);
+  else
+    Utils_LogTrace("CEndlessState - the spotlights are not built in\n");
+  DrawMainObjects();
+  // The first frame goes straight to the window (no transition yet).
+  if (EngineValid() && g_pTrov->GetPageMgr()) g_pTrov->FullSwap();
+  Zep_ForceShowCursor();
+  return 1;
+}
+
+void CEndlessState::Term() {
+  // Tiles still queued show this screen's pictures, which go with it.
+  if (g_pTrov && g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->RemoveAll();
+  CBaseState::Term();
+  RemoveAllSprites();
+  s_ZepGui.Term();
+  Clear();
+}
+
+void CEndlessState::Clear() {
+  RemoveAllSprites();
+  CBaseState::Clear();
+}
+
+BOOL CEndlessState::OnExit(DWORD) {
+  if (EngineValid() && g_pTitleLinks) g_pTitleLinks->StopMusicTrack(3000);
+  return 1;
+}
+
+BOOL CEndlessState::OnPop(DWORD dwPoppedID) {
+  OnRePaint(false);
+  if (dwPoppedID == GAMESTATE_SCORENAME) Post(kCmdScores);
+  return 1;
+}
+
+BOOL CEndlessState::OnUpdate() {
+  if (s_ZepGui.GetNumControls() == 0) AddGuiControls();
+  s_ZepGui.Update();
+  s_ZepGui.Draw(false);
+  UpdateTrov32();
+  return 1;
+}
+
+BOOL CEndlessState::OnCommand(int, int nID, LPARAM) {
+  if (nID >= ENDLESSCMD_FIRSTMAP && nID <= ENDLESSCMD_LASTMAP) {
+    g_nStartLevel = nID - 200;
+    Post(kCmdNewGame);
+    return 1;
+  }
+  if (nID >= ENDLESSCMD_FIRSTLOCKED && nID <= ENDLESSCMD_LASTLOCKED) {
+    char sKey[32];
+    snprintf(sKey, sizeof(sKey), "EndlessLocked%i", nID - 300);
+    Dlg_DoZifMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_MAPLOCKED", sKey, true, kBoxOK);
+    return 1;
+  }
+  switch (nID) {
+    case ENDLESSCMD_HIGHSCORES:
+      OnUpdate();
+      g_StateMgr.PushState(GAMESTATE_SCORENAME);
+      return 1;
+    case ENDLESSCMD_UNLOCK:
+      if (++s_nUnlockCounter == kUnlockClicks) {
+        g_User.UnlockCasualLevels();
+        if (g_pGlobeShowLinks) g_pGlobeShowLinks->StopGlobeMusic();
+        Post(kCmdSetState, GAMESTATE_ENDLESS);
+      }
+      return 1;
+    case ENDLESSCMD_MENU:
+      OnUpdate();
+      Post(kCmdBackToTitle);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+BOOL CEndlessState::OnKeyDown(UINT nChar, LPARAM) {
+  if (nChar != kKeyEscape) return 0;
+  Post(ENDLESSCMD_MENU);
+  return 1;
+}
+
+BOOL CEndlessState::OnMouseMove(UINT nFlags, int x, int y) {
+  s_ZepGui.OnMouseMove((unsigned short)nFlags, x, y);
+  return 1;
+}
+
+BOOL CEndlessState::OnLButtonDown(UINT nFlags, int x, int y) {
+  if (s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
+  // The developer's unlock: clicks on the title sign.
+  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  CSprite* pTitle = pDyn ? pDyn->GetSpriteFromID(kTitleSpriteID) : nullptr;
+  if (g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) Post(ENDLESSCMD_UNLOCK);
+  return 1;
+}
+
+BOOL CEndlessState::OnLButtonUp(UINT nFlags, int x, int y) {
+  s_ZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
+  return 1;
+}
+
+BOOL CEndlessState::OnRePaint(bool) {
+  DrawMainObjects();
+  return 1;
+}
+
+void CEndlessState::AddGuiControls() {
+  s_ZepGui.Term();
+  s_ZepGui.Init(g_hWnd, nullptr);
+  for (int nMap = 1; nMap <= ENDLESS_NUM_MAPS; nMap++) {
+    const MapButton b = GetMapButton(nMap, g_User.GetCasualLevelStatus(nMap));
+    Globe_AddButton(&s_ZepGui, b.nCommand, b.x, b.y, b.sSet, kButtonFlags);
+  }
+  Globe_AddButton(&s_ZepGui, ENDLESSCMD_MENU, 512, 746, "ENDLESS_BUTTONS_MENU", kButtonFlags);
+}
+
+void CEndlessState::DrawMainObjects() {
+  if (g_pTrov && g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->AddTile(512, 384, "ENDLESS_SCREENS", 1, 0);
+  s_ZepGui.Draw(true);
+  if (EngineValid()) {
+    g_pTrov->DrawFixedObjects();
+    g_pTrov->DrawDynamicObjects();
+  }
+}
