@@ -14,6 +14,7 @@
 #include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/TopBar.h"
+#include "game/screens/MailState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/PlotLogics.h"
@@ -35,5 +36,6 @@ int main() {
   BarMenuOffer_Register();
   BarMenu_RegisterPlotMenus();
   BarMenuRes_Register();
+  Mail_Register();
   return Game_Main();
 }
