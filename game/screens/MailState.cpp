@@ -298,6 +298,12 @@ const CMailItem& CMailState::GetShownLetter() { return s_MailItem; }
 bool CMailState::IsRoyaltyCheck() { return s_bRoyaltyCheck; }
 int CMailState::GetSubState() { return s_nCurSubState; }
 
+CSprite* CMailState::GetSprite(int nID) {
+  CDynamicMgr* pDyn = SecDyn();
+  const DWORD dwBrand = nID == MAIL_DIALOG_SPRITE_ID ? s_dwDialogBrand : nID == MAIL_COVER_SPRITE_ID ? s_dwCoverBrand : 0;
+  return pDyn && dwBrand ? pDyn->GetSpriteFromBrand(dwBrand) : nullptr;
+}
+
 BOOL CMailState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
   if (!g_pTrov || !s_SecTrov.InitAsSecondary(g_pTrov)) {

@@ -11,6 +11,7 @@
 
 class CDynamic;
 class CMailItem;
+class CSprite;
 
 enum {
   MAILCMD_CLOSED = 45228,
@@ -55,6 +56,9 @@ class CMailState : public CBaseState {
   static const CMailItem& GetShownLetter();
   static bool IsRoyaltyCheck();
   static int GetSubState();
+  // The letter's sprites (MAIL_DIALOG_SPRITE_ID, MAIL_COVER_SPRITE_ID) in
+  // its own world; null when absent.
+  static CSprite* GetSprite(int nID);
 };
 
 // The dialog sprite's logic ("MailDialogLogic").
