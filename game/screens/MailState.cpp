@@ -197,11 +197,16 @@ BYTE Fade(int nFrom, int nTo) {
 }
 
 bool OpenLetter(int x, int y, bool bRoyalty) {
-  if (g_StateMgr.ExistSaveState()) return false;
+  if (g_StateMgr.ExistSaveState()) {
+    Utils_LogTrace("CMailState - the letter waits: another screen is up\n");
+    return false;
+  }
   s_xStart = x;
   s_yStart = y;
   s_bRoyaltyCheck = bRoyalty;
-  return g_StateMgr.PushState(GAMESTATE_MAIL, 0, nullptr, 0) != 0;
+  if (g_StateMgr.PushState(GAMESTATE_MAIL, 0, nullptr, 0)) return true;
+  Utils_LogTrace("CMailState - the letter screen cannot open\n");
+  return false;
 }
 
 }  // namespace
