@@ -444,6 +444,9 @@ BOOL CMailState::OnLButtonUp(UINT nFlags, int x, int y) {
 
 BOOL CMailState::OnRePaint(bool bForce) {
   if (g_pPlayState) g_pPlayState->OnRePaint(bForce);
+  // After a screen change or lost surfaces the game's pictures are made
+  // anew: the letter's writing goes back onto its paper.
+  if (s_nCurSubState != kSubNone) Dialog_CleanCoverImage();
   return 1;
 }
 

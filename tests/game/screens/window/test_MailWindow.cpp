@@ -217,6 +217,17 @@ TEST_F(MailWindowTest, OnLevelEightTheFirstLetterArrivesOpensAndItsChequeIsPaid)
   EXPECT_GT(Paper(shot, 260, 190, 760, 400), 40000);
   EXPECT_GT(Ink(shot, 260, 212, 760, 370), 800) << "the letter's words";
 
+  // Full screen and back while the letter is open: the pictures are made
+  // anew and the letter keeps its words.
+  ASSERT_EQ(1, g_GameMgr.OnScreenChange());
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(1, g_GameMgr.OnScreenChange());
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MAIL, g_StateMgr.GetCurStateID());
+  gwtest::WindowShot again = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) again.Save(std::string(sDir) + "/mail-again.ppm");
+  EXPECT_GT(Ink(again, 260, 212, 760, 370), Ink(shot, 260, 212, 760, 370) * 9 / 10) << "the words after the switch";
+
   // OK below the letter closes it; the cheque is paid after the fade.
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 382));
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_PLAY; }, 80));
