@@ -54,8 +54,10 @@ void CAmbientMgr::Clear() {
 }
 
 CSound* CAmbientMgr::GetAmbientSound() const {
+  // Without a track the engine is not asked (it may be gone at exit).
+  if (!m_sName[0]) return nullptr;
   CSoundMgr* pMgr = SoundMgr();
-  return m_sName[0] && pMgr ? pMgr->GetSound(m_sName) : nullptr;
+  return pMgr ? pMgr->GetSound(m_sName) : nullptr;
 }
 
 CSound* CAmbientMgr::LoadAmbientSound(const char* sPath, const char* sName) {
@@ -93,20 +95,23 @@ int CAmbientMgr::StartCurrent(CSound* pSound, DWORD dwFadeMs) {
   return 1;
 }
 
+CSound* CAmbientMgr::MakeCurrent(const char* sPath, const char* sName, DWORD dwFadeMs) {
+  if (!(m_sName[0] && SameName(sName, m_sName))) {
+    // The old track fades out while the new one fades in.
+    EndAmbientTrack(dwFadeMs);
+    zep_strncpy(m_sName, sName, kSavedField);
+    zep_strncpy(m_sPath, sPath, kSavedField);
+  }
+  CSound* pSound = LoadAmbientSound(m_sPath, m_sName);
+  if (!pSound) m_sName[0] = m_sPath[0] = 0;
+  return pSound;
+}
+
 int CAmbientMgr::PlayAmbientTrack(const char* sPath, const char* sName, DWORD dwFadeMs) {
   if (!sPath || !sName) return 0;
   if (m_sName[0] && SameName(sName, m_sName)) return ResumeAmbientTrack(dwFadeMs);
-  // The old track fades out while the new one fades in.
-  EndAmbientTrack(dwFadeMs);
-  zep_strncpy(m_sName, sName, kSavedField);
-  zep_strncpy(m_sPath, sPath, kSavedField);
-  CSound* pSound = LoadAmbientSound(m_sPath, m_sName);
-  if (!pSound) {
-    m_sName[0] = 0;
-    m_sPath[0] = 0;
-    return 0;
-  }
-  return StartCurrent(pSound, dwFadeMs);
+  CSound* pSound = MakeCurrent(sPath, sName, dwFadeMs);
+  return pSound ? StartCurrent(pSound, dwFadeMs) : 0;
 }
 
 int CAmbientMgr::ResumeAmbientTrack(DWORD dwFadeMs) {
@@ -160,18 +165,8 @@ int CAmbientMgr::EndAmbientTrack(DWORD dwFadeMs) {
 
 int CAmbientMgr::PlayStopAmbientTrack(const char* sPath, const char* sName, DWORD dwFadeMs) {
   if (!sPath || !sName) return 0;
-  if (!(m_sName[0] && SameName(sName, m_sName))) {
-    EndAmbientTrack(dwFadeMs);
-    zep_strncpy(m_sName, sName, kSavedField);
-    zep_strncpy(m_sPath, sPath, kSavedField);
-  }
-  CSound* pSound = LoadAmbientSound(m_sPath, m_sName);
-  if (!pSound) {
-    m_sName[0] = 0;
-    m_sPath[0] = 0;
-    return 0;
-  }
-  if (!pSound->PlayBuf(kPlayStopVolume, 0, 0, 1)) return 0;
+  CSound* pSound = MakeCurrent(sPath, sName, dwFadeMs);
+  if (!pSound || !pSound->PlayBuf(kPlayStopVolume, 0, 0, 1)) return 0;
   pSound->Stop();
   return 1;
 }

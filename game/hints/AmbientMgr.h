@@ -59,6 +59,9 @@ class CAmbientMgr {
   const char* GetPendingName() const { return m_sPending; }
 
  private:
+  // The named track becomes the current one (the old one ending over
+  // dwFadeMs) and is loaded; null, and no track, when it cannot be.
+  CSound* MakeCurrent(const char* sPath, const char* sName, DWORD dwFadeMs);
   // Starts the current sound looping, faded in over dwFadeMs (at once
   // when 0).
   int StartCurrent(CSound* pSound, DWORD dwFadeMs);
