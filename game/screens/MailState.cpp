@@ -471,7 +471,12 @@ CZepGameState* MakeMailState() { return new CMailState; }
 
 class CMailPlayPart : public CMailPart {
  public:
-  bool Init() override { return g_MailMgr.Init(); }
+  // A new game: the letters of an earlier one (left over when that game
+  // went on to the globe) do not carry into it.
+  bool Init() override {
+    g_MailMgr.Term();
+    return g_MailMgr.Init();
+  }
   void Term() override { g_MailMgr.Term(); }
   bool HasTriggeredLetter(int nLevel) override { return g_MailMgr.GetTriggeredItemForLevel(nLevel) != nullptr; }
   bool HasUnsentLetter(int nLevel) override { return g_MailMgr.GetRandomUnusedItemForLevel(nLevel) != nullptr; }

@@ -88,6 +88,11 @@ class MailScreenTest : public ::testing::Test {
 TEST_F(MailScreenTest, OnLevelEightALetterArrivesOpensFromItsPlotAndItsChequeIsPaid) {
   PlayLevel(8);
   ASSERT_GT(g_MailMgr.GetNumItems(), 0) << "the campaign's letters";
+  // A new game starts from the file's letters alone, whatever an earlier
+  // game left behind.
+  const int nLetters = g_MailMgr.GetNumItems();
+  ASSERT_TRUE(g_PlayParts.pMail->Init());
+  EXPECT_EQ(nLetters, g_MailMgr.GetNumItems());
   // A house of the player's gets the letter.
   if (g_MapMgr.GetNumPlotsEx(-1, PLAYER_OWNER_ID, 1) == 0) {
     for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
