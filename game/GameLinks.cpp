@@ -8,11 +8,14 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameLinks.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/hints/PatNum.h"
+#include "game/hints/AmbientMgr.h"
 #include "game/hints/Person.h"
 #include "game/play/HouseNumbers.h"
+#include "game/play/PlayAmbientPart.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
@@ -22,6 +25,7 @@
 #include "game/play/PlayState.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/MailState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
@@ -79,7 +83,7 @@ class CProgramFrameLinks : public CFrameLinks {
   BOOL TitleStateOnScreenChange(CZepGameState* pState) override { return Title_OnScreenChange(pState); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
-  void SetAmbientVolume(int) override { Missing("The ambient track"); }
+  void SetAmbientVolume(int nVolume) override { g_AmbientMgr.SetVolume(nVolume); }
   CCoverSpriteSet* MakeCoverSpriteSet() override { return SpriteSet_MakeCoverSet(); }
   int GetQuitAnswer() override { return Boxes_GetQuitAnswer(); }
 };
@@ -137,10 +141,16 @@ class CProgramTitleLinks : public CTitleLinks {
   }
   void StopMusicTrack(int) override {}
 
-  // The ambient birds.
-  void PlayAmbientTrack(int, int) override { Missing("The ambient track"); }
-  void UpdateAmbient() override {}
-  void TermAmbient() override {}
+  // The ambient birds: the title starts the track with the music volume.
+  void PlayAmbientTrack(int nTrack, int nFadeMs) override {
+    const char* sPath = nullptr;
+    const char* sName = nullptr;
+    if (!Ambient_GetTrack(nTrack, &sPath, &sName)) return;
+    g_AmbientMgr.Init(g_nMusicVolume);
+    g_AmbientMgr.PlayAmbientTrack(sPath, sName, nFadeMs > 0 ? (DWORD)nFadeMs : 0);
+  }
+  void UpdateAmbient() override { g_AmbientMgr.Update(); }
+  void TermAmbient() override { g_AmbientMgr.Term(); }
 
   // Tell-a-friend.
   bool TellFriendBadParams() override { return false; }
@@ -166,4 +176,6 @@ void GameLinks_Install() {
   PlaySigns_Install();
   RadiusPart_Install();
   HouseNumbers_Install();
+  Ambient_InstallPlayPart();
+  Mail_InstallPlayPart();
 }

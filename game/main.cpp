@@ -16,6 +16,7 @@
 #include "game/play/PlayRegister.h"
 #include "game/play/TopBar.h"
 #include "game/screens/PopupTipState.h"
+#include "game/screens/MailState.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/ModeMgr.h"
@@ -41,5 +42,6 @@ int main() {
   ModeLogics_Install();
   Effects_Register();
   PopupTip_Register();
+  Mail_Register();
   return Game_Main();
 }

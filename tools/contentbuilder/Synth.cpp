@@ -336,48 +336,131 @@ void Tune(CBuffer& out, const CTemplate::Vars& r, CRand& rnd) {
   }
 }
 
-// Birds over a soft breeze.
+// Second-order filter sections (the usual audio cookbook forms), run round
+// a loop twice so that the second lap is the loop's steady state and its end
+// leads into its start.
+struct CBiquad {
+  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  static CBiquad Make(bool bHigh, double hz) {
+    const double w = 2 * kPi * hz / kRate, c = std::cos(w), a = std::sin(w) / (2 * 0.7071);
+    CBiquad f;
+    const double a0 = 1 + a;
+    f.b0 = (bHigh ? (1 + c) / 2 : (1 - c) / 2) / a0;
+    f.b1 = (bHigh ? -(1 + c) : 1 - c) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - a) / a0;
+    return f;
+  }
+  void RunLoop(std::vector<float>& v) const {
+    const size_t n = v.size();
+    if (n == 0) return;
+    std::vector<float> in = v;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t k = 0; k < 2 * n; k++) {
+      const double x = in[k % n];
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      if (k >= n) v[k - n] = float(y);
+    }
+  }
+};
+
+// A band of noise that repeats exactly with the loop: lo..hi Hz.
+std::vector<float> LoopNoise(size_t n, double lo, double hi, CRand& rnd) {
+  std::vector<float> v(n);
+  for (float& x : v) x = float(rnd.Noise());
+  CBiquad::Make(false, hi).RunLoop(v);
+  CBiquad::Make(true, lo).RunLoop(v);
+  return v;
+}
+
+// A slow swell with whole cycles in the loop: 1 - depth .. 1.
+double Swell(long i, long n, double cycles, double phase, double depth) {
+  return 1 - depth * 0.5 * (1 + std::sin(2 * kPi * (cycles * double(i) / double(n) + phase)));
+}
+
+// One bird call: a few chirps, each a short tone gliding up, down or
+// warbling.
+void BirdCall(CBuffer& out, long at, double base, double amp, CRand& rnd) {
+  int syllables = 2 + rnd.Below(5);
+  int kind = rnd.Below(3);
+  for (int s = 0; s < syllables; s++) {
+    double sl = 0.05 + 0.06 * rnd.Unit();
+    long m = long(sl * kRate);
+    double phase = 0;
+    for (long i = 0; i < m; i++) {
+      double t = double(i) / double(m);
+      double f = kind == 0 ? base * (1.0 + 0.35 * t) : kind == 1 ? base * (1.3 - 0.4 * t)
+                                                                 : base * (1.0 + 0.15 * std::sin(2 * kPi * 3 * t));
+      phase += 2 * kPi * f / kRate;
+      double env = std::sin(kPi * t);
+      out.Add(at + i, amp * env * env * std::sin(phase));
+    }
+    at += m + long((0.02 + 0.05 * rnd.Unit()) * kRate);
+  }
+}
+
+// A looping outdoor ambience: birds over a breeze, and what the scene adds
+// (park: leaves and a fountain; town: distant traffic and a bicycle bell;
+// country: crickets). Everything wraps round the loop, the noise repeats
+// with it, and a final high-pass keeps the loop free of rumble and offset.
 void Birds(CBuffer& out, const CTemplate::Vars& r, CRand& rnd) {
   double len = Get(r, "length", 40);
   double density = Get(r, "density", 0.5);
+  std::string scene = GetS(r, "scene", "park");
   long n = long(len * kRate);
   out.v.assign(size_t(n), 0.0f);
   out.bLoop = true;
-  // Breeze: smoothed noise, slowly swelling; the swell has whole cycles in
-  // the loop so that it joins.
-  double low = 0, low2 = 0;
-  // Run the filter once around first so the start matches the end.
-  for (long i = 0; i < 2 * n; i++) {
-    low += 0.02 * (rnd.Noise() - low);
-    low2 += 0.02 * (low - low2);
-    if (i >= n) {
-      long j = i - n;
-      double swell = 0.6 + 0.4 * std::sin(2 * kPi * 3.0 * double(j) / double(n));
-      out.v[size_t(j)] += float(2.2 * low2 * swell);
+
+  // The breeze: a soft band of air, swelling slowly.
+  std::vector<float> air = LoopNoise(size_t(n), 250, 1400, rnd);
+  for (long i = 0; i < n; i++) out.v[size_t(i)] += float(0.9 * air[size_t(i)] * Swell(i, n, 3, 0.0, 0.6));
+
+  if (scene == "park") {
+    // Leaves: brighter rustles that come and go; a fountain's steady trickle.
+    std::vector<float> leaves = LoopNoise(size_t(n), 1500, 6000, rnd);
+    std::vector<float> water = LoopNoise(size_t(n), 600, 3000, rnd);
+    for (long i = 0; i < n; i++)
+      out.v[size_t(i)] += float(0.5 * leaves[size_t(i)] * Swell(i, n, 7, 0.3, 0.9) + 0.25 * water[size_t(i)]);
+  } else if (scene == "town") {
+    // Traffic far away: a low band (above the rumble) in long swells.
+    std::vector<float> road = LoopNoise(size_t(n), 160, 700, rnd);
+    for (long i = 0; i < n; i++) out.v[size_t(i)] += float(0.8 * road[size_t(i)] * Swell(i, n, 4, 0.6, 0.8));
+    // Now and then a bicycle bell down the street.
+    int nBells = std::max(1, int(len / 15));
+    for (int b = 0; b < nBells; b++) {
+      long at = long(rnd.Unit() * double(n));
+      for (int ring = 0; ring < 2; ring++)
+        Note(out, "bell", 2637, 0.5, at + ring * long(0.12 * kRate), 0.05, rnd);
+    }
+  } else if (scene == "country") {
+    // Crickets: fast pulses of a high tone in gentle waves.
+    long pulse = long(0.045 * kRate);
+    double phase = 0;
+    for (long i = 0; i < n; i++) {
+      phase += 2 * kPi * 4400 / kRate;
+      long k = i % (pulse * 6);
+      double gate = k < pulse * 3 && (k / (pulse / 3)) % 2 == 0 ? 1 : 0;
+      out.v[size_t(i)] += float(0.035 * gate * std::sin(phase) * Swell(i, n, 5, 0.2, 0.7));
     }
   }
+
   int nCalls = int(len * density * 1.2);
   for (int c = 0; c < nCalls; c++) {
     long at = long(rnd.Unit() * double(n));
-    double base = 2300 + 2200 * rnd.Unit();
-    int syllables = 2 + rnd.Below(5);
-    double amp = 0.08 + 0.12 * rnd.Unit();
-    int kind = rnd.Below(3);
-    for (int s = 0; s < syllables; s++) {
-      double sl = 0.05 + 0.06 * rnd.Unit();
-      long m = long(sl * kRate);
-      double phase = 0;
-      for (long i = 0; i < m; i++) {
-        double t = double(i) / double(m);
-        double f = kind == 0 ? base * (1.0 + 0.35 * t) : kind == 1 ? base * (1.3 - 0.4 * t)
-                                                                   : base * (1.0 + 0.15 * std::sin(2 * kPi * 3 * t));
-        phase += 2 * kPi * f / kRate;
-        double env = std::sin(kPi * t);
-        out.Add(at + i, amp * env * env * std::sin(phase));
-      }
-      at += m + long((0.02 + 0.05 * rnd.Unit()) * kRate);
-    }
+    BirdCall(out, at, 2300 + 2200 * rnd.Unit(), 0.08 + 0.12 * rnd.Unit(), rnd);
   }
+
+  // No rumble, no offset.
+  CBiquad::Make(true, 120).RunLoop(out.v);
+  double mean = 0;
+  for (float x : out.v) mean += x;
+  mean /= double(n);
+  for (float& x : out.v) x -= float(mean);
 }
 
 }  // namespace

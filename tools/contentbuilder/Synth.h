@@ -7,7 +7,8 @@
 //   voice=noise f1=HZ f2=HZ          a band of noise sweeping from f1 to f2
 //   voice=drumroll | cymbal | click | thud | explosion | applause
 //   voice=tune bpm= bars= key= prog= lead= seed=   a looping piece of music
-//   voice=birds seed= density=       a looping ambience
+//   voice=birds seed= density= scene=park|town|country   a looping
+//                                    outdoor ambience
 // Common keys: gain (peak level 0..1), length (seconds; the whole sound),
 // attack, loop=1 (the sound wraps around so that it repeats without a seam),
 // repeat=N (the notes N times), octave=N (shift), whoosh=SECONDS w1=HZ

@@ -23,9 +23,12 @@
 #include "game/hints/TalkMgr.h"
 #include "game/play/Bar.h"
 #include "game/play/PlayBody.h"
+#include "game/play/PlayAmbientPart.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayState.h"
 #include "game/play/RadiusPart.h"
+#include "game/screens/MailMgr.h"
+#include "game/screens/MailState.h"
 #include "game/sim/RadiusMgr.h"
 #include "game/sim/EventMgr.h"
 #include "game/sim/GoalLinks.h"
@@ -77,11 +80,18 @@ class PlayBodyTest : public ::testing::Test {
     g_PlayParts.pGoals = nullptr;
     g_pGoalLinks = nullptr;
     PlayGoals_Install();
+    // The game's letters and ambient track keep their records.
+    Mail_InstallPlayPart();
+    Ambient_InstallPlayPart();
     // The game's body writes the memory image (in place of the recorder).
     g_pSaveGameBody = PlayBody_GetWriter();
   }
   // A failed load leaves for the globe; the next test starts a new game.
-  void TearDown() override { g_bDoGlobeScreen = g_bGlobeSelectLevel = false; }
+  void TearDown() override {
+    g_bDoGlobeScreen = g_bGlobeSelectLevel = false;
+    Mail_UninstallPlayPart();
+    Ambient_UninstallPlayPart();
+  }
 
   bool PlayWithJob() {
     if (!h.StartLevel(1)) return false;
@@ -132,6 +142,10 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   ASSERT_GT(nTouched, 0);
   h.Play()->SetSubStateDelay(PLAYSUB_LEVEL_PREPASS, 4000);
   h.Play()->SetCommandDelay(45043, 2500);
+  // Letters read and the developer's cursor travel with the game.
+  ASSERT_GT(g_MailMgr.GetNumItems(), 2);
+  g_MailMgr.GetItem(2)->IncUseCount();
+  g_MailMgr.GetNextItem();
   // The bar comes back marked for redrawing; a frame's update draws it.
   g_Bar.Update();
   const Body first = SaveBody(h.Play());
@@ -153,6 +167,9 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   EXPECT_EQ(PLAYSUB_PLAY, g_nPlaySubState);
   EXPECT_EQ(RADIUS_PLACING, g_RadiusMgr.GetRadiusType());
   EXPECT_EQ(nTouched, g_RadiusMgr.GetNumTouchedPlots());
+  EXPECT_TRUE(g_MailMgr.GetItem(2)->IsUsed());
+  EXPECT_FALSE(g_MailMgr.GetItem(0)->IsUsed());
+  EXPECT_EQ(1, g_MailMgr.GetCursor());
 
   g_Bar.Update();
   const Body second = SaveBody(h.Play());
@@ -261,10 +278,20 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
   const Body good = SaveBody(h.Play());
   ASSERT_FALSE(good.empty());
   const size_t nTail = good.size() - PLAYBODY_TAIL_BYTES;
+  // Where the letters' record starts (the ambient track's ends there).
+  std::vector<BYTE> mail(kCapacity);
+  const size_t nMailBytes = g_MailMgr.Save(mail.data(), mail.data() + mail.size()) - mail.data();
+  ASSERT_GT(g_MailMgr.GetNumItems(), 0);
+  const size_t nMail = nTail - PLAYBODY_RADIUS_EMPTY_BYTES - nMailBytes;
+  EXPECT_TRUE(std::equal(mail.begin(), mail.begin() + nMailBytes, good.begin() + nMail));
 
-  // Every length short of the whole body fails (in strides, and each of
-  // the last words).
-  for (size_t n = 0; n < good.size(); n += (n + 64 < nTail ? 61 : 1)) {
+  // Every length short of the whole body fails (in strides, longer ones
+  // over the letters, and each of the last words).
+  auto Stride = [&](size_t n) -> size_t {
+    if (n + 64 >= nTail) return 1;
+    return n >= nMail && n + 300 < nMail + nMailBytes ? 257 : 61;
+  };
+  for (size_t n = 0; n < good.size(); n += Stride(n)) {
     Body cut(good.begin(), good.begin() + n);
     EXPECT_EQ(nullptr, h.Play()->Load(cut.data(), cut.data() + cut.size())) << "length " << n;
   }
@@ -288,15 +315,22 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
       {nTail + 41 * 4, 77, "sub-state 77"},
       {nTail + 41 * 4, -1, "sub-state -1"},
       {nTail + 3 * 4, 100000, "start level"},
-      // The absent parts' empty records (ambient, mail, radius) end just
-      // before the tail.
+      // The absent radius part's empty record ends just before the tail.
       {nTail - PLAYBODY_RADIUS_EMPTY_BYTES, 1, "a radius nobody restores"},
-      {nTail - PLAYBODY_RADIUS_EMPTY_BYTES - PLAYBODY_MAIL_EMPTY_BYTES, 3, "letters nobody restores"},
+      // The letters' record before it: more letters than a game holds, a
+      // letter's trigger flag that is not one.
+      {nMail, 201, "201 letters"},
+      {nMail, -1, "-1 letters"},
+      {nMail + 8 + MAIL_TEXT_FIELD + 20, 5, "trigger flag 5"},
   };
   for (const auto& c : aryBad) {
     Body b = Patched(c.nOffset, c.nValue);
     EXPECT_EQ(nullptr, h.Play()->Load(b.data(), b.data() + b.size())) << c.sWhat;
   }
+  // A program without the letters cannot restore a game that has some.
+  Mail_UninstallPlayPart();
+  EXPECT_EQ(nullptr, h.Play()->Load(good.data(), good.data() + good.size())) << "letters nobody restores";
+  Mail_InstallPlayPart();
 
   // Through the game: a good save on disk, then a damaged image read by the
   // play screen: it leaves for the globe and the file is as it was.

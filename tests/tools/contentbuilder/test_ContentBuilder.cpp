@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,51 @@ TEST(Synth, EffectsAreWavAndLoopsJoin) {
     CTemplate::Vars r;
     ASSERT_TRUE(CTemplate::ParseVars(s, r, sError));
     EXPECT_FALSE(CSynth::Render(r, samples, sError)) << s;
+  }
+}
+
+// The ambiences loop without a seam, carry no rumble under 80 Hz and no
+// offset, and are quick to make.
+TEST(Synth, AmbiencesJoinWithoutRumbleOrOffset) {
+  // The mean power of the DFT bins from lo to hi Hz, every 5 Hz.
+  auto Power = [](const std::vector<float>& v, double lo, double hi) {
+    double sum = 0;
+    int nBins = 0;
+    for (double hz = lo; hz <= hi; hz += 5, nBins++) {
+      double re = 0, im = 0;
+      for (size_t i = 0; i < v.size(); i++) {
+        const double w = 2 * 3.14159265358979 * hz * double(i) / CSynth::kRate;
+        re += v[i] * std::cos(w);
+        im -= v[i] * std::sin(w);
+      }
+      sum += re * re + im * im;
+    }
+    return sum / nBins;
+  };
+  for (const char* sScene : {"park", "town", "country"}) {
+    SCOPED_TRACE(sScene);
+    CTemplate::Vars recipe;
+    std::string sError;
+    ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=birds seed=x length=8 density=0.6 gain=0.6 scene=") + sScene,
+                                     recipe, sError));
+    std::vector<float> v;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CSynth::Render(recipe, v, sError)) << sError;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+    ASSERT_EQ(size_t(8 * CSynth::kRate), v.size());
+    double mean = 0, steps = 0;
+    float peak = 0;
+    for (size_t i = 0; i < v.size(); i++) {
+      mean += v[i];
+      peak = std::max(peak, std::fabs(v[i]));
+      if (i) steps += std::fabs(v[i] - v[i - 1]);
+    }
+    EXPECT_NEAR(0.6, peak, 0.01);
+    EXPECT_LT(std::fabs(mean / double(v.size())), 1e-4) << "no offset";
+    // The join is no larger a step than the sound's ordinary ones.
+    EXPECT_LT(std::fabs(v.front() - v.back()), 4 * steps / double(v.size()));
+    // Below 80 Hz at least 20 dB under the breeze's band.
+    EXPECT_LT(Power(v, 20, 75), 0.01 * Power(v, 400, 800));
   }
 }
 
