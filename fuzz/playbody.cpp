@@ -19,7 +19,6 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/LogicMgr.h"
-#include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/rezmgr/RezMgr.h"
@@ -33,29 +32,9 @@
 #include "game/sim/LevelMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "tools/worldwriter/PagelessTrov.h"
 
 namespace {
-
-// Pages without a display: the three page objects with their sizes only.
-class CBarePages : public CPageMgr {
- public:
-  explicit CBarePages(CTrov* pTrov) : CPageMgr(pTrov, 0, 0) {}
-  using CPageMgr::Init;
-  BOOL Init(int nWidth, int nHeight, int nDepth, DWORD) override {
-    CPageMgr::Term();
-    m_pViewPage = new CViewPage(m_pTrov, 0, 0);
-    m_pWorkPage = new CVirtPage(m_pTrov, 1, 0);
-    m_pBackPage = new CVirtPage(m_pTrov, 2, 0);
-    return m_pViewPage->CPage::Init(nWidth, nHeight, nDepth) && m_pWorkPage->CPage::Init(nWidth, nHeight, nDepth) &&
-           m_pBackPage->CPage::Init(nWidth, nHeight, nDepth);
-  }
-};
-
-class CBareTrov : public CTrov {
- protected:
-  CPageMgr* CreatePageMgr() override { return new CBarePages(this); }
-  BOOL OpenSoundDevice(DWORD) override { return 0; }
-};
 
 // A one-pixel picture: every map background of the archive.
 const unsigned char kPixelPng[] = {
@@ -98,7 +77,7 @@ bool SetUp() {
   // Kept for the life of the process: the game's engine (g_Trov) leans on
   // them until its own end.
   CZepGameWnd* pWnd = new CZepGameWnd;
-  CBareTrov* pTrov = new CBareTrov;
+  CPagelessTrov* pTrov = new CPagelessTrov;
   CRezMgr* pRez = new CRezMgr;
   if (pTrov->Init(pWnd, 1024, 768, 32, 0x1680) != 1) return false;
   if (!pTrov->GetDirectDrawMgr()->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL)) return false;
