@@ -4,10 +4,10 @@
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/LogicMgr.h"
-#include "engine/core/PageMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "tools/worldwriter/PagelessTrov.h"
 
 namespace {
 
@@ -18,31 +18,11 @@ int Drift(CDynamic* pObj) {
   return 1;
 }
 
-// Pages without surfaces: the pass measured is the engine's, not the
+// The engine without a display: the pass measured is the engine's, not the
 // display's.
-class BenchPageMgr : public CPageMgr {
- public:
-  explicit BenchPageMgr(CTrov* pTrov) : CPageMgr(pTrov, 0, 0) {}
-  using CPageMgr::Init;
-  BOOL Init(int nWidth, int nHeight, int nDepth, DWORD) override {
-    CPageMgr::Term();
-    m_pViewPage = new CViewPage(m_pTrov, 0, 0);
-    m_pWorkPage = new CVirtPage(m_pTrov, 1, 0);
-    m_pBackPage = new CVirtPage(m_pTrov, 2, 0);
-    return m_pViewPage->CPage::Init(nWidth, nHeight, nDepth) && m_pWorkPage->CPage::Init(nWidth, nHeight, nDepth) &&
-           m_pBackPage->CPage::Init(nWidth, nHeight, nDepth);
-  }
-};
-
-class BenchTrov : public CTrov {
- protected:
-  CPageMgr* CreatePageMgr() override { return new BenchPageMgr(this); }
-  BOOL OpenSoundDevice(DWORD) override { return 0; }
-};
-
 void BM_UpdatePass2000Sprites(benchmark::State& state) {
   CZepGameWnd wnd;
-  BenchTrov trov;
+  CPagelessTrov trov;
   if (!trov.Init(&wnd, 1024, 768, 32, 0x1680)) {
     state.SkipWithError("engine did not start");
     return;
@@ -57,7 +37,7 @@ BENCHMARK(BM_UpdatePass2000Sprites)->Unit(benchmark::kMicrosecond);
 
 void BM_FramePass2000Sprites(benchmark::State& state) {
   CZepGameWnd wnd;
-  BenchTrov trov;
+  CPagelessTrov trov;
   if (!trov.Init(&wnd, 1024, 768, 32, 0x1680)) {
     state.SkipWithError("engine did not start");
     return;

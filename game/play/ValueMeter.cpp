@@ -104,7 +104,8 @@ void CValueMeter::Draw(bool bAnimated) {
   }
   if (bAnimated && m_fSpeed == 0.0f) return;
   const int c = m_nCurrent < m_nTotal ? m_nCurrent : m_nTotal;
-  int nPercent = int(double(c) / double(m_nTotal) * 100.0 + 0.5);
+  const double fPercent = double(c) / double(m_nTotal) * 100.0 + 0.5;
+  int nPercent = fPercent > 101.0 ? 101 : fPercent < 0.0 ? 0 : int(fPercent);
   if (nPercent <= 0) return;
   if (nPercent > 100) nPercent = 100;
   if (nPercent == 100 && c < m_nTotal) nPercent = 99;

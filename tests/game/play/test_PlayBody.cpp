@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,15 @@ Body SaveBody(CPlayState* pPlay) {
   if (!pEnd) return Body();
   body.resize(pEnd - body.data());
   return body;
+}
+
+// With GW_PLAYBODY_SEEDS set, the bodies the tests write are kept there as
+// seeds of the body's fuzz target (fuzz/corpus/playbody).
+void KeepSeed(const char* sName, const Body& body) {
+  const char* sDir = std::getenv("GW_PLAYBODY_SEEDS");
+  if (!sDir || body.empty()) return;
+  std::ofstream out(std::string(sDir) + "/" + sName, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));
 }
 
 bool LoadBody(CPlayState* pPlay, const Body& body) {
@@ -150,6 +160,7 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   g_Bar.Update();
   const Body first = SaveBody(h.Play());
   ASSERT_FALSE(first.empty());
+  KeepSeed("busy_level1", first);
   const DWORD dwSavedTime = g_dwGameTime;
   const int nMoney = g_Player.GetMoney();
   const int nLot = g_MapMgr.GetIndexForPlot(m_pLot);
@@ -158,6 +169,7 @@ TEST_F(PlayBodyTest, ABusyGameReadIntoOtherManagersWritesTheSameBytes) {
   // Another level in the same managers, then the saved game over it.
   ASSERT_TRUE(h.StartLevel(3));
   h.Run(2000);
+  KeepSeed("intro_level3", SaveBody(h.Play()));
   ASSERT_NE(nMoney, g_Player.GetMoney());
   ASSERT_TRUE(LoadBody(h.Play(), first));
   EXPECT_EQ(dwSavedTime, g_dwGameTime);
@@ -207,6 +219,7 @@ TEST_F(PlayBodyTest, AGameResumesInTheSubStateItWasSavedIn) {
   } aryCases[] = {{PLAYSUB_LEVEL_FAIL, 2}, {PLAYSUB_INTRO_LEVEL, 1}, {PLAYSUB_LEVEL_PASS, 3}};
   for (const auto& c : aryCases) {
     ASSERT_TRUE(h.Play()->SetSubState(c.nSub)) << c.nSub;
+    KeepSeed(("substate" + std::to_string(c.nSub)).c_str(), SaveBody(h.Play()));
     ASSERT_EQ(1, g_GameMgr.SaveGameDataToMemory());
     h.signs.signs.clear();
     ReEnter();
@@ -223,6 +236,7 @@ TEST_F(PlayBodyTest, AGameResumesInTheSubStateItWasSavedIn) {
 TEST_F(PlayBodyTest, ALoadedGameBringsInTheSignPictures) {
   SKIP_WITHOUT_PACK(h);
   ASSERT_TRUE(h.StartLevel(5));  // city 2
+  KeepSeed("intro_level5", SaveBody(h.Play()));
   CImageMgr* pImages = g_Trov.GetImageMgr();
   CImageSet* pGoals = pImages->GetImageSet("GAME_SIGNS_GOALS");
   CImageSet* pGifts = pImages->GetImageSet("GAME_SIGNS_GIFTS");
@@ -246,6 +260,9 @@ TEST_F(PlayBodyTest, ALoadedGameBringsInTheSignPictures) {
   ASSERT_TRUE(h.StartLevel(5));
   EXPECT_NE(nullptr, pGoals->GetImage(5));
   EXPECT_NE(nullptr, pGifts->GetImage(2));
+  // A casual game's body, for the fuzz target's seeds.
+  ASSERT_TRUE(h.StartLevel(2, 1));
+  KeepSeed("casual2", SaveBody(h.Play()));
 }
 
 TEST_F(PlayBodyTest, TrucksOnTheirWayWhenTheGameWasSavedSetOutAgain) {

@@ -3,6 +3,9 @@
 // title's Continue sends it) brings back the town, the money and the house
 // going up as they were when the player quit.
 //
+// Level 1's trees hide a truck under their crowns (the map's cover
+// cut-outs, as the program makes them).
+//
 // (Level 1's tutorial holds the job's clock here, so the house itself is not
 // waited for: the headless body tests see a resumed job finish.)
 #include <gtest/gtest.h>
@@ -12,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/SaveGame.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/TipMgr.h"
@@ -27,6 +34,7 @@
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
+#include "game/play/SpriteSet.h"
 #include "game/play/TopBar.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
@@ -50,7 +58,8 @@ namespace {
 
 using gwtest::GameWindow;
 
-// The boxes as the program wires them; the rest is not reached here.
+// The boxes and the cover sprites as the program wires them; the rest is
+// not reached here.
 class CSaveBoxLinks : public CFrameLinks {
  public:
   void DoZifBox(int nBoxID, const char* sHeader, const char* sBodyKey, int nButton1, int nButton2) override {
@@ -74,7 +83,7 @@ class CSaveBoxLinks : public CFrameLinks {
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
   void SetAmbientVolume(int) override {}
-  CCoverSpriteSet* MakeCoverSpriteSet() override { return nullptr; }
+  CCoverSpriteSet* MakeCoverSpriteSet() override { return SpriteSet_MakeCoverSet(); }
 };
 
 class PlayWindowSaveTest : public ::testing::Test {
@@ -205,6 +214,52 @@ TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
   Frame();
   gwtest::WindowShot after = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) after.Save(std::string(sDir) + "/play-continued.ppm");
+  g_StateMgr.Term();
+}
+
+// Level 1's map has two trees whose crowns hang over the workers' road: a
+// truck under a crown is hidden by it, one on the open road is seen.
+TEST_F(PlayWindowSaveTest, ATruckUnderATreeIsHiddenByItsCrown) {
+  Start();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+  ASSERT_EQ(2, pDyn->GetNumIDs(6401)) << "the map's two crowns";
+  CSprite* pCrown = pDyn->GetSpriteFromID(6401);
+  ASSERT_NE(nullptr, pCrown);
+  const int cx = pCrown->GetX(), cy = pCrown->GetY();
+  // The open road: the avenue below the crown, between the lots.
+  const int ox = cx < 300 ? 190 : 510, oy = 548;
+  for (int i = 0; i < 4; i++) Frame();
+  gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+  ASSERT_GT(before.w, 0);
+
+  // Two trucks (the workers' truck picture at the truck's depth).
+  for (const POINT& pt : {POINT{cx, cy}, POINT{ox, oy}}) {
+    CSprite* pTruck = pDyn->AddSprite(5399, pt.x, pt.y, 1, "DoNothing", 0);
+    ASSERT_NE(nullptr, pTruck);
+    pTruck->SetImage("GAME_HOUSES_ICONS_DRIVE", 1);
+    ASSERT_NE(nullptr, pTruck->GetImage());
+  }
+  for (int i = 0; i < 4; i++) Frame();
+  gwtest::WindowShot after = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) {
+    before.Save(std::string(sDir) + "/cover-before.ppm");
+    after.Save(std::string(sDir) + "/cover-truck.ppm");
+  }
+  int nUnder = 0, nOpen = 0;
+  for (int dy = -6; dy <= 6; dy += 3)
+    for (int dx = -6; dx <= 6; dx += 3) {
+      nUnder += gwtest::Distance(before.At(cx + dx, cy + dy), after.At(cx + dx, cy + dy)) > 24;
+      nOpen += gwtest::Distance(before.At(ox + dx, oy + dy), after.At(ox + dx, oy + dy)) > 24;
+    }
+  EXPECT_EQ(0, nUnder) << "the crown hides the truck";
+  EXPECT_GT(nOpen, 10) << "the truck on the open road is seen";
+  Utils_RemoveSpriteID(5399, true);
   g_StateMgr.Term();
 }
 
