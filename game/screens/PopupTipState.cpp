@@ -77,6 +77,8 @@ class CPopupTipPlayPart : public CPopupTipPart {
   }
   bool DoSign(int nTip) override { return CPopupTipState::DoSign(nTip); }
   void RemoveSignFade() override { CPopupTipState::RemoveSignFade(); }
+  void OnScreenChange() override { CPopupTipState::OnScreenChange(); }
+  void OnRestore() override { CPopupTipState::OnRestore(); }
 };
 
 CPopupTipPlayPart s_Part;
