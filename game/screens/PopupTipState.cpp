@@ -294,6 +294,9 @@ void CPopupTipState::RemoveSignInstant() {
 
 BOOL CPopupTipState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_dwOpenTick = GetTickCount();
+  // A box that fails to open is still closed: the game clock it puts back
+  // is the one of now.
+  m_dwSavedGameTime = g_dwGameTime;
   g_dwLastTipTime = g_dwGameTime;
   s_bResetControlBackgrounds = false;
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);

@@ -182,6 +182,14 @@ TEST_F(PopupTipTest, TipsOutsideTheCatalogueAndBusyMomentsAreRefused) {
   EXPECT_EQ(pPicture->GetY(), 350);
   EXPECT_TRUE(pPicture->IsDrawFlagSet(VISUAL_HIDDEN));
   EXPECT_TRUE(g_User.IsTipDisplayed(1));
+
+  // Without its picture the box does not open, and the game clock stays.
+  m_Trov.GetImageMgr()->RemoveImageSet("GAME_POPUPTIPS_DIALOGS");
+  g_dwGameTime = 123456;
+  EXPECT_FALSE(CPopupTipState::Do("ZPS_PT_TITLE_HOW_TO_PLAY", "ZPS_PT_BODY_HOW_TO_PLAY", 700, 600,
+                                  POPUPTIP_DIR_AUTO, 0, 0, false));
+  EXPECT_EQ(CurID(), DWORD(GAMESTATE_PLAY));
+  EXPECT_EQ(g_dwGameTime, 123456u);
 }
 
 TEST_F(PopupTipTest, TheBoxIgnoresClicksForASecondAndAHalfAndCanTurnTipsOff) {
