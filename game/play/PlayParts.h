@@ -153,6 +153,9 @@ class CPopupTipPart {
   virtual bool DoSprite(int nTip, int x, int y, int nAnchor) = 0;
   virtual bool DoSign(int nTip) = 0;
   virtual void RemoveSignFade() = 0;
+  // The pages were rebuilt or restored: the sign's text is drawn again.
+  virtual void OnScreenChange() {}
+  virtual void OnRestore() {}
 };
 
 class CRadiusPart {

@@ -361,6 +361,7 @@ BOOL CPlayState::OnScreenChange() {
   if (CPersonPart* pWorker = PlayWorker()) pWorker->OnScreenChange();
   if (CSignPart* pSigns = PlaySigns()) pSigns->OnScreenChange();
   if (CGoalPart* pGoals = PlayGoals()) pGoals->OnScreenChange();
+  if (CPopupTipPart* pPopups = PlayPopupTips()) pPopups->OnScreenChange();
   g_GameMgr.RestoreCoverSpriteImages();
   UpdateWindowsButtons();
   return 1;
@@ -369,6 +370,7 @@ BOOL CPlayState::OnScreenChange() {
 BOOL CPlayState::OnRestore() {
   if (!CBaseState::OnRestore()) return 0;
   g_MapMgr.OnRestore();
+  if (CPopupTipPart* pPopups = PlayPopupTips()) pPopups->OnRestore();
   g_GameMgr.RestoreCoverSpriteImages();
   return 1;
 }

@@ -77,6 +77,8 @@ class CPopupTipPlayPart : public CPopupTipPart {
   }
   bool DoSign(int nTip) override { return CPopupTipState::DoSign(nTip); }
   void RemoveSignFade() override { CPopupTipState::RemoveSignFade(); }
+  void OnScreenChange() override { CPopupTipState::OnScreenChange(); }
+  void OnRestore() override { CPopupTipState::OnRestore(); }
 };
 
 CPopupTipPlayPart s_Part;
@@ -292,6 +294,9 @@ void CPopupTipState::RemoveSignInstant() {
 
 BOOL CPopupTipState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_dwOpenTick = GetTickCount();
+  // A box that fails to open is still closed: the game clock it puts back
+  // is the one of now.
+  m_dwSavedGameTime = g_dwGameTime;
   g_dwLastTipTime = g_dwGameTime;
   s_bResetControlBackgrounds = false;
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);

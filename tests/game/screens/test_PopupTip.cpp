@@ -182,6 +182,14 @@ TEST_F(PopupTipTest, TipsOutsideTheCatalogueAndBusyMomentsAreRefused) {
   EXPECT_EQ(pPicture->GetY(), 350);
   EXPECT_TRUE(pPicture->IsDrawFlagSet(VISUAL_HIDDEN));
   EXPECT_TRUE(g_User.IsTipDisplayed(1));
+
+  // Without its picture the box does not open, and the game clock stays.
+  m_Trov.GetImageMgr()->RemoveImageSet("GAME_POPUPTIPS_DIALOGS");
+  g_dwGameTime = 123456;
+  EXPECT_FALSE(CPopupTipState::Do("ZPS_PT_TITLE_HOW_TO_PLAY", "ZPS_PT_BODY_HOW_TO_PLAY", 700, 600,
+                                  POPUPTIP_DIR_AUTO, 0, 0, false));
+  EXPECT_EQ(CurID(), DWORD(GAMESTATE_PLAY));
+  EXPECT_EQ(g_dwGameTime, 123456u);
 }
 
 TEST_F(PopupTipTest, TheBoxIgnoresClicksForASecondAndAHalfAndCanTurnTipsOff) {
@@ -223,20 +231,27 @@ TEST_F(PopupTipTest, TheSignSlidesInWaitsTakesAClickAndFades) {
   ASSERT_TRUE(g_ZepText.Init(&info, archive.Rez(), nullptr, true));
   g_dwGameTime = 50000;
   ASSERT_TRUE(CPopupTipState::DoSign(1));
+  CImage* pClean = m_Trov.GetImageMgr()->GetImage("GAME_POPUPS_SIGN", 0);
+  CImage* pWork = m_Trov.GetImageMgr()->GetImage("GAME_POPUPS_SIGN", 1);
+  auto TextPixels = [&] {
+    int n = 0;
+    for (int y = 36; y < 115; y++)
+      for (int x = 26; x < 358; x++)
+        if (Pixel(*pWork->GetSurface(), x, y) != Pixel(*pClean->GetSurface(), x, y)) n++;
+    return n;
+  };
+  // The text is on the working picture, not on the clean one; after the
+  // pages are rebuilt (the picture lost) it is written again.
+  EXPECT_GT(TextPixels(), 100);
+  ASSERT_TRUE(pWork->Copy(pClean));
+  EXPECT_EQ(TextPixels(), 0);
+  CPopupTipState::OnScreenChange();
+  EXPECT_GT(TextPixels(), 100);
   g_ZepText.Term();
   EXPECT_TRUE(g_User.IsTipDisplayed(1));
   EXPECT_FALSE(CPopupTipState::DoSign(1)) << "one sign at a time";
   CSprite* pSign = Sprite(POPUPSIGN_SPRITE_ID);
   ASSERT_NE(pSign, nullptr);
-  // The text was written onto the working picture, not the clean one.
-  CImage* pClean = m_Trov.GetImageMgr()->GetImage("GAME_POPUPS_SIGN", 0);
-  CImage* pWork = m_Trov.GetImageMgr()->GetImage("GAME_POPUPS_SIGN", 1);
-  int nChanged = 0;
-  for (int y = 36; y < 115; y++)
-    for (int x = 26; x < 358; x++)
-      if (Pixel(*pWork->GetSurface(), x, y) != Pixel(*pClean->GetSurface(), x, y)) nChanged++;
-  EXPECT_GT(nChanged, 100);
-
   Step();  // placed above the play area
   const DWORD dwMade = g_dwGameTime;
   EXPECT_EQ(pSign->GetY(), POPUPSIGN_START_Y);
