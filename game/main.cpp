@@ -4,6 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
+#include "game/hints/Spotlights.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuOffer.h"
@@ -35,5 +36,6 @@ int main() {
   BarMenuOffer_Register();
   BarMenu_RegisterPlotMenus();
   BarMenuRes_Register();
+  SpotlightLogic_Register();
   return Game_Main();
 }
