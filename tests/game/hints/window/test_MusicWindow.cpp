@@ -23,6 +23,7 @@
 #include "game/app/GameOptions.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
+#include "game/hints/Fades.h"
 #include "game/hints/Music.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
@@ -54,6 +55,14 @@ namespace {
 
 using gwtest::GameWindow;
 
+// The window as it stood halfway into a transition: taken at a copy well
+// before the end of every kind of transition.
+int s_nCopies = 0;
+gwtest::WindowShot s_Midway;
+void TakeMidway(int, int, int, int) {
+  if (++s_nCopies == 120) s_Midway = gwtest::CaptureWindow(gwtest::GameWindow());
+}
+
 class MusicWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +89,7 @@ class MusicWindowTest : public ::testing::Test {
     gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
+    Fades_SetCopyObserver(nullptr);
     g_GameApp.Term();
     gwtest::IgnoreRealPointerAndFocus(false);
   }
@@ -123,12 +133,20 @@ TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrack) {
   g_GameMgr.ResetTime();
 
   // The title, revealed by a transition, plays its track at the music
-  // volume.
+  // volume. Partway through the transition the window held some of the
+  // title and some of the screen before it.
+  Fades_SetCopyObserver(TakeMidway);
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 800));
-  for (int i = 0; i < 4; i++) Frame();
+  Fades_SetCopyObserver(nullptr);
   const gwtest::WindowShot title = gwtest::CaptureWindow(GameWindow());
   Keep(title, "music-title");
+  Keep(s_Midway, "music-title-midway");
   ASSERT_EQ(1024, title.w);
+  ASSERT_EQ(1024, s_Midway.w);
+  const int nNew = 1024 * 768 - gwtest::Changed(s_Midway, title, 0, 0, 1024, 768);
+  EXPECT_GT(nNew, 1024 * 768 / 50) << "some of the title was shown";
+  EXPECT_LT(nNew, 1024 * 768 * 9 / 10) << "not all of it yet";
+  for (int i = 0; i < 4; i++) Frame();
   EXPECT_GT(title.At(60, 40)[2], title.At(60, 40)[0] + 40) << "the title's sky is on the window";
   ASSERT_TRUE(Playing("MUSIC_TITLE"));
   EXPECT_TRUE(g_bIsPlayingTitleMusic);
