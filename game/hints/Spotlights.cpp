@@ -58,6 +58,13 @@ void Place(CSprite* pSprite, CLogic* pLogic) {
 
 CLogic* LogicOf(CSprite* pSprite) { return pSprite ? pSprite->GetLogic() : nullptr; }
 
+// A timed state from now to dwEnd.
+void Begin(CLogic* pLogic, DWORD dwState, DWORD dwEnd) {
+  pLogic->SetState(dwState);
+  pLogic->m_aryVars[kVarStart] = g_dwGameTime;
+  pLogic->m_aryVars[kVarEnd] = dwEnd;
+}
+
 }  // namespace
 
 void AddSpotlights(int n) {
@@ -126,9 +133,7 @@ void Tim_SetFadeIn(CSprite* pSprite, DWORD dwEnd) {
   pSprite->ClearDrawFlag(VISUAL_HIDDEN);
   pSprite->SetAlphaValue(255);
   pSprite->SetDrawFlag(VISUAL_ALPHA);
-  pLogic->SetState(SPOTLIGHT_FADEIN);
-  pLogic->m_aryVars[kVarStart] = g_dwGameTime;
-  pLogic->m_aryVars[kVarEnd] = dwEnd;
+  Begin(pLogic, SPOTLIGHT_FADEIN, dwEnd);
 }
 
 void Tim_SetFadeOut(CSprite* pSprite, DWORD dwEnd) {
@@ -136,9 +141,7 @@ void Tim_SetFadeOut(CSprite* pSprite, DWORD dwEnd) {
   if (!pLogic) return;
   pSprite->ClearFlag(DYN_NOHITTEST);
   pSprite->ClearDrawFlag(VISUAL_HIDDEN);
-  pLogic->SetState(SPOTLIGHT_FADEOUT);
-  pLogic->m_aryVars[kVarStart] = g_dwGameTime;
-  pLogic->m_aryVars[kVarEnd] = dwEnd;
+  Begin(pLogic, SPOTLIGHT_FADEOUT, dwEnd);
 }
 
 void Tim_SetSpinning(CSprite* pSprite, DWORD dwEnd) {
@@ -146,9 +149,7 @@ void Tim_SetSpinning(CSprite* pSprite, DWORD dwEnd) {
   if (!pLogic) return;
   pSprite->SetFlag(DYN_NOHITTEST);
   pSprite->ClearDrawFlag(VISUAL_HIDDEN | VISUAL_ALPHA);
-  pLogic->SetState(SPOTLIGHT_SPIN);
-  pLogic->m_aryVars[kVarStart] = g_dwGameTime;
-  pLogic->m_aryVars[kVarEnd] = dwEnd;
+  Begin(pLogic, SPOTLIGHT_SPIN, dwEnd);
 }
 
 int SpotlightLogic(CDynamic* pObj) {

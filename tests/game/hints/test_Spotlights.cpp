@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -54,10 +56,15 @@ class SpotlightsTest : public logictest::LogicTest {
   // Where beam i of n should be at the game time, worked out on a figure
   // eight of its own.
   static std::pair<int, int> Expected(int i, int n, DWORD dwTime, int nRaise = 0) {
-    CZepFuncLemniscate eight;
-    eight.Init(double(kStart) - i * (7000 / n), 0, 0, 300, 7000, 0.0, (i & 1) != 0, true, true, 50000);
+    // Made once per beam: the arc-length table takes a while.
+    static std::map<std::pair<int, int>, std::unique_ptr<CZepFuncLemniscate>> s_Eights;
+    std::unique_ptr<CZepFuncLemniscate>& pEight = s_Eights[{i, n}];
+    if (!pEight) {
+      pEight.reset(new CZepFuncLemniscate);
+      pEight->Init(double(kStart) - i * (7000 / n), 0, 0, 300, 7000, 0.0, (i & 1) != 0, true, true, 50000);
+    }
     double px = 0, py = 0;
-    eight.GetPos(double(dwTime), px, py);
+    pEight->GetPos(double(dwTime), px, py);
     return {int(px + 350), int(py / 4 + 68) - nRaise};
   }
   // One frame of the engine the game draws with.
