@@ -11,6 +11,7 @@
 #include "lib/std/ZepRand.h"
 #include "lib/std/ZepRandom.h"
 #include "platform/WinTime.h"
+#include "platform/host/HostGL.h"
 
 namespace {
 
@@ -20,6 +21,35 @@ const int kHeight = 768;
 const DWORD kMaxElapsedMs = 60;
 
 FadesCopyObserverFn s_pObserver = nullptr;
+
+// While a transition runs, its pieces reach the window together: shown
+// every few copies or milliseconds rather than swapped one by one.
+const int kCopiesPerShow = 24;
+const DWORD kMsPerShow = 16;
+bool s_bInTransition = false;
+int s_nHeldCopies = 0;
+DWORD s_dwLastShown = 0;
+
+void Show() {
+  HostGL_HoldPresents(false);
+  HostGL_HoldPresents(true);
+  s_nHeldCopies = 0;
+  s_dwLastShown = timeGetTime();
+}
+
+class CTransitionScope {
+ public:
+  CTransitionScope() {
+    s_bInTransition = true;
+    s_nHeldCopies = 0;
+    s_dwLastShown = timeGetTime();
+    HostGL_HoldPresents(true);
+  }
+  ~CTransitionScope() {
+    s_bInTransition = false;
+    HostGL_HoldPresents(false);
+  }
+};
 
 CPageMgr* Pages() { return g_pTrov ? g_pTrov->GetPageMgr() : nullptr; }
 
@@ -46,6 +76,7 @@ BOOL Fades_DrawWorkToView(int x, int y, int nWidth, int nHeight) {
   if (!pView || !pWork) return 0;
   RECT rc = {x, y, x + nWidth, y + nHeight};
   pView->Display(pWork, &rc);
+  if (s_bInTransition && (++s_nHeldCopies >= kCopiesPerShow || timeGetTime() - s_dwLastShown >= kMsPerShow)) Show();
   return 1;
 }
 
@@ -75,6 +106,7 @@ void Fades_UpdateSyncTime(DWORD dwStepMs) {
 
 void Fades_DoMiddleOutTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 384;
   Row(384);
   Fades_UpdateSyncTime(dwStep);
@@ -86,6 +118,7 @@ void Fades_DoMiddleOutTransition(DWORD dwMs) {
 
 void Fades_DoIntoMiddleTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 384;
   for (int k = 0; k < 384; k++) {
     Row(k);
@@ -96,6 +129,7 @@ void Fades_DoIntoMiddleTransition(DWORD dwMs) {
 
 void Fades_DoSideInTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 512;
   for (int k = 0; k < 512; k++) {
     Column(k);
@@ -106,6 +140,7 @@ void Fades_DoSideInTransition(DWORD dwMs) {
 
 void Fades_DoSideOutTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 512;
   Column(512);
   Fades_UpdateSyncTime(dwStep);
@@ -117,6 +152,7 @@ void Fades_DoSideOutTransition(DWORD dwMs) {
 
 void Fades_DoAllOutTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 512;
   for (int k = 0; k <= 512; k++) {
     Fades_DrawWorkToView2(ClampX(512 - k), ClampY(384 - k), ClampX(512 + k), ClampY(384 + k));
@@ -126,6 +162,7 @@ void Fades_DoAllOutTransition(DWORD dwMs) {
 
 void Fades_DoAllInTransition(DWORD dwMs) {
   if (dwMs == 0) return;
+  CTransitionScope scope;
   const DWORD dwStep = dwMs / 512;
   // The frame has closed once its left edge reaches the middle column: the
   // transition ends there, after its duration.
@@ -147,6 +184,7 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs) {
   if (n == 0) return;
   CZepRandom order;
   if (!order.Init(0, n - 1)) return;
+  CTransitionScope scope;
   // Time counts from the call, so that a wrapping clock does no harm; the
   // cells start coming 100 ms in. A wait counts at least the millisecond it
   // slept, so that a clock that stands still cannot hold the screen.
