@@ -3,6 +3,10 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Sound.h"
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "game/app/BaseState.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameApp.h"
@@ -13,12 +17,15 @@
 #include "game/app/LogicLinks.h"
 #include "game/hints/PatNum.h"
 #include "game/hints/AmbientMgr.h"
+#include "game/hints/Music.h"
 #include "game/hints/Person.h"
+#include "game/hints/Spotlights.h"
 #include "game/play/HouseNumbers.h"
 #include "game/play/PlayAmbientPart.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
+#include "game/play/PlaySounds.h"
 #include "game/play/PlaySigns.h"
 #include "game/play/RadiusPart.h"
 #include "game/play/SpriteSet.h"
@@ -26,6 +33,7 @@
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
 #include "game/screens/MailState.h"
+#include "game/screens/GlobeState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
@@ -53,9 +61,9 @@ class CProgramGameLinks : public CGameLinks {
   }
   void ServerPostTerm() override { ZepNet_ServerPostTerm(); }
   void SetupHouseData() override { HD_Setup(); }
-  void InitMusicLoader() override { Missing("The music loader"); }
-  void UpdateMusicLoader() override {}
-  void TermMusicLoader() override {}
+  void InitMusicLoader() override { g_MusicLoader.Init(); }
+  void UpdateMusicLoader() override { g_MusicLoader.Update(); }
+  void TermMusicLoader() override { g_MusicLoader.Term(); }
   bool ExistPlayState() override { return PlayState_Exist(); }
   void TermPlayState() override { PlayState_TermLive(); }
   void TermScoresServerNames() override {}
@@ -134,12 +142,19 @@ class CProgramTitleLinks : public CTitleLinks {
   void TownOnScreenChange() override { TitleTown_OnScreenChange(); }
   void TownOnRestore() override { TitleTown_OnRestore(); }
 
-  // Music.
+  // Music: the title track starts again from silence, no longer on its way
+  // out.
   bool PlayTitleMusic() override {
-    Missing("Music");
-    return false;
+    CSoundMgr* pSounds = g_pTrov ? g_pTrov->GetSoundMgr() : nullptr;
+    if (CSound* pTitle = pSounds ? pSounds->GetSound("MUSIC_TITLE") : nullptr) {
+      pTitle->FadeBufVolume(0, 0, 1);
+      pTitle->StopBuf();
+    }
+    g_MusicLoader.RemoveMusicFromUnloadQueue("MUSIC_TITLE");
+    Sounds_MusicTrack(0, 0);
+    return true;
   }
-  void StopMusicTrack(int) override {}
+  void StopMusicTrack(int nFadeMs) override { Sounds_StopMusicTrack(nFadeMs > 0 ? DWORD(nFadeMs) : 0); }
 
   // The ambient birds: the title starts the track with the music volume.
   void PlayAmbientTrack(int nTrack, int nFadeMs) override {
@@ -159,10 +174,23 @@ class CProgramTitleLinks : public CTitleLinks {
   bool TellFriendCanceled() override { return false; }
 };
 
+// The globe's spotlights and music.
+class CProgramGlobeShowLinks : public CGlobeShowLinks {
+ public:
+  void AddSpotlights(int nCount) override { ::AddSpotlights(nCount); }
+  void MusicTrack(int nTrack, DWORD dwFadeMs) override { Sounds_MusicTrack(nTrack, dwFadeMs); }
+  void StopGlobeMusic() override {
+    CSoundMgr* pSounds = g_pTrov ? g_pTrov->GetSoundMgr() : nullptr;
+    if (CSound* pGlobe = pSounds ? pSounds->GetSound("MUSIC_GLOBE") : nullptr) pGlobe->StopBuf();
+    g_MusicLoader.UnloadMusicIfNotPlaying("MUSIC_GLOBE");
+  }
+};
+
 CProgramGameLinks s_GameLinks;
 CProgramFrameLinks s_FrameLinks;
 CProgramLogicLinks s_LogicLinks;
 CProgramTitleLinks s_TitleLinks;
+CProgramGlobeShowLinks s_GlobeShowLinks;
 
 }  // namespace
 
@@ -178,4 +206,6 @@ void GameLinks_Install() {
   HouseNumbers_Install();
   Ambient_InstallPlayPart();
   Mail_InstallPlayPart();
+  PlaySounds_Install();
+  g_pGlobeShowLinks = &s_GlobeShowLinks;
 }

@@ -5,6 +5,7 @@
 #include "game/hints/Effects.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
+#include "game/hints/Spotlights.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuOffer.h"
@@ -43,5 +44,6 @@ int main() {
   Effects_Register();
   PopupTip_Register();
   Mail_Register();
+  SpotlightLogic_Register();
   return Game_Main();
 }

@@ -21,6 +21,7 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
+#include "game/hints/Fades.h"
 #include "game/play/PlayParts.h"
 #include "game/sim/GameStats.h"
 #include "game/sim/HouseData.h"
@@ -331,7 +332,7 @@ void CPlayState::DrawAndShowFirstFrame() {
     g_pTrov->DrawDynamicObjects();
     g_pTrov->DrawFixedObjects();
     g_pTrov->DrawDynamicObjects();
-    if (g_pTrov->IsDrawOK()) g_pTrov->FullSwap();
+    if (g_pTrov->IsDrawOK()) Fades_DoRandomTransition(650);
   }
 }
 

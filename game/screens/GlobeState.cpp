@@ -15,6 +15,7 @@
 #include "game/app/User.h"
 #include "game/hints/Person.h"
 #include "game/hints/SignMgr.h"
+#include "game/hints/Fades.h"
 #include "game/hints/Sounds.h"
 #include "game/hints/TalkMgr.h"
 #include "game/play/PlayState.h"
@@ -165,10 +166,7 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     ShowMissing("the music");
   Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
   DrawMainObjects();
-  // The first frame goes straight to the window (no transition yet).
-  if (EngineValid() && g_pTrov->GetPageMgr()) {
-    g_pTrov->FullSwap();
-  }
+  Fades_DoRandomTransition(750);
   Utils_LogTrace("CGlobeState::Init() - level %i, sequence %i\n", g_nLevel, s_nSubState);
   return 1;
 }

@@ -25,6 +25,7 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
+#include "game/hints/Fades.h"
 #include "game/hints/Sounds.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayState.h"
@@ -231,7 +232,7 @@ BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 
   DoExternalScreen();
   DrawMainObjects();
-  UpdateTrov32();
+  Fades_DoRandomTransition(750);
   Zep_ForceShowCursor();
 
   if (!g_bIsPlayingTitleMusic) {

@@ -21,6 +21,8 @@ HostGLFuncs s_funcs = {};
 int s_nPictureWidth = 0;
 int s_nPictureHeight = 0;
 bool s_bFullScreen = false;
+bool s_bHoldPresents = false;
+bool s_bPresentHeld = false;
 bool s_bWatching = false;
 int s_nMouseDx = 0;
 int s_nMouseDy = 0;
@@ -161,6 +163,7 @@ void HostGL_DetachWindow() {
   s_nPictureWidth = s_nPictureHeight = 0;
   s_bFullScreen = false;
   s_bBound = false;
+  s_bHoldPresents = s_bPresentHeld = false;
 }
 
 SDL_Window* HostGL_GetWindow() { return s_pWindow; }
@@ -271,8 +274,19 @@ void HostGL_GetBoundTarget(unsigned* pFramebuffer, int* pWidth, int* pHeight) {
 
 void HostGL_InvalidateBinding() { s_bBound = false; }
 
+void HostGL_HoldPresents(bool bHold) {
+  s_bHoldPresents = bHold;
+  if (bHold || !s_bPresentHeld) return;
+  s_bPresentHeld = false;
+  HostGL_Present();
+}
+
 void HostGL_Present() {
   if (!s_pContext) return;
+  if (s_bHoldPresents) {
+    s_bPresentHeld = true;
+    return;
+  }
   HostGL_BindWindow();
   int dw = 0, dh = 0, vx = 0, vy = 0, vw = 0, vh = 0;
   HostGL_GetDrawableSize(&dw, &dh);

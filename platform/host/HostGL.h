@@ -62,6 +62,11 @@ void HostGL_InvalidateBinding();
 
 // Clears the letterbox bars and swaps the window's buffers.
 void HostGL_Present();
+// While presents are held, HostGL_Present only notes that the window has
+// changed; releasing the hold presents once when something was noted. For
+// drawing that reaches the window in many small pieces (screen
+// transitions), so that it is swapped a few times a frame, not per piece.
+void HostGL_HoldPresents(bool bHold);
 
 // Desktop full screen on and off. Going back restores the picture-sized
 // client area.
