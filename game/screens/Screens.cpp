@@ -17,6 +17,10 @@
 #include "game/screens/QuitState.h"
 #include "game/screens/UserNameState.h"
 #include "game/screens/TitleState.h"
+#include "game/screens/EmailCaptureState.h"
+#include "game/screens/NetCheckState.h"
+#include "game/screens/TellFriendState.h"
+#include "game/screens/WorkingTellAFriendState.h"
 
 namespace {
 
@@ -30,6 +34,14 @@ CZepGameState* MakeOptionsState() { return new COptionsState; }
 CZepGameState* MakeGameplayState() { return new CGameplayState; }
 CZepGameState* MakeUserNameState() { return new CUserNameState; }
 CZepGameState* MakeGlobeState() { return new CGlobeState; }
+CZepGameState* MakeNetCheckState() { return new CNetCheckState; }
+CZepGameState* MakeNoNetState() { return new CNoNetState; }
+CZepGameState* MakeNoCommState() { return new CNoCommState; }
+CZepGameState* MakeTellFriendState() { return new CTellFriendState; }
+CZepGameState* MakeWorkingTellAFriendState() { return new CWorkingTellAFriendState; }
+CZepGameState* MakeEmailCaptureState() { return new CEmailCaptureState; }
+const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK, GAMESTATE_NONET, GAMESTATE_NOCOMM, GAMESTATE_TELLFRIEND,
+                                   GAMESTATE_WORKINGTELLAFRIEND, GAMESTATE_EMAILCAPTURE};
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -57,6 +69,12 @@ void Screens_Register() {
   Logics_SetFunction("GlobeTrophyLogic", GlobeTrophyLogic);
   Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
   Title_Register();
+  CStateMgr::SetStateMaker(GAMESTATE_NETCHECK, MakeNetCheckState);
+  CStateMgr::SetStateMaker(GAMESTATE_NONET, MakeNoNetState);
+  CStateMgr::SetStateMaker(GAMESTATE_NOCOMM, MakeNoCommState);
+  CStateMgr::SetStateMaker(GAMESTATE_TELLFRIEND, MakeTellFriendState);
+  CStateMgr::SetStateMaker(GAMESTATE_WORKINGTELLAFRIEND, MakeWorkingTellAFriendState);
+  CStateMgr::SetStateMaker(GAMESTATE_EMAILCAPTURE, MakeEmailCaptureState);
 }
 
 void Screens_Unregister() {
@@ -68,4 +86,5 @@ void Screens_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
   for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
   Title_Unregister();
+  for (DWORD id : s_aryNetBoxStates) CStateMgr::SetStateMaker(id, nullptr);
 }
