@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Image.h"
 #include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/GameApp.h"
@@ -30,6 +32,24 @@ CDirectSurf* BackSurface() {
 }
 
 }  // namespace
+
+void NetBoxes_RestoreBoxPicture(CMessageBoxDrawZepFontTrov32& draw, const char* sSet, int nFrame, int nBoxLeft,
+                                int nBoxTop, const RECT& rcScreen) {
+  CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
+  CImageSet* pSet = pImages ? pImages->GetImageSet(sSet) : nullptr;
+  CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr;
+  if (!pImage) return;
+  RECT rc = {rcScreen.left - nBoxLeft, rcScreen.top - nBoxTop, rcScreen.right - nBoxLeft, rcScreen.bottom - nBoxTop};
+  if (rc.left < 0) rc.left = 0;
+  if (rc.top < 0) rc.top = 0;
+  if (rc.right > pImage->GetWidth()) rc.right = pImage->GetWidth();
+  if (rc.bottom > pImage->GetHeight()) rc.bottom = pImage->GetHeight();
+  if (rc.left >= rc.right || rc.top >= rc.bottom) return;
+  // The piece keeps its place in the picture drawn at the box's corner.
+  draw.SetSrcRect(&rc);
+  draw.Draw(nBoxLeft, nBoxTop, pSet, nFrame);
+  draw.SetSrcRect(nullptr);
+}
 
 char CWorkingNetCommBaseState::m_sBuf[1024];
 char CWorkingNetCommBaseState::m_sResponse[4096];
@@ -99,8 +119,14 @@ void CWorkingNetCommBaseState::UpdateWorkingDisplay() {
   m_nLastFrameTime = now;
   if (++m_nWorkingFrame > 5) m_nWorkingFrame = 1;
   if (!BackSurface() || !g_pTrov->GetImageMgr()) return;
-  if (CImageSet* pSet = g_pTrov->GetImageMgr()->GetImageSet(kAnimationSet))
-    m_MBDraw.DrawByCenter(kAnimX, kAnimY, pSet, m_nWorkingFrame);
+  CImageSet* pSet = g_pTrov->GetImageMgr()->GetImageSet(kAnimationSet);
+  CImage* pImage = pSet ? pSet->GetImage(m_nWorkingFrame) : nullptr;
+  if (!pImage) return;
+  // The frame before is covered with the box's own picture first.
+  const int w = pImage->GetWidth(), h = pImage->GetHeight();
+  const RECT rc = {kAnimX - w / 2 - 1, kAnimY - h / 2 - 1, kAnimX + w / 2 + 2, kAnimY + h / 2 + 2};
+  NetBoxes_RestoreBoxPicture(m_MBDraw, m_szBoxImageSet, m_nBoxFrame, m_nBoxLeft, m_nBoxTop, rc);
+  m_MBDraw.DrawByCenter(kAnimX, kAnimY, pSet, m_nWorkingFrame);
 }
 
 BOOL CWorkingNetCommBaseState::OnCommand(int, int nID, LPARAM) {

@@ -11,6 +11,12 @@
 
 #include "game/screens/MessageBoxState.h"
 
+// Draws the part of the box picture (sSet, nFrame, its top-left corner at
+// nBoxLeft, nBoxTop) that lies under rcScreen again, so what is drawn there
+// next does not pile up on what was drawn before.
+void NetBoxes_RestoreBoxPicture(CMessageBoxDrawZepFontTrov32& draw, const char* sSet, int nFrame, int nBoxLeft,
+                                int nBoxTop, const RECT& rcScreen);
+
 enum {
   WORKING_SETUP = 0,
   WORKING_BUSY = 1,
