@@ -293,3 +293,110 @@ TEST_F(NetBoxesTest, EscEndsTheCheckAndTheNoNetBoxOpensAnywayOrRemembersAlwaysCo
 }
 
 }  // namespace
+
+namespace {
+
+class EmailCaptureTest : public NetBoxesTest {
+ protected:
+  void SetUp() override {
+    NetBoxesTest::SetUp();
+    g_bDoEmailCapture = g_bDidEmailDlg = g_bEmailPosted = false;
+    g_sEmail[0] = 0;
+    snprintf(g_sEmailServer, sizeof(g_sEmailServer), "%s", "localhost");
+    snprintf(g_sEmailFile, sizeof(g_sEmailFile), "%s", "ZepEmailServer/ZepEmailServer");
+    snprintf(g_sEmailPostString, sizeof(g_sEmailPostString), "%s", "action=email&email=%s");
+  }
+  void TearDown() override {
+    ZepNet_ServerPostTerm();
+    g_bDoEmailCapture = g_bDidEmailDlg = g_bEmailPosted = g_bRedundantEmailPost = false;
+    g_sEmail[0] = g_sEmailServer[0] = g_sEmailFile[0] = g_sEmailPostString[0] = 0;
+    NetBoxesTest::TearDown();
+  }
+  // Waits (real time) for the post under way to end; its final state.
+  int WaitForPost() {
+    int state = EmailCapture_UpdatePost();
+    for (int i = 0; i < 400 && state == ZEPSERVERPOST_WORKING; i++) {
+      Sleep(25);
+      state = EmailCapture_UpdatePost();
+    }
+    return state;
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; p++) Cur()->OnChar((UINT)(unsigned char)*p, 0);
+  }
+  CEmailCaptureState* Box() { return dynamic_cast<CEmailCaptureState*>(g_StateMgr.GetCurState()); }
+};
+
+TEST_F(EmailCaptureTest, OffAsTheGameShipsNothingOpens) {
+  PostMessage(g_hWnd, WM_COMMAND, EMAILCMD_OPEN, 0);
+  Pump();
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_FALSE(g_bDidEmailDlg);
+}
+
+TEST_F(EmailCaptureTest, AnAddressIsCheckedAndCountsAsPostedOnlyOnceTheServerHasIt) {
+  StartServer();
+  ASSERT_TRUE(ZepNet_ServerPostInit());
+  g_bDoEmailCapture = true;
+  Dlg_DoEmailCapture();
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_EMAILCAPTURE);
+  EXPECT_TRUE(g_bDidEmailDlg);
+  // Backspace on the empty field (the mark shown) changes nothing.
+  Cur()->OnChar(8, 0);
+  EXPECT_STREQ(Box()->GetEmailText(), "_");
+  // Five characters with "@" and "." are refused: the field is emptied.
+  Type("a@b.c");
+  PostMessage(g_hWnd, WM_COMMAND, MBCMD_SUBMIT, 0);
+  Pump();
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_EMAILCAPTURE);
+  EXPECT_EQ(std::string(Box()->GetEmailText()).find('a'), std::string::npos);
+  EXPECT_STREQ(g_sEmail, "");
+  // Six are taken; the box closes and the address goes to the server.
+  Type("a@b.co");
+  PostMessage(g_hWnd, WM_COMMAND, MBCMD_SUBMIT, 0);
+  std::vector<std::string> seen = Pump();
+  EXPECT_EQ(seen.back(), "42085 42103");
+  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_STREQ(g_sEmail, "a@b.co");
+  Dlg_OnEmailCaptureExit(MBCMD_SUBMIT);
+  EXPECT_FALSE(g_bEmailPosted) << "not before the server has it";
+  EXPECT_EQ(WaitForPost(), ZEPSERVERPOST_DONE);
+  EXPECT_TRUE(g_bEmailPosted);
+  EXPECT_EQ(Rows("SELECT email || ' ' || coding FROM emails"), std::vector<std::string>{"a@b.co 0"});
+  // Once delivered, another request sends nothing.
+  Dlg_OnEmailCaptureExit(MBCMD_SUBMIT);
+  EXPECT_EQ(EmailCapture_UpdatePost(), ZEPSERVERPOST_FREE);
+
+  // The robust post: rotated names and an enciphered body.
+  g_bEmailPosted = false;
+  g_bRedundantEmailPost = true;
+  Dlg_OnEmailCaptureExit(MBCMD_OK);
+  EXPECT_EQ(WaitForPost(), ZEPSERVERPOST_DONE);
+  EXPECT_TRUE(g_bEmailPosted);
+  const std::string last = Rows("SELECT host || ' ' || coding FROM emails ORDER BY rowid").back();
+  EXPECT_EQ(last.compare(0, 4, "try1"), 0) << last;
+  EXPECT_EQ(last.substr(last.size() - 2), " 1") << last;
+}
+
+TEST_F(EmailCaptureTest, AnUndeliveredAddressIsTriedAgainLaterAndNoThanksKeepsTheStoredOne) {
+  CZepHTTPPost::SetServerAddress(nettest::ClosedAddress().c_str());
+  ASSERT_TRUE(ZepNet_ServerPostInit());
+  snprintf(g_sEmail, sizeof(g_sEmail), "%s", "ann@example.org");
+  Dlg_OnEmailCaptureExit(MBCMD_OK);
+  EXPECT_EQ(WaitForPost(), ZEPSERVERPOST_ALL_FAILED_FAST);
+  EXPECT_FALSE(g_bEmailPosted);
+  // A format that cannot carry the address posts nothing.
+  snprintf(g_sEmailPostString, sizeof(g_sEmailPostString), "%s", "action=email&email=%d");
+  Dlg_OnEmailCaptureExit(MBCMD_OK);
+  EXPECT_EQ(EmailCapture_UpdatePost(), ZEPSERVERPOST_FREE);
+
+  g_bDoEmailCapture = true;
+  Dlg_DoEmailCapture();
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_EMAILCAPTURE);
+  Type("bo@example.org");
+  Cur()->OnKeyDown(27, 0);
+  EXPECT_EQ(Pump().back(), "42085 42102");
+  EXPECT_STREQ(g_sEmail, "ann@example.org");
+}
+
+}  // namespace
