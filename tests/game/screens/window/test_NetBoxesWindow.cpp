@@ -17,7 +17,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameOptions.h"
 #include "game/app/StateMgr.h"
+#include "game/screens/NetCheckState.h"
 #include "game/screens/Screens.h"
 #include "game/screens/TellFriendState.h"
 #include "game/screens/TitleLinks.h"
@@ -25,7 +27,9 @@
 #include "game/screens/WorkingTellAFriendState.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "lib/net/ZepHTTPPost.h"
+#include "platform/WinMisc.h"
 #include "platform/WinMessages.h"
+#include "tests/support/FrameLinksStub.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/SdlInject.h"
@@ -237,6 +241,65 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   EXPECT_EQ(Rows("SELECT name FROM tellfriend").size(), 1u);
   const Shot bad = gwtest::CaptureWindow(GameWindow());
   Keep(bad, "tellfriend_bad");
+}
+
+// The frame's links to the net-check boxes, as the program installs them.
+class CNetLinks : public gwtest::FrameLinksStub {
+ public:
+  void DoNetCheck(const char* sUrl) override { Dlg_DoNetCheck(sUrl); }
+  void OnNetCheckExit(LPARAM nResult) override { Dlg_OnNetCheckExit(nResult); }
+  void OnNoNetExit(LPARAM nResult) override { Dlg_OnNoNetExit(nResult); }
+};
+
+int s_nOpened = 0;
+BOOL CountLaunch(const char*) {
+  s_nOpened++;
+  return TRUE;
+}
+
+// The more-games link while the server is away: the check box shows its
+// picture, Esc after 750 ms ends it, the no-net box asks, and its check box
+// and Enter open the page anyway.
+TEST_F(NetBoxesWindowTest, ALinkWithoutTheInternetAsksBeforeItOpens) {
+  m_server.Stop();
+  ASSERT_EQ(1, gwtest::StartGame());
+  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+  g_StateMgr.SetState(GAMESTATE_TITLE);
+  for (int i = 0; i < 10; i++) Frame();
+  SetURLLauncher(CountLaunch);
+  s_nOpened = 0;
+  g_bAlwaysNetConnected = g_bAlreadyCheckedAndPassed = false;
+  CNetLinks links;
+  CFrameLinks* pOldLinks = g_pFrameLinks;
+  g_pFrameLinks = &links;
+  // The title's more-games command.
+  snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", "http://games.vantorr.example/moregames");
+  PostMessage(g_hWnd, WM_COMMAND, TITLECMD_MOREGAMES, 0);
+  Pump();
+  ASSERT_EQ((DWORD)GAMESTATE_NETCHECK, g_StateMgr.GetCurStateID());
+  Frame();
+  const Shot check = gwtest::CaptureWindow(GameWindow());
+  Keep(check, "netcheck");
+  SDL_Delay(800);
+  Key(SDL_SCANCODE_ESCAPE);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_NONET, g_StateMgr.GetCurStateID());
+  const Shot nonet = gwtest::CaptureWindow(GameWindow());
+  Keep(nonet, "nonet");
+  EXPECT_GT(gwtest::Changed(check, nonet, 0, 0, 1024, 768), 20000) << "the no-net box replaced the check";
+  // The check box beside "always connected", clicked on the window.
+  gwtest::InjectClick(GameWindow(), 512 - 230 + 45, 384 - 200 + 262);
+  Pump();
+  Frame();
+  EXPECT_TRUE(g_bAlwaysNetConnected);
+  Key(SDL_SCANCODE_RETURN);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  EXPECT_EQ(s_nOpened, 1);
+  SetURLLauncher(nullptr);
+  g_pFrameLinks = pOldLinks;
+  g_sMoreGamesURL[0] = 0;
+  g_bAlwaysNetConnected = g_bAlreadyCheckedAndPassed = false;
 }
 
 }  // namespace
