@@ -15,6 +15,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/hints/Sounds.h"
+#include "game/screens/WorkingNetCommBaseState.h"
 #include "lib/font/ZepText.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "lib/net/ZepServerPost.h"
@@ -39,12 +40,6 @@ CZepServerPostTracker* s_pEmailTracker = nullptr;
 DWORD s_nCursorCharAppendedTime = 0;
 
 void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
-
-CDirectSurf* BackSurface() {
-  CPageMgr* pPages = g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr;
-  CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
-  return pBack ? pBack->GetSurface() : nullptr;
-}
 
 }  // namespace
 
@@ -126,7 +121,7 @@ BOOL CEmailCaptureState::BuildBox(bool bFromWorkPage) {
 
 void CEmailCaptureState::DrawName(bool bToScratch) {
   CDirectSurf* pTarget = bToScratch ? CMessageBoxDrawZepFontTrov32::GetScratchSurf() : nullptr;
-  if (!pTarget) pTarget = BackSurface();
+  if (!pTarget) pTarget = NetBoxes_BackSurface();
   if (!pTarget || m_nBoxWidth <= 0) return;
   RECT rc = {m_nBoxLeft + 36, m_nBoxTop + 140, m_nBoxLeft + 36 + 378, m_nBoxTop + 140 + 23};
   pTarget->FillRect(&rc, Pixel32_FillValue(0, 0, 0));

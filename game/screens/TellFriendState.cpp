@@ -41,12 +41,6 @@ const int kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kMacKeyShift = 56;
 
 void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
-CDirectSurf* BackSurface() {
-  CPageMgr* pPages = g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr;
-  CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
-  return pBack ? pBack->GetSurface() : nullptr;
-}
-
 }  // namespace
 
 void CTellFriendState::Do(bool bDarken) {
@@ -98,7 +92,7 @@ void CTellFriendState::DrawEditControl(int nField) {
   if (nField < 0 || nField >= kNumFields) return;
   CBasicEditCtrl& field = m_aryEditCtrl[nField];
   field.SetDirty(false);
-  CDirectSurf* pTarget = BackSurface();
+  CDirectSurf* pTarget = NetBoxes_BackSurface();
   if (!pTarget || m_nBoxWidth <= 0) return;
   const POINT c = GetFieldCenter(nField);
   const bool bFocus = field.IsFocus();

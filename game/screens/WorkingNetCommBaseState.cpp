@@ -25,13 +25,13 @@ const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
 // The button row of this box stands 2 pixels higher than a plain box's.
 const int kButtonRowRaise = 2;
 
-CDirectSurf* BackSurface() {
+}  // namespace
+
+CDirectSurf* NetBoxes_BackSurface() {
   CPageMgr* pPages = g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr;
   CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
   return pBack ? pBack->GetSurface() : nullptr;
 }
-
-}  // namespace
 
 void NetBoxes_RestoreBoxPicture(CMessageBoxDrawZepFontTrov32& draw, const char* sSet, int nFrame, int nBoxLeft,
                                 int nBoxTop, const RECT& rcScreen) {
@@ -118,7 +118,7 @@ void CWorkingNetCommBaseState::UpdateWorkingDisplay() {
   if (now < m_nLastFrameTime + kAnimStepMs) return;
   m_nLastFrameTime = now;
   if (++m_nWorkingFrame > 5) m_nWorkingFrame = 1;
-  if (!BackSurface() || !g_pTrov->GetImageMgr()) return;
+  if (!NetBoxes_BackSurface() || !g_pTrov->GetImageMgr()) return;
   CImageSet* pSet = g_pTrov->GetImageMgr()->GetImageSet(kAnimationSet);
   CImage* pImage = pSet ? pSet->GetImage(m_nWorkingFrame) : nullptr;
   if (!pImage) return;

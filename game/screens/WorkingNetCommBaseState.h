@@ -11,6 +11,9 @@
 
 #include "game/screens/MessageBoxState.h"
 
+// The engine's back page, on which the boxes are composed, or null.
+CDirectSurf* NetBoxes_BackSurface();
+
 // Draws the part of the box picture (sSet, nFrame, its top-left corner at
 // nBoxLeft, nBoxTop) that lies under rcScreen again, so what is drawn there
 // next does not pile up on what was drawn before.
