@@ -34,6 +34,10 @@
 #include "game/screens/DialogUtils.h"
 #include "game/screens/MailState.h"
 #include "game/screens/GlobeState.h"
+#include "game/screens/EmailCaptureState.h"
+#include "game/screens/NetCheckState.h"
+#include "game/screens/TellFriendState.h"
+#include "game/screens/WorkingTellAFriendState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
@@ -81,11 +85,11 @@ class CProgramFrameLinks : public CFrameLinks {
   void DoZifMessage(const char* sKey, bool bFlag, int nBoxID) override { Dlg_DoZifMessage(sKey, bFlag, nBoxID); }
   void DoAbout() override { Dlg_DoAbout(); }
   void DoOptions(bool bDarken) override { Boxes_DoOptions(bDarken); }
-  void DoNetCheck(const char*) override { Missing("The internet check"); }
-  void OnNetCheckExit(LPARAM) override { Missing("The internet check"); }
-  void OnNoNetExit(LPARAM) override { Missing("The internet check"); }
-  void DoEmailCapture() override { Missing("E-mail capture"); }
-  void OnEmailCaptureExit(LPARAM) override { Missing("E-mail capture"); }
+  void DoNetCheck(const char* sUrl) override { Dlg_DoNetCheck(sUrl); }
+  void OnNetCheckExit(LPARAM nResult) override { Dlg_OnNetCheckExit(nResult); }
+  void OnNoNetExit(LPARAM nResult) override { Dlg_OnNoNetExit(nResult); }
+  void DoEmailCapture() override { Dlg_DoEmailCapture(); }
+  void OnEmailCaptureExit(LPARAM nResult) override { Dlg_OnEmailCaptureExit(nResult); }
   void SetGlobeSelectLevel(bool bSelect) override { g_bGlobeSelectLevel = bSelect; }
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
   BOOL TitleStateOnScreenChange(CZepGameState* pState) override { return Title_OnScreenChange(pState); }
@@ -168,10 +172,10 @@ class CProgramTitleLinks : public CTitleLinks {
   void TermAmbient() override { g_AmbientMgr.Term(); }
 
   // Tell-a-friend.
-  bool TellFriendBadParams() override { return false; }
-  bool TellFriendReadyToSend() override { return false; }
-  int TellFriendMailsSent() override { return 0; }
-  bool TellFriendCanceled() override { return false; }
+  bool TellFriendBadParams() override { return g_bTellFriendBadParams; }
+  bool TellFriendReadyToSend() override { return g_bTellFriendReadyToSend; }
+  int TellFriendMailsSent() override { return CWorkingTellAFriendState::m_nNumEMailsSent; }
+  bool TellFriendCanceled() override { return CWorkingTellAFriendState::GetCanceled(); }
 };
 
 // The globe's spotlights and music.

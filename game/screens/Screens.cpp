@@ -19,6 +19,10 @@
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
 #include "game/screens/CasualBoxes.h"
+#include "game/screens/EmailCaptureState.h"
+#include "game/screens/NetCheckState.h"
+#include "game/screens/TellFriendState.h"
+#include "game/screens/WorkingTellAFriendState.h"
 
 namespace {
 
@@ -32,6 +36,14 @@ CZepGameState* MakeOptionsState() { return new COptionsState; }
 CZepGameState* MakeGameplayState() { return new CGameplayState; }
 CZepGameState* MakeUserNameState() { return new CUserNameState; }
 CZepGameState* MakeGlobeState() { return new CGlobeState; }
+CZepGameState* MakeNetCheckState() { return new CNetCheckState; }
+CZepGameState* MakeNoNetState() { return new CNoNetState; }
+CZepGameState* MakeNoCommState() { return new CNoCommState; }
+CZepGameState* MakeTellFriendState() { return new CTellFriendState; }
+CZepGameState* MakeWorkingTellAFriendState() { return new CWorkingTellAFriendState; }
+CZepGameState* MakeEmailCaptureState() { return new CEmailCaptureState; }
+const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK, GAMESTATE_NONET, GAMESTATE_NOCOMM, GAMESTATE_TELLFRIEND,
+                                   GAMESTATE_WORKINGTELLAFRIEND, GAMESTATE_EMAILCAPTURE};
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -61,6 +73,12 @@ void Screens_Register() {
   Title_Register();
   TitleTown_Register();
   CasualBoxes_Register();
+  CStateMgr::SetStateMaker(GAMESTATE_NETCHECK, MakeNetCheckState);
+  CStateMgr::SetStateMaker(GAMESTATE_NONET, MakeNoNetState);
+  CStateMgr::SetStateMaker(GAMESTATE_NOCOMM, MakeNoCommState);
+  CStateMgr::SetStateMaker(GAMESTATE_TELLFRIEND, MakeTellFriendState);
+  CStateMgr::SetStateMaker(GAMESTATE_WORKINGTELLAFRIEND, MakeWorkingTellAFriendState);
+  CStateMgr::SetStateMaker(GAMESTATE_EMAILCAPTURE, MakeEmailCaptureState);
 }
 
 void Screens_Unregister() {
@@ -74,4 +92,5 @@ void Screens_Unregister() {
   Title_Unregister();
   TitleTown_Unregister();
   CasualBoxes_Unregister();
+  for (DWORD id : s_aryNetBoxStates) CStateMgr::SetStateMaker(id, nullptr);
 }

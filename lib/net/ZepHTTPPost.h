@@ -79,6 +79,9 @@ class CZepHTTPPost {
   unsigned long GetNumBytesRead();
   const char* GetURL() const { return m_bInitialized ? m_sUrl.c_str() : nullptr; }
   void SetZepLog(CZepLog* log) { m_pZepLog = log; }
+  // Off: a redirect reply is taken as the reply itself and not followed (for
+  // posts that must reach only the server they were given). On by default.
+  void SetFollowRedirects(bool follow) { m_bFollowRedirects = follow; }
 
   static const char* GetStateText(int state);
   static bool IsStateWaiting(int state) { return ((state >> 16) & 0xFF) == 1; }
@@ -133,4 +136,5 @@ class CZepHTTPPost {
   bool m_bStopThread;
   bool m_bThreadDone;
   CZepLog* m_pZepLog;
+  bool m_bFollowRedirects = true;
 };

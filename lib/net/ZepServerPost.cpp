@@ -376,6 +376,9 @@ void CZepServerPost::StartAttempt(CZepServerPostTracker* tracker) {
   unsigned long size = tracker->m_nResponseSize;
   if (!(tracker->m_nFlags & ZEPSERVERPOST_RAW_REPLY)) size = 2 * size + 50;
   if (size <= 15) size = 64;
+  // A caller that takes no reply still has it tested: an enciphered
+  // "retval=ok" alone is longer than the 50 bytes read for it otherwise.
+  if (!tracker->m_pResponse && size < 256) size = 256;
   std::vector<char>& buffer = tracker->m_aryResponses[(size_t)index];
   buffer.assign(size, 0);
   CZepHTTPPost& post = *tracker->m_aryPosts[(size_t)index];

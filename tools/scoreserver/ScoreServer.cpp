@@ -9,6 +9,7 @@
 #include "lib/net/ZepHTTPEscape.h"
 #include "tools/scoreserver/DataCollectorRoute.h"
 #include "tools/scoreserver/LeaderBoard.h"
+#include "tools/scoreserver/TellFriendRoute.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ void CScoreServer::AddStandardRoutes() {
   });
   DataCollector_AddRoute(*this);
   LeaderBoard_AddRoute(*this);
+  TellFriend_AddRoutes(*this);
 }
 
 void CScoreServer::LogLine(const std::string& line) {
@@ -198,6 +200,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
 
 bool CScoreServer::Start(const Options& options, std::string* error) {
   m_pLog = options.pLog;
+  m_sTellFriendHost = options.sTellFriendHost;
   if (options.nPort < 0 || options.nPort > 65535) {
     if (error) *error = "bad port";
     return false;
@@ -215,6 +218,12 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
             ScoreServer_LogSafe(req.path) + " 200");
   };
   server.Get("/health", answerHealth);
+  // A page for the game's more-games link, so its internet check has
+  // something to fetch.
+  server.Get("/moregames", [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("<html><body><h1>More games</h1></body></html>", "text/html");
+    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " GET /moregames 200");
+  });
 
   server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
     std::string host = req.get_header_value("Host");

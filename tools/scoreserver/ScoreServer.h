@@ -70,6 +70,8 @@ class CScoreServer {
     std::string sBind = "127.0.0.1";
     int nPort = 8080;  // 0 picks a free port
     std::string sDatabase = "scoreserver.db";
+    // The server name the tell-a-friend check hands the game for its form.
+    std::string sTellFriendHost = "friends.localhost";
     FILE* pLog = stdout;
   };
 
@@ -90,6 +92,7 @@ class CScoreServer {
   // handler gets the deciphered body with an empty form and checks it itself.
   void AddRawRoute(const std::string& path, ScoreRouteHandler handler);
   CScoreDatabase& Database() { return m_db; }
+  const std::string& GetTellFriendHost() const { return m_sTellFriendHost; }
 
   // Deciphers an "action=decrypt" body; a body without the prefix is
   // returned as it is (coding plain). False when it names a coding but does
@@ -111,6 +114,7 @@ class CScoreServer {
   CScoreDatabase m_db;
   FILE* m_pLog;
   int m_nPort;
+  std::string m_sTellFriendHost = "friends.localhost";
 };
 
 // Blanks out control characters and cuts the text, for log lines.

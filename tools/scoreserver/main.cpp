@@ -1,4 +1,4 @@
-// scoreserver [--bind ADDRESS] [--port N] [--db FILE]
+// scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
 // requests (--port 0 picks a free port).
@@ -14,7 +14,7 @@
 #include "tools/scoreserver/ScoreServer.h"
 
 static int Usage() {
-  fprintf(stderr, "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE]\n");
+  fprintf(stderr, "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n");
   return 2;
 }
 
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
       options.nPort = (int)port;
     } else if (arg == "--db") {
       options.sDatabase = value;
+    } else if (arg == "--tellfriend-host") {
+      options.sTellFriendHost = value;
     } else {
       return Usage();
     }

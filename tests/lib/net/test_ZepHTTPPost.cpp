@@ -107,6 +107,15 @@ TEST_F(ZepHTTPPostTest, StatusIsNotJudgedAndRedirectsAreFollowed) {
   EXPECT_EQ(Finish(moved), ZEPHTTPPOST_COMPLETED);
   EXPECT_EQ(m_server.Last().sTarget, "/landed");
   EXPECT_STREQ(m_sReply, "got /landed");
+
+  // A post that must reach only its own server takes the redirect as its
+  // reply and goes nowhere else.
+  CZepHTTPPost kept;
+  kept.SetFollowRedirects(false);
+  ASSERT_EQ(kept.Init(m_server.Address().c_str(), "moved", ZEPHTTPPOST_MODE_POLLED, 5), ZEPHTTPPOST_INITIALIZED);
+  kept.Post("x", m_sReply, sizeof(m_sReply));
+  EXPECT_EQ(Finish(kept), ZEPHTTPPOST_COMPLETED);
+  EXPECT_EQ(m_server.Last().sTarget, "/moved");
 }
 
 TEST_F(ZepHTTPPostTest, ReplyIsCutAtSizeMinusOneAndTerminated) {

@@ -1,0 +1,264 @@
+#include "game/screens/TellFriendState.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
+#include "engine/core/PageMgr.h"
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/StateMgr.h"
+#include "game/screens/MessageBoxCtrls.h"
+#include "game/screens/WorkingNetCommBaseState.h"
+#include "game/screens/WorkingTellAFriendState.h"
+#include "lib/font/ZepText.h"
+#include "lib/net/ZepHTTPEscape.h"
+#include "platform/WinInput.h"
+#include "platform/WinMessages.h"
+
+char g_sTellFriendYourName[99] = "";
+char g_sTellFriendYourEmail[99] = "";
+char g_sTellFriendFriendEmail[4][99] = {"", "", "", ""};
+bool g_bTellFriendBadParams = false;
+bool g_bTellFriendReadyToSend = false;
+
+namespace {
+
+const char* const kBoxSet = "GAME_MESSAGEBOXES";
+const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
+const int kBoxFrame = 29;
+const char* const kFieldSet = "TELLFRIEND_EDIT";
+// Field centres relative to the box's top-left corner.
+const int kFieldX[CTellFriendState::kNumFields] = {194, 556, 194, 556, 194, 556};
+const int kFieldY[CTellFriendState::kNumFields] = {197, 197, 288, 288, 358, 358};
+const int kBlinkMs = 250;
+const int kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kMacKeyShift = 56;
+
+void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+
+}  // namespace
+
+void CTellFriendState::Do(bool bDarken) {
+  if (g_StateMgr.ExistSaveState()) return;
+  m_bDoDarken = bDarken;
+  g_StateMgr.PushState(GAMESTATE_TELLFRIEND, 0, nullptr, 0);
+}
+
+BOOL CTellFriendState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
+  m_nBoxFrame = kBoxFrame;
+  if (g_pTrov && g_pTrov->GetImageMgr())
+    g_pTrov->GetImageMgr()->LoadImage(kBoxSet, kBoxFrame, g_pStateRezMgr, kBoxFolder);
+  for (int i = 0; i < kNumFields; i++) m_aryEditCtrl[i].Init(i, kFieldX[i], kFieldY[i], kMaxChars, kBlinkMs);
+  m_aryEditCtrl[0].AppendText(g_sTellFriendYourName);
+  m_aryEditCtrl[1].AppendText(g_sTellFriendYourEmail);
+  m_aryEditCtrl[0].SetFocus(true);
+  for (char* sFriend : g_sTellFriendFriendEmail) sFriend[0] = 0;
+  m_nDefaultCmd = MBCMD_SEND;
+  m_nCancelCmd = MBCMD_CANCEL;
+  Setup(dwID, nParam, pParam, dwFlags);
+  m_nDefaultCmd = MBCMD_SEND;
+  m_nCancelCmd = MBCMD_CANCEL;
+  g_bTellFriendBadParams = false;
+  g_bTellFriendReadyToSend = false;
+  return 1;
+}
+
+BOOL CTellFriendState::AddGuiControls() {
+  m_nButton1 = ButtonTypeToButtonIndex(MBCMD_SEND);
+  m_nButton2 = ButtonTypeToButtonIndex(MBCMD_CANCEL);
+  return CMessageBoxState::AddGuiControls();
+}
+
+BOOL CTellFriendState::BuildBox(bool bFromWorkPage) {
+  // The labels are part of the picture; the fields are drawn over it.
+  if (!BuildBoxSetup(bFromWorkPage)) return 0;
+  s_bResetControlBackgrounds = true;
+  DrawAllEditControls();
+  return BuildBoxFinish(bFromWorkPage);
+}
+
+POINT CTellFriendState::GetFieldCenter(int n) const {
+  POINT pt = {m_nBoxLeft + kFieldX[n], m_nBoxTop + kFieldY[n]};
+  return pt;
+}
+
+void CTellFriendState::DrawEditControl(int nField) {
+  if (nField < 0 || nField >= kNumFields) return;
+  CBasicEditCtrl& field = m_aryEditCtrl[nField];
+  field.SetDirty(false);
+  CDirectSurf* pTarget = NetBoxes_BackSurface();
+  if (!pTarget || m_nBoxWidth <= 0) return;
+  const POINT c = GetFieldCenter(nField);
+  const bool bFocus = field.IsFocus();
+  // The field and its text are drawn on a clean piece of the box.
+  const RECT rcField = {c.x - 166, c.y - 20, c.x + 166, c.y + 20};
+  NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, kBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
+  CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
+  if (pSet && pSet->GetImage(bFocus ? 2 : 1)) m_MBDraw.DrawByCenter(c.x, c.y, pSet, bFocus ? 2 : 1);
+  // Dark ink on the light field, paler without the focus; left-aligned and
+  // clipped to the field. A text longer than the field shows its end, where
+  // the player types.
+  const char* sText = bFocus ? field.GetTextWithCursor() : field.GetText();
+  const unsigned long dwInk = bFocus ? 0x000000 : 0x606060;
+  const unsigned kFlags = ZEPTEXT_LEFT | ZEPTEXT_NO_WRAP | ZEPTEXT_LINE_BOX | ZEPTEXT_CLIP;
+  // The text keeps a margin inside the field's picture.
+  const int kHeight64 = 900, kSpacing64 = 50, kTextHalf = 148;
+  for (int nSkip = 0; sText[nSkip]; nSkip++) {
+    int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
+    // Measured only: no surface.
+    if (!g_ZepText.Draw((CDirectSurf*)nullptr, sText + nSkip, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0,
+                        kFlags | ZEPTEXT_EXTENT, kSpacing64) ||
+        r - l <= 2 * kTextHalf) {
+      sText += nSkip;
+      break;
+    }
+  }
+  int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
+  g_ZepText.Draw(pTarget, sText, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0, kFlags,
+                 kSpacing64);
+  RECT rcChanged = rcField;
+  m_MBDraw.SetNeedToUpdateDisplay(true, rcChanged);
+}
+
+void CTellFriendState::DrawAllEditControls() {
+  for (int i = 0; i < kNumFields; i++) DrawEditControl(i);
+}
+
+BOOL CTellFriendState::OnUpdate() {
+  m_GuiMgr.Update();
+  m_GuiMgr.Draw(false);
+  for (int i = 0; i < kNumFields; i++) {
+    m_aryEditCtrl[i].UpdateCursor();
+    if (m_aryEditCtrl[i].IsDirty()) DrawEditControl(i);
+  }
+  s_bResetControlBackgrounds = false;
+  UpdateMBDisplay(true);
+  return 1;
+}
+
+CBasicEditCtrl* CTellFriendState::GetActiveEditControl() {
+  const int n = GetActiveEditControlIndex();
+  return n < 0 ? nullptr : &m_aryEditCtrl[n];
+}
+
+int CTellFriendState::GetActiveEditControlIndex() const {
+  for (int i = 0; i < kNumFields; i++)
+    if (m_aryEditCtrl[i].IsFocus()) return i;
+  return -1;
+}
+
+void CTellFriendState::SetActive(int nField) {
+  for (int i = 0; i < kNumFields; i++)
+    if (m_aryEditCtrl[i].IsFocus() != (i == nField)) m_aryEditCtrl[i].SetFocus(i == nField);
+  if (nField >= 0) m_aryEditCtrl[nField].ForceCursorOn();
+}
+
+void CTellFriendState::IncActiveEditControl() {
+  const int n = GetActiveEditControlIndex();
+  SetActive(n < 0 ? 0 : (n + 1) % kNumFields);
+}
+
+void CTellFriendState::DecActiveEditControl() {
+  const int n = GetActiveEditControlIndex();
+  SetActive(n < 0 ? 0 : (n + kNumFields - 1) % kNumFields);
+}
+
+void CTellFriendState::SetFieldText(int nField, const char* sText) {
+  CBasicEditCtrl& field = m_aryEditCtrl[nField];
+  const bool bFocus = field.IsFocus();
+  field.Init(nField, kFieldX[nField], kFieldY[nField], kMaxChars, kBlinkMs);
+  field.AppendText(sText);
+  field.SetFocus(bFocus);
+  if (bFocus) field.ForceCursorOn();
+}
+
+BOOL CTellFriendState::OnChar(UINT nChar, LPARAM) {
+  CBasicEditCtrl* pField = GetActiveEditControl();
+  if (!pField) return 1;
+  bool bChanged = false;
+  if (nChar == 8)
+    bChanged = pField->DeleteLastChar();
+  else if (nChar >= 32 && nChar <= 126)
+    bChanged = pField->AddChar((char)nChar);
+  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  return 1;
+}
+
+BOOL CTellFriendState::OnKeyDown(UINT nKey, LPARAM) {
+  if (nKey == kKeyEnter) PostCommand(MBCMD_SEND, m_nID);
+  if (nKey == kKeyEscape) PostCommand(MBCMD_CANCEL, m_nID);
+  if (nKey == kKeyTab) {
+    if (macIsKeyDown(kMacKeyShift))
+      DecActiveEditControl();
+    else
+      IncActiveEditControl();
+  }
+  return 1;
+}
+
+BOOL CTellFriendState::OnLButtonDown(UINT nFlags, int x, int y) {
+  if (m_GuiMgr.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
+  for (int i = 0; i < kNumFields; i++) {
+    const POINT c = GetFieldCenter(i);
+    if (x >= c.x - 166 && x <= c.x + 166 && y >= c.y - 16 && y <= c.y + 16) {
+      if (!m_aryEditCtrl[i].IsFocus()) SetActive(i);
+      break;
+    }
+  }
+  return 1;
+}
+
+void CTellFriendState::SendEmail() {
+  Utils_CopyUTF8(g_sTellFriendYourName, m_aryEditCtrl[0].GetText(), sizeof(g_sTellFriendYourName));
+  Utils_CopyUTF8(g_sTellFriendYourEmail, m_aryEditCtrl[1].GetText(), sizeof(g_sTellFriendYourEmail));
+  bool bFriend = false;
+  for (int i = 0; i < 4; i++) {
+    Utils_CopyUTF8(g_sTellFriendFriendEmail[i], m_aryEditCtrl[i + 2].GetText(), sizeof(g_sTellFriendFriendEmail[i]));
+    bFriend = bFriend || strchr(g_sTellFriendFriendEmail[i], '@');
+  }
+  if (!bFriend || !strchr(g_sTellFriendYourEmail, '@') || !g_sTellFriendYourName[0]) {
+    g_bTellFriendBadParams = true;
+    return;
+  }
+  typedef CWorkingTellAFriendState W;
+  char* const aryTo[4] = {W::m_sToEMail1, W::m_sToEMail2, W::m_sToEMail3, W::m_sToEMail4};
+  bool bFits = ZepEncodeSpecialHTTPChars(g_sTellFriendYourEmail, W::m_sFromEMail, sizeof(W::m_sFromEMail)) &&
+               ZepEncodeSpecialHTTPChars(g_sTellFriendYourName, W::m_sFromName, sizeof(W::m_sFromName));
+  for (int i = 0; i < 4 && bFits; i++)
+    bFits = ZepEncodeSpecialHTTPChars(g_sTellFriendFriendEmail[i], aryTo[i], sizeof(W::m_sToEMail1));
+  if (!bFits) {
+    g_bTellFriendBadParams = true;
+    return;
+  }
+  g_bTellFriendReadyToSend = true;
+  PostCommand(TELLFRIENDCMD_SEND, 0);
+}
+
+BOOL CTellFriendState::OnCommand(int, int nID, LPARAM) {
+  if (nID == TELLFRIENDCMD_PASTE) {
+    char sClip[256] = "";
+    CBasicEditCtrl* pField = GetActiveEditControl();
+    if (pField && Utils_GetClipboardText(sClip, sizeof(sClip)) && sClip[0]) {
+      sClip[kMaxPaste] = 0;
+      SetFieldText(GetActiveEditControlIndex(), sClip);
+      DrawEditControl(GetActiveEditControlIndex());
+    }
+    return 1;
+  }
+  if (nID != MBCMD_SEND && nID != MBCMD_CANCEL) return 0;
+  if (nID == MBCMD_SEND) SendEmail();
+  m_nButtonPressed = nID;
+  OnUpdate();
+  DrawAllEditControls();
+  if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
+  // The form is deleted here: nothing of it is touched afterwards.
+  g_StateMgr.PopState();
+  if (nID == MBCMD_SEND) PostCommand(TELLFRIENDCMD_CLOSED, 0);
+  return 1;
+}
