@@ -1,7 +1,5 @@
 #include "game/GameLinks.h"
 
-#include <set>
-#include <string>
 
 #include "engine/core/Sound.h"
 #include "engine/core/SoundMgr.h"
@@ -49,12 +47,6 @@
 #include "platform/ddraw/DirectDraw2.h"
 
 namespace {
-
-// A part that is not in this build: named once in the log.
-void Missing(const char* sWhat) {
-  static std::set<std::string> s_Logged;
-  if (s_Logged.insert(sWhat).second) Utils_LogTrace("%s is not part of this build\n", sWhat);
-}
 
 class CProgramGameLinks : public CGameLinks {
  public:
