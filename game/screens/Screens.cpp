@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "game/app/HighScoreMgr.h"
 #include "game/app/Logics.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/GameplayState.h"
@@ -15,6 +16,8 @@
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
+#include "game/screens/ScoreNameState.h"
+#include "game/screens/ScoresState.h"
 #include "game/screens/UserNameState.h"
 #include "game/screens/TitleState.h"
 
@@ -30,6 +33,12 @@ CZepGameState* MakeOptionsState() { return new COptionsState; }
 CZepGameState* MakeGameplayState() { return new CGameplayState; }
 CZepGameState* MakeUserNameState() { return new CUserNameState; }
 CZepGameState* MakeGlobeState() { return new CGlobeState; }
+CZepGameState* MakeScoreNameState() { return new CScoreNameState; }
+CZepGameState* MakeScoresState() { return new CScoresState; }
+bool PushScoreNameScreen() {
+  CScoreNameState::Do(true);
+  return true;
+}
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -57,6 +66,9 @@ void Screens_Register() {
   Logics_SetFunction("GlobeTrophyLogic", GlobeTrophyLogic);
   Logics_SetFunction("GlobeCloudLogic", GlobeCloudLogic);
   Title_Register();
+  CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, MakeScoreNameState);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresState);
+  g_pfnPushScoreNameScreen = PushScoreNameScreen;
 }
 
 void Screens_Unregister() {
@@ -68,4 +80,7 @@ void Screens_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
   for (const char* sName : s_aryGlobeLogicNames) Logics_SetFunction(sName, nullptr);
   Title_Unregister();
+  CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, nullptr);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORES, nullptr);
+  if (g_pfnPushScoreNameScreen == PushScoreNameScreen) g_pfnPushScoreNameScreen = nullptr;
 }
