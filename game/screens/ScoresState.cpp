@@ -16,7 +16,6 @@
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
 #include "game/app/HighScoreMgr.h"
-#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
@@ -105,6 +104,15 @@ CSprite* AddTabSprite(const char* sSet, int nFrame, int x, int y) {
   return pSprite;
 }
 
+// Removes the engine's sprites with the id at once.
+void RemoveSpritesNow(DWORD dwID) {
+  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  if (!pDyn) return;
+  for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+    if (p->GetID() == dwID) p->Remove();
+  pDyn->RemoveAllFlagged();
+}
+
 void ShowSprite(CSprite* pSprite, bool bShow) {
   if (!pSprite) return;
   if (bShow)
@@ -160,8 +168,12 @@ int CScoresState::ChooseFirstSmallTab() {
 }
 
 int CScoresState::RowTop(int nRow) {
-  if (nRow <= 0) return 267;
-  return 21 * nRow + (g_bRemoveInternetHighScoreTabs ? 245 : 285);
+  // Without the internet tabs the whole table stands 40 px higher: the
+  // last game's row goes up with the board's rows rather than lying on
+  // row 1.
+  const int nUp = g_bRemoveInternetHighScoreTabs ? 40 : 0;
+  if (nRow <= 0) return 267 - nUp;
+  return 21 * nRow + 285 - nUp;
 }
 
 int CScoresState::FindHighlightRow(CHighScoreMgr* pBoard, int nRank) {
@@ -432,16 +444,13 @@ BOOL CScoresState::OnExit(DWORD dwNextID) {
 }
 
 void CScoresState::Term() {
-  // The tab highlights and the logo show the screen's own pictures, which
-  // leave with the state: the sprites go first.
-  if (EngineValid()) {
-    Utils_RemoveSpriteID(kTabSpriteID, true);
-    Utils_RemoveSpriteID(kLogoSpriteID, true);
-  }
+  // The tab highlights, the logo and the Menu button show the screen's own
+  // pictures, which leave with the state: their sprites go first, at once.
+  s_ZepGui.Term();
+  for (DWORD dwID : {kTabSpriteID, kLogoSpriteID, (DWORD)SCORESCMD_MENU}) RemoveSpritesNow(dwID);
   CBaseState::Term();
   memset(s_aryLargeTabSprites, 0, sizeof(s_aryLargeTabSprites));
   memset(s_arySmallTabSprites, 0, sizeof(s_arySmallTabSprites));
-  s_ZepGui.Term();
   s_bUiAdded = false;
   Clear();
   g_bCheater = false;
