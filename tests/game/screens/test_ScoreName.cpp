@@ -16,6 +16,7 @@
 #include "game/app/GameOptions.h"
 #include "game/app/HighScoreMgr.h"
 #include "game/app/User.h"
+#include "game/app/UserMgr.h"
 #include "game/screens/ScoreNameState.h"
 #include "lib/net/ZepHTTPPost.h"
 #include "lib/net/ZepNetGlobals.h"
@@ -68,6 +69,8 @@ class ScoreNameTest : public screenstest::ScreensTest {
     g_GameOptions.SetHighScoreDefaultName("");
     g_bDisableRecordsServerCommunications = true;
     g_bForceDisableInternetHighScores = false;
+    m_nOldMode = g_nPlayMode;
+    m_nOldLevel = g_nLevel;
     g_nPlayMode = 1;
     g_nLevel = 2;
     g_dwLevelTime = 95000;
@@ -79,6 +82,11 @@ class ScoreNameTest : public screenstest::ScreensTest {
     g_pLastGameEntry = nullptr;
     for (CHighScoreMgr& board : g_aryHighScoreMgrsRegularAll) board.Term();
     g_pHighScoreTownLink = nullptr;
+    // The profile made for the score name goes with the test.
+    g_UserMgr.Clear();
+    g_User.Clear();
+    g_nPlayMode = m_nOldMode;
+    g_nLevel = m_nOldLevel;
     g_bDisableRecordsServerCommunications = false;
     g_bForceDisableInternetHighScores = false;
     g_bCheater = false;
@@ -137,6 +145,7 @@ class ScoreNameTest : public screenstest::ScreensTest {
   gwtest::ScopedGameFolders m_Folders;
   TownLink m_Town;
   HWND m_hOldWnd = nullptr;
+  int m_nOldMode = 0, m_nOldLevel = 0;
 };
 
 TEST_F(ScoreNameTest, TypingKeepsTheNameInStepUpTo127Bytes) {
