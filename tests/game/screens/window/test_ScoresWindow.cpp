@@ -86,6 +86,10 @@ class ScoresWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
     unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+    g_nPlayMode = 0;
+    g_nLevel = g_nStartLevel = 1;
+    g_pLastGameEntry = nullptr;
+    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
   }
   void Frame() {
     m_Clock.Advance(25);
