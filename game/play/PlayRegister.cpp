@@ -1,16 +1,28 @@
 #include "game/play/PlayRegister.h"
 
+#include "game/app/HighScoreMgr.h"
 #include "game/app/StateMgr.h"
 #include "game/play/PlayBody.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayTownLinks.h"
+#include "game/sim/GameStats.h"
 #include "game/sim/MapLinks.h"
+#include "game/sim/Player.h"
 #include "game/sim/PlotLinks.h"
 #include "game/sim/TownLinks.h"
 
 namespace {
 
 CZepGameState* MakePlayState() { return new CPlayState; }
+
+// A finished game's score entry: the player's workers and the materials the
+// game used.
+class CPlayHighScoreTownLink : public CHighScoreTownLink {
+ public:
+  int GetTotalWorkers() override { return g_Player.GetTotalWorkers(); }
+  int GetNumMaterialsUsed() override { return g_GameStats.GetNumMaterialsUsed(); }
+};
+CPlayHighScoreTownLink s_HighScoreTownLink;
 
 }  // namespace
 
@@ -20,6 +32,7 @@ void PlayState_Register() {
   if (!g_pPlotLinks) g_pPlotLinks = &g_PlayPlotLinks;
   if (!g_pMapLinks) g_pMapLinks = &g_PlayMapLinks;
   PlayBody_Install();
+  if (!g_pHighScoreTownLink) g_pHighScoreTownLink = &s_HighScoreTownLink;
 }
 
 void PlayState_Unregister() {
@@ -28,6 +41,7 @@ void PlayState_Unregister() {
   if (g_pPlotLinks == &g_PlayPlotLinks) g_pPlotLinks = nullptr;
   if (g_pMapLinks == &g_PlayMapLinks) g_pMapLinks = nullptr;
   PlayBody_Uninstall();
+  if (g_pHighScoreTownLink == &s_HighScoreTownLink) g_pHighScoreTownLink = nullptr;
 }
 
 bool PlayState_Exist() { return g_pPlayState != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "game/app/HighScoreMgr.h"
 #include "game/app/Logics.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/GameplayState.h"
@@ -15,6 +16,8 @@
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/QuitState.h"
+#include "game/screens/ScoreNameState.h"
+#include "game/screens/ScoresState.h"
 #include "game/screens/UserNameState.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/TitleTown.h"
@@ -44,6 +47,12 @@ CZepGameState* MakeWorkingTellAFriendState() { return new CWorkingTellAFriendSta
 CZepGameState* MakeEmailCaptureState() { return new CEmailCaptureState; }
 const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK, GAMESTATE_NONET, GAMESTATE_NOCOMM, GAMESTATE_TELLFRIEND,
                                    GAMESTATE_WORKINGTELLAFRIEND, GAMESTATE_EMAILCAPTURE};
+CZepGameState* MakeScoreNameState() { return new CScoreNameState; }
+CZepGameState* MakeScoresState() { return new CScoresState; }
+bool PushScoreNameScreen() {
+  CScoreNameState::Do(true);
+  return true;
+}
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -79,6 +88,9 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_TELLFRIEND, MakeTellFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_WORKINGTELLAFRIEND, MakeWorkingTellAFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_EMAILCAPTURE, MakeEmailCaptureState);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, MakeScoreNameState);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresState);
+  g_pfnPushScoreNameScreen = PushScoreNameScreen;
 }
 
 void Screens_Unregister() {
@@ -93,4 +105,7 @@ void Screens_Unregister() {
   TitleTown_Unregister();
   CasualBoxes_Unregister();
   for (DWORD id : s_aryNetBoxStates) CStateMgr::SetStateMaker(id, nullptr);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, nullptr);
+  CStateMgr::SetStateMaker(GAMESTATE_SCORES, nullptr);
+  if (g_pfnPushScoreNameScreen == PushScoreNameScreen) g_pfnPushScoreNameScreen = nullptr;
 }

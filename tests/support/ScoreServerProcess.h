@@ -73,6 +73,8 @@ class CScoreServerProcess {
   }
 
   int Port() const { return m_nPort; }
+  // The server's process (for tests that pause it with SIGSTOP).
+  int Pid() const { return (int)m_pid; }
   std::string Address() const { return "127.0.0.1:" + std::to_string(m_nPort); }
   // Everything the server printed so far.
   const std::string& Output() {

@@ -1,0 +1,460 @@
+#include "game/screens/ScoresState.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
+#include "engine/core/PageMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameOptions.h"
+#include "game/app/GameUtils.h"
+#include "game/app/HighScoreMgr.h"
+#include "game/app/StateMgr.h"
+#include "game/screens/TitleLinks.h"
+#include "game/screens/TitleState.h"
+#include "lib/font/ZepDrawTextZepFontDirSurf.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
+#include "platform/WinInput.h"
+#include "platform/WinMessages.h"
+
+CScoresShowLinks* g_pScoresShowLinks = nullptr;
+bool g_bJustFinishedPartyGame = false;
+
+namespace {
+
+const DWORD kTabSpriteID = 202;
+const DWORD kLogoSpriteID = 1701;
+const int kNumLargeTabs = 6;
+const int kNumSmallTabs = 3;
+const int kTabMargin = 2;
+const int kMaxRows = 20;
+
+// Tab tables (index 1..6 and 1..3).
+const int s_aryLargeTab1X[kNumLargeTabs + 1] = {0, 0, 163, 327, 491, 655, 819};
+const int s_aryLargeTab1Y[kNumLargeTabs + 1] = {0, 129, 129, 129, 129, 129, 129};
+const int s_aryLargeTab1W[kNumLargeTabs + 1] = {0, 164, 164, 164, 164, 164, 164};
+const int s_aryLargeTab1H[kNumLargeTabs + 1] = {0, 45, 45, 45, 45, 45, 45};
+const int s_arySmallTab1X[kNumSmallTabs + 1] = {0, 30, 194, 359};
+const int s_arySmallTab1Y[kNumSmallTabs + 1] = {0, 185, 184, 184};
+const int s_arySmallTab1W[kNumSmallTabs + 1] = {0, 163, 163, 163};
+const int s_arySmallTab1H[kNumSmallTabs + 1] = {0, 49, 49, 49};
+
+CZepGuiMgr s_ZepGui;
+bool s_bUiAdded = false;
+CSprite* s_aryLargeTabSprites[kNumLargeTabs + 1];
+CSprite* s_arySmallTabSprites[3 * kNumLargeTabs + 1];
+bool s_bSpotlightsMissingLogged = false;
+
+// Cell columns (left, right) and their text formats: 24 right-aligned, 20
+// left-aligned, both on one line.
+enum { kFormatRight = 24, kFormatLeft = 20 };
+const int kRankL = 203, kRankR = 235;
+const int kNameL = 246, kNameR = 561;
+const int kWorkersL = 569, kWorkersR = 622;
+const int kMaterialsL = 630, kMaterialsR = 714;
+const int kTimeL = 731, kTimeR = 816;
+const int kCellHeight = 12;
+
+bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+
+CImage* FindImage(const char* sName, int nFrame) {
+  CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
+  CImageSet* pSet = pImages ? pImages->GetImageSet(sName) : nullptr;
+  return pSet ? pSet->GetImage(nFrame) : nullptr;
+}
+
+CDirectSurf* PageSurface(bool bBack) {
+  CPageMgr* pPages = g_pTrov ? g_pTrov->GetPageMgr() : nullptr;
+  if (!pPages) return nullptr;
+  CVirtPage* pPage = bBack ? pPages->GetBackPage() : dynamic_cast<CVirtPage*>(pPages->GetWorkPage());
+  return pPage ? pPage->GetSurface() : nullptr;
+}
+
+bool BlitToPages(const char* sName, int nFrame, int x, int y, int nTrim) {
+  CImage* pImage = FindImage(sName, nFrame);
+  CDirectSurf* pSrc = pImage ? pImage->GetSurface() : nullptr;
+  CDirectSurf* pWork = PageSurface(false);
+  CDirectSurf* pBack = PageSurface(true);
+  if (!pSrc || !pWork || !pBack) return false;
+  const int w = pImage->GetWidth() - nTrim, h = pImage->GetHeight() - nTrim;
+  if (w <= 0 || h <= 0) return false;
+  RECT rc = {0, 0, w, h};
+  pWork->BltFast(x, y, pSrc, &rc, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+  return pBack->BltFast(x, y, pSrc, &rc, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY) == DD_OK;
+}
+
+bool InTab(int x, int y, int tx, int ty, int tw, int th) {
+  return x >= tx - kTabMargin && x <= tx + tw + kTabMargin && y >= ty - kTabMargin && y <= ty + th + kTabMargin;
+}
+
+CSprite* AddTabSprite(const char* sSet, int nFrame, int x, int y) {
+  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  CSprite* pSprite = pDyn ? pDyn->AddSprite(kTabSpriteID, x, y, 1000, "DoNothing", 0) : nullptr;
+  if (!pSprite) return nullptr;
+  pSprite->SetImage(sSet, nFrame);
+  pSprite->SetDrawFlag(VISUAL_HIDDEN);
+  return pSprite;
+}
+
+// Removes the engine's sprites with the id at once.
+void RemoveSpritesNow(DWORD dwID) {
+  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  if (!pDyn) return;
+  for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+    if (p->GetID() == dwID) p->Remove();
+  pDyn->RemoveAllFlagged();
+}
+
+void ShowSprite(CSprite* pSprite, bool bShow) {
+  if (!pSprite) return;
+  if (bShow)
+    pSprite->ClearDrawFlag(VISUAL_HIDDEN);
+  else
+    pSprite->SetDrawFlag(VISUAL_HIDDEN);
+}
+
+int LastGameRankOn(int nSmallTab) {
+  switch (nSmallTab) {
+    case 1:
+      return g_nLastGameLocalRank;
+    case 2:
+      return g_nLastGameDailyRank;
+    case 3:
+      return g_nLastGameAllTimeRank;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool DrawImage(const char* sName, int nFrame, int x, int y, int) { return BlitToPages(sName, nFrame, x, y, 0); }
+
+bool DrawImageSpecialAlpha(const char* sName, int nFrame, int x, int y, int) {
+  return BlitToPages(sName, nFrame, x, y, 1);
+}
+
+CScoresState::CScoresState() : m_nViewSmallTab(1), m_nViewLargeTab(1) {}
+
+CScoresState::~CScoresState() {}
+
+int CScoresState::CheckLargeTabPos(int x, int y) {
+  for (int i = 1; i <= kNumLargeTabs; i++)
+    if (InTab(x, y, s_aryLargeTab1X[i], s_aryLargeTab1Y[i], s_aryLargeTab1W[i], s_aryLargeTab1H[i])) return i;
+  return 0;
+}
+
+int CScoresState::CheckSmallTabPos(int x, int y) {
+  if (g_bRemoveInternetHighScoreTabs) return 0;
+  for (int i = 1; i <= kNumSmallTabs; i++)
+    if (InTab(x, y, s_arySmallTab1X[i], s_arySmallTab1Y[i], s_arySmallTab1W[i], s_arySmallTab1H[i])) return i;
+  return 0;
+}
+
+int CScoresState::ChooseFirstSmallTab() {
+  if (g_bRemoveInternetHighScoreTabs) return 1;
+  if (g_nLastGameAllTimeRank >= 1 && g_nLastGameAllTimeRank <= kMaxRows) return 3;
+  if (g_nLastGameDailyRank >= 1 && g_nLastGameDailyRank <= kMaxRows) return 2;
+  if (g_aryHighScoresLocal[0].GetNumEntries() > 0) return 1;
+  return 2;
+}
+
+int CScoresState::RowTop(int nRow) {
+  // Without the internet tabs the whole table stands 40 px higher: the
+  // last game's row goes up with the board's rows rather than lying on
+  // row 1.
+  const int nUp = g_bRemoveInternetHighScoreTabs ? 40 : 0;
+  if (nRow <= 0) return 267 - nUp;
+  return 21 * nRow + 285 - nUp;
+}
+
+int CScoresState::FindHighlightRow(CHighScoreMgr* pBoard, int nRank) {
+  if (!pBoard || !g_pLastGameEntry) return 0;
+  for (int j = 1; j <= kMaxRows; j++) {
+    CHighScoreEntry* e = pBoard->GetEntryAtIndex(j - 1);
+    if (!e) break;
+    if (nRank <= j && strcmp(e->GetName(), g_pLastGameEntry->GetName()) == 0 &&
+        e->GetCompletionTime() == g_pLastGameEntry->GetCompletionTime())
+      return j;
+  }
+  return 0;
+}
+
+BOOL CScoresState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
+  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  m_nViewSmallTab = 1;
+  m_nViewLargeTab = g_nLevel >= 1 && g_nLevel <= kNumLargeTabs ? g_nLevel : 1;
+  memset(s_aryLargeTabSprites, 0, sizeof(s_aryLargeTabSprites));
+  memset(s_arySmallTabSprites, 0, sizeof(s_arySmallTabSprites));
+
+  for (int i = 1; i <= kNumLargeTabs; i++) {
+    CImage* pImage = FindImage("SCORES_LARGETABHIGHLIGHTS", i);
+    if (!pImage) continue;
+    s_aryLargeTabSprites[i] = AddTabSprite("SCORES_LARGETABHIGHLIGHTS", i,
+                                           s_aryLargeTab1X[i] + pImage->GetWidth() / 2,
+                                           s_aryLargeTab1Y[i] + pImage->GetHeight() / 2 - 3);
+  }
+  if (!g_bRemoveInternetHighScoreTabs) {
+    for (int i = 1; i <= 3 * kNumLargeTabs; i++) {
+      CImage* pImage = FindImage("SCORES_SMALLTABHIGHLIGHTS", i);
+      if (!pImage) continue;
+      const int t = (i - 1) % 3 + 1;
+      s_arySmallTabSprites[i] = AddTabSprite("SCORES_SMALLTABHIGHLIGHTS", t,
+                                             s_arySmallTab1X[t] + pImage->GetWidth() / 2,
+                                             s_arySmallTab1Y[t] + pImage->GetHeight() / 2 - 3);
+    }
+  }
+
+  s_bUiAdded = false;
+  Zep_ForceShowCursor();
+  if (g_pScoresShowLinks) {
+    g_pScoresShowLinks->AddSpotlights(3);
+  } else if (!s_bSpotlightsMissingLogged) {
+    s_bSpotlightsMissingLogged = true;
+    Utils_LogTrace("CScoresState::Init() - the spotlights are not built in\n");
+  }
+  AddGuiControls();
+  m_nViewSmallTab = ChooseFirstSmallTab();
+
+  s_bUiAdded = true;
+  if (CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr) {
+    if (CSprite* pLogo = pDyn->AddSprite(kLogoSpriteID, 179, 66, 1890, "DoNothing", 0))
+      pLogo->SetImage("SCORES_LOGO", 1);
+  }
+  if (!g_bIsPlayingTitleMusic && g_pTitleLinks && g_pTitleLinks->PlayTitleMusic()) g_bIsPlayingTitleMusic = true;
+  DisplayScores(true);
+  return 1;
+}
+
+void CScoresState::AddGuiControls() {
+  s_ZepGui.Term();
+  s_ZepGui.Init(g_hWnd, nullptr);
+  if (!g_pTrov) return;
+  CZepGuiTrov32SpriteButtonCtrl* pMenu = new CZepGuiTrov32SpriteButtonCtrl;
+  if (!pMenu->Init(SCORESCMD_MENU, 512, 748, 10, SCORESCMD_MENU, g_pTrov, "SCORES_BUTTONS_MENU", 640) ||
+      !s_ZepGui.AddControl(pMenu, true)) {
+    Utils_LogTrace("CScoresState: the Menu button could not be made\n");
+    delete pMenu;
+  }
+}
+
+void CScoresState::SetViewLargeTab(int n) {
+  if (n < 1 || n > kNumLargeTabs || n == m_nViewLargeTab) return;
+  m_nViewLargeTab = n;
+  DisplayScores(false);
+}
+
+void CScoresState::SetViewSmallTab(int n) {
+  if (n < 1 || n > kNumSmallTabs || n == m_nViewSmallTab) return;
+  m_nViewSmallTab = n;
+  DisplayScores(false);
+}
+
+void CScoresState::DisplayScores(bool bTransition) { DisplayScoresNormal(bTransition); }
+
+void CScoresState::DisplayScoresNormal(bool bTransition) {
+  DrawImage("SCORES_BACKGROUND", 1, 0, 0, 0);
+  s_ZepGui.Draw(true);
+  DrawImage("SCORES_LARGETABS", m_nViewLargeTab, 0, 129, 0);
+  DrawImageSpecialAlpha("SCORES_SMALLTABS", m_nViewSmallTab, 30, 185, 0);
+  AddGuiControls();
+
+  CHighScoreMgr* pBoard = nullptr;
+  switch (m_nViewSmallTab) {
+    case 1:
+      pBoard = &g_aryHighScoresLocal[m_nViewLargeTab - 1];
+      break;
+    case 2:
+      pBoard = &g_aryHighScoresDaily[m_nViewLargeTab - 1];
+      break;
+    case 3:
+      pBoard = &g_aryHighScoresAllTime[m_nViewLargeTab - 1];
+      break;
+    default:
+      return;
+  }
+
+  g_nLastGameLocalRank = 0;
+  if (g_pLastGameEntry && m_nViewSmallTab == 1) {
+    int nPos = 1;
+    for (CHighScoreEntry* e = pBoard->GetFirstEntry(); e && nPos <= kMaxRows; e = pBoard->GetNextEntry(), nPos++) {
+      if (strcmp(e->GetGameGuid(), g_pLastGameEntry->GetGameGuid()) == 0) {
+        g_nLastGameLocalRank = nPos;
+        break;
+      }
+    }
+  }
+
+  if (CDirectSurf* pBack = PageSurface(true)) {
+    const CHighScoreEntry* pTop =
+        g_pLastGameEntry && m_nViewLargeTab == g_nLevel && g_pLastGameEntry->GetType() != 2 ? g_pLastGameEntry
+                                                                                             : nullptr;
+    const int nRank = LastGameRankOn(m_nViewSmallTab);
+    const int nHighlight = pTop ? FindHighlightRow(pBoard, nRank) : 0;
+    for (int j = 0; j <= kMaxRows; j++) {
+      const CHighScoreEntry* e = j == 0 ? pTop : pBoard->GetEntryAtIndex(j - 1);
+      if (!e) continue;
+      const bool bHigh = j == 0 || j == nHighlight;
+      const int t = RowTop(j), b = t + kCellHeight;
+      const int nShownRank = j == 0 ? (e->GetCompletionTime() > 0 ? nRank : 0) : j;
+      if (nShownRank > 0)
+        DrawNum(pBack, nShownRank, kRankL, t, kRankR, b, kFormatRight, bHigh, nullptr, nullptr);
+      else
+        DrawString(pBack, "", kRankL, t, kRankR, b, kFormatRight, bHigh);
+      DrawString(pBack, e->GetName(), kNameL, t, kNameR, b, kFormatLeft, bHigh);
+      DrawNum(pBack, e->GetWorkersEmployed(), kWorkersL, t, kWorkersR, b, kFormatRight, bHigh, nullptr, nullptr);
+      DrawNum(pBack, e->GetMaterialsUsed(), kMaterialsL, t, kMaterialsR, b, kFormatRight, bHigh, nullptr, nullptr);
+      char sTime[64];
+      if (e->GetCompletionTime() < 0 || !Utils_FormatTimeFromMS(sTime, (DWORD)e->GetCompletionTime()))
+        snprintf(sTime, sizeof(sTime), "%s", "--:--");
+      DrawString(pBack, sTime, kTimeL, t, kTimeR, b, kFormatRight, bHigh);
+    }
+  }
+
+  // The composed board goes to the work page and onto the screen with the
+  // screen's sprites and button. The show effects' transitions are not
+  // built in: the board appears at once either way.
+  (void)bTransition;
+  if (!EngineValid() || !g_pTrov->GetPageMgr()) return;
+  g_pTrov->GetPageMgr()->CopyBackPageToWorkPage();
+  s_ZepGui.Draw(false);
+  g_pTrov->DrawFixedObjects();
+  g_pTrov->DrawDynamicObjects();
+  g_pTrov->FullSwap();
+}
+
+void CScoresState::DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
+                              bool bHighlight) {
+  if (!pSurf) return;
+  RECT rc = {l, t, r, b};
+  pSurf->FillRect(&rc, 0xFFC1C1C1);
+  ZepDrawText(pSurf, sText ? sText : "", l - 7, t, r - 7, b + 2, "tahoma", 0, 768,
+              bHighlight ? 0xF56723 : 0x323232, 255, 0, 0, 0, 63, 0, nFormat | 0x1C01, 0);
+}
+
+void CScoresState::DrawNum(CDirectSurf* pSurf, int nValue, int l, int t, int r, int b, unsigned nFormat,
+                           bool bHighlight, const char* sPrefix, const char* sSuffix) {
+  char sNum[64];
+  if (!Utils_FormatNumberStringWithCommas(sNum, nValue)) snprintf(sNum, sizeof(sNum), "%i", nValue);
+  char sText[1024];
+  snprintf(sText, sizeof(sText), "%s%s%s", sPrefix ? sPrefix : "", sNum, sSuffix ? sSuffix : "");
+  DrawString(pSurf, sText, l, t, r, b, nFormat, bHighlight);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+BOOL CScoresState::OnMouseMove(UINT nFlags, int x, int y) {
+  s_ZepGui.OnMouseMove((unsigned short)nFlags, x, y);
+  const int nLarge = CheckLargeTabPos(x, y);
+  for (int i = 1; i <= kNumLargeTabs; i++) ShowSprite(s_aryLargeTabSprites[i], nLarge == i && i != m_nViewLargeTab);
+  if (!g_bRemoveInternetHighScoreTabs) {
+    const int nSmall = CheckSmallTabPos(x, y);
+    for (int i = 1; i <= 3 * kNumLargeTabs; i++) {
+      const int t = (i - 1) % 3 + 1, g = (i - 1) / 3 + 1;
+      ShowSprite(s_arySmallTabSprites[i], nSmall == t && t != m_nViewSmallTab && g == m_nViewLargeTab);
+    }
+  }
+  return 1;
+}
+
+BOOL CScoresState::OnLButtonDown(UINT nFlags, int x, int y) {
+  s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y);
+  const int nSmall = CheckSmallTabPos(x, y);
+  if (nSmall && nSmall != m_nViewSmallTab) {
+    SetViewSmallTab(nSmall);
+    OnMouseMove(0, x, y);
+  }
+  const int nLarge = CheckLargeTabPos(x, y);
+  if (nLarge && nLarge != m_nViewLargeTab) {
+    SetViewLargeTab(nLarge);
+    OnMouseMove(0, x, y);
+  }
+  return 1;
+}
+
+BOOL CScoresState::OnLButtonUp(UINT nFlags, int x, int y) {
+  s_ZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
+  return 1;
+}
+
+BOOL CScoresState::OnKeyDown(UINT nKey, LPARAM) {
+  if (nKey == 13 || nKey == 32 || nKey == 27) {
+    // The screen is gone after this: nothing of it is touched.
+    g_StateMgr.SetState(GAMESTATE_TITLE);
+  }
+  return 1;
+}
+
+BOOL CScoresState::OnCommand(int, int nID, LPARAM) {
+  switch (nID) {
+    case SCORESCMD_MENU:
+      OnUpdate();
+      OnUpdate();
+      g_StateMgr.SetState(GAMESTATE_TITLE);
+      return 1;
+    case SCORESCMD_CASUALSELECT:
+      OnUpdate();
+      OnUpdate();
+      g_StateMgr.SetState(GAMESTATE_ENDLESS);
+      return 1;
+    case SCORESCMD_NOTHING:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+BOOL CScoresState::OnUpdate() {
+  s_ZepGui.Update();
+  s_ZepGui.Draw(false);
+  UpdateTrov32();
+  return 1;
+}
+
+BOOL CScoresState::OnRePaint(bool bFlag) {
+  if (!g_pTrov || !g_pTrov->GetPageMgr()) return 0;
+  if (s_bUiAdded) DisplayScores(false);
+  if (!bFlag) g_pTrov->GetPageMgr()->DisplayPage(1);
+  return 1;
+}
+
+BOOL CScoresState::OnPop(DWORD) {
+  OnRePaint(false);
+  return 1;
+}
+
+BOOL CScoresState::OnExit(DWORD dwNextID) {
+  if (EngineValid() && dwNextID != GAMESTATE_TITLE && g_bIsPlayingTitleMusic) {
+    if (g_pTitleLinks) g_pTitleLinks->StopMusicTrack(3000);
+    g_bIsPlayingTitleMusic = false;
+  }
+  return 1;
+}
+
+void CScoresState::Term() {
+  // The tab highlights, the logo and the Menu button show the screen's own
+  // pictures, which leave with the state: their sprites go first, at once.
+  s_ZepGui.Term();
+  for (DWORD dwID : {kTabSpriteID, kLogoSpriteID, (DWORD)SCORESCMD_MENU}) RemoveSpritesNow(dwID);
+  CBaseState::Term();
+  memset(s_aryLargeTabSprites, 0, sizeof(s_aryLargeTabSprites));
+  memset(s_arySmallTabSprites, 0, sizeof(s_arySmallTabSprites));
+  s_bUiAdded = false;
+  Clear();
+  g_bCheater = false;
+  g_bJustFinishedPartyGame = false;
+}
+
+void CScoresState::Clear() { CBaseState::Clear(); }
