@@ -1,6 +1,7 @@
 #include "game/hints/Fades.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/core/Page.h"
 #include "engine/core/PageMgr.h"
@@ -219,7 +220,10 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs) {
 
 void Fades_DoRandomTransition(DWORD dwMs) {
   if (dwMs == 0) return;
-  switch (Zep_GetRandom(1, 7)) {
+  // The choice is only for the eye: it draws from a generator of its own,
+  // so a transition leaves the game's random sequence as it was.
+  static std::minstd_rand s_Pick(timeGetTime());
+  switch (1 + int(s_Pick() % 7)) {
     case 1: Fades_DoAllOutTransition(dwMs); break;
     case 2: Fades_DoAllInTransition(dwMs); break;
     case 3: Fades_DoSideOutTransition(dwMs); break;

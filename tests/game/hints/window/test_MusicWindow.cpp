@@ -147,7 +147,7 @@ TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrack) {
   EXPECT_GT(nNew, 1024 * 768 / 50) << "some of the title was shown";
   EXPECT_LT(nNew, 1024 * 768 * 9 / 10) << "not all of it yet";
   for (int i = 0; i < 4; i++) Frame();
-  EXPECT_GT(title.At(60, 40)[2], title.At(60, 40)[0] + 40) << "the title's sky is on the window";
+  EXPECT_GT(title.At(960, 40)[2], title.At(960, 40)[0] + 40) << "the title's sky is on the window";
   ASSERT_TRUE(Playing("MUSIC_TITLE"));
   EXPECT_TRUE(g_bIsPlayingTitleMusic);
   EXPECT_EQ(Music("MUSIC_TITLE")->GetTypeFlags(), DWORD(SOUND_TYPE_MUSIC));
