@@ -74,11 +74,11 @@ bool SetUp() {
     g_Log.Init(sLog, true, false);
     g_bUseAppLog = true;
   }
-  // Kept for the life of the process: the game's engine (g_Trov) leans on
-  // them until its own end.
-  CZepGameWnd* pWnd = new CZepGameWnd;
-  CPagelessTrov* pTrov = new CPagelessTrov;
-  CRezMgr* pRez = new CRezMgr;
+  // Kept for the life of the process, held by the statics below: the game's
+  // engine (g_Trov) leans on them until its own end.
+  static CZepGameWnd* pWnd = new CZepGameWnd;
+  static CPagelessTrov* pTrov = new CPagelessTrov;
+  static CRezMgr* pRez = new CRezMgr;
   if (pTrov->Init(pWnd, 1024, 768, 32, 0x1680) != 1) return false;
   if (!pTrov->GetDirectDrawMgr()->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL)) return false;
   if (!g_Trov.InitAsSecondary(pTrov)) return false;

@@ -123,11 +123,30 @@ bool PngDecodeToSink(png_structp png, png_infop info, bool bKeepAlpha, IKitImage
   return true;
 }
 
+// Every chunk up to the end marker lies inside the data: a chunk that claims
+// more bytes than the file holds would have the decoder allocate for it
+// before it finds the data missing.
+bool PngChunksFit(const BYTE* p, size_t n) {
+  size_t i = 8;
+  while (i + 12 <= n) {
+    const size_t nLen = (size_t(p[i]) << 24) | (size_t(p[i + 1]) << 16) | (size_t(p[i + 2]) << 8) | size_t(p[i + 3]);
+    if (nLen > n - i - 12) return false;
+    const bool bEnd = memcmp(p + i + 4, "IEND", 4) == 0;
+    i += 12 + nLen;
+    if (bEnd) return true;
+  }
+  return i == n;
+}
+
 }  // namespace
 
 bool CKitImage::DecodePng(const BYTE* pData, size_t nSize, IKitImageRowSink* pSink, bool bKeepAlpha) {
   if (nSize < 8 || png_sig_cmp((png_const_bytep)pData, 0, 8) != 0) {
     SetError("not a PNG image");
+    return false;
+  }
+  if (!PngChunksFit(pData, nSize)) {
+    SetError("a PNG chunk runs past the end of the image");
     return false;
   }
   SPngSource src = {pData, nSize, 0, {0}};

@@ -336,4 +336,12 @@ TEST(KitImageDecode, AbsurdSizesAreRefusedBeforeDecoding) {
   png[32] = (BYTE)crc;
   CKitImage big = Decode(png, KITIMAGE_FORMAT_PNG);
   EXPECT_FALSE(big.IsValid());
+
+  // PNG with an ancillary chunk that claims nearly 2 GB right after its
+  // header: refused as it stands, with nothing allocated for it.
+  Bytes claim = imgtest::EncodePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3});
+  claim.insert(claim.begin() + 33, {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 1, 2, 3, 4});
+  CKitImage claimed = Decode(claim, KITIMAGE_FORMAT_PNG);
+  EXPECT_FALSE(claimed.IsValid());
+  EXPECT_NE(std::string::npos, std::string(claimed.GetLastErrorText()).find("past the end"));
 }
