@@ -669,3 +669,35 @@ TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {
   }
   EXPECT_GT(nLoops, 0);
 }
+
+// The appeal radius is a circle of 170 pixels around the middle of its
+// picture: its rim on the circle, nothing beyond it, and the good and bad
+// reach told apart.
+TEST(ContentPack, TheRadiusCircleHasTheReachOfTheAppeal) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  std::string aryFrames[3];
+  for (int n = 0; n < 3; n++) {
+    std::string sPath = "GAME/IMAGES/RADIUS/CIRCLE/" + std::to_string(n) + ".PNG";
+    ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+    aryFrames[n] = pack.items[sPath];
+    CKitImage image;
+    ASSERT_TRUE(image.Decode(reinterpret_cast<const BYTE*>(aryFrames[n].data()), DWORD(aryFrames[n].size()), 4));
+    ASSERT_EQ(340u, image.GetWidth());
+    ASSERT_EQ(340u, image.GetHeight());
+    auto Alpha = [&](long x, long y) { return int(image.GetPixelColor(x, y, true).rgbReserved); };
+    // On the rim (radius 165, inside the picture's edge) at every compass point.
+    for (const auto& pt : {std::pair<long, long>{170, 5}, {170, 334}, {5, 170}, {334, 170}})
+      EXPECT_GT(Alpha(pt.first, pt.second), 60) << n << " rim at " << pt.first << "," << pt.second;
+    // Outside the circle: the corners are clear.
+    for (const auto& pt : {std::pair<long, long>{10, 10}, {329, 10}, {10, 329}, {329, 329}})
+      EXPECT_EQ(0, Alpha(pt.first, pt.second)) << n << " corner " << pt.first << "," << pt.second;
+    // Inside, the ground shows through.
+    EXPECT_LT(Alpha(170, 170), 80) << n;
+  }
+  EXPECT_NE(aryFrames[1], aryFrames[2]) << "good and bad reach look alike";
+  EXPECT_NE(aryFrames[0], aryFrames[1]);
+}
