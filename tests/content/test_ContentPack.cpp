@@ -2,8 +2,8 @@
 // prints per kind how many rows are present and which are missing, and lints
 // what exists (names, markers, picture and sound formats, ORIGSIZE, equal-size
 // pairs, animation files, information-file syntax, text formats and limits).
-// It fails on a broken rule and on a missing required row of a part of the
-// game that is built already; rows of later parts are only counted.
+// It fails on a broken rule and on any missing required row of the whole
+// manifest; optional rows are only counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,14 +172,6 @@ class CChecker {
   int m_nPresent = 0;
 
  private:
-  bool IsBuiltPart(const Row& row) const {
-    std::istringstream parts(row.sUsedBy);
-    std::string s;
-    while (std::getline(parts, s, ','))
-      if (s == "platform" || s == "engine" || s == "toolkit" || s == "app") return true;
-    return row.sPath.compare(0, 7, "LOADING") == 0 || row.sPath.compare(0, 4, "LOGO") == 0;
-  }
-
   static std::string At(const Row& row) {
     static const std::regex at("at=([^;[:space:]]+)");
     std::smatch m;
@@ -450,7 +442,7 @@ class CChecker {
     }
     bool bRequired = row.sNotes.compare(0, 5, "[req]") == 0;
     m_Missing[row.sKind].push_back(row.sPath + (bRequired ? "" : " (opt)"));
-    if (bRequired && IsBuiltPart(row)) m_MissingRequired.push_back(row.sKind + " " + row.sPath);
+    if (bRequired) m_MissingRequired.push_back(row.sKind + " " + row.sPath);
   }
 
   const std::vector<Row>& m_Rows;
@@ -484,7 +476,7 @@ TEST(ContentPack, ManifestRowsArePresentAndTheLintPasses) {
   }
   for (const std::string& s : checker.m_Lint) printf("content lint: %s\n", s.c_str());
   for (const std::string& s : checker.m_MissingRequired) printf("content missing (required): %s\n", s.c_str());
-  printf("content: %d of %zu manifest rows present; %zu required rows of built parts missing; %zu lint problems\n",
+  printf("content: %d of %zu manifest rows present; %zu required rows missing; %zu lint problems\n",
          checker.m_nPresent, rows.size(), checker.m_MissingRequired.size(), checker.m_Lint.size());
   EXPECT_TRUE(checker.m_Lint.empty());
   EXPECT_TRUE(checker.m_MissingRequired.empty());

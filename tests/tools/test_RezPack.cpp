@@ -97,7 +97,6 @@ TEST_F(RezPackTest, RefusesWhatTheArchiveCannotHold) {
     const char* sMessage;
   } cases[] = {
       {"game/bad_name", true, "must not contain '_'"},
-      {"game/x", true, "longer than one character"},
       {"game/images/photo.jpegx", false, "longer than four characters"},
       {"sounds/DING.wav", false, "already in folder"},
       // Separators of path lookups in item names: packed, they could never
@@ -122,6 +121,24 @@ TEST_F(RezPackTest, RefusesWhatTheArchiveCannotHold) {
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("BAD.REZ")));
     std::filesystem::remove_all(sPath);
   }
+}
+
+// A folder of one letter is packed, and a set below it is found by its path.
+TEST_F(RezPackTest, OneLetterFoldersArePackedAndFound) {
+  std::filesystem::create_directories(Src() + "/game/images/fireworks/f/breakup01");
+  gwtest::WriteFile(Src() + "/game/images/fireworks/f/1.png", "ball");
+  gwtest::WriteFile(Src() + "/game/images/fireworks/f/breakup01/16.png", "piece");
+  std::string sOut, sErr, sArchive = m_dir.File("MAIN.REZ");
+  ASSERT_EQ(RunPack({Src(), sArchive}, sOut, sErr), 0) << sErr;
+  CRezMgr archive;
+  ASSERT_TRUE(archive.Open(sArchive.c_str()));
+  CRezDir* pBall = archive.GetDirFromPath("GAME_IMAGES_FIREWORKS_F");
+  CRezDir* pPieces = archive.GetDirFromPath("GAME_IMAGES_FIREWORKS_F_BREAKUP01");
+  ASSERT_NE(pBall, nullptr);
+  ASSERT_NE(pPieces, nullptr);
+  EXPECT_NE(pBall->GetRez("1", CRezMgr::StrToType("PNG")), nullptr);
+  EXPECT_NE(pPieces->GetRez("16", CRezMgr::StrToType("PNG")), nullptr);
+  EXPECT_NE(archive.GetRezFromPath("GAME_IMAGES_FIREWORKS_F_BREAKUP01_16", CRezMgr::StrToType("PNG")), nullptr);
 }
 
 TEST_F(RezPackTest, UsageAndUnreadableInput) {

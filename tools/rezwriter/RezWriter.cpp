@@ -73,8 +73,12 @@ bool CRezWriter::Fail(const std::string& sWhy) {
 }
 
 bool CRezWriter::IsGoodDirName(const std::string& sName, std::string& sWhy) {
-  if (sName.size() < 2) {
-    sWhy = "folder name '" + sName + "' must be longer than one character";
+  // One letter is a good folder name (the fireworks' letter balls have
+  // them): sets are found by walking the folders, and a path lookup reads
+  // every part of a folder path. Only an item path whose first folder has one
+  // letter is looked up in the folder itself, which concerns item names.
+  if (sName.empty()) {
+    sWhy = "a folder needs a name";
     return false;
   }
   for (unsigned char c : sName) {

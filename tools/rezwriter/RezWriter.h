@@ -1,7 +1,7 @@
 // Writes resource archives (.REZ) for the content pack and test fixtures.
 // Conventions: item kind 0, item numbers counting from 1, names in upper
 // case, the contiguous-data flag set (each folder's item data lies back to
-// back), folder names without '_' and longer than one character.
+// back), folder names without '_'.
 #pragma once
 
 #include <string>
