@@ -693,3 +693,27 @@ TEST(ContentPack, TheRadiusCircleHasTheReachOfTheAppeal) {
   EXPECT_NE(aryFrames[1], aryFrames[2]) << "good and bad reach look alike";
   EXPECT_NE(aryFrames[0], aryFrames[1]);
 }
+
+// A plot under the pointer, a plot within a good appeal radius and one within
+// a bad radius are told apart at a glance, and none looks like the selection.
+TEST(ContentPack, HoverAndRadiusTouchFramesDifferFromEachOtherAndFromTheSelection) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  for (int nModel = 0; nModel <= 30; nModel++) {
+    const std::string sHover = "GAME/IMAGES/HOUSES/MOUSE/HOVER/HOUSE" + std::to_string(nModel) + "/";
+    const std::string sSelected = "GAME/IMAGES/HOUSES/MOUSE/SELECTED/HOUSE" + std::to_string(nModel) + "/";
+    std::set<std::string> seen;
+    for (const std::string& sPath : {sHover + "1.PNG", sHover + "2.PNG", sHover + "3.PNG", sSelected + "1.PNG"}) {
+      ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+      EXPECT_TRUE(seen.insert(pack.items[sPath]).second) << sPath << " looks like another marker of its model";
+    }
+    int w1, h1, w2, h2, d, c;
+    ASSERT_TRUE(PngInfo(pack.items[sHover + "2.PNG"], w1, h1, d, c));
+    ASSERT_TRUE(PngInfo(pack.items[sSelected + "1.PNG"], w2, h2, d, c));
+    EXPECT_EQ(w2, w1) << sHover;
+    EXPECT_EQ(h2, h1) << sHover;
+  }
+}

@@ -421,6 +421,7 @@ TEST_F(HouseSpritesTest, CelebrationsCountTheirSprites) {
 
 TEST_F(HouseSpritesTest, TheRadiusCirclePulsesAroundAParkAndPreviewsOverAnEmptyPlot) {
   MakeSet("GAME_RADIUS_CIRCLE", {0, 1, 2}, 340, 100);
+  for (const char* s : {"GAME_HOUSES_MOUSE_HOVER_HOUSE0", "GAME_HOUSES_MOUSE_HOVER_HOUSE1"}) MakeSet(s, {1, 2, 3}, 40, 30);
   Town(Row(4));
   Build(1, HOUSE_MODEL_ZENPARK);
   Build(2, 1);
@@ -456,6 +457,20 @@ TEST_F(HouseSpritesTest, TheRadiusCirclePulsesAroundAParkAndPreviewsOverAnEmptyP
   const auto itTop = std::max_element(alphas.begin(), alphas.end());
   EXPECT_NEAR(20, itTop - alphas.begin(), 1);
   EXPECT_NEAR(40, std::min_element(itTop, alphas.end()) - alphas.begin(), 1);
+  // The plots within reach wear the good frame (2) of their own hover set;
+  // one under the pointer wears the hover marker instead.
+  auto TouchShows = [&](CMapPlot* p, const char* sSet, int nImage) {
+    CSprite* pTouch = Sprite(p, CHouseSprites::TOUCH);
+    if (!pTouch || Hidden(pTouch) || !pTouch->GetImageSet()) return false;
+    return !strcmp(sSet, pTouch->GetImageSet()->GetName()) && pTouch->GetImageNum() == nImage;
+  };
+  EXPECT_TRUE(TouchShows(Plot(2), "GAME_HOUSES_MOUSE_HOVER_HOUSE1", 2));
+  EXPECT_TRUE(TouchShows(Plot(0), "GAME_HOUSES_MOUSE_HOVER_HOUSE0", 2));
+  EXPECT_TRUE(Hidden(Sprite(Plot(3), CHouseSprites::TOUCH)));
+  g_MapMgr.SetHoverPlot(Plot(2));
+  Frame(25);
+  EXPECT_TRUE(Hidden(Sprite(Plot(2), CHouseSprites::TOUCH)));
+  g_MapMgr.ClearHoverPlot();
   // Outside play the circle hides.
   m_Links.nSubState = 5;
   Frame(25);
@@ -468,6 +483,8 @@ TEST_F(HouseSpritesTest, TheRadiusCirclePulsesAroundAParkAndPreviewsOverAnEmptyP
   Run(50);
   EXPECT_EQ(2, pCircle->GetImageNum());
   EXPECT_EQ(Plot(3)->GetMapY() + 32 + 11, pCircle->GetY());
+  // The house within its reach wears the bad frame (3).
+  EXPECT_TRUE(TouchShows(Plot(2), "GAME_HOUSES_MOUSE_HOVER_HOUSE1", 3));
 
   // The record round-trips; an impossible touched count fails the load.
   std::vector<BYTE> record(CRadiusMgr::GetRecordSize(RADIUS_MAX_TOUCHED));
