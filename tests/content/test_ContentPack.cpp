@@ -717,3 +717,23 @@ TEST(ContentPack, HoverAndRadiusTouchFramesDifferFromEachOtherAndFromTheSelectio
     EXPECT_EQ(h2, h1) << sHover;
   }
 }
+
+// The bar menus write their header line at the top of the plate (y 2 to 18)
+// and then copy the picture frame, centred at (64, 65), over the plate: the
+// frame must end below the header, and the menus' own pictures fit in it.
+TEST(ContentPack, TheMenuPictureFrameLeavesTheHeaderLineFree) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  int w, h, d, c;
+  ASSERT_TRUE(PngInfo(pack.items["GAME/IMAGES/BAR/MENUS/PLATES/2.PNG"], w, h, d, c));
+  EXPECT_GE(65 - h / 2, 18) << "the picture frame covers the menu's header line";
+  for (const char* sSet : {"MONEY", "WORKERS", "MATERIALS", "BLUEPRINTS"}) {
+    int wPic, hPic;
+    ASSERT_TRUE(PngInfo(pack.items[std::string("GAME/IMAGES/BAR/MENUS/") + sSet + "/1.PNG"], wPic, hPic, d, c)) << sSet;
+    EXPECT_LE(hPic, h) << sSet << " is taller than its frame";
+    EXPECT_LE(wPic, w) << sSet << " is wider than its frame";
+  }
+}
