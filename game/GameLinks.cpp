@@ -38,6 +38,7 @@
 #include "game/screens/WorkingTellAFriendState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
+#include "game/screens/ScoresState.h"
 #include "game/screens/TitleTown.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
@@ -182,11 +183,18 @@ class CProgramGlobeShowLinks : public CGlobeShowLinks {
   }
 };
 
+// The scores screen's spotlights.
+class CProgramScoresShowLinks : public CScoresShowLinks {
+ public:
+  void AddSpotlights(int nCount) override { ::AddSpotlights(nCount); }
+};
+
 CProgramGameLinks s_GameLinks;
 CProgramFrameLinks s_FrameLinks;
 CProgramLogicLinks s_LogicLinks;
 CProgramTitleLinks s_TitleLinks;
 CProgramGlobeShowLinks s_GlobeShowLinks;
+CProgramScoresShowLinks s_ScoresShowLinks;
 
 }  // namespace
 
@@ -204,4 +212,5 @@ void GameLinks_Install() {
   Mail_InstallPlayPart();
   PlaySounds_Install();
   g_pGlobeShowLinks = &s_GlobeShowLinks;
+  g_pScoresShowLinks = &s_ScoresShowLinks;
 }

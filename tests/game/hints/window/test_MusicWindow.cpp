@@ -124,7 +124,7 @@ class MusicWindowTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{5000};
 };
 
-TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrack) {
+TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrackAndTheScoresHaveTheirBeams) {
   ASSERT_EQ(1, gwtest::StartGame());
   g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
   ASSERT_NE(nullptr, GameWindow());
@@ -182,6 +182,12 @@ TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrack) {
   EXPECT_EQ(g_nLastMusicTrack, 1);
   EXPECT_EQ(Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID), 0);
   Keep(gwtest::CaptureWindow(GameWindow()), "music-level1");
+
+  // The scores screen has its three beams too.
+  m_Clock.SetAutoAdvance(1);
+  g_StateMgr.SetState(GAMESTATE_SCORES);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_SCORES; }, 200));
+  EXPECT_EQ(Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID), 3);
   g_StateMgr.Term();
 }
 
