@@ -737,3 +737,26 @@ TEST(ContentPack, TheMenuPictureFrameLeavesTheHeaderLineFree) {
     EXPECT_LE(wPic, w) << sSet << " is wider than its frame";
   }
 }
+
+// The add-e-mail box lays its field, centred 16 pixels below (225, 167), over
+// the box picture and writes up to 373 x 40 pixels of text into it: the field
+// holds that text in both its frames and lies inside the box.
+TEST(ContentPack, TheAddEmailFieldHoldsItsTextInsideItsBox) {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  ASSERT_TRUE(mgr.Open(sRez.c_str()));
+  Pack pack;
+  Walk(mgr.GetRootDir(), "", pack);
+  int wBox, hBox, w1, h1, w2, h2, d, c;
+  ASSERT_TRUE(PngInfo(pack.items["ADDEMAIL/IMAGES/DIALOG/1.PNG"], wBox, hBox, d, c));
+  ASSERT_TRUE(PngInfo(pack.items["ADDEMAIL/IMAGES/EDIT/1.PNG"], w1, h1, d, c));
+  ASSERT_TRUE(PngInfo(pack.items["ADDEMAIL/IMAGES/EDIT/2.PNG"], w2, h2, d, c));
+  EXPECT_EQ(w1, w2);
+  EXPECT_EQ(h1, h2);
+  EXPECT_GE(w1, 373);
+  EXPECT_GE(h1, 40);
+  EXPECT_GE(225 - w1 / 2, 0);
+  EXPECT_LE(225 + w1 / 2, wBox);
+  EXPECT_GE(183 - h1 / 2, 0);
+  EXPECT_LE(183 + h1 / 2, hBox);
+}
