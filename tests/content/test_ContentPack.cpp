@@ -85,6 +85,16 @@ void Walk(CRezDir* pDir, const std::string& sPrefix, Pack& pack) {
   }
 }
 
+// The whole built pack, read back through the archive manager; empty when
+// the archive cannot be opened.
+Pack ReadPack() {
+  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
+  CRezMgr mgr;
+  Pack pack;
+  if (mgr.Open(sRez.c_str())) Walk(mgr.GetRootDir(), "", pack);
+  return pack;
+}
+
 uint32_t Le32(const std::string& s, size_t p) {
   return uint32_t(uint8_t(s[p])) | uint32_t(uint8_t(s[p + 1])) << 8 | uint32_t(uint8_t(s[p + 2])) << 16 |
          uint32_t(uint8_t(s[p + 3])) << 24;
@@ -526,11 +536,8 @@ bool LoopJoins(const int16_t* p, size_t n) {
 // The game's own decoders read every picture and every Ogg of the pack, and
 // looping sounds join without a click.
 TEST(ContentPack, GameDecodersReadPicturesAndMusicAndLoopsJoin) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   int nPictures = 0, nOggs = 0, nLoops = 0;
   for (const auto& kv : pack.items) {
     const std::string& sPath = kv.first;
@@ -583,11 +590,8 @@ TEST(ContentPack, GameDecodersReadPicturesAndMusicAndLoopsJoin) {
 // Icons that mean different things look different, and the upgrade stars
 // show as many stars as the level (none at 0).
 TEST(ContentPack, IconsOfDifferentMeaningDifferAndUpgradeStarsShow) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   const char* aryIcons[] = {"BUYOFFER", "TAXES", "ROYALTYCHECK", "COLLECTRENT", "COLLECTRENT/GOLD", "COMPOUND",
                             "DAMAGED", "MAIL", "HELPWANTED", "PARKDIRTY", "SOLD", "REJECTOFFER", "FORSALE/GOLD"};
   std::map<std::string, std::string> seen;  // picture bytes -> icon
@@ -626,11 +630,8 @@ TEST(ContentPack, IconsOfDifferentMeaningDifferAndUpgradeStarsShow) {
 // Clicks stay clicks, cash sounds are quick, and nothing that loops carries
 // a constant offset (it would thump at every start and stop).
 TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   auto Seconds = [&](const std::string& sPath) {
     const std::string& s = pack.items[sPath];
     return s.size() > 44 ? double(s.size() - 44) / (2.0 * 22050.0) : -1.0;
@@ -666,11 +667,8 @@ TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {
 // picture: its rim on the circle, nothing beyond it, and the good and bad
 // reach told apart.
 TEST(ContentPack, TheRadiusCircleHasTheReachOfTheAppeal) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   std::string aryFrames[3];
   for (int n = 0; n < 3; n++) {
     std::string sPath = "GAME/IMAGES/RADIUS/CIRCLE/" + std::to_string(n) + ".PNG";
@@ -697,11 +695,8 @@ TEST(ContentPack, TheRadiusCircleHasTheReachOfTheAppeal) {
 // A plot under the pointer, a plot within a good appeal radius and one within
 // a bad radius are told apart at a glance, and none looks like the selection.
 TEST(ContentPack, HoverAndRadiusTouchFramesDifferFromEachOtherAndFromTheSelection) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   for (int nModel = 0; nModel <= 30; nModel++) {
     const std::string sHover = "GAME/IMAGES/HOUSES/MOUSE/HOVER/HOUSE" + std::to_string(nModel) + "/";
     const std::string sSelected = "GAME/IMAGES/HOUSES/MOUSE/SELECTED/HOUSE" + std::to_string(nModel) + "/";
@@ -722,11 +717,8 @@ TEST(ContentPack, HoverAndRadiusTouchFramesDifferFromEachOtherAndFromTheSelectio
 // and then copy the picture frame, centred at (64, 65), over the plate: the
 // frame must end below the header, and the menus' own pictures fit in it.
 TEST(ContentPack, TheMenuPictureFrameLeavesTheHeaderLineFree) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   int w, h, d, c;
   ASSERT_TRUE(PngInfo(pack.items["GAME/IMAGES/BAR/MENUS/PLATES/2.PNG"], w, h, d, c));
   EXPECT_GE(65 - h / 2, 18) << "the picture frame covers the menu's header line";
@@ -742,11 +734,8 @@ TEST(ContentPack, TheMenuPictureFrameLeavesTheHeaderLineFree) {
 // the box picture and writes up to 373 x 40 pixels of text into it: the field
 // holds that text in both its frames and lies inside the box.
 TEST(ContentPack, TheAddEmailFieldHoldsItsTextInsideItsBox) {
-  std::string sRez = std::string(GW_CONTENT_DATA) + "/MAIN.REZ";
-  CRezMgr mgr;
-  ASSERT_TRUE(mgr.Open(sRez.c_str()));
-  Pack pack;
-  Walk(mgr.GetRootDir(), "", pack);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
   int wBox, hBox, w1, h1, w2, h2, d, c;
   ASSERT_TRUE(PngInfo(pack.items["ADDEMAIL/IMAGES/DIALOG/1.PNG"], wBox, hBox, d, c));
   ASSERT_TRUE(PngInfo(pack.items["ADDEMAIL/IMAGES/EDIT/1.PNG"], w1, h1, d, c));

@@ -151,7 +151,9 @@ TEST_F(PopupTipWindowTest, TheStoredTipComesAsTheSignAndOkSendsItAway) {
   // upper half.
   EXPECT_GT(gwtest::Changed(before, shown, 20, 200, 380, 380), 20000);
   EXPECT_GT(Light(shown, 30, 215, 370, 285), 150) << "the tip's text";
-  EXPECT_EQ(gwtest::Changed(before, shown, 420, 200, 1000, 600), 0) << "nothing else changed";
+  // Beyond the board only the houses' chimney smoke moves (a few hundred
+  // pixels of faint puffs).
+  EXPECT_LT(gwtest::Changed(before, shown, 420, 200, 1000, 600), 600) << "nothing else changed";
 
   // OK: the board fades out and is gone; the play screen's last-tip time is
   // the time it went.
