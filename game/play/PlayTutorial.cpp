@@ -145,6 +145,27 @@ bool WaitForMoneyMenu() {
   return false;
 }
 
+// The goals steps of level 3 (counters 26 and 36) open alike: the mayor
+// talks of sTopic and the money tab is pointed at (step 0), then the bar
+// rests once the player has opened the money menu (step 1). Each is true in
+// the frame it moves the counter on, false while it waits.
+bool PointAtMoneyTab(CTipMgr& mgr, int nCounter, const char* sTopic) {
+  if (!Talk(sTopic, 0, false)) return false;
+  g_Bar.UnlockTab(kMoneyTab);
+  ArrowAtTab(kMoneyTab);
+  mgr.SetLevelTip(nCounter, 1);
+  return true;
+}
+bool MoneyMenuOpened(CTipMgr& mgr, int nCounter) {
+  if (!WaitForMoneyMenu()) return false;
+  EndTalk();
+  ArrowsOff();
+  g_Bar.LockAllTabs(0);
+  BarOff();
+  mgr.SetLevelTip(nCounter, 2);
+  return true;
+}
+
 // The goals opening of levels 2 and 3 (counter 31); true while it runs.
 bool ReviewGoals(CTipMgr& mgr, bool& bStarted) {
   bStarted = false;
@@ -825,19 +846,9 @@ bool UpdateLevel3(CTipMgr& mgr) {
 
   switch (mgr.GetLevelTip(kFinal)) {
     case 0:
-      if (!Talk("TutUpdatedGoals0", 0, false)) return false;
-      g_Bar.UnlockTab(kMoneyTab);
-      ArrowAtTab(kMoneyTab);
-      mgr.SetLevelTip(kFinal, 1);
-      return true;
+      return PointAtMoneyTab(mgr, kFinal, "TutUpdatedGoals0");
     case 1:
-      if (!WaitForMoneyMenu()) return false;
-      EndTalk();
-      ArrowsOff();
-      g_Bar.LockAllTabs(0);
-      BarOff();
-      mgr.SetLevelTip(kFinal, 2);
-      return true;
+      return MoneyMenuOpened(mgr, kFinal);
     case 2:
       if (!Talk("TutUpdatedGoals2", 0, false)) return false;
       ArrowAt(910, 691, kLeft);
@@ -852,19 +863,9 @@ bool UpdateLevel3(CTipMgr& mgr) {
   if (mgr.GetLevelTip(kEnded) == 0) {
     switch (mgr.GetLevelTip(kFinalGoals)) {
       case 0:
-        if (!Talk("TutFinalGoals0", 0, false)) return false;
-        g_Bar.UnlockTab(kMoneyTab);
-        ArrowAtTab(kMoneyTab);
-        mgr.SetLevelTip(kFinalGoals, 1);
-        return true;
+        return PointAtMoneyTab(mgr, kFinalGoals, "TutFinalGoals0");
       case 1:
-        if (!WaitForMoneyMenu()) return false;
-        EndTalk();
-        ArrowsOff();
-        g_Bar.LockAllTabs(0);
-        BarOff();
-        mgr.SetLevelTip(kFinalGoals, 2);
-        return true;
+        return MoneyMenuOpened(mgr, kFinalGoals);
       case 2:
         if (!Talk("TutFinalGoals2", 0, false)) return false;
         g_Bar.UnlockTab(kMoneyTab);
