@@ -23,6 +23,7 @@
 #include "game/screens/TitleTown.h"
 #include "game/screens/CasualBoxes.h"
 #include "game/screens/EmailCaptureState.h"
+#include "game/screens/AddEmailState.h"
 #include "game/screens/NetCheckState.h"
 #include "game/screens/TellFriendState.h"
 #include "game/screens/WorkingTellAFriendState.h"
@@ -45,8 +46,10 @@ CZepGameState* MakeNoCommState() { return new CNoCommState; }
 CZepGameState* MakeTellFriendState() { return new CTellFriendState; }
 CZepGameState* MakeWorkingTellAFriendState() { return new CWorkingTellAFriendState; }
 CZepGameState* MakeEmailCaptureState() { return new CEmailCaptureState; }
-const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK, GAMESTATE_NONET, GAMESTATE_NOCOMM, GAMESTATE_TELLFRIEND,
-                                   GAMESTATE_WORKINGTELLAFRIEND, GAMESTATE_EMAILCAPTURE};
+CZepGameState* MakeAddEmailState() { return new CAddEmailState; }
+const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK,           GAMESTATE_NONET,        GAMESTATE_NOCOMM,
+                                   GAMESTATE_TELLFRIEND,         GAMESTATE_WORKINGTELLAFRIEND,
+                                   GAMESTATE_EMAILCAPTURE,       GAMESTATE_ADDEMAIL};
 CZepGameState* MakeScoreNameState() { return new CScoreNameState; }
 CZepGameState* MakeScoresState() { return new CScoresState; }
 bool PushScoreNameScreen() {
@@ -88,6 +91,7 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_TELLFRIEND, MakeTellFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_WORKINGTELLAFRIEND, MakeWorkingTellAFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_EMAILCAPTURE, MakeEmailCaptureState);
+  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, MakeAddEmailState);
   CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, MakeScoreNameState);
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresState);
   g_pfnPushScoreNameScreen = PushScoreNameScreen;

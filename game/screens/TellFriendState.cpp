@@ -101,27 +101,12 @@ void CTellFriendState::DrawEditControl(int nField) {
   NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, kBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
   CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
   if (pSet && pSet->GetImage(bFocus ? 2 : 1)) m_MBDraw.DrawByCenter(c.x, c.y, pSet, bFocus ? 2 : 1);
-  // Dark ink on the light field, paler without the focus; left-aligned and
-  // clipped to the field. A text longer than the field shows its end, where
-  // the player types.
-  const char* sText = bFocus ? field.GetTextWithCursor() : field.GetText();
-  const unsigned long dwInk = bFocus ? 0x000000 : 0x606060;
-  const unsigned kFlags = ZEPTEXT_LEFT | ZEPTEXT_NO_WRAP | ZEPTEXT_LINE_BOX | ZEPTEXT_CLIP;
-  // The text keeps a margin inside the field's picture.
-  const int kHeight64 = 900, kSpacing64 = 50, kTextHalf = 148;
-  for (int nSkip = 0; sText[nSkip]; nSkip++) {
-    int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
-    // Measured only: no surface.
-    if (!g_ZepText.Draw((CDirectSurf*)nullptr, sText + nSkip, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0,
-                        kFlags | ZEPTEXT_EXTENT, kSpacing64) ||
-        r - l <= 2 * kTextHalf) {
-      sText += nSkip;
-      break;
-    }
-  }
-  int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
-  g_ZepText.Draw(pTarget, sText, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0, kFlags,
-                 kSpacing64);
+  // Dark ink on the light field, paler without the focus, with a margin
+  // inside the field's picture.
+  const int kTextHalf = 148;
+  const RECT rcText = {c.x - kTextHalf, c.y - 10, c.x + kTextHalf, c.y + 10};
+  NetBoxes_DrawFieldText(pTarget, bFocus ? field.GetTextWithCursor() : field.GetText(), rcText, "Primary", 900,
+                         bFocus ? 0x000000 : 0x606060, 50);
   RECT rcChanged = rcField;
   m_MBDraw.SetNeedToUpdateDisplay(true, rcChanged);
 }
