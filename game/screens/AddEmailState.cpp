@@ -4,7 +4,6 @@
 
 #include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
-#include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -29,10 +28,6 @@ const int kKeyEnter = 13, kKeyEscape = 27;
 
 void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
-void PlayTick() {
-  if (g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
-}
-
 }  // namespace
 
 void CAddEmailState::Do(bool bDarken) {
@@ -47,11 +42,7 @@ BOOL CAddEmailState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_nBoxFrame = 1;
   m_EditEmail.Init(0, kFieldX, kFieldY, kMaxChars, kBlinkMs);
   m_EditEmail.SetFocus(true);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   return 1;
 }
 
@@ -103,12 +94,7 @@ BOOL CAddEmailState::OnUpdate() {
 }
 
 BOOL CAddEmailState::OnChar(UINT nChar, LPARAM) {
-  bool bChanged = false;
-  if (nChar == 8)
-    bChanged = m_EditEmail.DeleteLastChar();
-  else if (nChar >= 32 && nChar <= 126)
-    bChanged = m_EditEmail.AddChar((char)nChar);
-  if (bChanged) PlayTick();
+  m_EditEmail.OnTypedChar(nChar);
   return 1;
 }
 

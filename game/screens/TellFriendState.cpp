@@ -59,11 +59,7 @@ BOOL CTellFriendState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags)
   m_aryEditCtrl[1].AppendText(g_sTellFriendYourEmail);
   m_aryEditCtrl[0].SetFocus(true);
   for (char* sFriend : g_sTellFriendFriendEmail) sFriend[0] = 0;
-  m_nDefaultCmd = MBCMD_SEND;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_SEND;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_SEND, MBCMD_CANCEL);
   g_bTellFriendBadParams = false;
   g_bTellFriendReadyToSend = false;
   return 1;
@@ -165,13 +161,7 @@ void CTellFriendState::SetFieldText(int nField, const char* sText) {
 
 BOOL CTellFriendState::OnChar(UINT nChar, LPARAM) {
   CBasicEditCtrl* pField = GetActiveEditControl();
-  if (!pField) return 1;
-  bool bChanged = false;
-  if (nChar == 8)
-    bChanged = pField->DeleteLastChar();
-  else if (nChar >= 32 && nChar <= 126)
-    bChanged = pField->AddChar((char)nChar);
-  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  if (pField) pField->OnTypedChar(nChar);
   return 1;
 }
 
