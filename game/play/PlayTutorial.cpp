@@ -138,6 +138,15 @@ bool SkipTalk(CTipMgr& mgr, DWORD dwDelay) {
   return true;
 }
 
+// A step that talks of sTopic and points at (x, y) in direction nDir: once
+// the talk has started the counter moves on to nNext; true then.
+bool TalkAndPoint(CTipMgr& mgr, int nCounter, int nNext, const char* sTopic, DWORD dwDelay, int x, int y, int nDir) {
+  if (!Talk(sTopic, dwDelay, false)) return false;
+  ArrowAt(x, y, nDir);
+  mgr.SetLevelTip(nCounter, nNext);
+  return true;
+}
+
 // The money-menu step the lessons share: the prompt until the menu is open.
 bool WaitForMoneyMenu() {
   if (g_Bar.GetCurMenuType() == kMoneyMenuType) return true;
@@ -186,9 +195,7 @@ bool ReviewGoals(CTipMgr& mgr, bool& bStarted) {
       mgr.SetLevelTip(kGoals, 2);
       break;
     case 2:
-      if (!Talk("TutReviewGoals2", 0, false)) return true;
-      ArrowAt(855, 700, kLeft);
-      mgr.SetLevelTip(kGoals, 3);
+      if (!TalkAndPoint(mgr, kGoals, 3, "TutReviewGoals2", 0, 855, 700, kLeft)) return true;
       break;
     default:
       return false;
@@ -313,16 +320,10 @@ bool UpdateLevel1(CTipMgr& mgr) {
     return true;
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 0) {
-    if (!Talk("TutMoneyMenu", 0, false)) return false;
-    ArrowAt(471, 665, kDownLeft);
-    mgr.SetLevelTip(kMoneyMenu, 1);
-    return true;
+    return TalkAndPoint(mgr, kMoneyMenu, 1, "TutMoneyMenu", 0, 471, 665, kDownLeft);
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 1) {
-    if (!Talk("TutMoneyMenuGoals", 0, false)) return false;
-    ArrowAt(810, 690, kLeft);
-    mgr.SetLevelTip(kMoneyMenu, 2);
-    return true;
+    return TalkAndPoint(mgr, kMoneyMenu, 2, "TutMoneyMenuGoals", 0, 810, 690, kLeft);
   }
 
   bool bStarted = false;
@@ -340,10 +341,7 @@ bool UpdateLevel1(CTipMgr& mgr) {
       return ConstructFirstHouse(mgr, 4, "TutConstructHouse4", "TutConstructHouse6");
     case 8:
       g_Bar.TutorialAdjust10();
-      if (!Talk("TutConstructHouse8", 0, false)) return false;
-      ArrowAt(332, 677, kLeft);
-      mgr.SetLevelTip(kBuild, 9);
-      return true;
+      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, 332, 677, kLeft);
     default:
       break;
   }
@@ -498,10 +496,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 6:
       g_Bar.TutorialAdjust13();
-      if (!Talk("TutBuyHouse6", 1000, false)) return false;
-      ArrowAt(332, 677, kLeft);
-      mgr.SetLevelTip(kBuy, 7);
-      return true;
+      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, 332, 677, kLeft);
     default:
       break;
   }
@@ -545,10 +540,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 7:
       g_Bar.TutorialAdjust13();
-      if (!Talk("TutUpgradeHouse7", 0, false)) return false;
-      ArrowAt(342, 677, kLeft);
-      mgr.SetLevelTip(kUpgrade, 8);
-      return true;
+      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, 342, 677, kLeft);
     default:
       break;
   }
@@ -850,10 +842,7 @@ bool UpdateLevel3(CTipMgr& mgr) {
     case 1:
       return MoneyMenuOpened(mgr, kFinal);
     case 2:
-      if (!Talk("TutUpdatedGoals2", 0, false)) return false;
-      ArrowAt(910, 691, kLeft);
-      mgr.SetLevelTip(kFinal, 3);
-      return true;
+      return TalkAndPoint(mgr, kFinal, 3, "TutUpdatedGoals2", 0, 910, 691, kLeft);
     default:
       break;
   }
