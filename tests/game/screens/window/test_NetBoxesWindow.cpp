@@ -92,7 +92,10 @@ class NetBoxesWindowTest : public ::testing::Test {
       while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
       MSG msg;
       while (TakePostedMessage(&msg)) {
-        if (msg.message == WM_COMMAND) m_Commands.push_back((int)msg.wParam);
+        if (msg.message == WM_COMMAND) {
+          m_Commands.push_back((int)msg.wParam);
+          m_Params.push_back(msg.lParam);
+        }
         CZepGameWnd::HandlePostedMessage(msg);
       }
     }
@@ -113,6 +116,12 @@ class NetBoxesWindowTest : public ::testing::Test {
   void Type(const std::string& text) {
     for (size_t at = 0; at < text.size(); at += 20) gwtest::InjectText(GameWindow(), text.substr(at, 20));
     Pump();
+  }
+  // The parameter of the last nCommand seen; -1 when none was.
+  LPARAM ParamOf(int nCommand) const {
+    for (size_t i = m_Commands.size(); i-- > 0;)
+      if (m_Commands[i] == nCommand) return m_Params[i];
+    return -1;
   }
   bool Saw(int nCommand) const {
     for (int n : m_Commands)
@@ -143,6 +152,7 @@ class NetBoxesWindowTest : public ::testing::Test {
   CScoreServerProcess m_server;
   CFormLinks m_Links;
   std::vector<int> m_Commands;
+  std::vector<LPARAM> m_Params;  // of each command
 };
 
 TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHearsTheCount) {
@@ -220,6 +230,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   // the player's "@" the form closes with the bad-values flag, and nothing
   // is sent.
   m_Commands.clear();
+  m_Params.clear();
   PostMessage(g_hWnd, WM_COMMAND, TITLECMD_TELLFRIEND, 0);
   Frame();
   ASSERT_NE(Form(), nullptr);
@@ -347,21 +358,25 @@ TEST_F(NetBoxesWindowTest, TheAddEmailBoxTakesTypedAndPastedTextUpToItsMaximum) 
 
   // Enter is OK: the address is kept and the screen below hears of it.
   m_Commands.clear();
+  m_Params.clear();
   Key(SDL_SCANCODE_RETURN);
   for (int i = 0; i < 3; i++) Frame();
   EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   EXPECT_STREQ(g_sAddEmail, "pat@example.org");
-  EXPECT_TRUE(Saw(ADDEMAILCMD_CLOSED));
+  EXPECT_EQ(ParamOf(ADDEMAILCMD_CLOSED), (LPARAM)ADDEMAILCMD_OK);
 
   // Esc is Cancel: the address kept before stays as it was.
   CAddEmailState::Do(true);
   Frame();
   ASSERT_NE(dynamic_cast<CAddEmailState*>(g_StateMgr.GetCurState()), nullptr);
   Type("other@example.org");
+  m_Commands.clear();
+  m_Params.clear();
   Key(SDL_SCANCODE_ESCAPE);
   for (int i = 0; i < 3; i++) Frame();
   EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   EXPECT_STREQ(g_sAddEmail, "pat@example.org");
+  EXPECT_EQ(ParamOf(ADDEMAILCMD_CLOSED), (LPARAM)MBCMD_CANCEL);
 }
 
 }  // namespace
