@@ -46,16 +46,16 @@ CZepGameState* MakeNoCommState() { return new CNoCommState; }
 CZepGameState* MakeTellFriendState() { return new CTellFriendState; }
 CZepGameState* MakeWorkingTellAFriendState() { return new CWorkingTellAFriendState; }
 CZepGameState* MakeEmailCaptureState() { return new CEmailCaptureState; }
-CZepGameState* MakeAddEmailState() { return new CAddEmailState; }
-const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK,           GAMESTATE_NONET,        GAMESTATE_NOCOMM,
-                                   GAMESTATE_TELLFRIEND,         GAMESTATE_WORKINGTELLAFRIEND,
-                                   GAMESTATE_EMAILCAPTURE,       GAMESTATE_ADDEMAIL};
+const DWORD s_aryNetBoxStates[] = {GAMESTATE_NETCHECK, GAMESTATE_NONET, GAMESTATE_NOCOMM, GAMESTATE_TELLFRIEND,
+                                   GAMESTATE_WORKINGTELLAFRIEND, GAMESTATE_EMAILCAPTURE};
 CZepGameState* MakeScoreNameState() { return new CScoreNameState; }
 CZepGameState* MakeScoresState() { return new CScoresState; }
 bool PushScoreNameScreen() {
   CScoreNameState::Do(true);
   return true;
 }
+
+CZepGameState* MakeAddEmailState() { return new CAddEmailState; }
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -91,10 +91,10 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_TELLFRIEND, MakeTellFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_WORKINGTELLAFRIEND, MakeWorkingTellAFriendState);
   CStateMgr::SetStateMaker(GAMESTATE_EMAILCAPTURE, MakeEmailCaptureState);
-  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, MakeAddEmailState);
   CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, MakeScoreNameState);
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresState);
   g_pfnPushScoreNameScreen = PushScoreNameScreen;
+  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, MakeAddEmailState);
 }
 
 void Screens_Unregister() {
@@ -112,4 +112,5 @@ void Screens_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, nullptr);
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, nullptr);
   if (g_pfnPushScoreNameScreen == PushScoreNameScreen) g_pfnPushScoreNameScreen = nullptr;
+  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, nullptr);
 }

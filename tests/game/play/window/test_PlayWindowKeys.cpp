@@ -87,6 +87,19 @@ class PlayWindowKeysTest : public ::testing::Test {
     MSG m;
     while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
   }
+  // The game started and a new game of level 1 brought into play.
+  void StartPlay() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    ASSERT_NE(nullptr, GameWindow());
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    for (int i = 0; i < 8; i++) Frame();
+    ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+    ASSERT_NE(nullptr, g_pPlayState);
+    PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+    for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+    ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  }
   std::string Log() const {
     std::ifstream in(m_Folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log");
     std::stringstream s;
@@ -103,16 +116,8 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   // The title is left out, so that after Quit to Title (refused and logged)
   // play goes on and the menu's other buttons can be tried.
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
-  ASSERT_EQ(1, gwtest::StartGame());
-  ASSERT_NE(nullptr, GameWindow());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
-  ASSERT_NE(nullptr, g_pPlayState);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
-  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  StartPlay();
+  if (HasFatalFailure()) return;
 
   // Esc, typed on the window: the menu over the town.
   gwtest::WindowShot town = gwtest::CaptureWindow(GameWindow());
@@ -243,14 +248,8 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
 // goes, the town comes back as it was (the paused play screen rebuilt its
 // pictures with the switch, not only the state's own sets).
 TEST_F(PlayWindowKeysTest, ASwitchOfTheScreenModeUnderTheMenuLeavesTheTownWhole) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
-  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  StartPlay();
+  if (HasFatalFailure()) return;
   Frame();
   gwtest::WindowShot town = gwtest::CaptureWindow(GameWindow());
 
@@ -284,11 +283,8 @@ TEST_F(PlayWindowKeysTest, ASwitchOfTheScreenModeUnderTheMenuLeavesTheTownWhole)
 // Full screen shows the play screen's minimise and close buttons in its
 // top-right corner, whole and side by side.
 TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
+  StartPlay();
+  if (HasFatalFailure()) return;
   CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
   ASSERT_NE(nullptr, pGui);
   PostMessage(g_hWnd, WM_COMMAND, 40009, 0);

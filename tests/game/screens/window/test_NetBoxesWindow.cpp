@@ -117,6 +117,15 @@ class NetBoxesWindowTest : public ::testing::Test {
     for (size_t at = 0; at < text.size(); at += 20) gwtest::InjectText(GameWindow(), text.substr(at, 20));
     Pump();
   }
+  // The game started on its window and brought to the title.
+  void StartToTitle() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+    ASSERT_NE(nullptr, GameWindow());
+    g_StateMgr.SetState(GAMESTATE_TITLE);
+    for (int i = 0; i < 20; i++) Frame();
+    ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  }
   // The parameter of the last nCommand seen; -1 when none was.
   LPARAM ParamOf(int nCommand) const {
     for (size_t i = m_Commands.size(); i-- > 0;)
@@ -156,12 +165,8 @@ class NetBoxesWindowTest : public ::testing::Test {
 };
 
 TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHearsTheCount) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
-  ASSERT_NE(nullptr, GameWindow());
-  g_StateMgr.SetState(GAMESTATE_TITLE);
-  for (int i = 0; i < 20; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  StartToTitle();
+  if (HasFatalFailure()) return;
 
   // The title's tell-a-friend command opens the form, the name field first.
   PostMessage(g_hWnd, WM_COMMAND, TITLECMD_TELLFRIEND, 0);
@@ -315,12 +320,8 @@ TEST_F(NetBoxesWindowTest, ALinkWithoutTheInternetAsksBeforeItOpens) {
 // Ctrl+V that stops at the field's 48 characters, Backspace, then OK keeps
 // the address and tells the screen below; Esc on a second box keeps nothing.
 TEST_F(NetBoxesWindowTest, TheAddEmailBoxTakesTypedAndPastedTextUpToItsMaximum) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
-  ASSERT_NE(nullptr, GameWindow());
-  g_StateMgr.SetState(GAMESTATE_TITLE);
-  for (int i = 0; i < 20; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  StartToTitle();
+  if (HasFatalFailure()) return;
   const Shot title = gwtest::CaptureWindow(GameWindow());
   g_sAddEmail[0] = 0;
 
