@@ -3,6 +3,7 @@
 // window/full-screen toggle, the audio volumes and the map cover sprites.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
@@ -422,6 +423,22 @@ int CGameMgr::RestorationHandler() {
   return 1;
 }
 
+namespace {
+
+// The play and title screens rebuild themselves after a switch of the screen
+// mode; the others reload their pictures. The choice is by id.
+void RebuildAfterScreenChange(CZepGameState* pState) {
+  if (!pState) return;
+  if (pState->GetID() == GAMESTATE_PLAY && g_pFrameLinks)
+    g_pFrameLinks->PlayStateOnScreenChange(pState);
+  else if (pState->GetID() == GAMESTATE_TITLE && g_pFrameLinks)
+    g_pFrameLinks->TitleStateOnScreenChange(pState);
+  else if (CBaseState* pBase = AsBaseState(pState))
+    pBase->OnScreenChange();
+}
+
+}  // namespace
+
 BOOL CGameMgr::OnScreenChange() {
   CZepGameState* pState = g_StateMgr.GetCurState();
   if (!EngineValid() || !pState || pState->GetID() == GAMESTATE_LOGO || pState->GetID() == GAMESTATE_LOGO2) return 0;
@@ -455,17 +472,10 @@ BOOL CGameMgr::OnScreenChange() {
   ReCreateCoverSpriteImages();
   if (g_pFrameLinks) g_pFrameLinks->MessageBoxDrawStaticsOnScreenChange();
 
-  if (CBaseState* pSaved = AsBaseState(g_StateMgr.GetSaveState())) pSaved->OnScreenChange();
-  pState = g_StateMgr.GetCurState();
-  if (pState) {
-    // The play and title screens rebuild themselves; the choice is by id.
-    if (pState->GetID() == GAMESTATE_PLAY && g_pFrameLinks)
-      g_pFrameLinks->PlayStateOnScreenChange(pState);
-    else if (pState->GetID() == GAMESTATE_TITLE && g_pFrameLinks)
-      g_pFrameLinks->TitleStateOnScreenChange(pState);
-    else if (CBaseState* pBase = AsBaseState(pState))
-      pBase->OnScreenChange();
-  }
+  // The screen paused behind a box rebuilds itself as fully as the current
+  // one: it is drawn again, as it stands, when the box goes.
+  RebuildAfterScreenChange(g_StateMgr.GetSaveState());
+  RebuildAfterScreenChange(g_StateMgr.GetCurState());
 
   g_pTrov->ClearNoDraw();
   g_bScreenChanging = false;
@@ -499,12 +509,13 @@ void CGameMgr::UpdateAudioVolumes(int nEffects, int nMusic) {
 
 namespace {
 
-// The archive folder of a map level's cut-outs.
-CRezDir* CutoutsDir(int nLevel) {
+// The archive folder of a map level's cut-outs, by name and found.
+std::string CutoutsPath(int nLevel) {
   char sPath[64];
   snprintf(sPath, sizeof(sPath), "MAPS_IMAGES_CUTOUTS_LEVEL%02i", nLevel);
-  return FindDir(sPath);
+  return sPath;
 }
+CRezDir* CutoutsDir(int nLevel) { return FindDir(CutoutsPath(nLevel).c_str()); }
 
 }  // namespace
 
@@ -521,7 +532,8 @@ void CGameMgr::CreateCoverSpritesForLevel(int nLevel) {
       if (pImages) pImages->AddImageSets(pDir, "MAPCOVERSPRITES", "_");
       char sItem[32];
       snprintf(sItem, sizeof(sItem), "level%02i", nLevel);
-      g_pCoverSpriteSet->Init("maps/images/cutouts", sItem, "MAPCOVERSPRITES", nullptr, 2, 6401, "DoNothing", true);
+      g_pCoverSpriteSet->Init("maps/images/cutouts", sItem, "MAPCOVERSPRITES", CutoutsPath(nLevel).c_str(), 2, 6401,
+                              "DoNothing", true);
     } else {
       nLevel = -1;
     }

@@ -17,6 +17,7 @@
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/dsound/DirectSoundMgrStreamRez.h"
+#include "game/app/BaseState.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
 #include "lib/font/ZepText.h"
 #include "lib/funcs/ZepFuncSimpProjectile.h"
@@ -26,7 +27,14 @@
 
 namespace {
 
-CDynamicMgr* DynMgr() { return g_Trov.GetDynamicMgr(); }
+// Every helper works on the game's engine, g_pTrov (a test may point it at
+// an engine of its own); none of them does anything without it.
+bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+template <class M>
+M* Mgr(M* (CTrov::*get)() const) {
+  return g_pTrov ? (g_pTrov->*get)() : nullptr;
+}
+CDynamicMgr* DynMgr() { return Mgr(&CTrov::GetDynamicMgr); }
 
 // The sprites with the id (collected first: the sprite walk has one shared
 // cursor, and what is done to each may walk again).
@@ -48,7 +56,7 @@ void RemoveFlaggedIf(bool bNow) {
 // Flags the chosen sprites of the id; how many had the id.
 template <class F>
 int RemoveWithID(DWORD dwID, bool bNow, F pick) {
-  if (!g_Trov.IsValid()) return 0;
+  if (!EngineValid()) return 0;
   const std::vector<CSprite*> sprites = SpritesWithID(dwID);
   for (CSprite* p : sprites)
     if (pick(p)) p->Remove();
@@ -57,11 +65,11 @@ int RemoveWithID(DWORD dwID, bool bNow, F pick) {
 }
 
 CDirectSurf* WorkSurface() {
-  CPageMgr* pPages = g_Trov.GetPageMgr();
+  CPageMgr* pPages = Mgr(&CTrov::GetPageMgr);
   return pPages ? CImage::GetPageSurface(pPages->GetWorkPage()) : nullptr;
 }
 CDirectSurf* BackSurface() {
-  CPageMgr* pPages = g_Trov.GetPageMgr();
+  CPageMgr* pPages = Mgr(&CTrov::GetPageMgr);
   return pPages && pPages->GetBackPage() ? pPages->GetBackPage()->GetSurface() : nullptr;
 }
 CDirectSurf* SurfaceOf(CImage* pImage) { return pImage ? pImage->GetSurface() : nullptr; }
@@ -109,7 +117,7 @@ int Utils_RemoveSpriteID(DWORD dwID, bool bNow) {
 }
 
 int Utils_RemoveSpriteBrand(DWORD dwBrand, bool bNow) {
-  if (!g_Trov.IsValid()) return 0;
+  if (!EngineValid()) return 0;
   CSprite* p = DynMgr()->GetSpriteFromBrand(dwBrand);
   if (!p) return 0;
   p->Remove();
@@ -223,7 +231,7 @@ CSprite* AddFlying(int x, int y, int z, const char* sLogic, const char* sImageSe
   CDynamicMgr* pMgr = DynMgr();
   CSprite* pSprite = pMgr ? pMgr->AddSprite(UTILS_FLYING_SPRITE_ID, x, y, z, sLogic, 0) : nullptr;
   if (!pSprite || !pSprite->GetLogic()) return pSprite;
-  if (sImageSet && g_Trov.GetImageMgr() && g_Trov.GetImageMgr()->GetImageSet(sImageSet))
+  if (sImageSet && Mgr(&CTrov::GetImageMgr) && Mgr(&CTrov::GetImageMgr)->GetImageSet(sImageSet))
     pSprite->SetImage(sImageSet, nImage);
   return pSprite;
 }
@@ -417,7 +425,7 @@ bool DrawTransparentPieces(const TextPiece* pPieces, int nPieces, CImage* pImage
   drawAll(SwapRedBlue(pFont->dwColor), BYTE(pFont->dwAlpha), SwapRedBlue(pFont->dwShadowColor),
           BYTE(pFont->dwShadowAlpha));
 
-  CDirectDrawMgr* pMgr = g_Trov.GetDirectDrawMgr();
+  CDirectDrawMgr* pMgr = Mgr(&CTrov::GetDirectDrawMgr);
   CDirectSurf temp;
   if (!pMgr || !temp.InitKitImage(pMgr, &kit, 0, 0)) return false;
   RECT rc = {0, 0, w, h};
@@ -548,14 +556,14 @@ bool Utils_CopyImage(CImage* pDst, CImage* pSrc, bool bCopyAlpha, bool bCreateAl
 }
 
 void Utils_TileImage(CImage* pImage) {
-  CFixedMgr* pFixed = g_Trov.GetFixedMgr();
+  CFixedMgr* pFixed = Mgr(&CTrov::GetFixedMgr);
   if (!pImage || !pFixed || pImage->GetWidth() <= 0 || pImage->GetHeight() <= 0) return;
   for (int y = 0; y < 768; y += pImage->GetHeight())
     for (int x = 0; x < 1024; x += pImage->GetWidth()) pFixed->AddTile(x, y, pImage, 0);
 }
 
 void Utils_TileImage(const char* sImageSet, int nIndex) {
-  CImageMgr* pImages = g_Trov.GetImageMgr();
+  CImageMgr* pImages = Mgr(&CTrov::GetImageMgr);
   if (!sImageSet || !pImages) return;
   Utils_TileImage(pImages->GetImage(sImageSet, nIndex));
 }
@@ -583,13 +591,13 @@ void Utils_TileImageToImage(CImage* pDst, RECT* pRect, CImage* pSrc) {
 
 namespace {
 bool HasSoundEffects() {
-  CDirectSoundMgrStreamRez* pDevice = g_Trov.GetDirectSoundMgr();
+  CDirectSoundMgrStreamRez* pDevice = Mgr(&CTrov::GetDirectSoundMgr);
   return pDevice && pDevice->GetEffectList().GetFirstEffect() != nullptr;
 }
 }  // namespace
 
 void Utils_UpdateSoundEffectsSnooze(DWORD dwMs) {
-  CSoundMgr* pSounds = g_Trov.GetSoundMgr();
+  CSoundMgr* pSounds = Mgr(&CTrov::GetSoundMgr);
   if (!pSounds || dwMs == 0) return;
   const DWORD dwStart = timeGetTime();
   for (;;) {
@@ -603,7 +611,7 @@ void Utils_UpdateSoundEffectsSnooze(DWORD dwMs) {
 }
 
 void Utils_QuickFadeSound(const char* sName, DWORD dwMs) {
-  CSoundMgr* pSounds = g_Trov.GetSoundMgr();
+  CSoundMgr* pSounds = Mgr(&CTrov::GetSoundMgr);
   if (!pSounds || !sName || !pSounds->IsSoundOn()) return;
   CSound* pSound = pSounds->GetSound(sName);
   if (!pSound || !pSound->IsBufPlaying()) return;

@@ -1,4 +1,4 @@
-// The game's helpers over the engine g_Trov: finding, counting, removing and
+// The game's helpers over its engine (g_pTrov): finding, counting, removing and
 // signalling dynamic sprites by id, brand and logic state; sprites that fly
 // along a path and remove themselves; text onto the pages and into images,
 // and images whose transparency comes from their text; darkening, blitting,

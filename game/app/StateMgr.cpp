@@ -38,6 +38,7 @@ StateEntry s_aryStates[] = {
     {GAMESTATE_USERNAME, "USERNAME", "CUserNameState", nullptr, false},
     {GAMESTATE_USERLIST, "USERLIST", "CUserListState", nullptr, false},
     {GAMESTATE_JOIN, "JOIN", nullptr, nullptr, false},
+    {GAMESTATE_ADDEMAIL, "ADDEMAIL", "CAddEmailState", nullptr, false},
     {GAMESTATE_TELLFRIEND, "TELLFRIEND", "CTellFriendState", nullptr, false},
     {GAMESTATE_WORKINGTELLAFRIEND, "WORKINGTELLAFRIEND", "CWorkingTellAFriendState", nullptr, false},
     {GAMESTATE_GLOBE, "GLOBE", "CGlobeState", nullptr, false},

@@ -336,8 +336,10 @@ bool CUser::RecordCasualResult(int map) {
 // ---------------------------------------------------------------------------
 // Casual maps, cities, houses
 
+// Opens every casual map; a map already passed keeps its mark.
 void CUser::UnlockCasualLevels() {
-  for (int i = 0; i < USER_NUM_CASUAL; i++) m_aryCasualLevelStatus[i] = 1;
+  for (int i = 0; i < USER_NUM_CASUAL; i++)
+    if (m_aryCasualLevelStatus[i] < LEVEL_UNLOCKED) m_aryCasualLevelStatus[i] = LEVEL_UNLOCKED;
 }
 
 int CUser::GetCasualLevelStatus(int map) const { return (map >= 1 && map <= 9) ? m_aryCasualLevelStatus[map] : 0; }

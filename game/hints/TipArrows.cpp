@@ -184,13 +184,7 @@ int TipArrowLogic(CDynamic* pObj) {
   const DWORD dwNow = g_dwGameTime;
   switch (pLogic->GetState()) {
     case TIPARROW_NEW:
-      pSprite->SetFlag(DYN_NOHITTEST);
-      pSprite->SetAni("GAME_CYCLE100", 0);
-      pSprite->SetAlphaValue(255);
-      pSprite->SetDrawFlag(VISUAL_ALPHA);
-      pLogic->SetTimeDelay(kFadeInAfterMs);
-      v[kVarBobTimer] = v[kVarBobPhase] = v[kVarBobSteps] = 0;
-      pLogic->SetState(TIPARROW_FADEIN_START);
+      TipArrow_Begin(pSprite, pLogic, kFadeInAfterMs, TIPARROW_FADEIN_START);
       break;
     case TIPARROW_FADEIN_START:
       v[kVarFadeStart] = dwNow;
@@ -215,21 +209,8 @@ int TipArrowLogic(CDynamic* pObj) {
         break;
       }
       pSprite->UpdateAni();
-      if (Utils_UpdateCountdownTimer(v[kVarBobTimer], kBobEveryMs)) {
-        // Eleven steps away from the target, eleven back, and so on.
-        const DWORD dwPhase = v[kVarBobPhase];
-        if (v[kVarBobSteps] == kBobSteps) {
-          v[kVarBobSteps] = 0;
-          v[kVarBobPhase] = dwPhase ? 0 : 1;
-        } else {
-          v[kVarBobSteps]++;
-        }
-        int dx = 0, dy = 0;
-        DirVector((int)v[kVarDir], dx, dy);
-        const int nSign = dwPhase == 1 ? 1 : -1;
-        pSprite->SetX(pSprite->GetX() + nSign * dx);
-        pSprite->SetY(pSprite->GetY() + nSign * dy);
-      }
+      // Eleven steps away from the target, eleven back, and so on.
+      TipArrow_Bob(pSprite, pLogic, kBobEveryMs, kBobSteps);
       break;
     }
     case TIPARROW_FADEOUT_START:
@@ -246,6 +227,34 @@ int TipArrowLogic(CDynamic* pObj) {
       break;
   }
   return 1;
+}
+
+void TipArrow_Begin(CSprite* pArrow, CLogic* pLogic, DWORD dwFadeInAfterMs, DWORD dwNext) {
+  pArrow->SetFlag(DYN_NOHITTEST);
+  pArrow->SetAni("GAME_CYCLE100", 0);
+  pArrow->SetAlphaValue(255);
+  pArrow->SetDrawFlag(VISUAL_ALPHA);
+  pLogic->SetTimeDelay(dwFadeInAfterMs);
+  DWORD* v = pLogic->m_aryVars;
+  v[kVarBobTimer] = v[kVarBobPhase] = v[kVarBobSteps] = 0;
+  pLogic->SetState(dwNext);
+}
+
+void TipArrow_Bob(CSprite* pArrow, CLogic* pLogic, DWORD dwEveryMs, DWORD dwSteps) {
+  DWORD* v = pLogic->m_aryVars;
+  if (!Utils_UpdateCountdownTimer(v[kVarBobTimer], dwEveryMs)) return;
+  const DWORD dwPhase = v[kVarBobPhase];
+  if (v[kVarBobSteps] == dwSteps) {
+    v[kVarBobSteps] = 0;
+    v[kVarBobPhase] = dwPhase ? 0 : 1;
+  } else {
+    v[kVarBobSteps]++;
+  }
+  int dx = 0, dy = 0;
+  DirVector((int)v[kVarDir], dx, dy);
+  const int nSign = dwPhase == 1 ? 1 : -1;
+  pArrow->SetX(pArrow->GetX() + nSign * dx);
+  pArrow->SetY(pArrow->GetY() + nSign * dy);
 }
 
 void TipArrowLogic_Register() { Logics_SetFunction("TipArrowLogic", TipArrowLogic); }

@@ -123,3 +123,13 @@ class CDynamic;
 int TipArrowLogic(CDynamic* pObj);
 void TipArrowLogic_Register();
 void TipArrowLogic_Unregister();
+
+// What every pointing arrow does (the tips' and the popup tip's), on the
+// logic's words 0 (the keypad direction it points in) and 3 to 5 (its bob):
+// Begin sets a new arrow up, unseen and out of the mouse's way, to go on in
+// dwNext after dwFadeInAfterMs; Bob moves it one pixel along its direction
+// every dwEveryMs, dwSteps + 1 times out, as many back, and so on.
+class CLogic;
+class CSprite;
+void TipArrow_Begin(CSprite* pArrow, CLogic* pLogic, DWORD dwFadeInAfterMs, DWORD dwNext);
+void TipArrow_Bob(CSprite* pArrow, CLogic* pLogic, DWORD dwEveryMs, DWORD dwSteps);

@@ -138,11 +138,41 @@ bool SkipTalk(CTipMgr& mgr, DWORD dwDelay) {
   return true;
 }
 
+// A step that talks of sTopic and points at (x, y) in direction nDir: once
+// the talk has started the counter moves on to nNext; true then.
+bool TalkAndPoint(CTipMgr& mgr, int nCounter, int nNext, const char* sTopic, DWORD dwDelay, int x, int y, int nDir) {
+  if (!Talk(sTopic, dwDelay, false)) return false;
+  ArrowAt(x, y, nDir);
+  mgr.SetLevelTip(nCounter, nNext);
+  return true;
+}
+
 // The money-menu step the lessons share: the prompt until the menu is open.
 bool WaitForMoneyMenu() {
   if (g_Bar.GetCurMenuType() == kMoneyMenuType) return true;
   Prompt([] { ArrowAtTab(kMoneyTab); }, "TutClickMoney");
   return false;
+}
+
+// The goals steps of level 3 (counters 26 and 36) open alike: the mayor
+// talks of sTopic and the money tab is pointed at (step 0), then the bar
+// rests once the player has opened the money menu (step 1). Each is true in
+// the frame it moves the counter on, false while it waits.
+bool PointAtMoneyTab(CTipMgr& mgr, int nCounter, const char* sTopic) {
+  if (!Talk(sTopic, 0, false)) return false;
+  g_Bar.UnlockTab(kMoneyTab);
+  ArrowAtTab(kMoneyTab);
+  mgr.SetLevelTip(nCounter, 1);
+  return true;
+}
+bool MoneyMenuOpened(CTipMgr& mgr, int nCounter) {
+  if (!WaitForMoneyMenu()) return false;
+  EndTalk();
+  ArrowsOff();
+  g_Bar.LockAllTabs(0);
+  BarOff();
+  mgr.SetLevelTip(nCounter, 2);
+  return true;
 }
 
 // The goals opening of levels 2 and 3 (counter 31); true while it runs.
@@ -165,9 +195,7 @@ bool ReviewGoals(CTipMgr& mgr, bool& bStarted) {
       mgr.SetLevelTip(kGoals, 2);
       break;
     case 2:
-      if (!Talk("TutReviewGoals2", 0, false)) return true;
-      ArrowAt(855, 700, kLeft);
-      mgr.SetLevelTip(kGoals, 3);
+      if (!TalkAndPoint(mgr, kGoals, 3, "TutReviewGoals2", 0, 855, 700, kLeft)) return true;
       break;
     default:
       return false;
@@ -292,16 +320,10 @@ bool UpdateLevel1(CTipMgr& mgr) {
     return true;
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 0) {
-    if (!Talk("TutMoneyMenu", 0, false)) return false;
-    ArrowAt(471, 665, kDownLeft);
-    mgr.SetLevelTip(kMoneyMenu, 1);
-    return true;
+    return TalkAndPoint(mgr, kMoneyMenu, 1, "TutMoneyMenu", 0, 471, 665, kDownLeft);
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 1) {
-    if (!Talk("TutMoneyMenuGoals", 0, false)) return false;
-    ArrowAt(810, 690, kLeft);
-    mgr.SetLevelTip(kMoneyMenu, 2);
-    return true;
+    return TalkAndPoint(mgr, kMoneyMenu, 2, "TutMoneyMenuGoals", 0, 810, 690, kLeft);
   }
 
   bool bStarted = false;
@@ -319,10 +341,7 @@ bool UpdateLevel1(CTipMgr& mgr) {
       return ConstructFirstHouse(mgr, 4, "TutConstructHouse4", "TutConstructHouse6");
     case 8:
       g_Bar.TutorialAdjust10();
-      if (!Talk("TutConstructHouse8", 0, false)) return false;
-      ArrowAt(332, 677, kLeft);
-      mgr.SetLevelTip(kBuild, 9);
-      return true;
+      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, 332, 677, kLeft);
     default:
       break;
   }
@@ -477,10 +496,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 6:
       g_Bar.TutorialAdjust13();
-      if (!Talk("TutBuyHouse6", 1000, false)) return false;
-      ArrowAt(332, 677, kLeft);
-      mgr.SetLevelTip(kBuy, 7);
-      return true;
+      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, 332, 677, kLeft);
     default:
       break;
   }
@@ -524,10 +540,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 7:
       g_Bar.TutorialAdjust13();
-      if (!Talk("TutUpgradeHouse7", 0, false)) return false;
-      ArrowAt(342, 677, kLeft);
-      mgr.SetLevelTip(kUpgrade, 8);
-      return true;
+      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, 342, 677, kLeft);
     default:
       break;
   }
@@ -825,24 +838,11 @@ bool UpdateLevel3(CTipMgr& mgr) {
 
   switch (mgr.GetLevelTip(kFinal)) {
     case 0:
-      if (!Talk("TutUpdatedGoals0", 0, false)) return false;
-      g_Bar.UnlockTab(kMoneyTab);
-      ArrowAtTab(kMoneyTab);
-      mgr.SetLevelTip(kFinal, 1);
-      return true;
+      return PointAtMoneyTab(mgr, kFinal, "TutUpdatedGoals0");
     case 1:
-      if (!WaitForMoneyMenu()) return false;
-      EndTalk();
-      ArrowsOff();
-      g_Bar.LockAllTabs(0);
-      BarOff();
-      mgr.SetLevelTip(kFinal, 2);
-      return true;
+      return MoneyMenuOpened(mgr, kFinal);
     case 2:
-      if (!Talk("TutUpdatedGoals2", 0, false)) return false;
-      ArrowAt(910, 691, kLeft);
-      mgr.SetLevelTip(kFinal, 3);
-      return true;
+      return TalkAndPoint(mgr, kFinal, 3, "TutUpdatedGoals2", 0, 910, 691, kLeft);
     default:
       break;
   }
@@ -852,19 +852,9 @@ bool UpdateLevel3(CTipMgr& mgr) {
   if (mgr.GetLevelTip(kEnded) == 0) {
     switch (mgr.GetLevelTip(kFinalGoals)) {
       case 0:
-        if (!Talk("TutFinalGoals0", 0, false)) return false;
-        g_Bar.UnlockTab(kMoneyTab);
-        ArrowAtTab(kMoneyTab);
-        mgr.SetLevelTip(kFinalGoals, 1);
-        return true;
+        return PointAtMoneyTab(mgr, kFinalGoals, "TutFinalGoals0");
       case 1:
-        if (!WaitForMoneyMenu()) return false;
-        EndTalk();
-        ArrowsOff();
-        g_Bar.LockAllTabs(0);
-        BarOff();
-        mgr.SetLevelTip(kFinalGoals, 2);
-        return true;
+        return MoneyMenuOpened(mgr, kFinalGoals);
       case 2:
         if (!Talk("TutFinalGoals2", 0, false)) return false;
         g_Bar.UnlockTab(kMoneyTab);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/SoundMgr.h"
+#include "engine/core/Trov.h"
+#include "game/app/BaseState.h"
 #include "platform/WinTime.h"
 
 void CBasicEditCtrl::Clear() {
@@ -52,6 +55,16 @@ bool CBasicEditCtrl::DeleteLastChar() {
   m_szText[n - 1] = 0;
   ForceCursorOn();
   return true;
+}
+
+bool CBasicEditCtrl::OnTypedChar(unsigned nChar) {
+  bool bChanged = false;
+  if (nChar == 8)
+    bChanged = DeleteLastChar();
+  else if (nChar >= 32 && nChar <= 126)
+    bChanged = AddChar((char)nChar);
+  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  return bChanged;
 }
 
 void CBasicEditCtrl::AppendText(const char* s) {

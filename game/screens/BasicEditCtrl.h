@@ -23,6 +23,10 @@ class CBasicEditCtrl {
   // Appends one byte while the text is shorter than the maximum.
   bool AddChar(char c);
   bool DeleteLastChar();
+  // A character the player typed: Backspace (8) deletes the last one, 32 to
+  // 126 is added, anything else is passed over; a change plays the tick.
+  // True when the text changed.
+  bool OnTypedChar(unsigned nChar);
   // Appends as much of s as the buffer holds (a paste; the maximum length
   // is not looked at).
   void AppendText(const char* s);

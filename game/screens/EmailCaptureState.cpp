@@ -99,11 +99,7 @@ BOOL CEmailCaptureState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlag
   strcpy(m_szEmail, "_");
   s_bCursorCharAppended = true;
   s_nCursorCharAppendedTime = g_dwGameTime;
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   return 1;
 }
 

@@ -62,11 +62,7 @@ BOOL CGameplayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   g_nHighestTipFrame = s_aMaxFrames[g_nPlayMode == 1 ? 1 : 0];
   SetImageInfo();
   m_nBoxYAdjust = -75;
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   Sounds_GameplayTip();
   return 1;
 }

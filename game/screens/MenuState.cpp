@@ -46,9 +46,7 @@ BOOL CMenuState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_nBoxFrame = kMenuBoxFrame;
   if (g_pTrov && g_pTrov->GetImageMgr())
     g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, "GAME_IMAGES_MESSAGEBOXES");
-  m_nDefaultCmd = m_nCancelCmd = MENUCMD_RESUME;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = m_nCancelCmd = MENUCMD_RESUME;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MENUCMD_RESUME, MENUCMD_RESUME);
   return 1;
 }
 

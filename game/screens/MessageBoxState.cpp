@@ -196,6 +196,16 @@ BOOL CMessageBoxState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags)
   return 1;
 }
 
+BOOL CMessageBoxState::SetupWithCommands(DWORD dwStateID, int nParam, void* pParam, DWORD dwFlags, int nDefaultCmd,
+                                         int nCancelCmd) {
+  m_nDefaultCmd = nDefaultCmd;
+  m_nCancelCmd = nCancelCmd;
+  const BOOL bOk = Setup(dwStateID, nParam, pParam, dwFlags);
+  m_nDefaultCmd = nDefaultCmd;
+  m_nCancelCmd = nCancelCmd;
+  return bOk;
+}
+
 BOOL CMessageBoxState::Setup(DWORD dwStateID, int nParam, void* pParam, DWORD dwFlags) {
   // What the box's own Init chose survives the base's Clear.
   char sBoxSet[sizeof(m_szBoxImageSet)];

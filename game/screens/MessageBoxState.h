@@ -106,6 +106,10 @@ class CMessageBoxState : public CBaseState {
   // The common start of every box: false when the engine's pages are
   // missing or the state's own resources fail.
   BOOL Setup(DWORD dwStateID, int nParam, void* pParam, DWORD dwFlags);
+  // Setup for a box of its own: its Enter and Esc commands are set before
+  // (the frame may ask for them while it is built) and again after (the
+  // setup clears them).
+  BOOL SetupWithCommands(DWORD dwStateID, int nParam, void* pParam, DWORD dwFlags, int nDefaultCmd, int nCancelCmd);
   // Copies the screen to the back page and draws the frame; false (nothing
   // drawn) without engine, page or frame image.
   BOOL BuildBoxSetup(bool bFromWorkPage);

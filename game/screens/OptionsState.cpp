@@ -66,11 +66,7 @@ BOOL COptionsState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_nBoxFrame = kOptionsBoxFrame;
   if (g_pTrov && g_pTrov->GetImageMgr())
     g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, "GAME_IMAGES_MESSAGEBOXES");
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "game/app/LogicLinks.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/Sounds.h"
+#include "game/hints/TipMgr.h"
 #include "game/play/PlayState.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
@@ -33,8 +34,6 @@ const DWORD kButtonsFadeInMs = 300;
 
 // The sign logic's words.
 enum { kVarRemembered = 1, kVarStartY = 2, kVarSound = 5, kVarStart = 66, kVarEnd = 67 };
-// The arrow logic's words.
-enum { kVarDir = 0, kVarBobTimer = 3, kVarBobPhase = 4, kVarBobSteps = 5 };
 
 const DWORD kArrowFadeInAfterMs = 450;
 const DWORD kArrowFadeInMs = 350;
@@ -62,17 +61,6 @@ bool PlayerDone() {
   const bool bLinks = g_pLogicLinks && (g_pLogicLinks->IsLeftClick() || g_pLogicLinks->IsGuiButtonClick() ||
                                         g_pLogicLinks->GetPlaySubState() != PLAYSUB_PLAY);
   return bLinks || macIsKeyDown(32);
-}
-
-// The way an arrow of each keypad direction points (y down).
-void DirVector(int nDir, int& dx, int& dy) {
-  static const int s_aVec[10][2] = {{0, 0},  {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
-                                    {0, 0},  {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
-  dx = dy = 0;
-  if (nDir >= 0 && nDir <= 9) {
-    dx = s_aVec[nDir][0];
-    dy = s_aVec[nDir][1];
-  }
 }
 
 }  // namespace
@@ -220,13 +208,7 @@ int PopupTipArrowLogic(CDynamic* pObj) {
   const DWORD dwNow = g_dwGameTime;
   switch (pLogic->GetState()) {
     case 0:
-      pArrow->SetFlag(DYN_NOHITTEST);
-      pArrow->SetAni("GAME_CYCLE100", 0);
-      pArrow->SetAlphaValue(255);
-      pArrow->SetDrawFlag(VISUAL_ALPHA);
-      pLogic->SetTimeDelay(kArrowFadeInAfterMs);
-      v[kVarBobTimer] = v[kVarBobPhase] = v[kVarBobSteps] = 0;
-      pLogic->SetState(POPUPARROW_FADEIN_START);
+      TipArrow_Begin(pArrow, pLogic, kArrowFadeInAfterMs, POPUPARROW_FADEIN_START);
       break;
     case POPUPARROW_FADEIN_START:
       v[kVarStart] = dwNow;
@@ -242,21 +224,8 @@ int PopupTipArrowLogic(CDynamic* pObj) {
       break;
     case POPUPARROW_SHOWN:
       pArrow->UpdateAni();
-      if (Utils_UpdateCountdownTimer(v[kVarBobTimer], kArrowBobMs)) {
-        // Six pixels out along the arrow, six back, and so on.
-        const DWORD dwPhase = v[kVarBobPhase];
-        if (v[kVarBobSteps] == kArrowBobSteps) {
-          v[kVarBobSteps] = 0;
-          v[kVarBobPhase] = dwPhase ? 0 : 1;
-        } else {
-          v[kVarBobSteps]++;
-        }
-        int dx = 0, dy = 0;
-        DirVector(int(v[kVarDir]), dx, dy);
-        const int nSign = dwPhase == 1 ? 1 : -1;
-        pArrow->SetX(pArrow->GetX() + nSign * dx);
-        pArrow->SetY(pArrow->GetY() + nSign * dy);
-      }
+      // Six pixels out along the arrow, six back, and so on.
+      TipArrow_Bob(pArrow, pLogic, kArrowBobMs, kArrowBobSteps);
       break;
     case POPUPARROW_FADEOUT_START:
       v[kVarStart] = dwNow;

@@ -23,6 +23,7 @@
 #include "game/screens/TitleTown.h"
 #include "game/screens/CasualBoxes.h"
 #include "game/screens/EmailCaptureState.h"
+#include "game/screens/AddEmailState.h"
 #include "game/screens/NetCheckState.h"
 #include "game/screens/TellFriendState.h"
 #include "game/screens/WorkingTellAFriendState.h"
@@ -53,6 +54,8 @@ bool PushScoreNameScreen() {
   CScoreNameState::Do(true);
   return true;
 }
+
+CZepGameState* MakeAddEmailState() { return new CAddEmailState; }
 
 const char* const s_aryGlobeLogicNames[] = {"GlobeButtonGlowLogic", "GlobeCityNameIntroLogic", "GlobeGiftLogic",
                                             "GlobeAwardLogic",      "GlobeTrophyLogic",        "GlobeCloudLogic"};
@@ -91,6 +94,7 @@ void Screens_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, MakeScoreNameState);
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresState);
   g_pfnPushScoreNameScreen = PushScoreNameScreen;
+  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, MakeAddEmailState);
 }
 
 void Screens_Unregister() {
@@ -108,4 +112,5 @@ void Screens_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_SCORENAME, nullptr);
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, nullptr);
   if (g_pfnPushScoreNameScreen == PushScoreNameScreen) g_pfnPushScoreNameScreen = nullptr;
+  CStateMgr::SetStateMaker(GAMESTATE_ADDEMAIL, nullptr);
 }

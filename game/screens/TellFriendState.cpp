@@ -59,11 +59,7 @@ BOOL CTellFriendState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags)
   m_aryEditCtrl[1].AppendText(g_sTellFriendYourEmail);
   m_aryEditCtrl[0].SetFocus(true);
   for (char* sFriend : g_sTellFriendFriendEmail) sFriend[0] = 0;
-  m_nDefaultCmd = MBCMD_SEND;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_SEND;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_SEND, MBCMD_CANCEL);
   g_bTellFriendBadParams = false;
   g_bTellFriendReadyToSend = false;
   return 1;
@@ -101,27 +97,12 @@ void CTellFriendState::DrawEditControl(int nField) {
   NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, kBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
   CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
   if (pSet && pSet->GetImage(bFocus ? 2 : 1)) m_MBDraw.DrawByCenter(c.x, c.y, pSet, bFocus ? 2 : 1);
-  // Dark ink on the light field, paler without the focus; left-aligned and
-  // clipped to the field. A text longer than the field shows its end, where
-  // the player types.
-  const char* sText = bFocus ? field.GetTextWithCursor() : field.GetText();
-  const unsigned long dwInk = bFocus ? 0x000000 : 0x606060;
-  const unsigned kFlags = ZEPTEXT_LEFT | ZEPTEXT_NO_WRAP | ZEPTEXT_LINE_BOX | ZEPTEXT_CLIP;
-  // The text keeps a margin inside the field's picture.
-  const int kHeight64 = 900, kSpacing64 = 50, kTextHalf = 148;
-  for (int nSkip = 0; sText[nSkip]; nSkip++) {
-    int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
-    // Measured only: no surface.
-    if (!g_ZepText.Draw((CDirectSurf*)nullptr, sText + nSkip, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0,
-                        kFlags | ZEPTEXT_EXTENT, kSpacing64) ||
-        r - l <= 2 * kTextHalf) {
-      sText += nSkip;
-      break;
-    }
-  }
-  int l = c.x - kTextHalf, t = c.y - 10, r = c.x + kTextHalf, b = c.y + 10;
-  g_ZepText.Draw(pTarget, sText, l, t, r, b, "Primary", 0, kHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0, kFlags,
-                 kSpacing64);
+  // Dark ink on the light field, paler without the focus, with a margin
+  // inside the field's picture.
+  const int kTextHalf = 148;
+  const RECT rcText = {c.x - kTextHalf, c.y - 10, c.x + kTextHalf, c.y + 10};
+  NetBoxes_DrawFieldText(pTarget, bFocus ? field.GetTextWithCursor() : field.GetText(), rcText, "Primary", 900,
+                         bFocus ? 0x000000 : 0x606060, 50);
   RECT rcChanged = rcField;
   m_MBDraw.SetNeedToUpdateDisplay(true, rcChanged);
 }
@@ -180,13 +161,7 @@ void CTellFriendState::SetFieldText(int nField, const char* sText) {
 
 BOOL CTellFriendState::OnChar(UINT nChar, LPARAM) {
   CBasicEditCtrl* pField = GetActiveEditControl();
-  if (!pField) return 1;
-  bool bChanged = false;
-  if (nChar == 8)
-    bChanged = pField->DeleteLastChar();
-  else if (nChar >= 32 && nChar <= 126)
-    bChanged = pField->AddChar((char)nChar);
-  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  if (pField) pField->OnTypedChar(nChar);
   return 1;
 }
 

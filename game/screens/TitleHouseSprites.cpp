@@ -24,9 +24,9 @@ using namespace spritesteps;
 namespace {
 
 const DWORD kNew = 0, kWait = 5, kShow = 15;
-const DWORD kGrowStart = 38001, kGrow = 38002, kSettleStart = 38003, kSettle = 38004;
+const DWORD kGrowStart = kStepGrowStart, kGrow = kStepGrow, kSettleStart = kStepSettleStart, kSettle = kStepSettle;
 const DWORD kExploStart = 38005, kExplo = 38006, kRepaint = 38011;
-const DWORD kFadeOutStart = 12049, kFadeOut = 12050;
+const DWORD kFadeOutStart = kStepFadeOutStart, kFadeOut = kStepFadeOut;
 
 // Words of the logics (5 and 6 hold the timed step).
 enum { V_MEMO, V_FIRST, V_LAST, V_LINK, V_DONE, V_REDRAW = 7, V_HOMEX, V_HOMEY };
@@ -180,35 +180,6 @@ bool TitleGetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRig
   return true;
 }
 
-bool TitlePopIn(CSprite* pSprite, CLogic* pLogic, int nSettle) {
-  switch (pLogic->GetState()) {
-    case kGrowStart:
-      StartStep(pLogic, 300, kGrow);
-      [[fallthrough]];
-    case kGrow:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 1, 20));
-        return false;
-      }
-      pSprite->SetImage(20);
-      pLogic->SetState(kSettleStart);
-      return false;
-    case kSettleStart:
-      StartStep(pLogic, 125, kSettle);
-      [[fallthrough]];
-    case kSettle:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 19, nSettle));
-        return false;
-      }
-      pSprite->SetImage(nSettle);
-      return true;
-  }
-  return false;
-}
-
 // The title's icons appear without a sound.
 void TitlePlayStateSound(int) {}
 
@@ -357,7 +328,7 @@ int TitleHouseStateLogic(CDynamic* pObj) {
     case kGrow:
     case kSettleStart:
     case kSettle:
-      if (!TitlePopIn(pSprite, pLogic, 12)) break;
+      if (!PopIn(pSprite, pLogic, 12)) break;
       for (const Reminder& r : kReminders)
         if (int(v[V_MEMO]) == r.nState) pSprite->SetAni(r.sAni, 0);
       pLogic->SetState(kShow);
@@ -370,16 +341,8 @@ int TitleHouseStateLogic(CDynamic* pObj) {
       pLogic->SetState(kFadeOutStart);
       break;
     case kFadeOutStart:
-      StartStep(pLogic, 250, kFadeOut);
-      [[fallthrough]];
     case kFadeOut:
-      if (!StepDone(pLogic)) {
-        AlphaOn(pSprite, Ramp(pLogic, 0, 255));
-        break;
-      }
-      AlphaOff(pSprite);
-      Hide(pSprite);
-      pLogic->SetState(kWait);
+      RunFadeOut(pSprite, pLogic, 250, kWait);
       break;
   }
   return 1;

@@ -66,9 +66,6 @@ bool TitleSetHousePaintImageSet(CSprite* pSprite, CTitleMapPlot* pPlot);
 bool TitleSetHouseLandscapeImageSet(CSprite* pSprite, CTitleMapPlot* pPlot);
 bool TitleGetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRight);
 void TitlePlayStateSound(int nState);
-// The pop-in of an icon in the logic's states 38001..38004: images 1 to 20
-// over 300 ms, then back to nSettle over 125 ms; true in the frame it ends.
-bool TitlePopIn(CSprite* pSprite, CLogic* pLogic, int nSettle);
 
 int TitleHouseConstructLogic(CDynamic* pObj);
 int TitleHouseDemolishLogic(CDynamic* pObj);

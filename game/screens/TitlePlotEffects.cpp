@@ -36,8 +36,8 @@ const DWORD kTrailLifeMs = 125, kTrailFirstMs = 100, kTrailEveryMs = 20;
 // Words of the generic fade logic of the splash.
 const int kVarFadeStart = 68, kVarFadeEnd = 69;
 
-const DWORD kGrowStart = 38001, kGrow = 38002, kSettleStart = 38003, kSettle = 38004;
-const DWORD kFadeOutStart = 12049, kFadeOut = 12050;
+const DWORD kGrowStart = kStepGrowStart, kGrow = kStepGrow, kSettleStart = kStepSettleStart, kSettle = kStepSettle;
+const DWORD kFadeOutStart = kStepFadeOutStart, kFadeOut = kStepFadeOut;
 
 CTrov* Trov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
 
@@ -108,21 +108,15 @@ int RunPopUp(CDynamic* pObj, bool bRent) {
     case kGrow:
     case kSettleStart:
     case kSettle:
-      if (!TitlePopIn(pSprite, pLogic, 10)) break;
+      if (!PopIn(pSprite, pLogic, 10)) break;
       pLogic->SetState(kFadeOutStart);
       pLogic->SetTimeDelay(500);
       break;
     case kFadeOutStart:
-      pLogic->m_aryVars[V_Y0] = DWORD(pSprite->GetY());
-      StartStep(pLogic, 450, kFadeOut);
+      StartRiseAndFade(pSprite, pLogic, V_Y0, kFadeOut);
       [[fallthrough]];
     case kFadeOut:
-      if (StepDone(pLogic)) {
-        pSprite->Remove();
-        break;
-      }
-      AlphaOn(pSprite, Ramp(pLogic, 0, 255));
-      pSprite->SetY(Ramp(pLogic, int(pLogic->m_aryVars[V_Y0]), int(pLogic->m_aryVars[V_Y0]) - 30));
+      RiseAndFade(pSprite, pLogic, V_Y0);
       break;
   }
   return 1;

@@ -37,11 +37,7 @@ BOOL CUserNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_nBoxFrame = 1;
   m_EditName.Init(0, kFieldX, kFieldY, kMaxNameLength, 250);
   m_EditName.SetFocus(true);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
-  Setup(dwID, nParam, pParam, dwFlags);
-  m_nDefaultCmd = MBCMD_OK;
-  m_nCancelCmd = MBCMD_CANCEL;
+  SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   return 1;
 }
 
@@ -86,12 +82,7 @@ BOOL CUserNameState::OnUpdate() {
 }
 
 BOOL CUserNameState::OnChar(UINT nChar, LPARAM) {
-  bool bChanged = false;
-  if (nChar == 8)
-    bChanged = m_EditName.DeleteLastChar();
-  else if (nChar >= 32 && nChar <= 126)
-    bChanged = m_EditName.AddChar((char)nChar);
-  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  m_EditName.OnTypedChar(nChar);
   return 1;
 }
 

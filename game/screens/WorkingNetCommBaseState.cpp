@@ -13,6 +13,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/hints/Sounds.h"
+#include "lib/font/ZepText.h"
 #include "lib/std/ZepTime.h"
 #include "platform/WinMessages.h"
 
@@ -49,6 +50,26 @@ void NetBoxes_RestoreBoxPicture(CMessageBoxDrawZepFontTrov32& draw, const char* 
   draw.SetSrcRect(&rc);
   draw.Draw(nBoxLeft, nBoxTop, pSet, nFrame);
   draw.SetSrcRect(nullptr);
+}
+
+void NetBoxes_DrawFieldText(CDirectSurf* pTarget, const char* sText, const RECT& rc, const char* sFont,
+                            int nHeight64, unsigned long dwInk, int nSpacing64) {
+  if (!pTarget || !sText) return;
+  const unsigned kFlags = ZEPTEXT_LEFT | ZEPTEXT_NO_WRAP | ZEPTEXT_LINE_BOX | ZEPTEXT_CLIP;
+  const int nWidth = rc.right - rc.left;
+  for (int nSkip = 0; sText[nSkip]; nSkip++) {
+    int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    // Measured only: no surface.
+    if (!g_ZepText.Draw((CDirectSurf*)nullptr, sText + nSkip, l, t, r, b, sFont, 0, nHeight64, dwInk, 255, 0, 0,
+                        0x777777, 100, 0, kFlags | ZEPTEXT_EXTENT, nSpacing64) ||
+        r - l <= nWidth) {
+      sText += nSkip;
+      break;
+    }
+  }
+  int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  g_ZepText.Draw(pTarget, sText, l, t, r, b, sFont, 0, nHeight64, dwInk, 255, 0, 0, 0x777777, 100, 0, kFlags,
+                 nSpacing64);
 }
 
 char CWorkingNetCommBaseState::m_sBuf[1024];

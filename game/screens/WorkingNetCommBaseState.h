@@ -20,6 +20,12 @@ CDirectSurf* NetBoxes_BackSurface();
 void NetBoxes_RestoreBoxPicture(CMessageBoxDrawZepFontTrov32& draw, const char* sSet, int nFrame, int nBoxLeft,
                                 int nBoxTop, const RECT& rcScreen);
 
+// Writes one line of a text field into rc on pTarget: left-aligned, clipped,
+// with a faint shadow under the letters. A text wider than the rectangle
+// shows its end, where the player types.
+void NetBoxes_DrawFieldText(CDirectSurf* pTarget, const char* sText, const RECT& rc, const char* sFont,
+                            int nHeight64, unsigned long dwInk, int nSpacing64);
+
 enum {
   WORKING_SETUP = 0,
   WORKING_BUSY = 1,

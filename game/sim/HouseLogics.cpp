@@ -34,12 +34,12 @@ const DWORD kWait = 5;
 const DWORD kShow = 15;
 const DWORD kFadeInStart = 12041;
 const DWORD kFadeIn = 12042;
-const DWORD kFadeOutStart = 12049;
-const DWORD kFadeOut = 12050;
-const DWORD kGrowStart = 38001;
-const DWORD kGrow = 38002;
-const DWORD kSettleStart = 38003;
-const DWORD kSettle = 38004;
+const DWORD kFadeOutStart = kStepFadeOutStart;
+const DWORD kFadeOut = kStepFadeOut;
+const DWORD kGrowStart = kStepGrowStart;
+const DWORD kGrow = kStepGrow;
+const DWORD kSettleStart = kStepSettleStart;
+const DWORD kSettle = kStepSettle;
 const DWORD kMakeNumber = 38007;
 const DWORD kRemoveNumber = 38008;
 const DWORD kWaitTakeOff = 38009;
@@ -99,21 +99,6 @@ bool RunFadeIn(CSprite* pSprite, CLogic* pLogic, DWORD dwLength, DWORD dwNext) {
     return dwNext != kShow;
   }
   AlphaOn(pSprite, Ramp(pLogic, 255, 0));
-  Show(pSprite);
-  return true;
-}
-
-// A fade out over dwLength, then hidden in dwNext.
-bool RunFadeOut(CSprite* pSprite, CLogic* pLogic, DWORD dwLength, DWORD dwNext) {
-  if (pLogic->GetState() == kFadeOutStart) StartStep(pLogic, dwLength, kFadeOut);
-  if (pLogic->GetState() != kFadeOut) return false;
-  if (StepDone(pLogic)) {
-    Hide(pSprite);
-    AlphaOff(pSprite);
-    pLogic->SetState(dwNext);
-    return true;
-  }
-  AlphaOn(pSprite, Ramp(pLogic, 0, 255));
   Show(pSprite);
   return true;
 }
@@ -417,28 +402,12 @@ int HouseStateLogic(CDynamic* pObj) {
       pLogic->SetState(kGrowStart);
       [[fallthrough]];
     case kGrowStart:
-      StartStep(pLogic, 300, kGrow);
       PlayStateSound(int(v[V_MEMO]));
       [[fallthrough]];
     case kGrow:
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 1, 20));
-        Show(pSprite);
-        break;
-      }
-      pSprite->SetImage(20);
-      pLogic->SetState(kSettleStart);
-      break;
     case kSettleStart:
-      StartStep(pLogic, 125, kSettle);
-      [[fallthrough]];
     case kSettle:
-      Show(pSprite);
-      if (!StepDone(pLogic)) {
-        pSprite->SetImage(Ramp(pLogic, 19, 12));
-        break;
-      }
-      pSprite->SetImage(12);
+      if (!PopIn(pSprite, pLogic, 12)) break;
       if (const IconState* pState = FindIconState(int(v[V_MEMO])))
         if (pState->sReminder) pSprite->SetAni(pState->sReminder, 0);
       pLogic->SetState(kShow);

@@ -118,10 +118,22 @@ int Slide(const DWORD* v, DWORD dwNow) {
   return Utils_ScaleToRange(int(v[kVarStart]), int(v[kVarEnd]), int(v[kVarFrom]), int(v[kVarTo]), int(dwNow));
 }
 bool SlideDone(const DWORD* v) { return g_dwGameTime >= v[kVarEnd]; }
+// The sprite's alpha follows the slide; true once the slide is over.
+bool AlphaSlide(CSprite* s, const DWORD* v, DWORD dwNow) {
+  s->SetDrawFlag(VISUAL_ALPHA);
+  s->SetAlphaValue(BYTE(Slide(v, dwNow)));
+  return SlideDone(v);
+}
 
 void Post(int nCommand) {
   HWND hWnd = g_pLogicLinks ? g_pLogicLinks->GetGameWindow() : g_hWnd;
   PostMessage(hWnd, WM_COMMAND, nCommand, 0);
+}
+
+// The end-of-level sign has left: the mode manager hears of it.
+void SignGone(CSprite* s) {
+  Post(MODE_CMD_SIGN_DONE);
+  s->Remove();
 }
 
 bool LeftClick() { return g_pLogicLinks && g_pLogicLinks->IsLeftClick(); }
@@ -318,10 +330,7 @@ int LevelEndSignLogic(CDynamic* pObj) {
       break;
     case kStateSlidingOut:
       s->SetY(Slide(v, now));
-      if (SlideDone(v)) {
-        Post(MODE_CMD_SIGN_DONE);
-        s->Remove();
-      }
+      if (SlideDone(v)) SignGone(s);
       break;
     case kStateFadeOut:
       Utils_RemoveSpriteID(MODE_RATING_BAR_ID, false);
@@ -330,12 +339,7 @@ int LevelEndSignLogic(CDynamic* pObj) {
       Next(c.pLogic, kStateFadingOut);
       break;
     case kStateFadingOut:
-      s->SetDrawFlag(VISUAL_ALPHA);
-      s->SetAlphaValue(BYTE(Slide(v, now)));
-      if (SlideDone(v)) {
-        Post(MODE_CMD_SIGN_DONE);
-        s->Remove();
-      }
+      if (AlphaSlide(s, v, now)) SignGone(s);
       break;
     case kStateWaitServer:
       if (!Utils_ExistSpriteID(MODE_SERVER_SIGN_ID) || now >= v[kVarRemember]) Next(c.pLogic, kStateSlideIn);
@@ -532,9 +536,7 @@ int LevelRequestServerDataSign(CDynamic* pObj) {
       break;
     case kStateServerFadingIn:
       s->ClearDrawFlag(VISUAL_HIDDEN);
-      s->SetDrawFlag(VISUAL_ALPHA);
-      s->SetAlphaValue(BYTE(Slide(v, now)));
-      if (SlideDone(v)) {
+      if (AlphaSlide(s, v, now)) {
         AddLights();
         Next(c.pLogic, kStateShow);
       }
@@ -549,9 +551,7 @@ int LevelRequestServerDataSign(CDynamic* pObj) {
       Next(c.pLogic, kStateFadingOut);
       break;
     case kStateFadingOut:
-      s->SetDrawFlag(VISUAL_ALPHA);
-      s->SetAlphaValue(BYTE(Slide(v, now)));
-      if (SlideDone(v)) s->Remove();
+      if (AlphaSlide(s, v, now)) s->Remove();
       break;
     default:
       break;

@@ -331,16 +331,10 @@ int RunPopUp(CDynamic* pObj, const PopUp& k) {
       pLogic->SetTimeDelay(500);
       break;
     case kRiseStart:
-      pLogic->m_aryVars[V_Y0] = DWORD(pSprite->GetY());
-      StartStep(pLogic, 450, kRise);
+      StartRiseAndFade(pSprite, pLogic, V_Y0, kRise);
       [[fallthrough]];
     case kRise:
-      if (StepDone(pLogic)) {
-        pSprite->Remove();
-        break;
-      }
-      AlphaOn(pSprite, Ramp(pLogic, 0, 255));
-      pSprite->SetY(Ramp(pLogic, int(pLogic->m_aryVars[V_Y0]), int(pLogic->m_aryVars[V_Y0]) - 30));
+      RiseAndFade(pSprite, pLogic, V_Y0);
       break;
   }
   return 1;

@@ -38,4 +38,74 @@ inline int Ramp(CLogic* pLogic, int nFrom, int nTo) {
                             int(g_dwGameTime));
 }
 
+// The states of the icons' pop-in and fade-out, the same in the play
+// screen's house logics and the title's.
+const DWORD kStepFadeOutStart = 12049, kStepFadeOut = 12050;
+const DWORD kStepGrowStart = 38001, kStepGrow = 38002, kStepSettleStart = 38003, kStepSettle = 38004;
+
+// The pop-in of an icon, from kStepGrowStart: images 1 to 20 over 300 ms,
+// then back to nSettle over 125 ms; true in the frame it ends.
+inline bool PopIn(CSprite* p, CLogic* pLogic, int nSettle) {
+  switch (pLogic->GetState()) {
+    case kStepGrowStart:
+      StartStep(pLogic, 300, kStepGrow);
+      [[fallthrough]];
+    case kStepGrow:
+      Show(p);
+      if (!StepDone(pLogic)) {
+        p->SetImage(Ramp(pLogic, 1, 20));
+        return false;
+      }
+      p->SetImage(20);
+      pLogic->SetState(kStepSettleStart);
+      return false;
+    case kStepSettleStart:
+      StartStep(pLogic, 125, kStepSettle);
+      [[fallthrough]];
+    case kStepSettle:
+      Show(p);
+      if (!StepDone(pLogic)) {
+        p->SetImage(Ramp(pLogic, 19, nSettle));
+        return false;
+      }
+      p->SetImage(nSettle);
+      return true;
+  }
+  return false;
+}
+
+// The fade of an icon to nothing over dwLength ms, from kStepFadeOutStart;
+// at its end the icon is hidden and the logic goes on in dwNext. False when
+// the logic is in neither fade state.
+inline bool RunFadeOut(CSprite* p, CLogic* pLogic, DWORD dwLength, DWORD dwNext) {
+  if (pLogic->GetState() == kStepFadeOutStart) StartStep(pLogic, dwLength, kStepFadeOut);
+  if (pLogic->GetState() != kStepFadeOut) return false;
+  if (StepDone(pLogic)) {
+    Hide(p);
+    AlphaOff(p);
+    pLogic->SetState(dwNext);
+    return true;
+  }
+  AlphaOn(p, Ramp(pLogic, 0, 255));
+  Show(p);
+  return true;
+}
+
+// The end of an icon over a plot: from where it stands it rises 30 pixels
+// and fades out over 450 ms, then goes. StartRiseAndFade keeps its height in
+// the logic's word nVarY0 and goes on in dwNext, where RiseAndFade runs it.
+inline void StartRiseAndFade(CSprite* p, CLogic* pLogic, int nVarY0, DWORD dwNext) {
+  pLogic->m_aryVars[nVarY0] = DWORD(p->GetY());
+  StartStep(pLogic, 450, dwNext);
+}
+inline void RiseAndFade(CSprite* p, CLogic* pLogic, int nVarY0) {
+  if (StepDone(pLogic)) {
+    p->Remove();
+    return;
+  }
+  const int y0 = int(pLogic->m_aryVars[nVarY0]);
+  AlphaOn(p, Ramp(pLogic, 0, 255));
+  p->SetY(Ramp(pLogic, y0, y0 - 30));
+}
+
 }  // namespace spritesteps

@@ -1,6 +1,8 @@
 // The program itself, quit while it starts and once it runs: by the system
 // (SIGTERM), the window's close button and Ctrl+Q. It must end within two
-// seconds every time, shut down once, and leave its preferences whole.
+// seconds every time, shut down once, and leave its preferences whole. Each
+// quit is sent when the game's log shows that it reached its step (not after
+// a time), so a busy machine changes only how long the test takes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -41,6 +43,11 @@ const int kQuitLimitMs = 2000;
 #endif
 
 enum QuitKind { kSigterm, kCloseButton, kCtrlQ };
+
+// Steps of the game's start, as its log names them.
+const char kTitleUp[] = "The title town is up";
+const char* const kLoadingSteps[] = {"Initializing RezMgr", "Loading global images...",
+                                     "Initializing the music loader..."};
 const char* KindName(QuitKind k) { return k == kSigterm ? "SIGTERM" : k == kCloseButton ? "close button" : "Ctrl+Q"; }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -52,15 +59,21 @@ size_t Count(const std::string& text, const std::string& what) {
 // One run of the game in folders of its own, with the real content pack.
 struct GameRun {
   QuitKind kind;
-  int nDelayMs;
+  // The log line after which the quit is sent.
+  std::string sStep;
   TempDir config, data;
   pid_t pid = -1;
   Clock::time_point start, quitSent, ended;
   bool bQuitSent = false, bEnded = false;
   int status = 0;
   int inotifyFd = -1;
+  // The log read so far (it grows line by line: every line is flushed).
+  std::string sLogSeen;
 
-  GameRun(QuitKind k, int ms) : kind(k), nDelayMs(ms) {}
+  GameRun(QuitKind k, const char* step) : kind(k), sStep(step) {}
+  // The whole start-up and the title: the options, scores and profiles are
+  // saved on the way out.
+  bool RunsWhole() const { return sStep == kTitleUp; }
   ~GameRun() {
     // Never leave a game process behind, whatever the test found.
     if (pid > 0 && !bEnded) {
@@ -75,7 +88,12 @@ struct GameRun {
     ReadFile(data.Path() + "/GABLEWOOD2/GABLEWOOD2.log", text);
     return text;
   }
-  std::string Name() const { return std::string(KindName(kind)) + " at " + std::to_string(nDelayMs) + " ms"; }
+  std::string Name() const { return std::string(KindName(kind)) + " after \"" + sStep + "\""; }
+  // Whether the game has logged its step.
+  bool ReachedStep() {
+    ReadFile(data.Path() + "/GABLEWOOD2/GABLEWOOD2.log", sLogSeen);
+    return sLogSeen.find(sStep) != std::string::npos;
+  }
 
   void Start(bool bWatchPrefs, const char* display = nullptr) {
     std::string dir = config.Path() + "/GABLEWOOD2";
@@ -118,13 +136,14 @@ struct GameRun {
 };
 
 // Runs the games, at most three at a time (more would measure the machine,
-// not the game), quits each at its time (close and Ctrl+Q as soon as the
-// window exists from then on), and waits for each to end.
-void RunAll(std::vector<std::unique_ptr<GameRun>>& runs) {
-  XEvents x;
-  ASSERT_TRUE(x.IsOpen());
+// not the game), quits each once it has logged its step (close and Ctrl+Q as
+// soon as the window exists from then on), and waits for each to end. The
+// test keeps its own connection to the X server open throughout: a server
+// whose last client leaves starts afresh and may refuse the next one.
+void RunAll(XEvents& x, std::vector<std::unique_ptr<GameRun>>& runs) {
   const size_t kAtOnce = 3;
-  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  // Only a hang meets this: a slow machine reaches the steps later.
+  const auto deadline = Clock::now() + std::chrono::seconds(300);
   for (;;) {
     bool bAllDone = true;
     size_t nRunning = 0;
@@ -134,7 +153,7 @@ void RunAll(std::vector<std::unique_ptr<GameRun>>& runs) {
       bAllDone = false;
       if (r->pid <= 0) {
         if (nRunning >= kAtOnce) continue;
-        r->Start(r->nDelayMs >= 20000);
+        r->Start(r->RunsWhole());
         if (::testing::Test::HasFatalFailure()) return;
         nRunning++;
       }
@@ -151,7 +170,7 @@ void RunAll(std::vector<std::unique_ptr<GameRun>>& runs) {
         }
         continue;
       }
-      if (now - r->start < std::chrono::milliseconds(r->nDelayMs)) continue;
+      if (!r->ReachedStep()) continue;
       if (r->kind == kSigterm) {
         kill(r->pid, SIGTERM);
       } else {
@@ -170,16 +189,19 @@ void RunAll(std::vector<std::unique_ptr<GameRun>>& runs) {
   }
 }
 
-// A representative set: each way of quitting during the loading screen
-// (0.5, 2 and 5 s after start), and the system's and the player's quit once
-// the game runs (20 s). Three run at a time: the whole takes about 30 s.
+// A representative set: each way of quitting at three steps of the loading
+// (the archive opening, the pictures loading, the last of the loading), and
+// the system's and the player's quit once the title runs. Three run at a
+// time: the whole takes about 30 s.
 TEST(Quit, ProgramEndsWithinTwoSecondsShutsDownOnceAndKeepsItsPreferences) {
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
   std::vector<std::unique_ptr<GameRun>> runs;
-  runs.push_back(std::make_unique<GameRun>(kSigterm, 20000));
-  runs.push_back(std::make_unique<GameRun>(kCtrlQ, 20000));
-  for (int ms : {500, 2000, 5000})
-    for (QuitKind k : {kSigterm, kCloseButton, kCtrlQ}) runs.push_back(std::make_unique<GameRun>(k, ms));
-  RunAll(runs);
+  runs.push_back(std::make_unique<GameRun>(kSigterm, kTitleUp));
+  runs.push_back(std::make_unique<GameRun>(kCtrlQ, kTitleUp));
+  for (const char* step : kLoadingSteps)
+    for (QuitKind k : {kSigterm, kCloseButton, kCtrlQ}) runs.push_back(std::make_unique<GameRun>(k, step));
+  RunAll(x, runs);
   if (::testing::Test::HasFatalFailure()) return;
   // A run that ended, but late, is run once more on its own: on a busy
   // machine the slowest step of start-up can outlast the limit by itself. A
@@ -187,8 +209,8 @@ TEST(Quit, ProgramEndsWithinTwoSecondsShutsDownOnceAndKeepsItsPreferences) {
   for (auto& r : runs) {
     if (!r->bEnded || !r->bQuitSent || r->ended - r->quitSent <= std::chrono::milliseconds(kQuitLimitMs)) continue;
     std::vector<std::unique_ptr<GameRun>> again;
-    again.push_back(std::make_unique<GameRun>(r->kind, r->nDelayMs));
-    RunAll(again);
+    again.push_back(std::make_unique<GameRun>(r->kind, r->sStep.c_str()));
+    RunAll(x, again);
     if (::testing::Test::HasFatalFailure()) return;
     r = std::move(again[0]);
   }
@@ -227,7 +249,7 @@ TEST(Quit, ProgramEndsWithinTwoSecondsShutsDownOnceAndKeepsItsPreferences) {
     EXPECT_EQ(prefs.back(), '\n');
     std::string leftover;
     EXPECT_FALSE(ReadFile(r->Prefs() + ".tmp-" + std::to_string(r->pid), leftover));
-    if (r->nDelayMs >= 20000) {
+    if (r->RunsWhole()) {
       // A whole start and quit: the options, scores and profiles of each
       // go to the file in one replacement.
       EXPECT_NE(prefs.find("Misc:NumRuns=1\n"), std::string::npos) << prefs;
@@ -264,7 +286,7 @@ TEST(Quit, LosingTheDisplayEndsTheProgram) {
   ASSERT_FALSE(number.empty()) << "Xvfb did not start";
   const std::string display = ":" + number.substr(0, number.find('\n'));
 
-  GameRun run(kSigterm, 0);
+  GameRun run(kSigterm, "");
   run.Start(false, display.c_str());
   if (HasFatalFailure()) return;
   {

@@ -1,19 +1,31 @@
 // What the tests that run the real game on its window share: the game's
 // SDL window, preparing and starting the game, a blank state to stand in for the logo
 // screen (so that the engine's frame is all there is), the distance of two
-// screen colours and the pixel counts that compare two shots.
+// screen colours and the pixel counts that compare two shots, keeping a
+// shot, the play screen's links for the sprite logics, and a fixture that
+// registers the screens and runs the game's loop frame by frame.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "game/app/BaseState.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/LogicLinks.h"
+#include "game/play/PlayRegister.h"
+#include "game/screens/Screens.h"
+#include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
@@ -72,5 +84,78 @@ inline int BubbleTextPixels(const WindowShot& s, int l, int t, int r, int b) {
     }
   return n;
 }
+
+// Saves the shot as <name>.ppm in the folder GW_SHOTS names, if any.
+inline void KeepShot(const WindowShot& shot, const char* sName) {
+  const char* sDir = std::getenv("GW_SHOTS");
+  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
+}
+
+// What the program's links give the sprite logics: the play screen's input
+// flags and sub-state; the rest answers "nothing".
+class CPlayLogicLinks : public CLogicLinks {
+ public:
+  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
+  bool IsRightClick() override { return PlayState_IsRightClick(); }
+  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
+  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
+  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
+  void GetCursor(int& x, int& y) override { x = y = 0; }
+  void GetMouse(int& x, int& y) override { x = y = 0; }
+  HWND GetGameWindow() override { return g_hWnd; }
+  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
+  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
+  bool StartDemolishJob(CMapPlot*) override { return false; }
+  int GetNumAvailableWorkers() override { return 0; }
+  void AddWorkers(int) override {}
+  bool IsWorkerTalking() override { return false; }
+  bool IsWorkerAppear() override { return false; }
+  void SetNumber(CPatNum*, int, bool) override {}
+};
+
+#ifdef GW_GAME_DATA
+// The real game on its window, with the content pack: the screens, the
+// plots' logics and the play screen registered as the program does, the
+// real pointer and focus left out; the game's loop run frame by frame.
+// Skipped without a display (a subclass's SetUp returns when IsSkipped()).
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    Screens_Register();
+    PlotLogics_Install();
+    PlayState_Register();
+    IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    g_GameApp.Term();
+    IgnoreRealPointerAndFocus(false);
+    PlayState_Unregister();
+    Screens_Unregister();
+  }
+  // One frame of the game's loop, then the window's events and the posted
+  // messages, as the program's loop hands them on.
+  void Frame() {
+    m_Clock.Advance(25);
+    g_GameMgr.OnUpdate();
+    Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; i++) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+      MSG msg;
+      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
+    }
+  }
+  void Frames(int nMs) {
+    for (int t = 0; t < nMs; t += 25) Frame();
+  }
+
+  ScopedGameFolders m_Folders;
+  FakeClock m_Clock{5000};
+};
+#endif
 
 }  // namespace gwtest

@@ -495,7 +495,7 @@ TEST_F(FrameTest, CoverSprites) {
   g_GameMgr.CreateCoverSpritesForLevel(3);
   EXPECT_EQ(3, g_nCoverSpriteLevel);
   ASSERT_EQ(1u, pSet->m_Calls.size());
-  EXPECT_EQ("Init maps/images/cutouts level03 MAPCOVERSPRITES - 2 6401 DoNothing create", pSet->m_Calls[0]);
+  EXPECT_EQ("Init maps/images/cutouts level03 MAPCOVERSPRITES MAPS_IMAGES_CUTOUTS_LEVEL03 2 6401 DoNothing create", pSet->m_Calls[0]);
 
   g_GameMgr.CreateCoverSpritesForLevel(0);
   EXPECT_EQ(0, g_nCoverSpriteLevel);

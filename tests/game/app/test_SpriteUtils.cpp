@@ -1,4 +1,5 @@
-// The sprite, image and sound helpers over g_Trov, started as a secondary
+// The sprite, image and sound helpers over the game's engine (g_Trov unless
+// a test points g_pTrov elsewhere), here g_Trov started as a secondary
 // engine of the display-free test engine (its own sprites, the test
 // engine's images, logics and sound).
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/Tile.h"
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectSurf.h"
+#include "game/app/BaseState.h"
 #include "game/app/SpriteUtils.h"
 #include "lib/font/ZepText.h"
 #include "platform/host/HostAudio.h"
@@ -72,6 +74,24 @@ TEST_F(SpriteUtilsTest, RemoveByIDCountsNowAndRemovesAfterThePassOrAtOnce) {
   EXPECT_EQ(Utils_RemoveSpriteBrand(p->GetBrand() + 100, true), 0);
   EXPECT_EQ(Utils_RemoveSpriteBrand(p->GetBrand(), true), 1);
   EXPECT_EQ(Count(), 0);
+}
+
+// The helpers work on whichever engine the game runs (g_pTrov), and on
+// none when there is none.
+TEST_F(SpriteUtilsTest, HelpersFollowTheGamesEngine) {
+  CTrov* pOld = g_pTrov;
+  g_pTrov = &m_Trov;
+  m_Trov.GetDynamicMgr()->AddSprite(31, 0, 0, 10, "DoNothing", 0);
+  AddG(31);
+  EXPECT_EQ(Utils_GetNumSpritesWithID(31), 1);
+  EXPECT_EQ(Utils_RemoveSpriteID(31, true), 1);
+  EXPECT_EQ(m_Trov.GetDynamicMgr()->GetNumIDs(31), 0);
+  EXPECT_EQ(Count(), 1) << "the other engine's sprite stays";
+  g_pTrov = nullptr;
+  EXPECT_EQ(Utils_GetNumSpritesWithID(31), 0);
+  EXPECT_EQ(Utils_RemoveSpriteID(31, true), 0);
+  EXPECT_EQ(Utils_AddFlyingSprite(0, 0, 10, 10, 5, 0, 0, 100, nullptr, 1, 0, 0, true, false, false), nullptr);
+  g_pTrov = pOld;
 }
 
 TEST_F(SpriteUtilsTest, LogicStatesSelectCountAndRemove) {

@@ -169,6 +169,20 @@ TEST(CoverSprites, AMapsCrownsStandOverItsRoadWhileTheLevelIsPlayed) {
   }
   EXPECT_EQ(3, nOverRoute);
 
+  // The set knows the level's folder: pictures that are not in memory when
+  // its sprites are made are read from there.
+  CSpriteSet* pCover = dynamic_cast<CSpriteSet*>(g_pCoverSpriteSet);
+  ASSERT_NE(nullptr, pCover);
+  pCover->RemoveSpritesByID(true);
+  for (CSpriteSetElem* e = pCover->GetFirst(); e; e = e->Next()) pSet->RemoveImage(e->m_nImageNum);
+  pCover->CreateSprites();
+  ASSERT_EQ(3, pDyn->GetNumIDs(6401));
+  for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite()) {
+    if (p->GetID() == 6401) {
+      EXPECT_NE(nullptr, p->GetImage()) << "a crown without its picture";
+    }
+  }
+
   // Leaving play takes them away.
   g_StateMgr.Term();
   pDyn->Update(0);

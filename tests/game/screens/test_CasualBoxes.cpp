@@ -435,12 +435,17 @@ TEST_F(CasualBoxesTest, CasualSelectSeventhUnlockOpensAllMapsEscAndMenuLeadToThe
     EXPECT_EQ(Posted(), bDev ? std::vector<std::string>{"45239 0"} : std::vector<std::string>{}) << bDev;
   }
   g_bDevMode = false;
+  // Maps 1 and 2 are passed already, 3 is open.
+  g_User.SetCasualLevelStatus(1, LEVEL_PASSED);
+  g_User.SetCasualLevelStatus(2, LEVEL_PASSED);
+  g_User.SetCasualLevelStatus(3, LEVEL_UNLOCKED);
   for (int i = 1; i <= 6; i++) g_GameMgr.OnCommand(0, ENDLESSCMD_UNLOCK, 0);
   EXPECT_TRUE(Posted().empty());
   EXPECT_EQ(g_User.GetCasualLevelStatus(6), 0);
   g_GameMgr.OnCommand(0, ENDLESSCMD_UNLOCK, 0);
   EXPECT_EQ(Posted(), (std::vector<std::string>{"42023 47"}));
-  for (int m = 2; m <= 6; m++) EXPECT_EQ(g_User.GetCasualLevelStatus(m), 1) << m;
+  // Every map is open, and the passed ones stay passed.
+  for (int m = 1; m <= 6; m++) EXPECT_EQ(g_User.GetCasualLevelStatus(m), m <= 2 ? LEVEL_PASSED : LEVEL_UNLOCKED) << m;
   g_GameMgr.OnCommand(0, ENDLESSCMD_UNLOCK, 0);
   EXPECT_TRUE(Posted().empty()) << "further clicks do nothing";
   // The screen opens again with every map open.

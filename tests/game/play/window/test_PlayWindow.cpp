@@ -56,27 +56,7 @@ typedef gwtest::Rgb Rgb;
 using gwtest::Distance;
 using gwtest::GameWindow;
 
-// What the engine's logics ask of the play screen, answered as the game's
-// own links answer it (the play state's sub-state).
-class CPlayLogicLinks : public CLogicLinks {
- public:
-  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
-  bool IsRightClick() override { return PlayState_IsRightClick(); }
-  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
-  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
-  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
-  void GetCursor(int& x, int& y) override { x = y = 0; }
-  void GetMouse(int& x, int& y) override { x = y = 0; }
-  HWND GetGameWindow() override { return g_hWnd; }
-  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
-  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
-  bool StartDemolishJob(CMapPlot*) override { return false; }
-  int GetNumAvailableWorkers() override { return 0; }
-  void AddWorkers(int) override {}
-  bool IsWorkerTalking() override { return false; }
-  bool IsWorkerAppear() override { return false; }
-  void SetNumber(CPatNum*, int, bool) override {}
-};
+typedef gwtest::CPlayLogicLinks CPlayLogicLinks;
 
 class PlayWindowTest : public ::testing::Test {
  protected:

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Trov.h"
+#include "game/app/BaseState.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -53,6 +55,7 @@ class CBoxLinks : public gwtest::FrameLinksStub {
   void DoOptions(bool bDarken) override { Boxes_DoOptions(bDarken); }
   void RestoreMessageBoxDrawStatics() override { Boxes_RestoreDrawStatics(); }
   void MessageBoxDrawStaticsOnScreenChange() override { Boxes_OnScreenChange(); }
+  BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
 };
 
 class PlayWindowKeysTest : public ::testing::Test {
@@ -84,6 +87,19 @@ class PlayWindowKeysTest : public ::testing::Test {
     MSG m;
     while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
   }
+  // The game started and a new game of level 1 brought into play.
+  void StartPlay() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    ASSERT_NE(nullptr, GameWindow());
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    for (int i = 0; i < 8; i++) Frame();
+    ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+    ASSERT_NE(nullptr, g_pPlayState);
+    PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+    for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+    ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  }
   std::string Log() const {
     std::ifstream in(m_Folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log");
     std::stringstream s;
@@ -100,16 +116,8 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   // The title is left out, so that after Quit to Title (refused and logged)
   // play goes on and the menu's other buttons can be tried.
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
-  ASSERT_EQ(1, gwtest::StartGame());
-  ASSERT_NE(nullptr, GameWindow());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
-  ASSERT_NE(nullptr, g_pPlayState);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
-  for (int i = 0; i < 40 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  StartPlay();
+  if (HasFatalFailure()) return;
 
   // Esc, typed on the window: the menu over the town.
   gwtest::WindowShot town = gwtest::CaptureWindow(GameWindow());
@@ -234,6 +242,73 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
   for (int i = 0; i < 40 && g_pPlayState->GetSubState() == PLAYSUB_PLAY; i++) Frame();
   EXPECT_EQ(PLAYSUB_LEVEL_FAIL, g_pPlayState->GetSubState());
+}
+
+// The screen mode switched while the menu is over the town: when the menu
+// goes, the town comes back as it was (the paused play screen rebuilt its
+// pictures with the switch, not only the state's own sets).
+TEST_F(PlayWindowKeysTest, ASwitchOfTheScreenModeUnderTheMenuLeavesTheTownWhole) {
+  StartPlay();
+  if (HasFatalFailure()) return;
+  Frame();
+  gwtest::WindowShot town = gwtest::CaptureWindow(GameWindow());
+
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
+  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+  // Full screen and back, as Alt+Enter twice does.
+  for (int n = 0; n < 2; n++) {
+    PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
+    Frame();
+    Frame();
+  }
+  ASSERT_FALSE(g_pTrov->IsFullScreen());
+  ASSERT_EQ((DWORD)GAMESTATE_MENU, g_StateMgr.GetCurStateID());
+
+  // Resume (box top 164 + 120).
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 284));
+  for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_PLAY; i++) Frame();
+  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
+  Frame();
+  Frame();
+  gwtest::WindowShot back = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) back.Save(std::string(sDir) + "/play-after-screen-switch.ppm");
+  ASSERT_EQ(town.w, back.w);
+  // The town above the bar, as before the switch (the people and trucks
+  // move a little).
+  EXPECT_LT(gwtest::Changed(town, back, 0, 80, 1024, 630), 1024 * 550 / 50);
+}
+
+// Full screen shows the play screen's minimise and close buttons in its
+// top-right corner, whole and side by side.
+TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
+  StartPlay();
+  if (HasFatalFailure()) return;
+  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+  ASSERT_NE(nullptr, pGui);
+  PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
+  Frame();
+  Frame();
+  ASSERT_TRUE(g_pTrov->IsFullScreen());
+  gwtest::WindowShot full = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) full.Save(std::string(sDir) + "/play-full-screen.ppm");
+  RECT rc[2];
+  for (int i = 0; i < 2; i++) {
+    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(2802 + i);
+    ASSERT_NE(nullptr, pCtrl) << 2802 + i;
+    EXPECT_FALSE(pCtrl->IsDisabled()) << 2802 + i;
+    rc[i] = pCtrl->GetRect();
+    EXPECT_GE(rc[i].left, 990) << 2802 + i;
+    EXPECT_GE(rc[i].top, 0) << 2802 + i;
+    EXPECT_LE(rc[i].right, 1024) << 2802 + i;
+    EXPECT_LE(rc[i].bottom, 20) << 2802 + i;
+  }
+  EXPECT_LT(rc[0].right, rc[1].left) << "side by side";
+  PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
+  Frame();
+  ASSERT_FALSE(g_pTrov->IsFullScreen());
+  EXPECT_TRUE(pGui->GetControlFromID(2803)->IsDisabled()) << "a window has its own buttons";
 }
 
 }  // namespace

@@ -41,27 +41,20 @@ typedef gwtest::Rgb Rgb;
 typedef gwtest::WindowShot Shot;
 using gwtest::GameWindow;
 
-void Keep(const Shot& shot, const char* sName) {
-  const char* sDir = std::getenv("GW_SHOTS");
-  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
-}
+const auto Keep = gwtest::KeepShot;
 
 // The profile list (460 x 460) centred on the window.
 const int kListTop = 384 - 230;
 
-class CasualWindowTest : public ::testing::Test {
+class CasualWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     TipArrowLogic_Register();
-    gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
-    g_GameApp.Term();
+    GameWindowTest::TearDown();
     // The next test's engine is new: its first sprite button registers the
     // buttons' logic again, as in a program of its own.
     CZepGuiTrov32SpriteButtonCtrl::bOneShot = true;
@@ -69,23 +62,7 @@ class CasualWindowTest : public ::testing::Test {
     g_nPlayMode = 0;
     g_nStartLevel = 1;
     g_nLevel = 1;
-    gwtest::IgnoreRealPointerAndFocus(false);
     TipArrowLogic_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
   }
   DWORD Cur() { return g_StateMgr.GetCurStateID(); }
   // Frames until the state is current (at most two seconds of them).
@@ -128,9 +105,6 @@ class CasualWindowTest : public ::testing::Test {
       }
     return n;
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(CasualWindowTest, ANewProfileTypedFromTheTitleIsInTheListAfterARestart) {

@@ -19,6 +19,7 @@
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
 #include "game/app/StateMgr.h"
+#include "game/screens/AddEmailState.h"
 #include "game/screens/NetCheckState.h"
 #include "game/screens/Screens.h"
 #include "game/screens/TellFriendState.h"
@@ -42,10 +43,7 @@ typedef gwtest::WindowShot Shot;
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-void Keep(const Shot& shot, const char* sName) {
-  const char* sDir = std::getenv("GW_SHOTS");
-  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
-}
+const auto Keep = gwtest::KeepShot;
 
 // The title's tell-a-friend links as the program installs them; the rest
 // of the title goes without its town, music and birds.
@@ -94,7 +92,10 @@ class NetBoxesWindowTest : public ::testing::Test {
       while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
       MSG msg;
       while (TakePostedMessage(&msg)) {
-        if (msg.message == WM_COMMAND) m_Commands.push_back((int)msg.wParam);
+        if (msg.message == WM_COMMAND) {
+          m_Commands.push_back((int)msg.wParam);
+          m_Params.push_back(msg.lParam);
+        }
         CZepGameWnd::HandlePostedMessage(msg);
       }
     }
@@ -115,6 +116,21 @@ class NetBoxesWindowTest : public ::testing::Test {
   void Type(const std::string& text) {
     for (size_t at = 0; at < text.size(); at += 20) gwtest::InjectText(GameWindow(), text.substr(at, 20));
     Pump();
+  }
+  // The game started on its window and brought to the title.
+  void StartToTitle() {
+    ASSERT_EQ(1, gwtest::StartGame());
+    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+    ASSERT_NE(nullptr, GameWindow());
+    g_StateMgr.SetState(GAMESTATE_TITLE);
+    for (int i = 0; i < 20; i++) Frame();
+    ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  }
+  // The parameter of the last nCommand seen; -1 when none was.
+  LPARAM ParamOf(int nCommand) const {
+    for (size_t i = m_Commands.size(); i-- > 0;)
+      if (m_Commands[i] == nCommand) return m_Params[i];
+    return -1;
   }
   bool Saw(int nCommand) const {
     for (int n : m_Commands)
@@ -145,15 +161,12 @@ class NetBoxesWindowTest : public ::testing::Test {
   CScoreServerProcess m_server;
   CFormLinks m_Links;
   std::vector<int> m_Commands;
+  std::vector<LPARAM> m_Params;  // of each command
 };
 
 TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHearsTheCount) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
-  ASSERT_NE(nullptr, GameWindow());
-  g_StateMgr.SetState(GAMESTATE_TITLE);
-  for (int i = 0; i < 20; i++) Frame();
-  ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  StartToTitle();
+  if (HasFatalFailure()) return;
 
   // The title's tell-a-friend command opens the form, the name field first.
   PostMessage(g_hWnd, WM_COMMAND, TITLECMD_TELLFRIEND, 0);
@@ -222,6 +235,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   // the player's "@" the form closes with the bad-values flag, and nothing
   // is sent.
   m_Commands.clear();
+  m_Params.clear();
   PostMessage(g_hWnd, WM_COMMAND, TITLECMD_TELLFRIEND, 0);
   Frame();
   ASSERT_NE(Form(), nullptr);
@@ -300,6 +314,70 @@ TEST_F(NetBoxesWindowTest, ALinkWithoutTheInternetAsksBeforeItOpens) {
   g_pFrameLinks = pOldLinks;
   g_sMoreGamesURL[0] = 0;
   g_bAlwaysNetConnected = g_bAlreadyCheckedAndPassed = false;
+}
+
+// The add-e-mail box on the window: typed into with the keys, a paste with
+// Ctrl+V that stops at the field's 48 characters, Backspace, then OK keeps
+// the address and tells the screen below; Esc on a second box keeps nothing.
+TEST_F(NetBoxesWindowTest, TheAddEmailBoxTakesTypedAndPastedTextUpToItsMaximum) {
+  StartToTitle();
+  if (HasFatalFailure()) return;
+  const Shot title = gwtest::CaptureWindow(GameWindow());
+  g_sAddEmail[0] = 0;
+
+  CAddEmailState::Do(true);
+  Frame();
+  CAddEmailState* pBox = dynamic_cast<CAddEmailState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(pBox, nullptr);
+  Type("pat@example.orgg");
+  Key(SDL_SCANCODE_BACKSPACE);
+  EXPECT_STREQ(pBox->GetEdit().GetText(), "pat@example.org");
+  Frame();
+  const Shot typed = gwtest::CaptureWindow(GameWindow());
+  Keep(typed, "addemail_box");
+  ASSERT_EQ(typed.w, 1024);
+  // The box (450 x 320) in the middle over the title, light letters in its
+  // dark field (centred 225, 183 in the box), on the left where they start.
+  EXPECT_GT(gwtest::Changed(title, typed, 287, 224, 737, 544), 450 * 320 / 2);
+  const int cx = 512, cy = 224 + 183;
+  int nLetters = 0;
+  for (int y = cy - 12; y < cy + 12; y++)
+    for (int x = cx - 186; x < cx; x++) {
+      const Rgb p = typed.At(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) nLetters++;
+    }
+  EXPECT_GT(nLetters, 60) << "the address in its field";
+
+  // A long paste fills the field to its 48 characters and no further.
+  ASSERT_EQ(SDL_SetClipboardText(std::string(60, 'x').c_str()), 0);
+  Key(SDL_SCANCODE_V, KMOD_LCTRL);
+  Frame();
+  EXPECT_EQ(std::string(pBox->GetEdit().GetText()), "pat@example.org" + std::string(48 - 15, 'x'));
+  Type("y");
+  EXPECT_EQ(pBox->GetEdit().GetLength(), 48);
+  for (int i = 0; i < 48 - 15; i++) Key(SDL_SCANCODE_BACKSPACE);
+
+  // Enter is OK: the address is kept and the screen below hears of it.
+  m_Commands.clear();
+  m_Params.clear();
+  Key(SDL_SCANCODE_RETURN);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  EXPECT_STREQ(g_sAddEmail, "pat@example.org");
+  EXPECT_EQ(ParamOf(ADDEMAILCMD_CLOSED), (LPARAM)ADDEMAILCMD_OK);
+
+  // Esc is Cancel: the address kept before stays as it was.
+  CAddEmailState::Do(true);
+  Frame();
+  ASSERT_NE(dynamic_cast<CAddEmailState*>(g_StateMgr.GetCurState()), nullptr);
+  Type("other@example.org");
+  m_Commands.clear();
+  m_Params.clear();
+  Key(SDL_SCANCODE_ESCAPE);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  EXPECT_STREQ(g_sAddEmail, "pat@example.org");
+  EXPECT_EQ(ParamOf(ADDEMAILCMD_CLOSED), (LPARAM)MBCMD_CANCEL);
 }
 
 }  // namespace

@@ -38,28 +38,6 @@ namespace {
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-// What the program's links give the sprite logics: the play screen's input
-// flags and sub-state.
-class CPlayLinks : public CLogicLinks {
- public:
-  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
-  bool IsRightClick() override { return PlayState_IsRightClick(); }
-  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
-  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
-  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
-  void GetCursor(int& x, int& y) override { x = y = 0; }
-  void GetMouse(int& x, int& y) override { x = y = 0; }
-  HWND GetGameWindow() override { return g_hWnd; }
-  CMapPlot* GetRandomPlotEx(int, int, int) override { return nullptr; }
-  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
-  bool StartDemolishJob(CMapPlot*) override { return false; }
-  int GetNumAvailableWorkers() override { return 0; }
-  void AddWorkers(int) override {}
-  bool IsWorkerTalking() override { return false; }
-  bool IsWorkerAppear() override { return false; }
-  void SetNumber(CPatNum*, int, bool) override {}
-};
-
 int Light(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   int n = 0;
   for (int y = t; y < b; y++)
@@ -70,41 +48,18 @@ int Light(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   return n;
 }
 
-class PopupTipWindowTest : public ::testing::Test {
+class PopupTipWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     PopupTip_Register();
     g_pLogicLinks = &m_Links;
-    gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
+    GameWindowTest::TearDown();
     g_pLogicLinks = nullptr;
     PopupTip_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
-  }
-  void Frames(int nMs) {
-    for (int t = 0; t < nMs; t += 25) Frame();
   }
   gwtest::WindowShot Shot(const char* sName) {
     gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
@@ -127,9 +82,7 @@ class PopupTipWindowTest : public ::testing::Test {
     Frames(500);
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
-  CPlayLinks m_Links;
+  gwtest::CPlayLogicLinks m_Links;
 };
 
 TEST_F(PopupTipWindowTest, TheStoredTipComesAsTheSignAndOkSendsItAway) {

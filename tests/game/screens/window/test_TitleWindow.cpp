@@ -39,52 +39,21 @@ typedef gwtest::Rgb Rgb;
 typedef gwtest::WindowShot Shot;
 using gwtest::GameWindow;
 
-void Keep(const Shot& shot, const char* sName) {
-  const char* sDir = std::getenv("GW_SHOTS");
-  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
-}
+const auto Keep = gwtest::KeepShot;
 
 bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[2] < 140; }
 
-class TitleWindowTest : public ::testing::Test {
+class TitleWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     TipArrowLogic_Register();
-    gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
+    GameWindowTest::TearDown();
     TipArrowLogic_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
   }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages, as the program's loop hands them on.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
-  }
-  void Frames(int nMs) {
-    for (int t = 0; t < nMs; t += 25) Frame();
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
