@@ -442,6 +442,118 @@ bool ScriptedPlayer::Improve(bool bForAppeal) {
   return false;
 }
 
+double ScriptedPlayer::RentCollectionsLeft() {
+  const DWORD dwLeft = g_nPlayMode == 0 ? g_dwLevelTimer : kCasualLimitMs / 4;
+  return dwLeft / double(kRentPeriodMs);
+}
+
+bool ScriptedPlayer::Invest(bool bForRent) {
+  // Each way to raise the rent, with what it costs in money (materials at
+  // about 80 a unit, a missing worker at 50,000); the player takes the one
+  // that pays back best: for a rent target the most rent per dollar, for a
+  // money target the most money by the end of the level.
+  const double dLeft = RentCollectionsLeft();
+  const int nMoney = g_Player.GetMoney();
+  struct Option {
+    double dScore = 0;
+    int nKind = 0;  // 1 build, 2 upgrade, 3 paint, 4 landscape, 5 buy, 6 blueprint
+    CMapPlot* pPlot = nullptr;
+    int nModel = 0, nWorkers = 0, nMaterials = 0;
+  } best;
+  auto consider = [&](int nKind, CMapPlot* p, int nModel, int nGain, int nPrice, int w, int m) {
+    if (nGain <= 0) return;
+    int nCost = nPrice + (m > g_Player.GetMaterials() ? (m - g_Player.GetMaterials()) * 80 : 0);
+    if (w > g_Player.GetTotalWorkers()) nCost += (w - g_Player.GetTotalWorkers()) * 50000;
+    if (nCost > nMoney) return;
+    const double dScore = bForRent ? nGain / double(nCost + 1000) : nGain * dLeft - nCost;
+    if (!bForRent && dScore <= 0) return;
+    if (best.nKind == 0 || dScore > best.dScore) best = {dScore, nKind, p, nModel, w, m};
+  };
+  int nBestModel = 0;
+  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR; m++)
+    if (g_Player.IsBlueprintOwned(m) && HouseRent(m) > HouseRent(nBestModel)) nBestModel = m;
+  const bool bGarden = g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, HOUSE_MODEL_GARDEN) > 0;
+  int nLots = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    int w = 0, m = 0, secs = 0;
+    if (!IsMine(p)) {
+      if (p->IsForSale() && p->CanPlayerBuyPlot()) {
+        if (p->IsEmpty() && nBestModel && p->GetConstructJobResources(nBestModel, w, m, secs))
+          consider(5, p, 0, HouseRent(nBestModel), p->GetValue(), w, m);
+        else if (p->GetHouseType() == HOUSE_TYPE_HOUSE)
+          consider(5, p, 0, p->GetHouse()->GetRent(), p->GetValue(), 0, 0);
+      }
+      continue;
+    }
+    if (!IsIdle(p)) continue;
+    if (p->IsEmpty()) {
+      nLots++;
+      if (nBestModel && p->GetConstructJobResources(nBestModel, w, m, secs))
+        consider(1, p, nBestModel, HouseRent(nBestModel), 0, w, m);
+      continue;
+    }
+    if (p->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
+    CHouse* pHouse = p->GetHouse();
+    if (pHouse->CanUpgradeAgain() && p->GetUpgradeJobResources(pHouse->GetUpgradeLevel(), w, m, secs))
+      consider(2, p, 0, pHouse->GetNextUpgradeRent() - pHouse->GetRent(), 0, w, m);
+    if (!pHouse->IsPainted() && g_LevelMgr.IsPaintAvailable() && p->GetPaintJobResources(w, m, secs))
+      consider(3, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), 0, w, m);
+    bool bHasGarden = false;
+    if (!pHouse->IsLandscaped() && bGarden && p->GetLandscapeJobResources(w, m, bHasGarden, secs))
+      consider(4, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), 0, w, m);
+  }
+  // A better house's blueprint pays on the lots at hand.
+  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR && nLots > 0; m++) {
+    int nPrice = 0, nSecs = 0;
+    if (g_Player.IsBlueprintOwned(m) || !g_Player.CanGetBlueprint(m) || !g_Player.GetCostForBlueprint(m, nPrice, nSecs))
+      continue;
+    consider(6, nullptr, m, (HouseRent(m) - HouseRent(nBestModel)) * nLots, nPrice, 0, 0);
+  }
+  if (!best.nKind) return false;
+  CMapPlot* p = best.pPlot;
+  switch (best.nKind) {
+    case 1:
+      return ConstructSomewhere(best.nModel, false);
+    case 5: {
+      const int nMenu = g_MapMgr.GetBarMenuTypeForPlot(p);
+      if (!PressOn(p, nMenu, nMenu == BARMENU_PLOT ? int(BARPLOT_BUY) : int(BARHOUSE_BUY))) return false;
+      Note("buys plot " + std::to_string(p->GetPlotIndex()) + " for " + std::to_string(p->GetValue()));
+      return true;
+    }
+    case 6:
+      return BuyBlueprint(best.nModel);
+    default:
+      break;
+  }
+  if (g_Player.GetNumAvailableWorkers() < best.nWorkers || g_Player.GetMaterials() < best.nMaterials)
+    return KeepResources(best.nWorkers, best.nMaterials);
+  const int nIndex = p->GetPlotIndex();
+  if (best.nKind == 2 && PressOn(p, BARMENU_HOUSE, BARHOUSE_UPGRADE)) {
+    Note("upgrades plot " + std::to_string(nIndex));
+    return true;
+  }
+  if (best.nKind == 3 && PressOn(p, BARMENU_HOUSE, BARHOUSE_PAINT) && Press(BARPAINT_FIRST_ID + 1)) {
+    Note("paints plot " + std::to_string(nIndex));
+    return true;
+  }
+  if (best.nKind == 4 && PressOn(p, BARMENU_HOUSE, BARHOUSE_LANDSCAPE)) {
+    Note("landscapes plot " + std::to_string(nIndex));
+    return true;
+  }
+  return false;
+}
+
+// Builds the model where the goal's job needs it (the Workshop for
+// inspections, the Garden Center for landscaping).
+bool ScriptedPlayer::EnsureOwned(int nModel) {
+  if (g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 0) return false;
+  if (g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel) > 0) return false;
+  if (ConstructSomewhere(nModel, false)) return true;
+  if (!FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return BuyAPlot(true);
+  return false;
+}
+
 bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
   switch (g->GetType()) {
     case GOAL_BLUEPRINT:
@@ -533,6 +645,7 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
       return nModel ? ConstructSomewhere(nModel, false) : BestBuild();
     }
     case GOAL_LANDSCAPE: {
+      if (EnsureOwned(HOUSE_MODEL_GARDEN)) return true;
       const int nModel = g->GetField(1);
       for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
         CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
@@ -552,6 +665,7 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
       return nModel ? ConstructSomewhere(nModel, false) : BestBuild();
     }
     case GOAL_INSPECT:
+      if (EnsureOwned(HOUSE_MODEL_WORKSHOP)) return true;
       for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
         CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
         if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p) || p->GetHouse()->IsInspected())
@@ -627,10 +741,9 @@ bool ScriptedPlayer::Act() {
   if (bMoneyGoal && !bRentGoal) {
     // Saving beats spending once the rent still to come reaches the target.
     const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
-    const double dCollections = g_nPlayMode == 0 ? g_dwLevelTimer / double(kRentPeriodMs) : 20.0;
-    if (g_Player.GetMoney() + nRent * dCollections >= nMoneyTarget * 1.1) return false;
+    if (g_Player.GetMoney() + nRent * RentCollectionsLeft() >= nMoneyTarget * 1.05) return false;
   }
-  if (bMoneyGoal || bRentGoal) return Improve(false);
+  if (bMoneyGoal || bRentGoal) return Invest(bRentGoal);
   return false;
 }
 
@@ -732,9 +845,12 @@ std::string ScriptedPlayer::DescribeTown() {
   s += sLine;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    snprintf(sLine, sizeof(sLine), "  plot %2d owner %d model %2d state %2d job %d value %d%s%s up %d\n", i,
-             p->GetOwner(), p->GetHouseModel(), p->GetState(), p->GetJobType(), p->GetValue(),
-             p->IsForSale() ? " for sale" : "", p->IsPrime() ? " prime" : "", p->GetHouse()->GetUpgradeLevel());
+    const CHouse* pHouse = p->GetHouse();
+    snprintf(sLine, sizeof(sLine), "  plot %2d owner %d model %2d state %2d job %d value %d appeal %d up %d%s%s%s%s\n",
+             i, p->GetOwner(), p->GetHouseModel(), p->GetState(), p->GetJobType(), p->GetValue(),
+             pHouse->GetAppeal(), pHouse->GetUpgradeLevel(), p->IsForSale() ? " for sale" : "",
+             p->IsPrime() ? " prime" : "", pHouse->IsPainted() ? " painted" : "",
+             pHouse->IsLandscaped() ? " landscaped" : "");
     s += sLine;
   }
   return s;

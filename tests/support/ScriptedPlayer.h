@@ -103,6 +103,9 @@ class ScriptedPlayer {
   bool BuyAPlot(bool bLotsOnly);
   bool BestBuild();
   bool Improve(bool bForAppeal);
+  bool Invest(bool bForRent);
+  bool EnsureOwned(int nModel);
+  static double RentCollectionsLeft();
   bool WorkOnGoal(CGoalBase* pGoal);
 
   std::unique_ptr<Parts> m_pParts;
