@@ -319,7 +319,7 @@ bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
       if (!g_Player.GetCostForWorkers(n, nPrice, nCount, nSecs) || !g_Player.CanGetWorkers(n)) continue;
       if (nPrice * 2 <= nMoney || (bShort && nBest < 0 && nPrice <= nMoney)) nBest = n;
     }
-    if (nBest >= 0 && (bShort || nMoney > 200000)) {
+    if (nBest >= 0 && bShort) {
       if (g_Bar.GetCurMenuType() != BARMENU_WORKERS) Tab(BARTAB_WORKERS);
       if (g_Bar.GetCurMenuType() == BARMENU_WORKERS && Press(kFirstWorkersID + nBest)) {
         Note("hires workers (" + std::to_string(nBest + 1) + ")");
@@ -334,9 +334,10 @@ bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
       int nPrice = 0, nAmount = 0, nSecs = 0;
       if (!g_Player.GetCostForMaterials(n, nPrice, nAmount, nSecs) || !g_Player.CanGetMaterials(n)) continue;
       if (nPrice > nMoney) continue;
-      // The smallest load that covers the need, else the largest one affordable.
+      // Larger loads cost less a unit: the largest that leaves two thirds
+      // of the money, at least the smallest that covers the need.
       if (nBest < 0 || nAmount < nNeeded || nPrice * 3 <= nMoney) nBest = n;
-      if (nAmount >= nNeeded && nPrice * 3 > nMoney) break;
+      else break;
     }
     if (nBest >= 0) {
       if (g_Bar.GetCurMenuType() != BARMENU_MATERIALS) Tab(BARTAB_MATERIALS);
@@ -465,7 +466,8 @@ bool ScriptedPlayer::Invest(bool bForRent) {
     int nCost = nPrice + (m > g_Player.GetMaterials() ? (m - g_Player.GetMaterials()) * 80 : 0);
     if (w > g_Player.GetTotalWorkers()) nCost += (w - g_Player.GetTotalWorkers()) * 50000;
     if (nCost > nMoney) return;
-    const double dScore = bForRent ? nGain / double(nCost + 1000) : nGain * dLeft - nCost;
+    // A job takes a few collections before it pays.
+    const double dScore = bForRent ? nGain / double(nCost + 1000) : nGain * (dLeft - 3) - nCost;
     if (!bForRent && dScore <= 0) return;
     if (best.nKind == 0 || dScore > best.dScore) best = {dScore, nKind, p, nModel, w, m};
   };
@@ -550,8 +552,18 @@ bool ScriptedPlayer::EnsureOwned(int nModel) {
   if (g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 0) return false;
   if (g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel) > 0) return false;
   if (ConstructSomewhere(nModel, false)) return true;
-  if (!FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return BuyAPlot(true);
-  return false;
+  if (FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return false;
+  if (g_MapMgr.GetNumJobs(JOBTYPE_DEMOLISH) > 0 || BuyAPlot(true)) return true;
+  // No lot to be had: the player's cheapest plain house makes room.
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p) || !p->CanStartDemolishJob()) continue;
+    if (!pBest || p->GetValue() < pBest->GetValue()) pBest = p;
+  }
+  if (!pBest || !PressOn(pBest, BARMENU_HOUSE, BARHOUSE_DEMOLISH)) return false;
+  Note("pulls down plot " + std::to_string(pBest->GetPlotIndex()) + " to make room");
+  return true;
 }
 
 bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
@@ -812,6 +824,10 @@ bool ScriptedPlayer::GoOnTo(int nLevel) {
           const int nSub = h.SubState();
           if (g_nLevel == nLevel && g_nPlayMode == 0 && (nSub == PLAYSUB_INTRO_LEVEL || nSub == PLAYSUB_PLAY))
             return true;
+          if (g_nLevel == nLevel && PressSign(SIGNCMD_FAIL_RETRY)) {
+            Note("tries the level again");
+            return false;
+          }
           for (int nID : {SIGNCMD_PASS_CONTINUE, SIGNCMD_GIFT_CONTINUE, SIGNCMD_RATE_CONTINUE})
             if (PressSign(nID)) {
               Note("presses sign button " + std::to_string(nID));

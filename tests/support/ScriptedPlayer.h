@@ -73,8 +73,9 @@ class ScriptedPlayer {
   // After a passed level, on to campaign level nLevel as a player goes:
   // the pass sign's Continue (and the gift and rating signs at the end of a
   // city), and when the game shows the globe, the level's button there
-  // (the bonus button for levels 36-43). True once level nLevel has
-  // entered play (its intro sign up); PlayCurrent plays it.
+  // (the bonus button for levels 36-43); after a lost level, the fail
+  // sign's Retry for the same level. True once level nLevel has entered
+  // play (its intro sign up); PlayCurrent plays it.
   bool GoOnTo(int nLevel);
 
   // One look at the town and one action, as a player's glance and click;
