@@ -334,10 +334,17 @@ bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
       int nPrice = 0, nAmount = 0, nSecs = 0;
       if (!g_Player.GetCostForMaterials(n, nPrice, nAmount, nSecs) || !g_Player.CanGetMaterials(n)) continue;
       if (nPrice > nMoney) continue;
-      // Larger loads cost less a unit: the largest that leaves two thirds
-      // of the money, at least the smallest that covers the need.
-      if (nBest < 0 || nAmount < nNeeded || nPrice * 3 <= nMoney) nBest = n;
-      else break;
+      // Saving for a sum: the smallest load that covers the need (else the
+      // largest one affordable). Otherwise larger loads, cheaper a unit:
+      // the largest that leaves two thirds of the money.
+      if (m_bThrifty) {
+        nBest = n;
+        if (nAmount >= nNeeded) break;
+      } else if (nBest < 0 || nAmount < nNeeded || nPrice * 3 <= nMoney) {
+        nBest = n;
+      } else {
+        break;
+      }
     }
     if (nBest >= 0) {
       if (g_Bar.GetCurMenuType() != BARMENU_MATERIALS) Tab(BARTAB_MATERIALS);
@@ -750,6 +757,7 @@ bool ScriptedPlayer::Act() {
     }
     if (WorkOnGoal(g)) return true;
   }
+  m_bThrifty = bMoneyGoal && !bRentGoal;
   if (bMoneyGoal && !bRentGoal) {
     // Saving beats spending once the rent still to come reaches the target.
     const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);

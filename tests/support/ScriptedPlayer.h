@@ -113,7 +113,7 @@ class ScriptedPlayer {
   std::unique_ptr<PlayHarness> m_pHarness;
   std::vector<std::string> m_actions;
   DWORD m_dwNextThink = 0;
-  int m_nSales = 0;
+  bool m_bThrifty = false;
 };
 
 }  // namespace gwtest
