@@ -193,7 +193,7 @@ void ScriptedPlayer::Note(const std::string& s) {
   char sTime[32];
   snprintf(sTime, sizeof(sTime), "%6.1fs ", g_dwLevelTime / 1000.0);
   m_actions.push_back(sTime + s);
-  if (m_actions.size() > 40) m_actions.erase(m_actions.begin());
+  if (m_actions.size() > 400) m_actions.erase(m_actions.begin());
 }
 
 // --- the player's hands ------------------------------------------------------
@@ -382,6 +382,12 @@ bool ScriptedPlayer::ConstructSomewhere(int nModel, bool bPrime) {
     if (!pLot->GetConstructJobResources(nModel, w, m, s)) return false;
     return KeepResources(w, m);
   }
+  return ConstructOn(pLot, nModel);
+}
+
+bool ScriptedPlayer::ConstructOn(CMapPlot* pLot, int nModel) {
+  int nPlotCmd = 0, nMenu = 0, nID = 0;
+  if (!ConstructButton(nModel, nPlotCmd, nMenu, nID)) return false;
   if (!PressOn(pLot, BARMENU_PLOT, nPlotCmd) || g_Bar.GetCurMenuType() != nMenu) return false;
   bool bPressed = Press(nID);
   if (!bPressed && nMenu == BARMENU_CONSTRUCTHOUSE && Press(BARCONSTRUCT_MORE)) bPressed = Press(nID);
@@ -498,8 +504,12 @@ bool ScriptedPlayer::Invest(bool bForRent) {
     if (!IsIdle(p)) continue;
     if (p->IsEmpty()) {
       nLots++;
-      if (nBestModel && p->GetConstructJobResources(nBestModel, w, m, secs))
-        consider(1, p, nBestModel, HouseRent(nBestModel), 0, w, m);
+      // For a rent target the best house; saving for a sum, any house the
+      // player can build here that pays back, the cheaper ones too.
+      for (int nModel = HOUSE_MODEL_1BR; nModel <= HOUSE_MODEL_6BR; nModel++)
+        if ((bForRent ? nModel == nBestModel : g_Player.IsBlueprintOwned(nModel)) &&
+            p->GetConstructJobResources(nModel, w, m, secs))
+          consider(1, p, nModel, HouseRent(nModel), 0, w, m);
       continue;
     }
     if (p->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
@@ -523,7 +533,8 @@ bool ScriptedPlayer::Invest(bool bForRent) {
   CMapPlot* p = best.pPlot;
   switch (best.nKind) {
     case 1:
-      return ConstructSomewhere(best.nModel, false);
+      if (!p->CanStartConstructJob(best.nModel)) return KeepResources(best.nWorkers, best.nMaterials);
+      return ConstructOn(p, best.nModel);
     case 5: {
       const int nMenu = g_MapMgr.GetBarMenuTypeForPlot(p);
       if (!PressOn(p, nMenu, nMenu == BARMENU_PLOT ? int(BARPLOT_BUY) : int(BARHOUSE_BUY))) return false;
@@ -743,27 +754,37 @@ bool ScriptedPlayer::Act() {
   // goals are met by a town that earns more.
   bool bMoneyGoal = false, bRentGoal = false;
   int nMoneyTarget = 0;
+  std::vector<CGoalBase*> appeal;
   for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
     CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
     if (!g || g->IsMet() || g->IsHidden()) continue;
-    if (g->GetType() == GOAL_MONEY) {
-      bMoneyGoal = true;
-      nMoneyTarget = g->GetField(0);
-      continue;
+    switch (g->GetType()) {
+      case GOAL_MONEY:
+        bMoneyGoal = true;
+        nMoneyTarget = g->GetField(0);
+        continue;
+      case GOAL_RENT:
+        bRentGoal = true;
+        continue;
+      case GOAL_APPEAL:
+        appeal.push_back(g);
+        continue;
+      default:
+        if (WorkOnGoal(g)) return true;
     }
-    if (g->GetType() == GOAL_RENT) {
-      bRentGoal = true;
-      continue;
-    }
-    if (WorkOnGoal(g)) return true;
   }
   m_bThrifty = bMoneyGoal && !bRentGoal;
+  // The town's appeal waits while the money to be saved still needs a
+  // larger rent (the lots go to houses first).
+  bool bSaving = false;
   if (bMoneyGoal && !bRentGoal) {
     // Saving beats spending once the rent still to come reaches the target.
     const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
-    if (g_Player.GetMoney() + nRent * RentCollectionsLeft() >= nMoneyTarget * 1.05) return false;
+    bSaving = g_Player.GetMoney() + nRent * RentCollectionsLeft() >= nMoneyTarget * 1.05;
   }
-  if (bMoneyGoal || bRentGoal) return Invest(bRentGoal);
+  if ((bMoneyGoal || bRentGoal) && !bSaving && Invest(bRentGoal)) return true;
+  for (CGoalBase* g : appeal)
+    if (WorkOnGoal(g)) return true;
   return false;
 }
 

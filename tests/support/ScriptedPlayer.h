@@ -101,6 +101,7 @@ class ScriptedPlayer {
   bool KeepResources(int nWorkersWanted, int nMaterialsWanted);
   bool BuyBlueprint(int nModel);
   bool ConstructSomewhere(int nModel, bool bPrime);
+  bool ConstructOn(CMapPlot* pLot, int nModel);
   bool BuyAPlot(bool bLotsOnly);
   bool BestBuild();
   bool Improve(bool bForAppeal);

@@ -34,10 +34,10 @@ const int kLastLevel = 3;
 #if __has_feature(address_sanitizer)
 const int kLastLevel = 3;
 #else
-const int kLastLevel = 23;
+const int kLastLevel = 28;
 #endif
 #else
-const int kLastLevel = 23;
+const int kLastLevel = 28;
 #endif
 
 TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
