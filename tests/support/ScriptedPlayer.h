@@ -84,7 +84,7 @@ class ScriptedPlayer {
 
   // The goals (met or not) and the player's town, one line each.
   static std::string DescribeTown();
-  // The player's last actions (newest last, at most 40).
+  // The player's last actions (newest last, at most 400).
   const std::vector<std::string>& Actions() const { return m_actions; }
 
  private:
