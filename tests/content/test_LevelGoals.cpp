@@ -84,8 +84,11 @@ struct Level {
       case GOAL_BUY:
         if (town.bPresent && town.TownPlots() < d1) return "the town owns fewer plots than the player must buy";
         return d1 >= 0 ? "" : "negative target";
+      case GOAL_FOURSTAR:
+        // The fourth star comes only with a permit.
+        return d1 <= 0 || (m.IsPermitAvailable() && Obtainable(9)) ? "" : "houses stop at three stars here";
       case GOAL_MONEY: case GOAL_COUNT: case GOAL_SELL: case GOAL_CONSTRUCT: case GOAL_RENT:
-      case GOAL_FOURSTAR: case GOAL_DEMOLISH: case GOAL_REPAIR: case GOAL_EMPTY:
+      case GOAL_DEMOLISH: case GOAL_REPAIR: case GOAL_EMPTY:
         return d1 >= 0 ? "" : "negative target";
       case GOAL_FULL:
         return "";
@@ -124,6 +127,7 @@ struct Level {
       default:
         break;
     }
+    if (nType == 104 && !(m.IsPermitAvailable() && Obtainable(9))) return "houses stop at three stars here";
     if (nType >= 101 && nType <= 104)
       return d1 >= 1 && HD_GetTypeFromModel(d2) == HOUSE_TYPE_HOUSE && Constructible(d2) ? "" : "upgrade of a house that cannot be built";
     if (nType >= 201 && nType <= 205)
@@ -280,7 +284,7 @@ TEST_F(LevelGoals, TheCheckRefusesWhatTheBuiltInTableAsksForInVain) {
   CLevelMgr m;
   const struct {
     int nLevel, nSlot;
-  } cases[] = {{6, 0}, {10, 0}, {11, 0}, {12, 1}, {13, 0}, {15, 1}, {16, 0}, {22, 1}, {27, 2}};
+  } cases[] = {{6, 0}, {10, 0}, {11, 0}, {12, 1}, {13, 0}, {15, 1}, {16, 0}, {22, 1}, {22, 2}, {27, 2}};
   for (const auto& c : cases) {
     m.SetLevel(c.nLevel, 0);
     const Town town;
