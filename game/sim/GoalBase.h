@@ -77,6 +77,9 @@ class CGoalBase {
   bool IsTriggerMet() const { return m_pTrigger && m_pTrigger->IsMet(); }
   // The goal's slot in g_GoalMgr, -1 when it is not held there.
   int GetGoalIndex() const;
+  // The goal's own field (what its label words: a count, a model, a level,
+  // a colour), 0 outside the class's fields.
+  int GetField(int nIndex) const { return nIndex >= 0 && nIndex < m_nNumFields ? m_aryData[nIndex] : 0; }
 
   // Names for labels, in static buffers that the next call reuses: the
   // model's name or plural ("" outside 0..30; model 0 is "a house" or

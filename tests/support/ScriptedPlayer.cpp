@@ -1,0 +1,743 @@
+#include "tests/support/ScriptedPlayer.h"
+
+#include <cstdio>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/StateMgr.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/hints/TipLinks.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuConstruct.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPaint.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
+#include "game/play/PlayGoals.h"
+#include "game/play/PlayHints.h"
+#include "game/play/PlayParts.h"
+#include "game/play/PlaySigns.h"
+#include "game/play/PlayState.h"
+#include "game/screens/GlobeCity.h"
+#include "game/screens/GlobeMgr.h"
+#include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalLinks.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/House.h"
+#include "game/sim/HouseData.h"
+#include "game/sim/HouseJob.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
+
+namespace gwtest {
+
+namespace {
+
+// Commands of the bar's buttons and of the play screen's own controls.
+enum {
+  kCmdSkipLesson = 45233,
+  kCmdBlueprintHouses = 3359,
+  kCmdBlueprintParks = 3357,
+  kCmdBlueprintShops = 3358,
+  kCmdBlueprintAdvanced = 3355,
+  kFirstBlueprintID = 3100,
+  kFirstWorkersID = 3004,
+  kFirstMaterialsID = 3008,
+};
+
+// Rent collections come every 15 s of play.
+const DWORD kRentPeriodMs = 15000;
+// The player glances at the town and acts every this much game time.
+const DWORD kThinkMs = 200;
+// Casual maps have no limit: the player gives up after this.
+const DWORD kCasualLimitMs = 30 * 60 * 1000;
+
+bool IsMine(const CMapPlot* p) { return p->GetOwner() == PLAYER_OWNER_ID; }
+
+bool IsIdle(const CMapPlot* p) { return p->GetState() == PLOTSTATE_NORMAL && p->GetJobType() == JOBTYPE_NONE; }
+
+bool IsHouseModel(int nModel) { return nModel >= HOUSE_MODEL_1BR && nModel <= HOUSE_MODEL_6BR; }
+
+template <class Test>
+CMapPlot* FindPlot(Test test) {
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (test(p)) return p;
+  }
+  return nullptr;
+}
+
+template <class Test>
+int CountPlots(Test test) {
+  int n = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+    if (test(g_MapMgr.GetPlotAtIndex(i))) n++;
+  return n;
+}
+
+int HouseRent(int nModel) {
+  const HouseData_struct* p = HD_GetDataStructFromModel(nModel);
+  return p ? p->nRent[0] : 0;
+}
+
+int HouseValue(int nModel) {
+  const HouseData_struct* p = HD_GetDataStructFromModel(nModel);
+  return p ? p->nValue[0] : 0;
+}
+
+// The construct menu and the button that builds the model.
+bool ConstructButton(int nModel, int& nPlotCmd, int& nMenu, int& nID) {
+  if (IsHouseModel(nModel)) {
+    nPlotCmd = BARPLOT_CONSTRUCTHOUSE, nMenu = BARMENU_CONSTRUCTHOUSE, nID = 3060 + nModel;
+  } else if (nModel >= HOUSE_MODEL_KIDPARK && nModel <= HOUSE_MODEL_FORMALPARK) {
+    nPlotCmd = BARPLOT_CONSTRUCTPARK, nMenu = BARMENU_CONSTRUCTPARK, nID = 3478 + nModel;
+  } else if (nModel >= HOUSE_MODEL_COFFEE && nModel <= HOUSE_MODEL_CAFE) {
+    nPlotCmd = BARPLOT_CONSTRUCTSHOP, nMenu = BARMENU_CONSTRUCTSHOP, nID = 3574 + nModel;
+  } else if (nModel == HOUSE_MODEL_WORKSHOP || (nModel >= HOUSE_MODEL_RECYCLING && nModel <= HOUSE_MODEL_BUSINESS)) {
+    nPlotCmd = BARPLOT_CONSTRUCTBUILDING, nMenu = BARMENU_CONSTRUCTBUILDING, nID = 3194 + nModel;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The blueprints menu's category button for the model (0: none sold).
+int BlueprintCategory(int nModel) {
+  if (IsHouseModel(nModel)) return kCmdBlueprintHouses;
+  if (nModel >= HOUSE_MODEL_KIDPARK && nModel <= HOUSE_MODEL_FORMALPARK) return kCmdBlueprintParks;
+  if (nModel >= HOUSE_MODEL_COFFEE && nModel <= HOUSE_MODEL_CAFE) return kCmdBlueprintShops;
+  if (nModel == HOUSE_MODEL_WORKSHOP || (nModel >= HOUSE_MODEL_RECYCLING && nModel <= HOUSE_MODEL_BUSINESS))
+    return kCmdBlueprintAdvanced;
+  return 0;
+}
+
+}  // namespace
+
+// The game's parts, registered as main registers them.
+struct ScriptedPlayer::Parts {
+  Parts() {
+    Screens_Register();
+    SignLogics_Register();
+    GoalLogics_Install();
+    PersonLogics_Register();
+    TipArrowLogic_Register();
+    Bar_InstallLogics();
+    BarMenuBuilding_Register();
+    BarMenuOffer_Register();
+    BarMenu_RegisterPlotMenus();
+    BarMenuRes_Register();
+  }
+  // In place of the harness's recorders, once it is open.
+  void Install() {
+    g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
+    g_PlayParts.pTips = nullptr;
+    g_PlayParts.pBar = nullptr;
+    g_PlayParts.pGoals = nullptr;
+    g_PlayParts.pEvents = nullptr;
+    g_PlayParts.pSigns = nullptr;
+    g_pGoalLinks = nullptr;
+    PlaySigns_Install();
+    PlayHints_Install();
+    Bar_RegisterPlayPart();
+    PlayGoals_Install();
+    Events_RegisterPlayPart();
+    // The bar posts its deferred menus to the game's window.
+    hOldWnd = g_hWnd;
+    g_hWnd = HWND(&nWnd);
+  }
+  ~Parts() {
+    g_StateMgr.Term();
+    g_hWnd = hOldWnd;
+    Events_UnregisterPlayPart();
+    PlaySigns_Uninstall();
+    PlayHints_Uninstall();
+    Bar_UnregisterPlayPart();
+    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
+    g_pGoalLinks = nullptr;
+    g_PlayParts.pGoals = nullptr;
+    TipArrowLogic_Unregister();
+    PersonLogics_Unregister();
+    SignLogics_Unregister();
+    Screens_Unregister();
+  }
+  int nWnd = 0;
+  HWND hOldWnd = nullptr;
+};
+
+ScriptedPlayer::ScriptedPlayer(unsigned nSeed) : m_pParts(new Parts) {
+  m_pHarness.reset(new PlayHarness(nSeed));
+  if (m_pHarness->Ready()) m_pParts->Install();
+}
+
+ScriptedPlayer::~ScriptedPlayer() {
+  g_StateMgr.Term();
+  m_pHarness.reset();
+  m_pParts.reset();
+}
+
+void ScriptedPlayer::Note(const std::string& s) {
+  char sTime[32];
+  snprintf(sTime, sizeof(sTime), "%6.1fs ", g_dwLevelTime / 1000.0);
+  m_actions.push_back(sTime + s);
+  if (m_actions.size() > 40) m_actions.erase(m_actions.begin());
+}
+
+// --- the player's hands ------------------------------------------------------
+
+bool ScriptedPlayer::Press(int nID) {
+  CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
+  if (!p || p->IsDisabled() || g_Bar.IsIgnoringMouseEvents()) return false;
+  m_pHarness->Post(nID);
+  return true;
+}
+
+bool ScriptedPlayer::PressSign(int nID) {
+  CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
+  if (!p || p->IsDisabled() || p->IsFlagSet(ZEPGUI_FLAG_IGNOREINPUT)) return false;
+  m_pHarness->Post(nID);
+  return true;
+}
+
+bool ScriptedPlayer::PressGlobe(int nID) {
+  CZepGuiMgr* pGui = g_GlobeMgr.GetGuiMgr();
+  CZepGuiCtrl* p = pGui ? pGui->GetControlFromID(nID) : nullptr;
+  if (!p || p->IsDisabled() || p->IsFlagSet(ZEPGUI_FLAG_IGNOREINPUT)) return false;
+  m_pHarness->Post(nID);
+  return true;
+}
+
+bool ScriptedPlayer::Tab(int nTab) {
+  CBarTab* pTab = g_Bar.GetTab(nTab);
+  if (!pTab || pTab->IsLocked() || g_Bar.IsIgnoringMouseEvents()) return false;
+  m_pHarness->Post(BARTAB_COMMAND_BASE + nTab);
+  return true;
+}
+
+bool ScriptedPlayer::Select(CMapPlot* pPlot) {
+  if (!pPlot || g_MapMgr.IsIgnoreMouseEvents()) return false;
+  if (g_MapMgr.GetSelectedPlot() == pPlot && g_Bar.GetCurMenuType() == g_MapMgr.GetBarMenuTypeForPlot(pPlot))
+    return true;
+  // The middle of the plot's picture, as the map finds it.
+  const int nModel = pPlot->GetJobType() == JOBTYPE_CONSTRUCT ? pPlot->GetJobData() : pPlot->GetHouseModel();
+  int w = 0, h = 0, d = 0;
+  HD_GetModelRectInfo(nModel, w, h, d);
+  m_pHarness->Click(pPlot->GetMapX(), pPlot->GetMapY() + d);
+  m_pHarness->Drain();
+  if (g_MapMgr.GetSelectedPlot() != pPlot) {
+    m_pHarness->Click(pPlot->GetMapX(), pPlot->GetMapY());
+    m_pHarness->Drain();
+  }
+  return g_MapMgr.GetSelectedPlot() == pPlot;
+}
+
+bool ScriptedPlayer::PressOn(CMapPlot* pPlot, int nMenu, int nID) {
+  if (!Select(pPlot) || g_Bar.GetCurMenuType() != nMenu) return false;
+  return Press(nID);
+}
+
+// --- what a player does -------------------------------------------------------
+
+bool ScriptedPlayer::HandleEvents() {
+  bool bWantSales = false;
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (g && !g->IsMet() && g->GetType() == GOAL_SELL) bWantSales = true;
+  }
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!IsMine(p)) continue;
+    CHouse* pHouse = p->GetHouse();
+    switch (p->GetState()) {
+      case PLOTSTATE_TAXES:
+        if (g_Player.GetMoney() >= pHouse->GetTaxAmount() && PressOn(p, BARMENU_TAX, BARCMD_TAX_PAY)) {
+          Note("pays the taxes of plot " + std::to_string(i));
+          return true;
+        }
+        break;
+      case PLOTSTATE_DAMAGED: {
+        if (p->CanStartRepairJob()) {
+          if (PressOn(p, BARMENU_HOUSE, BARHOUSE_REPAIR)) {
+            Note("repairs plot " + std::to_string(i));
+            return true;
+          }
+        } else {
+          int w = 0, m = 0, s = 0;
+          p->GetRepairJobResources(pHouse->GetDamageType(), w, m, s);
+          if (KeepResources(w, m)) return true;
+        }
+        break;
+      }
+      case PLOTSTATE_OFFER: {
+        const bool bAccept = bWantSales || pHouse->GetOfferPrice() >= 2 * p->GetValue();
+        if (PressOn(p, BARMENU_OFFER, bAccept ? BARCMD_OFFER_ACCEPT : BARCMD_OFFER_REJECT)) {
+          Note(std::string(bAccept ? "accepts" : "rejects") + " the offer for plot " + std::to_string(i));
+          return true;
+        }
+        break;
+      }
+      case PLOTSTATE_HELPWANTED:
+        if (PressOn(p, BARMENU_SHOP, BARCMD_SHOP_ASSIGN)) {
+          Note("sends help to the shop on plot " + std::to_string(i));
+          return true;
+        }
+        break;
+      case PLOTSTATE_PARKDIRTY:
+        if (PressOn(p, BARMENU_PARK, BARCMD_PARK_CLEAN)) {
+          Note("cleans the park on plot " + std::to_string(i));
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
+  const int nMoney = g_Player.GetMoney();
+  if (nWorkersWanted > g_Player.GetNumAvailableWorkers() && !g_Player.IsGettingWorkers()) {
+    // Workers out on jobs come back; hire when they would not be enough.
+    const bool bShort = nWorkersWanted > g_Player.GetTotalWorkers() || g_MapMgr.GetNumTotalJobsExceptContinuous() == 0;
+    int nBest = -1;
+    for (int n = 0; n < 3; n++) {
+      int nPrice = 0, nCount = 0, nSecs = 0;
+      if (!g_Player.GetCostForWorkers(n, nPrice, nCount, nSecs) || !g_Player.CanGetWorkers(n)) continue;
+      if (nPrice * 2 <= nMoney || (bShort && nBest < 0 && nPrice <= nMoney)) nBest = n;
+    }
+    if (nBest >= 0 && (bShort || nMoney > 200000)) {
+      if (g_Bar.GetCurMenuType() != BARMENU_WORKERS) Tab(BARTAB_WORKERS);
+      if (g_Bar.GetCurMenuType() == BARMENU_WORKERS && Press(kFirstWorkersID + nBest)) {
+        Note("hires workers (" + std::to_string(nBest + 1) + ")");
+        return true;
+      }
+    }
+  }
+  if (nMaterialsWanted > g_Player.GetMaterials() && !g_Player.IsGettingMaterials()) {
+    const int nNeeded = nMaterialsWanted - g_Player.GetMaterials();
+    int nBest = -1;
+    for (int n = 0; n < 6; n++) {
+      int nPrice = 0, nAmount = 0, nSecs = 0;
+      if (!g_Player.GetCostForMaterials(n, nPrice, nAmount, nSecs) || !g_Player.CanGetMaterials(n)) continue;
+      if (nPrice > nMoney) continue;
+      // The smallest load that covers the need, else the largest one affordable.
+      if (nBest < 0 || nAmount < nNeeded || nPrice * 3 <= nMoney) nBest = n;
+      if (nAmount >= nNeeded && nPrice * 3 > nMoney) break;
+    }
+    if (nBest >= 0) {
+      if (g_Bar.GetCurMenuType() != BARMENU_MATERIALS) Tab(BARTAB_MATERIALS);
+      if (g_Bar.GetCurMenuType() == BARMENU_MATERIALS && Press(kFirstMaterialsID + nBest)) {
+        Note("buys materials (" + std::to_string(nBest + 1) + ")");
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool ScriptedPlayer::BuyBlueprint(int nModel) {
+  if (g_Player.IsBlueprintOwned(nModel) || g_Player.IsGettingBlueprint() || !g_Player.CanGetBlueprint(nModel))
+    return false;
+  const int nCategory = BlueprintCategory(nModel);
+  if (!nCategory) return false;
+  if (g_Bar.GetCurMenuType() != BARMENU_BLUEPRINTS && !Tab(BARTAB_BLUEPRINTS)) return false;
+  if (g_Bar.GetCurMenuType() != BARMENU_BLUEPRINTS || !Press(nCategory)) return false;
+  if (!Press(kFirstBlueprintID + nModel)) return false;
+  Note("buys the blueprint of model " + std::to_string(nModel));
+  return true;
+}
+
+bool ScriptedPlayer::ConstructSomewhere(int nModel, bool bPrime) {
+  int nPlotCmd = 0, nMenu = 0, nID = 0;
+  if (!ConstructButton(nModel, nPlotCmd, nMenu, nID)) return false;
+  if (!g_Player.IsBlueprintOwned(nModel)) return BuyBlueprint(nModel);
+  CMapPlot* pLot = FindPlot([&](CMapPlot* p) {
+    return IsMine(p) && p->IsEmpty() && IsIdle(p) && (!bPrime || p->IsPrime());
+  });
+  if (!pLot) return false;
+  if (!pLot->CanStartConstructJob(nModel)) {
+    int w = 0, m = 0, s = 0;
+    if (!pLot->GetConstructJobResources(nModel, w, m, s)) return false;
+    return KeepResources(w, m);
+  }
+  if (!PressOn(pLot, BARMENU_PLOT, nPlotCmd) || g_Bar.GetCurMenuType() != nMenu) return false;
+  bool bPressed = Press(nID);
+  if (!bPressed && nMenu == BARMENU_CONSTRUCTHOUSE && Press(BARCONSTRUCT_MORE)) bPressed = Press(nID);
+  if (!bPressed) return false;
+  Note("builds model " + std::to_string(nModel) + " on plot " + std::to_string(pLot->GetPlotIndex()));
+  return true;
+}
+
+bool ScriptedPlayer::BuyAPlot(bool bLotsOnly) {
+  // The cheapest plot for sale that leaves money to build on it.
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (IsMine(p) || !p->IsForSale() || !p->CanPlayerBuyPlot()) continue;
+    if (bLotsOnly && !p->IsEmpty()) continue;
+    if (!pBest || p->GetValue() < pBest->GetValue()) pBest = p;
+  }
+  if (!pBest) return false;
+  const int nMenu = g_MapMgr.GetBarMenuTypeForPlot(pBest);
+  const int nID = nMenu == BARMENU_PLOT ? int(BARPLOT_BUY) : int(BARHOUSE_BUY);
+  if (!PressOn(pBest, nMenu, nID)) return false;
+  Note("buys plot " + std::to_string(pBest->GetPlotIndex()) + " for " + std::to_string(pBest->GetValue()));
+  return true;
+}
+
+// The house with the best rent the player can build, on a lot of its own
+// (bought when it has none and money enough).
+bool ScriptedPlayer::BestBuild() {
+  int nBest = 0;
+  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR; m++)
+    if (g_Player.IsBlueprintOwned(m) && HouseRent(m) > HouseRent(nBest)) nBest = m;
+  if (!nBest) return false;
+  if (FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty() && IsIdle(p); }))
+    return ConstructSomewhere(nBest, false);
+  return g_Player.GetMoney() > HouseValue(nBest) && BuyAPlot(true);
+}
+
+bool ScriptedPlayer::Improve(bool bForAppeal) {
+  if (!bForAppeal && BestBuild()) return true;
+  // Upgrades, permits, paint and gardens on the player's houses.
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p)) continue;
+    CHouse* pHouse = p->GetHouse();
+    if (!bForAppeal && pHouse->CanUpgradeAgain()) {
+      if (pHouse->GetUpgradeLevel() == 3 && p->CanBuyPermit() && PressOn(p, BARMENU_HOUSE, BARHOUSE_PERMIT)) {
+        Note("buys a permit for plot " + std::to_string(i));
+        return true;
+      }
+      if (p->CanStartUpgradeJob() && PressOn(p, BARMENU_HOUSE, BARHOUSE_UPGRADE)) {
+        Note("upgrades plot " + std::to_string(i));
+        return true;
+      }
+    }
+    if (!pHouse->IsPainted() && p->CanStartPaintJob() && PressOn(p, BARMENU_HOUSE, BARHOUSE_PAINT)) {
+      if (Press(BARPAINT_FIRST_ID + 1)) {
+        Note("paints plot " + std::to_string(i));
+        return true;
+      }
+    }
+    if (!pHouse->IsLandscaped() && p->CanStartLandscapeJob() && PressOn(p, BARMENU_HOUSE, BARHOUSE_LANDSCAPE)) {
+      Note("landscapes plot " + std::to_string(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
+  switch (g->GetType()) {
+    case GOAL_BLUEPRINT:
+      return BuyBlueprint(g->GetField(0));
+    case GOAL_HOUSE:
+    case GOAL_PREMIER: {
+      const int nModel = g->GetField(0);
+      if (!g_Player.IsBlueprintOwned(nModel)) return BuyBlueprint(nModel);
+      if (ConstructSomewhere(nModel, g->GetType() == GOAL_PREMIER)) return true;
+      if (!FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return BuyAPlot(true);
+      return false;
+    }
+    case GOAL_CONSTRUCT:
+    case GOAL_COUNT:
+      if (BestBuild()) return true;
+      return false;
+    case GOAL_BUY:
+      return BuyAPlot(false);
+    case GOAL_SELL: {
+      // List the player's cheapest house for sale (a lot only when no goal
+      // wants it built on).
+      if (CountPlots([](CMapPlot* p) { return IsMine(p) && p->IsForSale(); }) > 0) return false;
+      bool bLotsWanted = false;
+      for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+        CGoalBase* pOther = g_GoalMgr.GetGoalAtIndex(i);
+        const int nType = pOther ? pOther->GetType() : 0;
+        if (pOther && !pOther->IsMet() &&
+            (nType == GOAL_CONSTRUCT || nType == GOAL_HOUSE || nType == GOAL_COUNT || nType == GOAL_PREMIER))
+          bLotsWanted = true;
+      }
+      CMapPlot* pBest = nullptr;
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (!IsMine(p) || !IsIdle(p) || p->GetHouseType() == HOUSE_TYPE_BUILDING) continue;
+        if (bLotsWanted && p->IsEmpty()) continue;
+        if (!pBest || (pBest->IsEmpty() && !p->IsEmpty()) ||
+            (pBest->IsEmpty() == p->IsEmpty() && p->GetValue() < pBest->GetValue()))
+          pBest = p;
+      }
+      if (!pBest) return false;
+      const int nMenu = g_MapMgr.GetBarMenuTypeForPlot(pBest);
+      if (nMenu != BARMENU_PLOT && nMenu != BARMENU_HOUSE) return false;
+      if (!PressOn(pBest, nMenu, nMenu == BARMENU_PLOT ? int(BARPLOT_SELL) : int(BARHOUSE_SELL))) return false;
+      Note("lists plot " + std::to_string(pBest->GetPlotIndex()) + " for sale");
+      return true;
+    }
+    case GOAL_UPGRADE:
+    case GOAL_FOURSTAR: {
+      const int nModel = g->GetType() == GOAL_UPGRADE ? g->GetField(1) : 0;
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p)) continue;
+        if (nModel && p->GetHouseModel() != nModel) continue;
+        CHouse* pHouse = p->GetHouse();
+        if (!pHouse->CanUpgradeAgain()) continue;
+        if (pHouse->GetUpgradeLevel() == 3 && p->CanBuyPermit() && PressOn(p, BARMENU_HOUSE, BARHOUSE_PERMIT)) {
+          Note("buys a permit for plot " + std::to_string(i));
+          return true;
+        }
+        if (p->CanStartUpgradeJob()) {
+          if (PressOn(p, BARMENU_HOUSE, BARHOUSE_UPGRADE)) {
+            Note("upgrades plot " + std::to_string(i));
+            return true;
+          }
+        } else {
+          int w = 0, m = 0, s = 0;
+          if (p->GetUpgradeJobResources(pHouse->GetUpgradeLevel(), w, m, s) && KeepResources(w, m)) return true;
+        }
+      }
+      if (nModel && ConstructSomewhere(nModel, false)) return true;
+      return false;
+    }
+    case GOAL_PAINT: {
+      const int nModel = g->GetField(1), nColor = g->GetField(2) ? g->GetField(2) : 1;
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p)) continue;
+        if ((nModel && p->GetHouseModel() != nModel) || p->GetHouse()->GetPaintColor() == nColor) continue;
+        if (!p->CanStartPaintJob()) {
+          int w = 0, m = 0, s = 0;
+          if (p->GetPaintJobResources(w, m, s) && KeepResources(w, m)) return true;
+          continue;
+        }
+        if (PressOn(p, BARMENU_HOUSE, BARHOUSE_PAINT) && Press(BARPAINT_BASE_ID + nColor)) {
+          Note("paints plot " + std::to_string(i) + " colour " + std::to_string(nColor));
+          return true;
+        }
+      }
+      return nModel ? ConstructSomewhere(nModel, false) : BestBuild();
+    }
+    case GOAL_LANDSCAPE: {
+      const int nModel = g->GetField(1);
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p)) continue;
+        if ((nModel && p->GetHouseModel() != nModel) || p->GetHouse()->IsLandscaped()) continue;
+        if (!p->CanStartLandscapeJob()) {
+          int w = 0, m = 0, s = 0;
+          bool bGarden = false;
+          if (p->GetLandscapeJobResources(w, m, bGarden, s) && KeepResources(w, m)) return true;
+          continue;
+        }
+        if (PressOn(p, BARMENU_HOUSE, BARHOUSE_LANDSCAPE)) {
+          Note("landscapes plot " + std::to_string(i));
+          return true;
+        }
+      }
+      return nModel ? ConstructSomewhere(nModel, false) : BestBuild();
+    }
+    case GOAL_INSPECT:
+      for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p) || p->GetHouse()->IsInspected())
+          continue;
+        if (p->CanStartInspectionJob() && PressOn(p, BARMENU_HOUSE, BARHOUSE_INSPECT)) {
+          Note("inspects plot " + std::to_string(i));
+          return true;
+        }
+      }
+      return BestBuild();
+    case GOAL_APPEAL:
+    case GOAL_NONNEGAPPEAL:
+    case GOAL_MINAPPEAL:
+    case GOAL_HOUSEAPPEAL: {
+      // Parks raise the neighbours' appeal; then paint and gardens.
+      for (int m = HOUSE_MODEL_FORMALPARK; m >= HOUSE_MODEL_KIDPARK; m--)
+        if (g_Player.IsBlueprintOwned(m) && ConstructSomewhere(m, false)) return true;
+      if (Improve(true)) return true;
+      for (int m = HOUSE_MODEL_KIDPARK; m <= HOUSE_MODEL_FORMALPARK; m++)
+        if (!g_Player.IsBlueprintOwned(m) && BuyBlueprint(m)) return true;
+      if (!FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return BuyAPlot(true);
+      return false;
+    }
+    case GOAL_FULL:
+      if (BestBuild()) return true;
+      return BuyAPlot(true);
+    case GOAL_WORKERS:
+      return KeepResources(g->GetField(0), 0);
+    case GOAL_REPAIR:
+    case GOAL_DEMOLISH:
+    case GOAL_PERMIT:
+    case GOAL_DONATE:
+    case GOAL_PRIME:
+    case GOAL_EMPTY:
+    case GOAL_OWNTYPE:
+    case GOAL_TUTORIAL:
+    default:
+      return false;
+  }
+}
+
+bool ScriptedPlayer::Act() {
+  PlayHarness& h = *m_pHarness;
+  if (h.SubState() != PLAYSUB_PLAY) return false;
+  if (g_dwGameTime < m_dwNextThink) return false;
+  m_dwNextThink = g_dwGameTime + kThinkMs;
+  // A lesson holds the map and the bar: the player skips it.
+  if (g_TipMgr.IsTutorialActive()) {
+    Note("skips the lesson");
+    h.Post(kCmdSkipLesson);
+    return true;
+  }
+  if (HandleEvents()) return true;
+
+  // Goals first, in the order the goal list shows them; money and rent
+  // goals are met by a town that earns more.
+  bool bMoneyGoal = false, bRentGoal = false;
+  int nMoneyTarget = 0;
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (!g || g->IsMet() || g->IsHidden()) continue;
+    if (g->GetType() == GOAL_MONEY) {
+      bMoneyGoal = true;
+      nMoneyTarget = g->GetField(0);
+      continue;
+    }
+    if (g->GetType() == GOAL_RENT) {
+      bRentGoal = true;
+      continue;
+    }
+    if (WorkOnGoal(g)) return true;
+  }
+  if (bMoneyGoal && !bRentGoal) {
+    // Saving beats spending once the rent still to come reaches the target.
+    const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
+    const double dCollections = g_nPlayMode == 0 ? g_dwLevelTimer / double(kRentPeriodMs) : 20.0;
+    if (g_Player.GetMoney() + nRent * dCollections >= nMoneyTarget * 1.1) return false;
+  }
+  if (bMoneyGoal || bRentGoal) return Improve(false);
+  return false;
+}
+
+LevelResult ScriptedPlayer::PlayLevel(int nLevel, int nMode) {
+  LevelResult r;
+  r.nLevel = nLevel;
+  r.nMode = nMode;
+  if (!Ready() || !m_pHarness->StartLevel(nLevel, nMode)) {
+    r.sWhy = "the level did not start";
+    return r;
+  }
+  return PlayCurrent();
+}
+
+LevelResult ScriptedPlayer::PlayCurrent() {
+  PlayHarness& h = *m_pHarness;
+  LevelResult r;
+  r.nLevel = g_nLevel;
+  r.nMode = g_nPlayMode;
+  m_actions.clear();
+  m_dwNextThink = 0;
+  // The intro sign's button, once the sign is up.
+  if (h.SubState() != PLAYSUB_PLAY) {
+    if (!h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY || PressSign(SIGNCMD_INTRO_CONTINUE); }, 20000) ||
+        !h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 20000)) {
+      r.sWhy = "the level never came into play";
+      return r;
+    }
+  }
+  const bool bCampaign = g_nPlayMode == 0;
+  r.dwLimitMs = bCampaign ? g_LevelMgr.GetLevelTimer() : kCasualLimitMs;
+  r.dwExpertMs = g_LevelMgr.GetLevelExpertTimeInMillis();
+  const DWORD dwStart = g_dwLevelTime;
+  bool bMet = false;
+  // Frames until the goals are met and the level passes, or time is up.
+  for (DWORD t = 0; t < r.dwLimitMs + 600000; t += 100) {
+    h.Step(100);
+    const int nSub = h.SubState();
+    if (!bMet && (nSub == PLAYSUB_LEVEL_PREPASS || nSub == PLAYSUB_LEVEL_EARNINGS || nSub == PLAYSUB_LEVEL_PASS)) {
+      bMet = true;
+      r.dwUsedMs = bCampaign ? r.dwLimitMs - g_dwLevelTimer : g_dwLevelTime - dwStart;
+    }
+    if (nSub == PLAYSUB_LEVEL_PASS) {
+      r.bWon = true;
+      return r;
+    }
+    if (nSub == PLAYSUB_LEVEL_FAIL || nSub == PLAYSUB_OVER_NAME || nSub == PLAYSUB_OVER_FINAL) break;
+    if (!bCampaign && g_dwLevelTime - dwStart > r.dwLimitMs) break;
+    Act();
+  }
+  r.dwUsedMs = r.dwUsedMs ? r.dwUsedMs : g_dwLevelTime - dwStart;
+  r.sWhy = "sub-state " + std::to_string(h.SubState()) + "\n" + DescribeTown();
+  for (const std::string& s : m_actions) r.sWhy += "  " + s + "\n";
+  return r;
+}
+
+bool ScriptedPlayer::GoOnTo(int nLevel) {
+  PlayHarness& h = *m_pHarness;
+  m_dwNextThink = 0;
+  return h.RunUntil(
+      [&] {
+        if (g_dwGameTime < m_dwNextThink) return false;
+        m_dwNextThink = g_dwGameTime + kThinkMs;
+        const DWORD dwState = g_StateMgr.GetCurStateID();
+        if (dwState == GAMESTATE_PLAY && g_pPlayState) {
+          const int nSub = h.SubState();
+          if (g_nLevel == nLevel && g_nPlayMode == 0 && (nSub == PLAYSUB_INTRO_LEVEL || nSub == PLAYSUB_PLAY))
+            return true;
+          for (int nID : {SIGNCMD_PASS_CONTINUE, SIGNCMD_GIFT_CONTINUE, SIGNCMD_RATE_CONTINUE})
+            if (PressSign(nID)) {
+              Note("presses sign button " + std::to_string(nID));
+              return false;
+            }
+        } else if (dwState == GAMESTATE_GLOBE) {
+          const int nID = nLevel > GLOBE_NUM_LEVELS ? GLOBE_ID_BONUS + nLevel - GLOBE_NUM_LEVELS : GLOBE_ID_LEVEL + nLevel;
+          if (PressGlobe(nID)) Note("presses the globe's button of level " + std::to_string(nLevel));
+        }
+        return false;
+      },
+      300000, 100);
+}
+
+std::string ScriptedPlayer::DescribeTown() {
+  std::string s;
+  char sLine[256];
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (!g) continue;
+    char sLabel[GOAL_LABEL_SIZE] = "";
+    g->FormatLabelString(sLabel);
+    snprintf(sLine, sizeof(sLine), "goal %d (type %d %d %d %d)%s: %s\n", i + 1, g->GetType(), g->GetField(0),
+             g->GetField(1), g->GetField(2), g->IsMet() ? " met" : "", sLabel);
+    s += sLine;
+  }
+  snprintf(sLine, sizeof(sLine), "money %d, workers %d/%d, materials %d, rent %d, appeal %d, level time %u left %u\n",
+           g_Player.GetMoney(), g_Player.GetNumAvailableWorkers(), g_Player.GetTotalWorkers(),
+           g_Player.GetMaterials(), g_MapMgr.GetCollectableRentForPlayer(&g_Player),
+           g_pGoalLinks ? g_pGoalLinks->GetTownAppeal() : 0, (unsigned)g_dwLevelTime, (unsigned)g_dwLevelTimer);
+  s += sLine;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    snprintf(sLine, sizeof(sLine), "  plot %2d owner %d model %2d state %2d job %d value %d%s%s up %d\n", i,
+             p->GetOwner(), p->GetHouseModel(), p->GetState(), p->GetJobType(), p->GetValue(),
+             p->IsForSale() ? " for sale" : "", p->IsPrime() ? " prime" : "", p->GetHouse()->GetUpgradeLevel());
+    s += sLine;
+  }
+  return s;
+}
+
+}  // namespace gwtest
