@@ -1,5 +1,13 @@
 #include "tests/support/CasualPlan.h"
 
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPaint.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarTab.h"
 #include "game/play/PlayState.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseData.h"
@@ -13,8 +21,30 @@ namespace gwtest {
 
 namespace {
 
-const int kBank = 7;
 const int kGardenCenter = 20;
+const int kBusinessCenter = 22;
+const int kFirstShop = 27, kLastShop = 30;
+
+// The bar's buttons.
+const int kFirstWorkersID = 3004, kFirstMaterialsID = 3008, kFirstBlueprintID = 3100, kMoreID = 3356;
+
+// The blueprint menu's category button, the plot menu's construct button
+// and the construct menu's button for the model; false when the bar sells
+// no blueprint of it.
+bool Buttons(int nModel, int& nCategory, int& nPlotCmd, int& nID) {
+  if (nModel >= 1 && nModel <= 6) {
+    nCategory = 3359, nPlotCmd = BARPLOT_CONSTRUCTHOUSE, nID = 3060 + nModel;
+  } else if (nModel >= 23 && nModel <= 26) {
+    nCategory = 3357, nPlotCmd = BARPLOT_CONSTRUCTPARK, nID = 3478 + nModel;
+  } else if (nModel >= kFirstShop && nModel <= kLastShop) {
+    nCategory = 3358, nPlotCmd = BARPLOT_CONSTRUCTSHOP, nID = 3574 + nModel;
+  } else if (nModel == 8 || (nModel >= 19 && nModel <= 22)) {
+    nCategory = 3355, nPlotCmd = BARPLOT_CONSTRUCTBUILDING, nID = 3194 + nModel;
+  } else {
+    return false;
+  }
+  return true;
+}
 const int kFirstPark = 23, kLastPark = 26;
 const int kTouchRadius = 170;
 
@@ -44,34 +74,54 @@ CasualMove Wait() { return Move(CasualMove::kNone); }
 
 std::string CasualMove::Describe() const {
   static const char* const kNames[] = {"wait",   "hire",  "materials", "blueprint", "construct", "paint",
-                                       "repair", "taxes", "clean",     "assign",    "demolish", "landscape"};
+                                       "repair", "taxes", "clean",     "assign",    "demolish", "landscape", "upgrade"};
   std::string s = kNames[kind];
   if (pPlot) s += " plot " + std::to_string(pPlot->GetPlotIndex());
   if (nData) s += " (" + std::to_string(nData) + ")";
   return s;
 }
 
-bool PlayCasualMove(const CasualMove& m, const std::function<void(int, int)>& click) {
+bool PlayCasualMove(const CasualMove& m, const CasualHands& hands) {
   CMapPlot* p = m.pPlot;
   if (p) {
     // The middle of the building's hit box.
     int nWidth = 0, nHeight = 0, nAdjust = 0;
-    HD_GetModelRectInfo(p->GetHouseModel(), nWidth, nHeight, nAdjust);
-    click(p->GetMapX(), p->GetMapY() + nAdjust);
+    HD_GetModelRectInfo(ModelOf(p), nWidth, nHeight, nAdjust);
+    hands.click(p->GetMapX(), p->GetMapY() + nAdjust);
     if (g_MapMgr.GetSelectedPlot() != p) return false;
   }
   switch (m.kind) {
-    case CasualMove::kHireWorkers: return g_Player.StartGetWorkers(m.nData) == 1;
-    case CasualMove::kBuyMaterials: return g_Player.StartGetMaterials(m.nData) == 1;
-    case CasualMove::kBuyBlueprint: return g_Player.StartGetBlueprint(m.nData) == 1;
-    case CasualMove::kConstruct: return p->StartConstructJob(m.nData) == 1;
-    case CasualMove::kPaint: return p->StartPaintJob(m.nData) == 1;
-    case CasualMove::kRepair: return p->StartRepairJob() == 1;
-    case CasualMove::kPayTaxes: return p->DoPayTaxes() == 1;
-    case CasualMove::kClean: return p->StartCleanJob() == 1;
-    case CasualMove::kAssign: return p->StartAssignJob() == 1;
-    case CasualMove::kDemolish: return p->StartDemolishJob() == 1;
-    case CasualMove::kLandscape: return p->StartLandscapeJob() == 1;
+    case CasualMove::kHireWorkers:
+      return (g_Bar.GetCurMenuType() == BARMENU_WORKERS || hands.tab(BARTAB_WORKERS)) &&
+             hands.press(kFirstWorkersID + m.nData);
+    case CasualMove::kBuyMaterials:
+      return (g_Bar.GetCurMenuType() == BARMENU_MATERIALS || hands.tab(BARTAB_MATERIALS)) &&
+             hands.press(kFirstMaterialsID + m.nData);
+    case CasualMove::kBuyBlueprint: {
+      int nCategory = 0, nPlotCmd = 0, nID = 0;
+      if (!Buttons(m.nData, nCategory, nPlotCmd, nID)) return false;
+      return (g_Bar.GetCurMenuType() == BARMENU_BLUEPRINTS || hands.tab(BARTAB_BLUEPRINTS)) &&
+             hands.press(nCategory) && hands.press(kFirstBlueprintID + m.nData);
+    }
+    case CasualMove::kConstruct: {
+      int nCategory = 0, nPlotCmd = 0, nID = 0;
+      if (!Buttons(m.nData, nCategory, nPlotCmd, nID) || !hands.press(nPlotCmd)) return false;
+      return hands.press(nID) || (nPlotCmd == BARPLOT_CONSTRUCTHOUSE && hands.press(kMoreID) && hands.press(nID));
+    }
+    case CasualMove::kPaint: return hands.press(BARHOUSE_PAINT) && hands.press(BARPAINT_BASE_ID + m.nData);
+    case CasualMove::kRepair: return hands.press(BARHOUSE_REPAIR);
+    case CasualMove::kPayTaxes: return hands.press(BARCMD_TAX_PAY);
+    case CasualMove::kClean: return hands.press(BARCMD_PARK_CLEAN);
+    case CasualMove::kAssign: return hands.press(BARCMD_SHOP_ASSIGN);
+    case CasualMove::kDemolish: {
+      const int nType = p->GetHouseType();
+      return hands.press(nType == 3   ? BARCMD_SHOP_DEMOLISH
+                         : nType == 2 ? BARCMD_BUILDING_DEMOLISH
+                         : nType == 4 ? BARCMD_PARK_DEMOLISH
+                                      : BARHOUSE_DEMOLISH);
+    }
+    case CasualMove::kLandscape: return hands.press(BARHOUSE_LANDSCAPE);
+    case CasualMove::kUpgrade: return hands.press(BARHOUSE_UPGRADE);
     case CasualMove::kNone: return true;
   }
   return false;
@@ -110,6 +160,26 @@ int CasualPlan::PendingAppeal() {
     }
   }
   return nAppeal;
+}
+
+int CasualPlan::NumType(int nType) const {
+  int n = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    const int nModel = ModelOf(p);
+    const int nIs = nModel >= 1 && nModel <= 6 ? 1 : nModel >= 7 && nModel <= 22 ? 2 : nModel >= 27 ? 3 : nModel ? 4 : 0;
+    if (Mine(p) && nIs == nType) n++;
+  }
+  return n;
+}
+
+int CasualPlan::FreeLots() const {
+  int n = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (Mine(p) && p->GetHouseModel() == 0 && Idle(p)) n++;
+  }
+  return n;
 }
 
 int CasualPlan::NumModel(int nModel) const {
@@ -164,12 +234,23 @@ CMapPlot* CasualPlan::Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDe
     if (!pBest || nScore > nBest) pBest = p, nBest = nScore;
   }
   if (pBest || !bAllowDemolish) return pBest;
-  // No free lot: the player's cheapest idle house makes room.
+  // No free lot: the player's cheapest idle small house makes room (a
+  // large one earns more than a park brings).
   CMapPlot* pHouse = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p)) continue;
+    if (!Mine(p) || p->GetHouseType() != 1 || p->GetHouseModel() > 3 || !Idle(p)) continue;
     if (!pHouse || p->GetHouseModel() < pHouse->GetHouseModel()) pHouse = p;
+  }
+  // Once the money is there, a shop or a Business Center gives way to a
+  // park.
+  if (!pHouse && g_Player.GetMoney() >= m_nMoneyGoal) {
+    for (int i = 0; i < g_MapMgr.GetNumPlots() && !pHouse; i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      const bool bShop = p->GetHouseType() == 3 && p->GetJobType() == JOBTYPE_PROFIT;
+      const bool bBusiness = p->GetHouseModel() == kBusinessCenter && p->GetJobType() == JOBTYPE_NONE;
+      if (Mine(p) && p->GetState() == PLOTSTATE_NORMAL && (bShop || bBusiness)) pHouse = p;
+    }
   }
   *ppDemolish = pHouse;
   return nullptr;
@@ -217,7 +298,7 @@ CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
     return Wait();
   }
   CMapPlot* pDemolish = nullptr;
-  CMapPlot* pLot = Lot(bNearHouses, true, &pDemolish);
+  CMapPlot* pLot = Lot(bNearHouses, bNearHouses, &pDemolish);
   if (!pLot) {
     int nWorkers = 0, nSeconds = 0;
     if (!pDemolish || !pDemolish->GetDemolishJobResources(nWorkers, nSeconds)) return Wait();
@@ -239,16 +320,40 @@ CasualMove CasualPlan::Next() {
   if (m.kind != CasualMove::kNone) return m;
 
   const int nMoney = g_Player.GetMoney();
-  // The money: one Bank first, a second once the cash is worth it (two
-  // Banks pay 6 % each, more than one Bank's 10 %).
-  const int nBanks = NumModel(kBank);
-  if (nBanks == 0) return Build(kBank, false);
-  if (nBanks == 1 && m_nMoneyGoal > 1000000 && nMoney >= 400000) return Build(kBank, false);
+  if (nMoney < m_nMoneyGoal) {
+    // The money: a shop on every free lot but the ones the parks will want,
+    // the best shop the cash allows; a Business Center once two stand.
+    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal();
+    const int nReserve = nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0;
+    if (FreeLots() > nReserve) {
+      // (It takes appeal away: only where the money asked is large.)
+      if (m_nMoneyGoal >= 5000000 && NumType(3) >= 2 && NumModel(kBusinessCenter) == 0)
+        return Build(kBusinessCenter, false);
+      for (int nShop = kLastShop; nShop >= kFirstShop; nShop--) {
+        int nPrice = 0, nSeconds = 0;
+        if (!g_Player.IsBlueprintOwned(nShop)) {
+          g_Player.GetCostForBlueprint(nShop, nPrice, nSeconds);
+          if (nPrice * 2 > nMoney && nShop > kFirstShop) continue;
+        }
+        return Build(nShop, false);
+      }
+    }
+    // Upgrades raise the rent.
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
+      int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+      if (!p->GetUpgradeJobResources(p->GetHouse()->GetUpgradeLevel(), nWorkers, nMaterials, nSeconds)) continue;
+      m = Resources(nWorkers, nMaterials, 0);
+      if (m.kind != CasualMove::kNone || m.nData != 1) return m;
+      if (p->CanStartUpgradeJob()) return Move(CasualMove::kUpgrade, p);
+    }
+  }
 
-  // The appeal, once the cash has grown enough that it can be spared.
+  // The appeal.
   const int nAppeal = g_nAppeal + PendingAppeal();
   const bool bHighAppeal = m_nAppealGoal >= 85;
-  if (nAppeal >= m_nAppealGoal || nMoney * 100LL < m_nMoneyGoal * (bHighAppeal ? 10LL : 35LL)) return Wait();
+  if (nAppeal >= m_nAppealGoal) return Wait();
   // Where much appeal is asked, a Garden Center first: it keeps the parks
   // from turning dirty (a dirty park takes its appeal away twice over) and
   // lets houses be landscaped.

@@ -1,13 +1,14 @@
 // How a player wins a casual map: reads the map's two goals (money on hand
 // and town appeal) and the town, and says what to do next, one move at a
-// time. Money comes from Banks (interest on the cash every 30 seconds, the
-// only income that grows with the goal); appeal from parks set among the
-// most houses and from painted houses. Between projects it keeps the town
-// running: dirty parks cleaned, shops staffed, damage repaired, taxes paid.
+// time. Money comes from shops (each pays for every house in town, twice
+// with a Business Center), rent and upgrades; appeal from parks set among
+// the most houses, paint and landscaping (with a Garden Center, which also
+// keeps parks clean). Between projects it keeps the town running: dirty
+// parks cleaned, shops staffed, damage repaired, taxes paid.
 //
-// The plan only decides; the one who plays carries each move out the way a
-// player does: a click on the plot's map point selects it, then the bar's
-// button for the move (the shops' buttons need no plot).
+// The plan only decides; PlayCasualMove carries a move out the way a
+// player does: a click on the plot's picture selects it, then the bar's
+// buttons (the shops' tabs need no plot).
 #pragma once
 
 #include <functional>
@@ -31,6 +32,7 @@ struct CasualMove {
     kAssign,          // shop menu
     kDemolish,        // house menu (a lot for a project when none is free)
     kLandscape,       // house menu (with a Garden Center in town)
+    kUpgrade,         // house menu
   };
   Kind kind = kNone;
   CMapPlot* pPlot = nullptr;
@@ -38,11 +40,19 @@ struct CasualMove {
   std::string Describe() const;
 };
 
+// The player's hands: a click on the screen point of the map, a press of
+// the play screen's button (false while it is not shown or disabled), a
+// click on a bar tab's header. Each is handled before the next.
+struct CasualHands {
+  std::function<void(int, int)> click;
+  std::function<bool(int)> press;
+  std::function<bool(int)> tab;
+};
+
 // Carries the move out as the player does: a click on the plot's picture
-// (click(x, y) clicks the screen point; the map must then have selected the
-// plot), then what the bar's button for the move does. False when either
-// fails.
-bool PlayCasualMove(const CasualMove& m, const std::function<void(int, int)>& click);
+// (the map must then have selected it), then the bar's buttons for the
+// move. False when a step fails.
+bool PlayCasualMove(const CasualMove& m, const CasualHands& hands);
 
 class CasualPlan {
  public:
@@ -64,6 +74,10 @@ class CasualPlan {
   CasualMove Resources(int nWorkers, int nMaterials, int nSpare);
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);
   int NumModel(int nModel) const;
+  // The player's plots of the house type (1 house, 2 building, 3 shop,
+  // 4 park), being built included; the player's idle empty lots.
+  int NumType(int nType) const;
+  int FreeLots() const;
 
   int m_nMoneyGoal = 0;
   int m_nAppealGoal = 0;

@@ -104,6 +104,8 @@ class ScriptedPlayer {
   bool BestBuild();
   bool Improve(bool bForAppeal);
   bool WorkOnGoal(CGoalBase* pGoal);
+  // A casual map: the casual plan's next move (CasualPlan.h), by these hands.
+  bool ActCasual();
 
   std::unique_ptr<Parts> m_pParts;
   std::unique_ptr<PlayHarness> m_pHarness;

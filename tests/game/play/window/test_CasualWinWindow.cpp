@@ -29,6 +29,7 @@
 #include "game/hints/SignMgr.h"
 #include "game/hints/Spotlights.h"
 #include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
 #include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuOffer.h"
 #include "game/play/BarMenuPlot.h"
@@ -52,6 +53,8 @@
 #include "game/sim/ModeMgr.h"
 #include "game/sim/Player.h"
 #include "game/sim/PlotLogics.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "platform/WinMessages.h"
 #include "tests/support/CasualPlan.h"
@@ -173,15 +176,33 @@ TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards)
   EXPECT_EQ(1000000, plan.MoneyGoal());
   EXPECT_EQ(55, plan.AppealGoal());
   const DWORD dwLimit = g_LevelMgr.GetLevelTimer();
+  // The hands: clicks on the window; a bar button is pressed while it is
+  // shown and enabled, and posts its command as a click on it does.
+  gwtest::CasualHands hands;
+  hands.click = [&](int x, int y) {
+    gwtest::InjectClick(GameWindow(), x, y);
+    Frame();
+  };
+  hands.press = [&](int nID) {
+    CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
+    if (!p || p->IsDisabled() || g_Bar.IsIgnoringMouseEvents()) return false;
+    PostMessage(g_hWnd, WM_COMMAND, nID, 0);
+    Frame();
+    return true;
+  };
+  hands.tab = [&](int nTab) {
+    CBarTab* p = g_Bar.GetTab(nTab);
+    if (!p || p->IsLocked() || g_Bar.IsIgnoringMouseEvents()) return false;
+    PostMessage(g_hWnd, WM_COMMAND, BARTAB_COMMAND_BASE + nTab, 0);
+    Frame();
+    return true;
+  };
   int nMoves = 0;
   bool bHalfShot = false;
   while (g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY && g_dwLevelTime < 2 * dwLimit) {
     const CasualMove m = plan.Next();
     if (m.kind != CasualMove::kNone) {
-      EXPECT_TRUE(gwtest::PlayCasualMove(m, [&](int x, int y) {
-        gwtest::InjectClick(GameWindow(), x, y);
-        Frame();
-      })) << m.Describe();
+      EXPECT_TRUE(gwtest::PlayCasualMove(m, hands)) << m.Describe();
       nMoves++;
     }
     for (int i = 0; i < 3; i++) Frame(100);
