@@ -360,9 +360,14 @@ CasualMove CasualPlan::Next() {
   if (bHighAppeal && NumModel(kGardenCenter) == 0) return Build(kGardenCenter, false);
   // The biggest park the cash allows, where it reaches the most houses;
   // then paint, which costs little and adds less.
+  // (A park already drafted is built again; another is bought only when
+  // none is.)
+  bool bParkOwned = g_Player.IsGettingBlueprint();
+  for (int nPark = kFirstPark; nPark <= kLastPark; nPark++) bParkOwned = bParkOwned || g_Player.IsBlueprintOwned(nPark);
   for (int nPark = kLastPark; nPark >= kFirstPark; nPark--) {
     int nPrice = 0, nSeconds = 0;
     if (!g_Player.IsBlueprintOwned(nPark)) {
+      if (bParkOwned) continue;
       g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
       if (nPrice * 3 > nMoney) continue;
     }

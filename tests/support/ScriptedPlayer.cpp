@@ -637,6 +637,7 @@ bool ScriptedPlayer::Act() {
 }
 
 bool ScriptedPlayer::ActCasual() {
+  if (g_Bar.IsIgnoringMouseEvents() || g_MapMgr.IsIgnoreMouseEvents()) return false;
   CasualPlan plan;
   const CasualMove m = plan.Next();
   if (m.kind == CasualMove::kNone) return false;

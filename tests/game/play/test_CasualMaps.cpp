@@ -48,7 +48,7 @@ TEST(CasualMaps, EveryMapIsWonWithinItsTimeFromAFreshProfile) {
   // maps' money and appeal take this player longer (the bounds catch a
   // player or a town that got worse).
   const DWORD kMinute = 60000;
-  const DWORD dwBound[7] = {0, 10 * kMinute, 14 * kMinute, 15 * kMinute, 18 * kMinute, 24 * kMinute, 28 * kMinute};
+  const DWORD dwBound[7] = {0, 10 * kMinute, 12 * kMinute, 13 * kMinute, 15 * kMinute, 22 * kMinute, 28 * kMinute};
   for (const Row& row : rows) {
     EXPECT_TRUE(row.r.bWon) << "map " << row.r.nLevel << ": " << row.r.sWhy;
     EXPECT_LE(row.r.dwUsedMs, dwBound[row.r.nLevel]) << "map " << row.r.nLevel;
