@@ -42,6 +42,7 @@
 #include "game/sim/Player.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "tests/support/CasualPlan.h"
 
 namespace gwtest {
 
@@ -748,6 +749,7 @@ bool ScriptedPlayer::Act() {
     h.Post(kCmdSkipLesson);
     return true;
   }
+  if (g_nPlayMode == 1) return ActCasual();
   if (HandleEvents()) return true;
 
   // Goals first, in the order the goal list shows them; money and rent
@@ -786,6 +788,23 @@ bool ScriptedPlayer::Act() {
   for (CGoalBase* g : appeal)
     if (WorkOnGoal(g)) return true;
   return false;
+}
+
+bool ScriptedPlayer::ActCasual() {
+  if (g_Bar.IsIgnoringMouseEvents() || g_MapMgr.IsIgnoreMouseEvents()) return false;
+  CasualPlan plan;
+  const CasualMove m = plan.Next();
+  if (m.kind == CasualMove::kNone) return false;
+  CasualHands hands;
+  hands.click = [&](int x, int y) {
+    m_pHarness->Click(x, y);
+    m_pHarness->Drain();
+  };
+  hands.press = [&](int nID) { return Press(nID); };
+  hands.tab = [&](int nTab) { return Tab(nTab); };
+  const bool bDone = PlayCasualMove(m, hands);
+  Note(m.Describe() + (bDone ? "" : " (not done)"));
+  return bDone;
 }
 
 LevelResult ScriptedPlayer::PlayLevel(int nLevel, int nMode) {

@@ -109,6 +109,8 @@ class ScriptedPlayer {
   bool EnsureOwned(int nModel);
   static double RentCollectionsLeft();
   bool WorkOnGoal(CGoalBase* pGoal);
+  // A casual map: the casual plan's next move (CasualPlan.h), by these hands.
+  bool ActCasual();
 
   std::unique_ptr<Parts> m_pParts;
   std::unique_ptr<PlayHarness> m_pHarness;

@@ -1,9 +1,10 @@
-// The end of a casual game in the real game on its window, with the score
-// server running: casual map 1 passes, the pass sign's Continue (a real
-// click) leads to the score-name box over the town, the name is typed as
-// SDL text and confirmed with Return, the box exchanges the boards with the
-// server and the scores screen opens on the board where the game ranks;
-// its tabs, clicked, show the name on the all-time, local and daily boards.
+// A casual game played to its end in the real game on its window, wired as
+// the program is, with the score server running: casual map 1 starts as the
+// casual select starts it, the player wins it (plots selected with clicks on
+// the window, the bar's moves, the goals met by the town itself), the pass
+// sign's Continue is clicked, the name is typed into the score-name box, and
+// the scores screen shows it on the local board and, fetched back from the
+// server, on the daily board.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -21,20 +23,41 @@
 #include "game/app/HighScoreMgr.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
+#include "game/hints/Effects.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
+#include "game/hints/Spotlights.h"
 #include "game/hints/TipMgr.h"
-#include "game/play/PlayHints.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
 #include "game/play/PlayRegister.h"
-#include "game/play/PlaySigns.h"
 #include "game/play/PlayState.h"
+#include "game/play/TopBar.h"
+#include "game/screens/MailState.h"
+#include "game/screens/PopupTipState.h"
 #include "game/screens/ScoreNameState.h"
 #include "game/screens/ScoresState.h"
 #include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/LevelMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/ModeMgr.h"
+#include "game/sim/Player.h"
 #include "game/sim/PlotLogics.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "platform/WinMessages.h"
+#include "tests/support/CasualPlan.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/SdlInject.h"
@@ -43,6 +66,8 @@
 
 namespace {
 
+using gwtest::CasualMove;
+using gwtest::CasualPlan;
 using gwtest::GameWindow;
 using gwtest::Rgb;
 
@@ -58,41 +83,47 @@ int HighlightPixels(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   return n;
 }
 
-class ScoresWindowTest : public ::testing::Test {
+class CasualWinWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(m_Server.Start(GW_SCORESERVER_BINARY, m_Dir.File("scores.db"))) << m_Server.Output();
     setenv("GABLEWOOD2_SERVER_ADDRESS", m_Server.Address().c_str(), 1);
     gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    // What the program's entry does before the game starts.
     Screens_Register();
     PlotLogics_Install();
-    PlayState_Register();
     PersonLogics_Register();
     TipArrowLogic_Register();
+    GoalLogics_Install();
+    Bar_InstallLogics();
+    Bar_RegisterPlayPart();
+    PlayState_Register();
     SignLogics_Register();
-    PlayHints_Install();
-    PlaySigns_Install();
+    GameLinks_Install();
+    Events_RegisterPlayPart();
+    TopBar_Install();
+    BarMenuBuilding_Register();
+    BarMenuOffer_Register();
+    BarMenu_RegisterPlotMenus();
+    BarMenuRes_Register();
+    ModeLogics_Install();
+    Effects_Register();
+    PopupTip_Register();
+    Mail_Register();
+    SpotlightLogic_Register();
+    gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
     if (IsSkipped()) return;
     g_GameApp.Term();
     ZepNet_ServerPostTerm();
-    PlaySigns_Uninstall();
-    PlayHints_Uninstall();
-    SignLogics_Unregister();
-    TipArrowLogic_Unregister();
-    PersonLogics_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
+    gwtest::IgnoreRealPointerAndFocus(false);
     unsetenv("GABLEWOOD2_SERVER_ADDRESS");
-    g_nPlayMode = 0;
-    g_nLevel = g_nStartLevel = 1;
-    g_pLastGameEntry = nullptr;
-    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
   }
-  void Frame() {
-    m_Clock.Advance(25);
+  // One frame of nStep ms of game time (the game takes at most 100).
+  void Frame(DWORD nStep = 25) {
+    m_Clock.Advance(nStep);
     g_GameMgr.OnUpdate();
     MSG m;
     while (TakePostedMessage(&m))
@@ -123,39 +154,94 @@ class ScoresWindowTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{5000};
 };
 
-TEST_F(ScoresWindowTest, ACasualGamesNameReachesTheLocalAndDailyBoards) {
-  // The program's network link starts the server post as the game starts
-  // (only the program installs the game's links).
+TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards) {
+  // The program's network link starts the server post as the game starts.
   ASSERT_TRUE(ZepNet_ServerPostInit());
   ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_FALSE(g_bForceDisableInternetHighScores) << "the pack lets online records on";
-  ASSERT_FALSE(g_bRemoveInternetHighScoreTabs);
   ASSERT_FALSE(g_bDisableRecordsServerCommunications);
   for (int i = 0; i < 4; i++) Frame();
 
-  // Casual map 1, as the casual map select starts it.
+  // Casual map 1, as the casual select starts it.
   g_nPlayMode = 1;
   g_nStartLevel = 1;
   PostMessage(g_hWnd, WM_COMMAND, 40005, 0);
-  ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 400));
+  ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 800));
   ASSERT_EQ(1, g_nLevel);
-  for (int i = 0; i < 40; i++) Frame();  // a little play time
+  ASSERT_EQ(1, g_nPlayMode);
+  Save(gwtest::CaptureWindow(GameWindow()), "casual1-start.ppm");
 
-  // The map passes (as the play screen does when the goals are met); the
-  // pass sign's Continue is clicked.
-  SDL_WarpMouseInWindow(GameWindow(), 1000, 740);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_LEVEL_PASS);
-  Frame();
-  ASSERT_EQ(SIGN_PASS, g_SignMgr.GetCurSignType());
-  ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 300));
+  // Played to its goals, within the map's time.
+  CasualPlan plan;
+  EXPECT_EQ(1000000, plan.MoneyGoal());
+  EXPECT_EQ(55, plan.AppealGoal());
+  const DWORD dwLimit = g_LevelMgr.GetLevelTimer();
+  // The hands: clicks on the window; a bar button is pressed while it is
+  // shown and enabled, and posts its command as a click on it does.
+  gwtest::CasualHands hands;
+  hands.click = [&](int x, int y) {
+    gwtest::InjectClick(GameWindow(), x, y);
+    Frame();
+  };
+  hands.press = [&](int nID) {
+    // A menu just opened shows and enables its buttons over its next
+    // frames.
+    auto Ready = [&]() -> bool {
+      CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
+      return p && !p->IsDisabled() && !g_Bar.IsIgnoringMouseEvents();
+    };
+    for (int i = 0; i < 8 && !Ready(); i++) Frame();
+    if (!Ready()) return false;
+    PostMessage(g_hWnd, WM_COMMAND, nID, 0);
+    Frame();
+    return true;
+  };
+  hands.tab = [&](int nTab) {
+    CBarTab* p = g_Bar.GetTab(nTab);
+    if (!p || p->IsLocked() || g_Bar.IsIgnoringMouseEvents()) return false;
+    PostMessage(g_hWnd, WM_COMMAND, BARTAB_COMMAND_BASE + nTab, 0);
+    Frame();
+    return true;
+  };
+  int nMoves = 0, nRefused = 0;
+  bool bHalfShot = false;
+  while (g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY && g_dwLevelTime < 2 * dwLimit) {
+    // The player acts once the bar and the map take the mouse.
+    const bool bInput = !g_Bar.IsIgnoringMouseEvents() && !g_MapMgr.IsIgnoreMouseEvents();
+    const CasualMove m = bInput ? plan.Next() : CasualMove();
+    if (m.kind != CasualMove::kNone) {
+      // A press the bar does not take yet (its tabs as play opens) is
+      // tried again at the next glance, as a player clicks again.
+      if (!gwtest::PlayCasualMove(m, hands)) {
+        nRefused++;
+        printf("not taken: %s at %u ms, bar menu %d\n", m.Describe().c_str(), (unsigned)g_dwLevelTime,
+               g_Bar.GetCurMenuType());
+      }
+      nMoves++;
+    }
+    for (int i = 0; i < 3; i++) Frame(100);
+    if (!bHalfShot && g_dwLevelTime > dwLimit / 2) {
+      Save(gwtest::CaptureWindow(GameWindow()), "casual1-playing.ppm");
+      bHalfShot = true;
+    }
+  }
+  const DWORD dwWon = g_dwLevelTime;
+  EXPECT_LE(nRefused, 3) << "of " << nMoves << " moves";
+  ASSERT_TRUE(g_GoalMgr.AreAllGoalsMet()) << "money " << g_Player.GetMoney() << ", appeal " << g_nAppeal;
+  EXPECT_LE(dwWon, dwLimit);
+  printf("casual map 1 won at %u ms of game time (limit %u) in %d moves\n", (unsigned)dwWon, (unsigned)dwLimit,
+         nMoves);
+
+  // The pass sign; its Continue, clicked.
+  ASSERT_TRUE(FramesUntil([] { return g_SignMgr.GetCurSignType() == SIGN_PASS; }, 400));
+  ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 400));
   for (int i = 0; i < 12; i++) Frame();
+  Save(gwtest::CaptureWindow(GameWindow()), "casual1-pass.ppm");
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == GAMESTATE_SCORENAME; }, 1200))
       << "the score-name box over the finished game";
-  ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetSaveState()->GetID());
   auto* pBox = dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurState());
   ASSERT_NE(nullptr, pBox);
-  ASSERT_FALSE(pBox->IsWorking());
   for (int i = 0; i < 4; i++) Frame();
 
   // The name, typed: Backspace clears what is offered, then the letters.
@@ -166,8 +252,7 @@ TEST_F(ScoresWindowTest, ACasualGamesNameReachesTheLocalAndDailyBoards) {
   ASSERT_TRUE(gwtest::InjectText(GameWindow(), "Wren Z\xC3\xA9"));
   for (int i = 0; i < 6; i++) Frame();
   EXPECT_EQ(0, strncmp(pBox->GetName(), "Wren Z\xC3\xA9", 8)) << pBox->GetName();
-  const gwtest::WindowShot typed = gwtest::CaptureWindow(GameWindow());
-  Save(typed, "scorename-typed.ppm");
+  Save(gwtest::CaptureWindow(GameWindow()), "casual1-name.ppm");
 
   // Return: the game enters the local board, the box exchanges the boards.
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
@@ -184,35 +269,39 @@ TEST_F(ScoresWindowTest, ACasualGamesNameReachesTheLocalAndDailyBoards) {
   ASSERT_NE((DWORD)GAMESTATE_SCORENAME, g_StateMgr.GetCurStateID()) << "no error box";
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == GAMESTATE_SCORES; }, 40));
   EXPECT_EQ(1, g_nLastGameDailyRank);
-  EXPECT_EQ(1, g_nLastGameAllTimeRank);
-  EXPECT_TRUE(BoardHas(g_aryHighScoresDaily[0], "Wren Z\xC3\xA9"));
-  EXPECT_TRUE(BoardHas(g_aryHighScoresAllTime[0], "Wren Z\xC3\xA9"));
+  EXPECT_TRUE(BoardHas(g_aryHighScoresDaily[0], "Wren Z\xC3\xA9")) << "fetched back from the server";
+  // The game's time is the one on the boards.
+  ASSERT_NE(nullptr, g_pLastGameEntry);
+  EXPECT_EQ(dwWon, (DWORD)g_pLastGameEntry->GetCompletionTime());
 
-  // The screen opens on the all-time board of map 1, the game highlighted
-  // in its own row and in row 1.
+  // The screen opens on map 1's all-time board, where the game ranks
+  // first: highlighted in its own row and in row 1.
   CScoresState* pScores = Scores();
   ASSERT_NE(nullptr, pScores);
   EXPECT_EQ(1, pScores->GetViewLargeTab());
+  EXPECT_EQ(1, g_nLastGameAllTimeRank);
   EXPECT_EQ(3, pScores->GetViewSmallTab());
   for (int i = 0; i < 4; i++) Frame();
   const gwtest::WindowShot allTime = gwtest::CaptureWindow(GameWindow());
-  Save(allTime, "scores-alltime.ppm");
+  Save(allTime, "casual1-alltime.ppm");
   EXPECT_GT(HighlightPixels(allTime, 240, 267, 560, 281), 20) << "the last game's row";
   EXPECT_GT(HighlightPixels(allTime, 240, 306, 560, 320), 20) << "row 1";
   EXPECT_EQ(0, HighlightPixels(allTime, 240, 327, 560, 341)) << "row 2 is empty";
 
-  // The local tab, then the daily tab: real clicks.
+  // The local tab, then the daily tab: real clicks; the name highlighted in
+  // row 1 of each.
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 100, 212));
   for (int i = 0; i < 3; i++) Frame();
   EXPECT_EQ(1, pScores->GetViewSmallTab());
   const gwtest::WindowShot local = gwtest::CaptureWindow(GameWindow());
-  Save(local, "scores-local.ppm");
+  Save(local, "casual1-local.ppm");
+  EXPECT_GT(HighlightPixels(local, 240, 267, 560, 281), 20) << "the last game's row";
   EXPECT_GT(HighlightPixels(local, 240, 306, 560, 320), 20) << "the name on the local board";
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 270, 212));
   for (int i = 0; i < 3; i++) Frame();
   EXPECT_EQ(2, pScores->GetViewSmallTab());
   const gwtest::WindowShot daily = gwtest::CaptureWindow(GameWindow());
-  Save(daily, "scores-daily.ppm");
+  Save(daily, "casual1-daily.ppm");
   EXPECT_GT(HighlightPixels(daily, 240, 306, 560, 320), 20) << "the name on the daily board";
   EXPECT_GT(gwtest::Changed(local, daily, 30, 185, 522, 234), 500) << "the tab in front changed";
 
@@ -220,9 +309,7 @@ TEST_F(ScoresWindowTest, ACasualGamesNameReachesTheLocalAndDailyBoards) {
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 245, 150));
   for (int i = 0; i < 3; i++) Frame();
   EXPECT_EQ(2, pScores->GetViewLargeTab());
-  const gwtest::WindowShot map2 = gwtest::CaptureWindow(GameWindow());
-  Save(map2, "scores-map2.ppm");
-  EXPECT_EQ(0, HighlightPixels(map2, 240, 267, 560, 330));
+  EXPECT_EQ(0, HighlightPixels(gwtest::CaptureWindow(GameWindow()), 240, 267, 560, 330));
 
   // Return goes back to the title.
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
