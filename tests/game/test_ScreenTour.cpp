@@ -146,6 +146,16 @@ std::string Mismatch(const WindowShot& s, const Probes& probes) {
   return why.str();
 }
 
+// Pixels of the rectangle (right and bottom outside) that differ clearly
+// between two shots.
+int Changed(const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = t; y < bottom; y++)
+    for (int x = l; x < r; x++)
+      if (Dist(a.At(x, y), b.At(x, y)) > 40) n++;
+  return n;
+}
+
 // The tutorial's arrows that point down at the lots the mayor means: the
 // centres of the patches of the arrows' orange on the town.
 std::vector<std::array<int, 2>> TutorialArrows(const WindowShot& s) {
@@ -206,6 +216,7 @@ class Tour {
         why = "the preferences could not be written";
     }
     mkdir(GW_TOUR_DIR, 0755);
+    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
     return why.empty();
   }
   const std::string& Failure() const { return m_sFailure; }
@@ -581,9 +592,42 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   XPlayer::Pause(800);
   STEP(tour.Keep("Level 8: intro sign", kSign));
   STEP(tour.ClickUntil(510, 548, "level 8's play", kPlay, 10000));
+  {
+    // A letter arrives at one of the houses (its icon over the house, just
+    // after a rent collection); the player clicks the house that shows a
+    // new icon, which opens the letter when it is one (a repair or a sale
+    // opens the bar's menu instead).
+    const int xs[] = {110, 270, 430, 590, 750}, ys[] = {265, 415, 565};
+    XPlayer::Pause(1500);
+    WindowShot base = tour.Shot();
+    bool bLetter = false;
+    WindowShot letter;
+    const auto until = Clock::now() + std::chrono::seconds(100);
+    while (!bLetter && Clock::now() < until) {
+      XPlayer::Pause(500);
+      const WindowShot now = tour.Shot();
+      for (int y : ys)
+        for (int x : xs) {
+          if (bLetter || Changed(base, now, x - 22, y - 22, x + 22, y + 22) < 150) continue;
+          tour.Click(x, y);
+          XPlayer::Pause(1500);
+          letter = tour.Shot();
+          bLetter = Changed(now, letter, 100, 60, 924, 560) > 60000;
+        }
+      if (!bLetter) base = tour.Shot();
+    }
+    ASSERT_TRUE(bLetter) << "the tour could not reach a letter in the mail of level 8";
+    ASSERT_EQ(NotDrawn(letter), "") << "the letter";
+    STEP(tour.Keep("Mail letter", letter));
+    // Its OK (once it has faded in) takes the gift and closes it.
+    XPlayer::Pause(1500);
+    STEP(tour.ClickUntil(509, 379, "play after the letter",
+                         Probes{{700, 240, {255, 248, 229}, 20, true}, {300, 240, {255, 248, 229}, 20, true}}, 10000));
+  }
+  // Ctrl+Q: outside the town's own screens the game ends at once (saving
+  // the level); over the town it asks first.
   tour.Key(XK_q, true);
-  STEP(tour.Reach("the quit box of the second run", kQuitConfirm, 5000));
-  tour.Click(439, 493);
+  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000)) tour.Click(439, 493);
   STEP(tour.WaitForEnd(10000));
 
   const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet.png";
