@@ -91,25 +91,6 @@ const char* const kMissingMarks[] = {"not found for",    "is missing",        "a
                                      "no box picture",   "cannot be read",    "no window title",
                                      "does not match its arguments"};
 
-// Pixels of the window, read from the X server.
-WindowShot Grab(Display* pDisplay, Window w) {
-  WindowShot shot;
-  XWindowAttributes attr{};
-  if (!w || !XGetWindowAttributes(pDisplay, w, &attr)) return shot;
-  XImage* img = XGetImage(pDisplay, w, 0, 0, attr.width, attr.height, AllPlanes, ZPixmap);
-  if (!img) return shot;
-  shot.w = attr.width;
-  shot.h = attr.height;
-  shot.px.resize(size_t(shot.w) * shot.h);
-  for (int y = 0; y < shot.h; y++)
-    for (int x = 0; x < shot.w; x++) {
-      const unsigned long v = XGetPixel(img, x, y);
-      shot.px[size_t(y) * shot.w + x] = {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-    }
-  XDestroyImage(img);
-  return shot;
-}
-
 // Drawn: many colours and some contrast; empty when so, else why not.
 std::string NotDrawn(const WindowShot& s) {
   if (s.w < 1024 || s.h < 768) return "no picture of the window";
@@ -283,7 +264,7 @@ class Tour {
     return Fail("the log never said \"" + line + "\"");
   }
 
-  WindowShot Shot() { return Grab(m_pDisplay, m_Window); }
+  WindowShot Shot() { return CaptureXWindow(m_pDisplay, m_Window); }
 
   // Waits until the window shows the screen (drawn, with its marks).
   bool Reach(const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
@@ -335,6 +316,12 @@ class Tour {
       }
     }
     return Reach(name, probes, 0);
+  }
+  // Clicks until the screen shows, lets it settle, and keeps it.
+  bool Open(int x, int y, const std::string& name, const Probes& probes, int ms, int settleMs) {
+    if (!ClickUntil(x, y, name, probes, ms)) return false;
+    XPlayer::Pause(settleMs);
+    return Keep(name, probes);
   }
   // Reaches the screen, waits a moment for it to settle, and keeps it.
   bool Visit(const std::string& name, const Probes& probes, int ms, int settleMs = 400) {
@@ -469,8 +456,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Visit("Title", kTitleLogo, 10000));
 
   // A new profile: the list, New, the name typed, OK.
-  STEP(tour.ClickUntil(510, 697, "the profile list", kProfileList, 5000));
-  STEP(tour.Keep("Profile list", kProfileList));
+  STEP(tour.Open(510, 697, "Profile list", kProfileList, 5000, 0));
   STEP(tour.ClickUntil(397, 551, "the profile name box", kNameBox, 5000));
   tour.Type("Rosa");
   STEP(tour.Visit("Profile name typed", kNameBox, 2000));
@@ -478,19 +464,12 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
 
   // The globe of a new player, its first level's button, the intro sign.
   XPlayer::Pause(600);
-  STEP(tour.ClickUntil(284, 708, "the globe", kGlobe, 8000));
-  XPlayer::Pause(1500);
-  STEP(tour.Keep("Globe", kGlobe));
-  STEP(tour.ClickUntil(82, 410, "level 1's intro sign", kSign, 15000));
-  XPlayer::Pause(1200);
-  STEP(tour.Keep("Level 1: intro sign", kSign));
+  STEP(tour.Open(284, 708, "Globe", kGlobe, 8000, 1500));
+  STEP(tour.Open(82, 410, "Level 1: intro sign", kSign, 15000, 1200));
 
   // The tutorial: the mayor's prompts, the rent, the first construction.
-  STEP(tour.ClickUntil(510, 548, "the tutorial's first prompt", kBubble, 10000));
-  XPlayer::Pause(800);
-  STEP(tour.Keep("Tutorial prompt", kBubble));
-  STEP(tour.ClickUntil(85, 625, "the money menu of the tutorial", kMoneyMenu, 30000));
-  STEP(tour.Keep("Money menu", kMoneyMenu));
+  STEP(tour.Open(510, 548, "Tutorial prompt", kBubble, 10000, 800));
+  STEP(tour.Open(85, 625, "Money menu", kMoneyMenu, 30000, 0));
   STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 30000));
   STEP(tour.Visit("Construct menu", kConstructMenu, 2000, 1500));
   STEP(tour.ClickUntil(514, 700, "the house menu of the construct menu", kHouseMenu, 20000));
@@ -498,8 +477,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(397, 700, "a construction under way", kConstructing, 20000));
   STEP(tour.Visit("Construction", kConstructing, 2000, 1500));
   // The skip button asks first; the player stays with the lesson.
-  STEP(tour.ClickUntil(90, 58, "the box that asks to skip the tutorial", kQuitConfirm, 5000));
-  STEP(tour.Keep("Skip tutorial box", kQuitConfirm));
+  STEP(tour.Open(90, 58, "Skip tutorial box", kQuitConfirm, 5000, 0));
   STEP(tour.ClickUntil(579, 493, "the lesson after No", Probes{{300, 300, {117, 95, 75}, 30, true}}, 5000));
   // The second house on the other lot the arrows showed, once the mayor
   // lets the player build alone.
@@ -512,15 +490,12 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Reach("level 1's pass sign", kPassSign, 60000));
   XPlayer::Pause(1500);
   STEP(tour.Keep("Level 1: pass sign", kPassSign));
-  STEP(tour.ClickUntil(510, 548, "level 2's intro sign", kSign, 15000));
-  STEP(tour.Keep("Level 2: intro sign", kSign));
+  STEP(tour.Open(510, 548, "Level 2: intro sign", kSign, 15000, 0));
 
   // The in-game menu and its help pages.
   STEP(tour.ClickUntil(510, 548, "level 2's play", Probes{{230, 200, {109, 88, 71}, 30, true}}, 10000));
-  STEP(tour.ClickUntil(877, 650, "the game menu", kGameMenu, 10000));
-  STEP(tour.Keep("Game menu", kGameMenu));
-  STEP(tour.ClickUntil(509, 453, "the help pages", kHelp, 5000));
-  STEP(tour.Keep("Help", kHelp));
+  STEP(tour.Open(877, 650, "Game menu", kGameMenu, 10000, 0));
+  STEP(tour.Open(509, 453, "Help", kHelp, 5000, 0));
   STEP(tour.ClickUntil(509, 500, "play after the help", Probes{{230, 450, {255, 246, 220}, 20, true}}, 5000));
 
   // Ctrl+Q: the quit box; Yes saves the game and ends the program.
@@ -535,11 +510,8 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Start());
   STEP(tour.WaitForLog("The title town is up", 40000));
   STEP(tour.Reach("the title of the second run", kTitleLogo, 10000));
-  STEP(tour.ClickUntil(284, 708, "the career's mode box", kModeBox, 8000));
-  STEP(tour.Keep("Mode box (career)", kModeBox));
-  STEP(tour.ClickUntil(434, 411, "the continued game", kPlay, 15000));
-  XPlayer::Pause(1500);
-  STEP(tour.Keep("Saved game continued", kPlay));
+  STEP(tour.Open(284, 708, "Mode box (career)", kModeBox, 8000, 0));
+  STEP(tour.Open(434, 411, "Saved game continued", kPlay, 15000, 1500));
   {
     const std::string log = tour.RunLog();
     const size_t at = log.find("CPlayState::Init() - Enter");
@@ -548,8 +520,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   }
   // Save & Quit, to the title.
   STEP(tour.ClickUntil(877, 650, "the game menu of the continued game", kGameMenu, 10000));
-  STEP(tour.ClickUntil(509, 324, "the quit box", kQuitChoice, 5000));
-  STEP(tour.Keep("Quit box (Save & Quit)", kQuitChoice));
+  STEP(tour.Open(509, 324, "Quit box (Save & Quit)", kQuitChoice, 5000, 0));
   STEP(tour.ClickUntil(509, 436, "the title after Save & Quit", kTitleLogo, 15000));
 
   // Options over the title.
@@ -566,31 +537,20 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   XPlayer::Pause(800);
 
   // Casual: the mode box, the high scores, the map select, a map.
-  STEP(tour.ClickUntil(727, 708, "the casual mode box", kModeBox, 8000));
-  STEP(tour.Keep("Mode box (casual)", kModeBox));
-  STEP(tour.ClickUntil(580, 411, "the scores screen", kScores, 15000));
-  XPlayer::Pause(1500);
-  STEP(tour.Keep("Scores", kScores));
+  STEP(tour.Open(727, 708, "Mode box (casual)", kModeBox, 8000, 0));
+  STEP(tour.Open(580, 411, "Scores", kScores, 15000, 1500));
   STEP(tour.ClickUntil(509, 745, "the title after the scores", kTitleLogo, 10000));
   STEP(tour.ClickUntil(727, 708, "the casual mode box again", kModeBox, 8000));
-  STEP(tour.ClickUntil(430, 411, "the casual map select", kCasualSelect, 10000));
-  XPlayer::Pause(1500);
-  STEP(tour.Keep("Casual select", kCasualSelect));
-  STEP(tour.ClickUntil(381, 290, "casual map 1", kCasualMap, 15000));
-  XPlayer::Pause(2000);
-  STEP(tour.Keep("Casual map 1", kCasualMap));
+  STEP(tour.Open(430, 411, "Casual select", kCasualSelect, 10000, 1500));
+  STEP(tour.Open(381, 290, "Casual map 1", kCasualMap, 15000, 2000));
   STEP(tour.ClickUntil(877, 650, "the casual game's menu", kGameMenu, 10000));
   STEP(tour.ClickUntil(509, 324, "the casual game's quit box", kQuitChoice, 5000));
   STEP(tour.ClickUntil(509, 436, "the title after the casual game", kTitleLogo, 15000));
 
   // The globe once more, in level select, and level 8 chosen on it.
   STEP(tour.ClickUntil(284, 708, "the career's mode box of the other player", kModeBoxOne, 8000));
-  STEP(tour.ClickUntil(509, 411, "the globe in level select", kGlobe, 10000));
-  XPlayer::Pause(2500);
-  STEP(tour.Keep("Globe (select level)", kGlobe));
-  STEP(tour.ClickUntil(608, 410, "level 8's intro sign", kSign, 15000));
-  XPlayer::Pause(800);
-  STEP(tour.Keep("Level 8: intro sign", kSign));
+  STEP(tour.Open(509, 411, "Globe (select level)", kGlobe, 10000, 2500));
+  STEP(tour.Open(608, 410, "Level 8: intro sign", kSign, 15000, 800));
   STEP(tour.ClickUntil(510, 548, "level 8's play", kPlay, 10000));
   {
     // A letter arrives at one of the houses (its icon over the house, just
