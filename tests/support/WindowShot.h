@@ -42,18 +42,14 @@ struct WindowShot {
   }
 };
 
-// What the window shows, asked of the X server; empty without a window or
-// off X11.
-inline WindowShot CaptureWindow(SDL_Window* pWindow) {
+// What an X window shows (any program's), asked of its server; empty when
+// the window is gone.
+inline WindowShot CaptureXWindow(Display* d, Window w) {
   WindowShot shot;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return shot;
-  Display* d = info.info.x11.display;
   XSync(d, False);
   XWindowAttributes attrs;
-  if (!XGetWindowAttributes(d, info.info.x11.window, &attrs)) return shot;
-  XImage* img = XGetImage(d, info.info.x11.window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!w || !XGetWindowAttributes(d, w, &attrs)) return shot;
+  XImage* img = XGetImage(d, w, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
   if (!img) return shot;
   shot.w = attrs.width;
   shot.h = attrs.height;
@@ -65,6 +61,15 @@ inline WindowShot CaptureWindow(SDL_Window* pWindow) {
     }
   XDestroyImage(img);
   return shot;
+}
+
+// What the window shows, asked of the X server; empty without a window or
+// off X11.
+inline WindowShot CaptureWindow(SDL_Window* pWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return WindowShot();
+  return CaptureXWindow(info.info.x11.display, info.info.x11.window);
 }
 
 // A shown GL window at the top left, attached to the host GL layer; null

@@ -1,0 +1,603 @@
+// The whole game visited as a player visits it: the program itself on its
+// window, driven only by the mouse and keyboard of the X server. From the
+// start through loading, logo and title, a new profile typed in, the globe,
+// level one with its intro sign, the tutorial's prompts and a construction,
+// the pass sign, the boxes of the title and of play, the scores, the casual
+// select and a casual map, a letter in the mail, and a saved game continued
+// after the program was quit and started again. Each screen is captured,
+// must be drawn (not black, not one flat colour) and must show what marks
+// it; the captures go to one contact sheet in the build folder. The log of
+// the runs is searched for resources the game could not find.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/XEvents.h"
+#include "tests/game/XPlayer.h"
+#include "tests/support/ScoreServerProcess.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowShot.h"
+
+using namespace gwtest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A point of a screen and the colour it must (or must not) have there.
+struct Probe {
+  int x, y;
+  Rgb rgb;
+  int tol;
+  bool bNot = false;
+};
+typedef std::vector<Probe> Probes;
+
+int Dist(const Rgb& a, const Rgb& b) { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]); }
+
+// The colours that mark each screen (the game's 1024 x 768 picture).
+const Rgb kButton = {244, 187, 85};
+const Rgb kCream = {255, 250, 236};
+const Probes kLogo = {{100, 100, {254, 235, 187}, 30}, {900, 700, {252, 236, 201}, 30}};
+const Probes kTitle = {{195, 700, {247, 208, 138}, 30}, {640, 700, {247, 208, 138}, 30}, {512, 40, {119, 190, 232}, 40}};
+// The title with its logo landed.
+const Probes kTitleLogo = {{560, 140, {255, 246, 220}, 25}, {700, 150, {255, 246, 220}, 25}, {420, 220, {242, 177, 61}, 30},
+                           {195, 700, {247, 208, 138}, 30}};
+const Probes kProfileList = {{320, 200, kCream, 20}, {397, 551, kButton, 45}, {620, 551, kButton, 45}};
+const Probes kNameBox = {{320, 300, kCream, 20}, {700, 350, kCream, 20}, {320, 200, kCream, 20, true}};
+const Probes kGlobe = {{300, 20, {32, 66, 126}, 40}, {20, 740, {63, 146, 203}, 50}};
+const Probes kSign = {{230, 200, {109, 88, 71}, 30}, {450, 548, kButton, 45}};
+const Probes kBubble = {{490, 160, {255, 248, 227}, 20}, {850, 170, {255, 248, 227}, 20}};
+const Probes kMoneyMenu = {{75, 740, {145, 105, 28}, 40}, {330, 698, {242, 179, 65}, 40}};
+const Probes kConstructMenu = {{495, 690, {247, 209, 140}, 30}, {565, 700, {79, 60, 43}, 30}};
+const Probes kHouseMenu = {{370, 690, {247, 209, 140}, 30}, {480, 690, {164, 162, 159}, 30}};
+const Probes kConstructing = {{540, 714, {127, 197, 94}, 40}, {600, 700, {81, 60, 44}, 30}};
+const Probes kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
+const Probes kModeBox = {{320, 300, kCream, 20}, {392, 411, kButton, 45}};
+const Probes kModeBoxOne = {{320, 300, kCream, 20}, {470, 400, {247, 210, 143}, 40}, {392, 411, kCream, 20}};
+const Probes kOptions = {{300, 400, {93, 71, 53}, 25}, {700, 400, {93, 71, 53}, 25}, {339, 277, {255, 248, 228}, 20},
+                         {400, 563, kButton, 45}};
+const Probes kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
+const Probes kHelp = {{230, 450, {255, 246, 220}, 20}, {620, 500, kButton, 45}};
+const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {450, 436, kButton, 45}, {450, 483, kButton, 45}};
+const Probes kQuitConfirm = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
+const Probes kScores = {{918, 440, {227, 154, 28}, 40}, {100, 480, {255, 246, 220}, 20}};
+const Probes kCasualSelect = {{280, 216, {113, 178, 88}, 30}, {280, 318, {83, 145, 59}, 30}};
+const Probes kPlay = {{845, 650, kButton, 45}, {200, 700, {93, 71, 52}, 25}, {300, 15, {76, 55, 38}, 25}};
+const Probes kCasualMap = {{60, 15, {214, 186, 162}, 30}, {600, 20, {80, 59, 41}, 30}};
+
+// Log lines that name a picture, sound, file or text the game looked for
+// and did not find.
+const char* const kMissingMarks[] = {"not found for",    "is missing",        "are missing",
+                                     "cannot be made",   "could not be made", "could not be set up",
+                                     "no box picture",   "cannot be read",    "no window title",
+                                     "does not match its arguments"};
+
+// Drawn: many colours and some contrast; empty when so, else why not.
+std::string NotDrawn(const WindowShot& s) {
+  if (s.w < 1024 || s.h < 768) return "no picture of the window";
+  std::set<int> colours;
+  double sum = 0, sum2 = 0;
+  long n = 0, dark = 0;
+  for (int y = 0; y < s.h; y += 3)
+    for (int x = 0; x < s.w; x += 3) {
+      const Rgb p = s.At(x, y);
+      colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+      const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      sum += l;
+      sum2 += l * l;
+      n++;
+      if (p[0] + p[1] + p[2] < 24) dark++;
+    }
+  const double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+  std::ostringstream why;
+  if (dark * 2 > n) why << "mostly black (" << dark * 100 / n << "%) ";
+  if (colours.size() < 40) why << "only " << colours.size() << " colours ";
+  if (sd < 10) why << "flat (brightness spread " << sd << ") ";
+  return why.str();
+}
+
+std::string Mismatch(const WindowShot& s, const Probes& probes) {
+  std::ostringstream why;
+  for (const Probe& p : probes) {
+    const Rgb c = s.At(p.x, p.y);
+    const bool bNear = Dist(c, p.rgb) <= p.tol;
+    if (bNear == p.bNot)
+      why << "(" << p.x << "," << p.y << ") is " << c[0] << "," << c[1] << "," << c[2] << (p.bNot ? " not" : "")
+          << " wanted near " << p.rgb[0] << "," << p.rgb[1] << "," << p.rgb[2] << "; ";
+  }
+  return why.str();
+}
+
+// Pixels of the rectangle (right and bottom outside) that differ clearly
+// between two shots.
+int Changed(const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
+  int n = 0;
+  for (int y = t; y < bottom; y++)
+    for (int x = l; x < r; x++)
+      if (Dist(a.At(x, y), b.At(x, y)) > 40) n++;
+  return n;
+}
+
+// The tutorial's arrows that point down at the lots the mayor means: the
+// centres of the patches of the arrows' orange on the town.
+std::vector<std::array<int, 2>> TutorialArrows(const WindowShot& s) {
+  const Rgb kArrow = {242, 177, 61};
+  const int kCell = 32, kCols = 1024 / kCell, kRows = 768 / kCell;
+  std::vector<int> count(kCols * kRows, 0);
+  // Solid orange (a 5 x 5 patch): the arrows, not the thin ring around a
+  // selected lot or the lots' little flags.
+  auto solid = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; dy++)
+      for (int dx = -2; dx <= 2; dx++)
+        if (Dist(s.At(x + dx, y + dy), kArrow) >= 24) return false;
+    return true;
+  };
+  for (int y = 90; y < 600; y++)
+    for (int x = 0; x < 880; x++)
+      if (solid(x, y)) count[(y / kCell) * kCols + x / kCell]++;
+  std::vector<std::array<int, 2>> found;
+  for (;;) {
+    const int best = int(std::max_element(count.begin(), count.end()) - count.begin());
+    if (count[best] < 14) break;
+    const int cx = (best % kCols) * kCell + kCell / 2, cy = (best / kCols) * kCell + kCell / 2;
+    found.push_back({cx, cy});
+    for (int r = 0; r < kRows; r++)
+      for (int c = 0; c < kCols; c++)
+        if (std::abs(c * kCell - cx) < 64 && std::abs(r * kCell - cy) < 64) count[r * kCols + c] = 0;
+  }
+  return found;
+}
+
+// The player's profile prepared before the first start: a second player
+// who has passed the first seven levels, so that the casual maps are open
+// and level 8, where letters come in the mail, can be chosen on the globe
+// (playing seven levels through would take the tour an hour). Only the
+// preferences file the game reads at start is written; nothing is set from
+// inside the game.
+std::string PreparedPreferences() {
+  std::string status = "0" + std::string(7, '3') + "1" + std::string(36, '0');
+  return "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:NumUsers=1\nMisc:DefaultUserGuid=TOUR-MIA\n"
+         "User0:Name=Mia\nUser0:Guid=TOUR-MIA\nUser0:ScoreName=Mia\nUser0:AllLevelStatus=" +
+         status + "\n";
+}
+
+class Tour {
+ public:
+  Tour() : m_pDisplay(XOpenDisplay(nullptr)), m_Input(m_pDisplay) { m_Start = Clock::now(); }
+  ~Tour() {
+    End();
+    if (m_pDisplay) XCloseDisplay(m_pDisplay);
+  }
+  bool Ready(std::string& why) {
+    if (!m_pDisplay) why = "no display";
+    else if (!m_Input.IsReady()) why = "the X server's input extension (libXtst) is missing";
+    else if (!m_Server.Start(GW_SCORESERVER_BINARY, m_Data.File("scores.db"))) why = "the score server did not start";
+    else {
+      const std::string dir = m_Config.Path() + "/GABLEWOOD2";
+      if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", PreparedPreferences()))
+        why = "the preferences could not be written";
+    }
+    mkdir(GW_TOUR_DIR, 0755);
+    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+    return why.empty();
+  }
+  const std::string& Failure() const { return m_sFailure; }
+  int Seconds() const { return (int)std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_Start).count(); }
+
+  // Starts the program and waits for its window.
+  bool Start() {
+    m_nLogStart = Log().size();
+    m_pid = fork();
+    if (m_pid < 0) return Fail("the game could not be started");
+    if (m_pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
+      setenv("XDG_DATA_HOME", m_Data.Path().c_str(), 1);
+      setenv("GABLEWOOD2_SERVER_ADDRESS", m_Server.Address().c_str(), 1);
+      unsetenv("GABLEWOOD2_RESOURCES");
+      execl(GW_GAME_PROGRAM, GW_GAME_PROGRAM, (char*)nullptr);
+      _exit(127);
+    }
+    XEvents x;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!(m_Window = x.FindOfProcess(m_pid)) && Clock::now() < until) XPlayer::Pause(20);
+    return m_Window ? true : Fail("the game's window never appeared");
+  }
+  // Waits for the program to end by itself; true when it ended well.
+  bool WaitForEnd(int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    while (Clock::now() < until) {
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_Window = 0;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+        return Fail("the game ended with status " + std::to_string(status));
+      }
+      XPlayer::Pause(50);
+    }
+    return Fail("the game did not end within " + std::to_string(ms) + " ms");
+  }
+  void End() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+      m_pid = -1;
+    }
+  }
+
+  std::string Log() const {
+    std::string text;
+    ReadFile(m_Data.Path() + "/GABLEWOOD2/GABLEWOOD2.log", text);
+    return text;
+  }
+  // The log of the current run.
+  std::string RunLog() const {
+    const std::string text = Log();
+    return text.size() > m_nLogStart ? text.substr(m_nLogStart) : std::string();
+  }
+  bool WaitForLog(const std::string& line, int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+      if (RunLog().find(line) != std::string::npos) return true;
+      XPlayer::Pause(100);
+    }
+    return Fail("the log never said \"" + line + "\"");
+  }
+
+  WindowShot Shot() { return CaptureXWindow(m_pDisplay, m_Window); }
+
+  // Waits until the window shows the screen (drawn, with its marks).
+  bool Reach(const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    WindowShot shot;
+    std::string why;
+    do {
+      shot = Shot();
+      why = NotDrawn(shot);
+      if (why.empty()) why = Mismatch(shot, probes);
+      if (why.empty()) {
+        if (pShot) *pShot = shot;
+        return true;
+      }
+      XPlayer::Pause(120);
+    } while (Clock::now() < until);
+    shot.Save(std::string(GW_TOUR_DIR) + "/unreached.ppm");
+    return Fail("the tour could not reach " + name + " (" + why + "); the window's last picture is " + GW_TOUR_DIR +
+                "/unreached.ppm");
+  }
+  // Clicks there (again every second while nothing happens) until the
+  // screen shows.
+  bool ClickUntil(int x, int y, const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+      Click(x, y);
+      if (Reach(name, probes, 1000, pShot)) {
+        m_sFailure.clear();
+        return true;
+      }
+    }
+    return Reach(name, probes, 0, pShot);
+  }
+  // Clicks the lot under the tutorial's arrow (the level's layout decides
+  // where the player's lots are) until the screen shows.
+  bool ClickArrowedLotUntil(const std::string& name, const Probes& probes, int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+      const auto arrows = TutorialArrows(Shot());
+      if (!arrows.empty()) {
+        m_Arrows = arrows;
+        Click(arrows[0][0], arrows[0][1] + 55);
+        if (Reach(name, probes, 1000)) {
+          m_sFailure.clear();
+          return true;
+        }
+      } else {
+        XPlayer::Pause(300);
+      }
+    }
+    return Reach(name, probes, 0);
+  }
+  // Clicks until the screen shows, lets it settle, and keeps it.
+  bool Open(int x, int y, const std::string& name, const Probes& probes, int ms, int settleMs) {
+    if (!ClickUntil(x, y, name, probes, ms)) return false;
+    XPlayer::Pause(settleMs);
+    return Keep(name, probes);
+  }
+  // Reaches the screen, waits a moment for it to settle, and keeps it.
+  bool Visit(const std::string& name, const Probes& probes, int ms, int settleMs = 400) {
+    if (!Reach(name, probes, ms)) return false;
+    XPlayer::Pause(settleMs);
+    return Keep(name, probes);
+  }
+  // Keeps the window's picture as the screen's (checked again: the screen
+  // must still be there).
+  bool Keep(const std::string& name, const Probes& probes) {
+    WindowShot shot;
+    if (!Reach(name, probes, 3000, &shot)) return false;
+    return Keep(name, shot);
+  }
+  bool Keep(const std::string& name, const WindowShot& shot) {
+    char file[64];
+    snprintf(file, sizeof file, "%02d.ppm", (int)m_Stops.size() + 1);
+    shot.Save(std::string(GW_TOUR_DIR) + "/" + file);
+    m_Stops.push_back({name, file});
+    printf("[tour %3d s] %s\n", Seconds(), name.c_str());
+    fflush(stdout);
+    return true;
+  }
+
+  void Click(int x, int y) { m_Input.Click(m_Window, x, y); }
+  void Key(KeySym sym, bool bControl = false) { m_Input.Key(m_Window, sym, bControl); }
+  void Type(const std::string& text) { m_Input.Type(m_Window, text); }
+
+  // One picture of the screens, each with its name under it.
+  bool WriteContactSheet(const std::string& path) {
+    std::vector<std::string> args = {"montage", "-font", "DejaVu-Sans", "-pointsize", "13", "-background", "#30261c",
+                                     "-fill", "#f4e6c8"};
+    for (const Stop& s : m_Stops) {
+      args.push_back("-label");
+      args.push_back(s.name);
+      args.push_back(std::string(GW_TOUR_DIR) + "/" + s.file);
+    }
+    for (const char* a : {"-tile", "5x", "-geometry", "256x192+6+6", "-title", "Gablewood 2: the screen tour"})
+      args.push_back(a);
+    args.push_back(path);
+    remove(path.c_str());
+    pid_t pid = fork();
+    if (pid < 0) return Fail("montage could not be started");
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(&a[0]);
+      argv.push_back(nullptr);
+      execvp("montage", argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    struct stat st {};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stat(path.c_str(), &st) != 0 || st.st_size == 0)
+      return Fail("the contact sheet was not written (montage, from imagemagick, status " + std::to_string(status) +
+                  ")");
+    return true;
+  }
+  size_t NumStops() const { return m_Stops.size(); }
+  // The arrows the tutorial showed when a lot was last clicked under one.
+  const std::vector<std::array<int, 2>>& Arrows() const { return m_Arrows; }
+
+  // Lines of all runs' logs that name something the game did not find.
+  std::vector<std::string> MissingResourceLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(Log());
+    std::string line;
+    while (std::getline(in, line))
+      for (const char* mark : kMissingMarks)
+        if (line.find(mark) != std::string::npos && std::find(lines.begin(), lines.end(), line) == lines.end())
+          lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  struct Stop {
+    std::string name, file;
+  };
+  bool Fail(const std::string& why) {
+    m_sFailure = why;
+    return false;
+  }
+
+  TempDir m_Config, m_Data;
+  CScoreServerProcess m_Server;
+  Display* m_pDisplay;
+  XPlayer m_Input;
+  pid_t m_pid = -1;
+  Window m_Window = 0;
+  size_t m_nLogStart = 0;
+  std::vector<Stop> m_Stops;
+  std::vector<std::array<int, 2>> m_Arrows;
+  std::string m_sFailure;
+  Clock::time_point m_Start;
+};
+
+#define STEP(x) ASSERT_TRUE(x) << tour.Failure()
+
+TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#endif
+#endif
+  Tour tour;
+  std::string why;
+  ASSERT_TRUE(tour.Ready(why)) << why;
+
+  // ---- The first run: a new player, level one and the boxes.
+  STEP(tour.Start());
+  // The loading screen: the valley with its green progress bar.
+  {
+    WindowShot shot;
+    bool bSeen = false;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!bSeen && Clock::now() < until && tour.RunLog().find("Setting starting state") == std::string::npos) {
+      shot = tour.Shot();
+      if (NotDrawn(shot).empty() && Mismatch(shot, kLogo).size())
+        for (int y = 0; y < shot.h && !bSeen; y += 2)
+          for (int x = 0; x < shot.w && !bSeen; x += 2) bSeen = Dist(shot.At(x, y), {15, 220, 0}) < 30;
+      if (!bSeen) XPlayer::Pause(50);
+    }
+    ASSERT_TRUE(bSeen) << "the tour could not reach the loading screen (drawn, with its green bar)";
+    tour.Keep("Loading", shot);
+  }
+  STEP(tour.Visit("Logo", kLogo, 30000, 800));
+  STEP(tour.WaitForLog("The title town is up", 30000));
+  // The title's logo drops in after its reveal.
+  STEP(tour.Visit("Title", kTitleLogo, 10000));
+
+  // A new profile: the list, New, the name typed, OK.
+  STEP(tour.Open(510, 697, "Profile list", kProfileList, 5000, 0));
+  STEP(tour.ClickUntil(397, 551, "the profile name box", kNameBox, 5000));
+  tour.Type("Rosa");
+  STEP(tour.Visit("Profile name typed", kNameBox, 2000));
+  STEP(tour.ClickUntil(509, 473, "the title after the new profile", kTitle, 5000));
+
+  // The globe of a new player, its first level's button, the intro sign.
+  XPlayer::Pause(600);
+  STEP(tour.Open(284, 708, "Globe", kGlobe, 8000, 1500));
+  STEP(tour.Open(82, 410, "Level 1: intro sign", kSign, 15000, 1200));
+
+  // The tutorial: the mayor's prompts, the rent, the first construction.
+  STEP(tour.Open(510, 548, "Tutorial prompt", kBubble, 10000, 800));
+  STEP(tour.Open(85, 625, "Money menu", kMoneyMenu, 30000, 0));
+  STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 30000));
+  STEP(tour.Visit("Construct menu", kConstructMenu, 2000, 1500));
+  STEP(tour.ClickUntil(514, 700, "the house menu of the construct menu", kHouseMenu, 20000));
+  STEP(tour.Visit("Construct: houses", kHouseMenu, 2000, 1000));
+  STEP(tour.ClickUntil(397, 700, "a construction under way", kConstructing, 20000));
+  STEP(tour.Visit("Construction", kConstructing, 2000, 1500));
+  // The skip button asks first; the player stays with the lesson.
+  STEP(tour.Open(90, 58, "Skip tutorial box", kQuitConfirm, 5000, 0));
+  STEP(tour.ClickUntil(579, 493, "the lesson after No", Probes{{300, 300, {117, 95, 75}, 30, true}}, 5000));
+  // The second house on the other lot the arrows showed, once the mayor
+  // lets the player build alone.
+  ASSERT_GE(tour.Arrows().size(), 2u) << "the tutorial showed fewer than two lots";
+  STEP(tour.ClickUntil(tour.Arrows()[1][0], tour.Arrows()[1][1] + 55, "the second lot's construct menu", kConstructMenu,
+                       60000));
+  STEP(tour.ClickUntil(514, 700, "the second lot's house menu", kHouseMenu, 10000));
+  STEP(tour.ClickUntil(397, 700, "the second construction", kConstructing, 10000));
+  // Both houses built: the pass sign.
+  STEP(tour.Reach("level 1's pass sign", kPassSign, 60000));
+  XPlayer::Pause(1500);
+  STEP(tour.Keep("Level 1: pass sign", kPassSign));
+  STEP(tour.Open(510, 548, "Level 2: intro sign", kSign, 15000, 0));
+
+  // The in-game menu and its help pages.
+  STEP(tour.ClickUntil(510, 548, "level 2's play", Probes{{230, 200, {109, 88, 71}, 30, true}}, 10000));
+  STEP(tour.Open(877, 650, "Game menu", kGameMenu, 10000, 0));
+  STEP(tour.Open(509, 453, "Help", kHelp, 5000, 0));
+  STEP(tour.ClickUntil(509, 500, "play after the help", Probes{{230, 450, {255, 246, 220}, 20, true}}, 5000));
+
+  // Ctrl+Q: the quit box; Yes saves the game and ends the program.
+  XPlayer::Pause(500);
+  tour.Key(XK_q, true);
+  STEP(tour.Visit("Quit box (Ctrl+Q)", kQuitConfirm, 5000));
+  tour.Click(439, 493);
+  STEP(tour.WaitForEnd(10000));
+
+  // ---- The second run: the saved game continued, the other player's
+  // casual map, scores, globe and mail.
+  STEP(tour.Start());
+  STEP(tour.WaitForLog("The title town is up", 40000));
+  STEP(tour.Reach("the title of the second run", kTitleLogo, 10000));
+  STEP(tour.Open(284, 708, "Mode box (career)", kModeBox, 8000, 0));
+  STEP(tour.Open(434, 411, "Saved game continued", kPlay, 15000, 1500));
+  {
+    const std::string log = tour.RunLog();
+    const size_t at = log.find("CPlayState::Init() - Enter");
+    ASSERT_NE(at, std::string::npos) << "no play after Continue";
+    EXPECT_EQ(log.find("SetSub_Reset", at), std::string::npos) << "Continue started a new level, not the saved one";
+  }
+  // Save & Quit, to the title.
+  STEP(tour.ClickUntil(877, 650, "the game menu of the continued game", kGameMenu, 10000));
+  STEP(tour.Open(509, 324, "Quit box (Save & Quit)", kQuitChoice, 5000, 0));
+  STEP(tour.ClickUntil(509, 436, "the title after Save & Quit", kTitleLogo, 15000));
+
+  // Options over the title.
+  STEP(tour.ClickUntil(437, 734, "the options box", kOptions, 5000));
+  STEP(tour.Visit("Options", kOptions, 2000));
+  tour.Click(579, 563);
+  STEP(tour.Reach("the title after the options", kTitle, 5000));
+
+  // The other player (prepared with seven levels passed).
+  STEP(tour.ClickUntil(510, 697, "the profile list of the second run", kProfileList, 5000));
+  tour.Click(508, 342);
+  XPlayer::Pause(500);
+  STEP(tour.ClickUntil(620, 551, "the title for the other player", kTitle, 5000));
+  XPlayer::Pause(800);
+
+  // Casual: the mode box, the high scores, the map select, a map.
+  STEP(tour.Open(727, 708, "Mode box (casual)", kModeBox, 8000, 0));
+  STEP(tour.Open(580, 411, "Scores", kScores, 15000, 1500));
+  STEP(tour.ClickUntil(509, 745, "the title after the scores", kTitleLogo, 10000));
+  STEP(tour.ClickUntil(727, 708, "the casual mode box again", kModeBox, 8000));
+  STEP(tour.Open(430, 411, "Casual select", kCasualSelect, 10000, 1500));
+  STEP(tour.Open(381, 290, "Casual map 1", kCasualMap, 15000, 2000));
+  STEP(tour.ClickUntil(877, 650, "the casual game's menu", kGameMenu, 10000));
+  STEP(tour.ClickUntil(509, 324, "the casual game's quit box", kQuitChoice, 5000));
+  STEP(tour.ClickUntil(509, 436, "the title after the casual game", kTitleLogo, 15000));
+
+  // The globe once more, in level select, and level 8 chosen on it.
+  STEP(tour.ClickUntil(284, 708, "the career's mode box of the other player", kModeBoxOne, 8000));
+  STEP(tour.Open(509, 411, "Globe (select level)", kGlobe, 10000, 2500));
+  STEP(tour.Open(608, 410, "Level 8: intro sign", kSign, 15000, 800));
+  STEP(tour.ClickUntil(510, 548, "level 8's play", kPlay, 10000));
+  {
+    // A letter arrives at one of the houses (its icon over the house, just
+    // after a rent collection); the player clicks the house that shows a
+    // new icon, which opens the letter when it is one (a repair or a sale
+    // opens the bar's menu instead).
+    const int xs[] = {110, 270, 430, 590, 750}, ys[] = {265, 415, 565};
+    XPlayer::Pause(1500);
+    WindowShot base = tour.Shot();
+    bool bLetter = false;
+    WindowShot letter;
+    const auto until = Clock::now() + std::chrono::seconds(100);
+    while (!bLetter && Clock::now() < until) {
+      XPlayer::Pause(500);
+      const WindowShot now = tour.Shot();
+      for (int y : ys)
+        for (int x : xs) {
+          if (bLetter || Changed(base, now, x - 22, y - 22, x + 22, y + 22) < 150) continue;
+          tour.Click(x, y);
+          XPlayer::Pause(1500);
+          letter = tour.Shot();
+          bLetter = Changed(now, letter, 100, 60, 924, 560) > 60000;
+        }
+      if (!bLetter) base = tour.Shot();
+    }
+    ASSERT_TRUE(bLetter) << "the tour could not reach a letter in the mail of level 8";
+    ASSERT_EQ(NotDrawn(letter), "") << "the letter";
+    STEP(tour.Keep("Mail letter", letter));
+    // Its OK (once it has faded in) takes the gift and closes it.
+    XPlayer::Pause(1500);
+    STEP(tour.ClickUntil(509, 379, "play after the letter",
+                         Probes{{700, 240, {255, 248, 229}, 20, true}, {300, 240, {255, 248, 229}, 20, true}}, 10000));
+  }
+  // Ctrl+Q: outside the town's own screens the game ends at once (saving
+  // the level); over the town it asks first.
+  tour.Key(XK_q, true);
+  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000)) tour.Click(439, 493);
+  STEP(tour.WaitForEnd(10000));
+
+  const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet.png";
+  STEP(tour.WriteContactSheet(sheet));
+  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
+
+  // What the game looked for and did not find (the content pack's fault).
+  const std::vector<std::string> missing = tour.MissingResourceLines();
+  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+}
+
+}  // namespace
