@@ -91,6 +91,7 @@ bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
   m_ddsd.dwWidth = DWORD(nWidth);
   m_ddsd.dwHeight = DWORD(nHeight);
   m_ddsd.lPitch = nWidth * 4;
+  m_Drawn.SetSize(nWidth, nHeight);
   return true;
 }
 
@@ -379,6 +380,10 @@ HRESULT DIRECTDRAWSURFACE3::Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD, HAN
 }
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
+  if (m_rcLock.left >= 0)
+    m_Drawn.Add(m_rcLock);
+  else
+    m_Drawn.SetAll();
   if (!m_pFrame || !OwnsGLNames()) {
     Touch();
     return DD_OK;
@@ -507,6 +512,7 @@ HRESULT DIRECTDRAWSURFACE3::ReleaseDC(DDPORT*) {
   }
   m_bPortOut = false;
   Touch();
+  m_Drawn.SetAll();
   return DD_OK;
 }
 
@@ -514,6 +520,7 @@ BOOL DIRECTDRAWSURFACE3::SetPBuffer() {
   if (!m_pFrame || !OwnsGLNames()) return FALSE;
   HostGL_GetBoundTarget(&m_nSavedFramebuffer, &m_nSavedWidth, &m_nSavedHeight);
   m_bSaved = true;
+  m_Drawn.SetAll();
   BindFrame();
   return TRUE;
 }

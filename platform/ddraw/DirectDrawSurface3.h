@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/ddraw/DDrawTypes.h"
+#include "platform/ddraw/DrawnArea.h"
 
 // The render target of a surface.
 struct DDRenderFrame {
@@ -84,6 +85,11 @@ class DIRECTDRAWSURFACE3 {
   bool HasRenderFrame() const { return m_pFrame != nullptr; }
   bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
   bool IsBackBuffer() const { return (m_dwCaps & DDSCAPS_BACKBUFFER) != 0; }
+  // Where the surface was drawn since its owner last reset the area (the
+  // page manager, to refill the work page only there). Every blit, fill and
+  // unlock adds its destination; pixels handed out whole (GetDC) and GL
+  // drawing by others (SetPBuffer) make it the whole surface.
+  CDrawnArea& GetDrawnArea() { return m_Drawn; }
   // Whole-buffer uploads of memory surfaces into their textures (plane
   // textures included), since start.
   static unsigned long GetUploadCount() { return s_nUploads; }
@@ -167,6 +173,7 @@ class DIRECTDRAWSURFACE3 {
   DWORD m_dwCaps;
   DDPORT m_port;
   bool m_bPortOut;
+  CDrawnArea m_Drawn;
 
   static unsigned long s_nUploads;
 };
