@@ -126,7 +126,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
 
   // The logo's script: most of its frames refill only what moved.
   long long nPartial = 0, nFrames = 0;
-  RunChecked(800, 40, [&] {
+  RunChecked(800, 90, [&] {
     if (nFrames++ > 0 && !pPages->GetLastRefill().IsAll()) nPartial++;
     return g_StateMgr.GetCurStateID() == GAMESTATE_LOGO;
   }, "logo");
@@ -135,7 +135,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
 
   // The title town animates for four seconds.
   int nTown = 0;
-  RunChecked(160, 16, [&] { return ++nTown <= 160; }, "title");
+  RunChecked(160, 40, [&] { return ++nTown <= 160; }, "title");
   const Shot title = gwtest::CaptureWindow(GameWindow());
   Keep(title, "refill_title");
   EXPECT_LT(pPages->GetLastRefill().GetPixelCount(), 1024LL * 768 / 2) << "the town's frame refills in part";
@@ -143,14 +143,14 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   // A box pushed over the title, then popped: the title is whole again.
   PostMessage(g_hWnd, WM_COMMAND, TITLECMD_OPTIONS, 0);
   int nBox = 0;
-  RunChecked(40, 4, [&] { return ++nBox <= 40; }, "options box");
+  RunChecked(40, 13, [&] { return ++nBox <= 40; }, "options box");
   ASSERT_EQ((DWORD)GAMESTATE_OPTIONS, g_StateMgr.GetCurStateID());
   const Shot box = gwtest::CaptureWindow(GameWindow());
   Keep(box, "refill_box");
   EXPECT_GT(gwtest::Changed(title, box, 0, 0, 1024, 768), 20000) << "the box shows";
   g_StateMgr.PopState();
   int nAfter = 0;
-  RunChecked(40, 4, [&] { return ++nAfter <= 40; }, "after the box");
+  RunChecked(40, 13, [&] { return ++nAfter <= 40; }, "after the box");
   ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   const Shot again = gwtest::CaptureWindow(GameWindow());
   Keep(again, "refill_title_again");
@@ -165,7 +165,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   RunChecked(60, 1, [&] { return g_StateMgr.GetCurStateID() != GAMESTATE_GLOBE; }, "transition");
   ASSERT_EQ((DWORD)GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
   int nGlobe = 0;
-  RunChecked(40, 1, [&] { return ++nGlobe <= 40; }, "globe");
+  RunChecked(40, 13, [&] { return ++nGlobe <= 40; }, "globe");
   const Shot globe = gwtest::CaptureWindow(GameWindow());
   Keep(globe, "refill_globe");
   EXPECT_GT(gwtest::Changed(again, globe, 0, 0, 1024, 768), 100000) << "the globe replaced the title";
