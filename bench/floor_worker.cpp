@@ -1,17 +1,47 @@
 // The floor: the least an SDL2 + OpenGL program does to show a 1024 x 768
-// window and present a frame every 25 ms (clear, swap). The game's start-up
-// and frames are measured against it. Speaks the workers' protocol
-// (BenchWorker.h).
+// picture in its window every 25 ms: the picture, uploaded once as a
+// texture, drawn over the whole window, then presented. Every frame of the
+// game shows its whole work page this way, so the floor draws one full
+// screen a frame. The game's start-up and frames are measured against it.
+// Speaks the workers' protocol (BenchWorker.h).
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/BenchWorker.h"
 
 namespace {
 
 SDL_Window* s_pWindow = nullptr;
+GLuint s_nTexture = 0;
+
+// A picture of sky and hills, made here, in a texture.
+void MakePicture() {
+  std::vector<unsigned char> px(size_t(1024) * 768 * 4);
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      unsigned char* p = &px[(size_t(y) * 1024 + x) * 4];
+      const bool bHill = y > 400 + (x % 256 < 128 ? x % 128 : 128 - x % 128) / 2;
+      p[0] = bHill ? 90 : (unsigned char)(120 + y / 8);
+      p[1] = bHill ? (unsigned char)(150 + y / 16) : (unsigned char)(170 + y / 12);
+      p[2] = bHill ? 60 : 235;
+      p[3] = 255;
+    }
+  glGenTextures(1, &s_nTexture);
+  glBindTexture(GL_TEXTURE_2D, s_nTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glViewport(0, 0, 1024, 768);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 1024, 768, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+}
 int s_nFrame = 0;
 double s_dNextFrame = 0;
 
@@ -27,9 +57,19 @@ void Frame() {
     SDL_Delay(nWait ? nWait : 1);
   }
   s_dNextFrame = gwbench::MonotonicMs() + gwbench::kTickMs;
-  const float f = float(s_nFrame++ % 40) / 40.0f;
-  glClearColor(0.2f, 0.4f + 0.2f * f, 0.6f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The light changes a little from frame to frame.
+  const float f = 0.9f + 0.1f * float(s_nFrame++ % 40) / 40.0f;
+  glColor4f(f, f, f, 1.0f);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2i(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2i(1024, 0);
+  glTexCoord2f(1, 1);
+  glVertex2i(1024, 768);
+  glTexCoord2f(0, 1);
+  glVertex2i(0, 768);
+  glEnd();
   SDL_GL_SwapWindow(s_pWindow);
 }
 
@@ -49,6 +89,7 @@ int main(int, char**) {
     return 1;
   }
   SDL_GL_SetSwapInterval(0);
+  MakePicture();
   Frame();
   glFinish();
   gwbench::Reply("ready");
@@ -65,6 +106,7 @@ int main(int, char**) {
       gwbench::Reply("error unknown command " + sCommand);
     }
   }
+  glDeleteTextures(1, &s_nTexture);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(s_pWindow);
   SDL_Quit();

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "bench/BenchWorker.h"
+#include "engine/core/PageMgr.h"
+#include "engine/core/Trov.h"
 #include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -22,6 +24,7 @@
 #include "game/hints/Effects.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
 #include "game/hints/Spotlights.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/BarMenuBuilding.h"
@@ -47,6 +50,7 @@
 #include "lib/framework/ZepGameApp.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/Profile.h"
+#include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 
 namespace {
@@ -86,9 +90,11 @@ void TraceSink(const char* sLine) {
 }
 
 int s_nFrames = 0;
+long long s_nRefilled = 0;  // pixels the frames refilled from the back page
 void Tick(void*) {
   g_GameApp.OnUpdate();
   s_nFrames++;
+  if (CPageMgr* pPages = g_Trov.GetPageMgr()) s_nRefilled += pPages->GetLastRefill().GetPixelCount();
 }
 
 // Runs the game's loop until n more frames have run.
@@ -114,6 +120,11 @@ std::string StartBusyLevel() {
     }
   }
   if (!nLevel) return "error no level with 24 plots";
+  // The level's sign is read and sent away with its button, as a player does.
+  for (int k = 0; k < 10 && g_SignMgr.IsSignActive(); k++) {
+    PostMessage(g_hWnd, WM_COMMAND, SIGNCMD_INTRO_CONTINUE, 0);
+    RunFrames(20);
+  }
   int nModel = 1, nBuilt = 0;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     for (int k = 0; k < 64 && !CHouse::IsValidModel(nModel); k++) nModel = nModel % 40 + 1;
@@ -138,8 +149,8 @@ std::string StartBusyLevel() {
   // The workers' trucks set off and the town settles into its frames.
   RunFrames(80);
   char s[160];
-  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d", nLevel, g_MapMgr.GetNumPlots(),
-                nBuilt, nJobs, int(g_StateMgr.GetCurStateID()));
+  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d sign=%d", nLevel,
+                g_MapMgr.GetNumPlots(), nBuilt, nJobs, int(g_StateMgr.GetCurStateID()), g_SignMgr.IsSignActive() ? 1 : 0);
   return s;
 }
 
@@ -172,10 +183,23 @@ int main(int, char**) {
   while (gwbench::ReadCommand(&sCommand, &nCount)) {
     if (sCommand == "frames") {
       const double dStart = gwbench::ProcessCpuMs();
+      s_nRefilled = 0;
       RunFrames(nCount);
-      gwbench::Reply(gwbench::FramesReply(gwbench::ProcessCpuMs() - dStart, nCount));
+      gwbench::Reply(gwbench::FramesReply(gwbench::ProcessCpuMs() - dStart, nCount) +
+                     " refill_px=" + std::to_string(nCount > 0 ? s_nRefilled / nCount : 0));
     } else if (sCommand == "play") {
       gwbench::Reply(StartBusyLevel());
+    } else if (sCommand == "refill") {
+      // What the last frame refilled, for a look at what the frames draw.
+      std::string sRects = "refill";
+      const CDrawnArea& area = g_Trov.GetPageMgr()->GetLastRefill();
+      if (area.IsAll()) sRects += " all";
+      for (int i = 0; i < area.GetCount(); i++) {
+        const RECT& rc = area.GetRect(i);
+        sRects += " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) +
+                  "," + std::to_string(rc.bottom);
+      }
+      gwbench::Reply(sRects);
     } else if (sCommand == "quit") {
       break;
     } else {

@@ -10,10 +10,6 @@ RECT Join(const RECT& a, const RECT& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-bool Overlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
 void CDrawnArea::SetSize(int nWidth, int nHeight) {
@@ -43,13 +39,17 @@ void CDrawnArea::Add(const CDrawnArea& other) {
 }
 
 void CDrawnArea::Append(const RECT& rcNew) {
-  // Joining may make a rectangle that overlaps others: repeat until none.
+  // A rectangle joins another when the join covers no more than the two
+  // apart would (overlapping ones, or ones that nearly fill their join);
+  // the join may then join a third. Far apart ones stay apart, so sprites
+  // spread over the screen do not become one large box.
   RECT rc = rcNew;
   for (bool bJoined = true; bJoined;) {
     bJoined = false;
     for (int i = 0; i < m_nCount; i++) {
-      if (!Overlap(rc, m_aRects[i])) continue;
-      rc = Join(rc, m_aRects[i]);
+      const RECT rcJoin = Join(rc, m_aRects[i]);
+      if (Area(rcJoin) > Area(rc) + Area(m_aRects[i])) continue;
+      rc = rcJoin;
       m_aRects[i] = m_aRects[--m_nCount];
       bJoined = true;
       break;
@@ -61,15 +61,15 @@ void CDrawnArea::Append(const RECT& rcNew) {
   }
   // Full: join the new one with the rectangle whose join grows least.
   int nBest = 0;
-  long long nBestGrowth = -1;
+  long long nBestGrowth = 0;
   for (int i = 0; i < m_nCount; i++) {
-    long long nGrowth = Area(Join(rc, m_aRects[i])) - Area(m_aRects[i]) - Area(rc);
-    if (nBestGrowth < 0 || nGrowth < nBestGrowth) {
+    const long long nGrowth = Area(Join(rc, m_aRects[i])) - Area(m_aRects[i]) - Area(rc);
+    if (i == 0 || nGrowth < nBestGrowth) {
       nBestGrowth = nGrowth;
       nBest = i;
     }
   }
-  RECT rcJoined = Join(rc, m_aRects[nBest]);
+  const RECT rcJoined = Join(rc, m_aRects[nBest]);
   m_aRects[nBest] = m_aRects[--m_nCount];
   Append(rcJoined);
 }

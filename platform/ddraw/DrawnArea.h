@@ -1,15 +1,17 @@
 // Where a surface was drawn since the area was last reset: a few
 // rectangles inside the surface, or the whole surface when that is not
 // known (a new surface, pixels handed out whole, GL drawing by others).
-// Rectangles that overlap are joined, so no pixel is counted twice; when
-// there are too many, the two whose join grows least are joined.
+// A rectangle joins another when their join is no larger than the two
+// apart; when there are too many, the new one joins the one whose join grows
+// least. Kept rectangles may overlap a little (what they cover is copied
+// twice there, which costs less than a join that covers more).
 #pragma once
 
 #include "platform/Geometry.h"
 
 class CDrawnArea {
  public:
-  enum { MAX_RECTS = 16 };
+  enum { MAX_RECTS = 64 };
 
   CDrawnArea() : m_nWidth(0), m_nHeight(0), m_nCount(0), m_bAll(true) {}
 
@@ -35,7 +37,7 @@ class CDrawnArea {
   bool IsEmpty() const { return !m_bAll && m_nCount == 0; }
   int GetCount() const { return m_nCount; }
   const RECT& GetRect(int i) const { return m_aRects[i]; }
-  // Pixels covered (the whole surface when all of it).
+  // The sum of the rectangles' pixels (the whole surface when all of it).
   long long GetPixelCount() const;
 
  private:

@@ -1,5 +1,5 @@
-// The drawn area of a surface: clipping, joining what overlaps, staying
-// within its rectangle count, and the whole surface when unknown.
+// The drawn area of a surface: clipping, joining what is cheaper joined,
+// staying within its rectangle count, and the whole surface when unknown.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,10 +37,13 @@ TEST(DrawnArea, RectanglesAreClippedJoinedWhenTheyOverlapAndKeptApartOtherwise) 
     bool bAll;
   } cases[] = {
       {"apart", {{0, 0, 10, 10}, {20, 20, 30, 30}}, 2, 200, false},
-      {"touching edges stay apart", {{0, 0, 10, 10}, {10, 0, 20, 10}}, 2, 200, false},
-      {"overlap joins", {{0, 0, 10, 10}, {5, 5, 15, 15}}, 1, 225, false},
+      {"side by side join", {{0, 0, 10, 10}, {10, 0, 20, 10}}, 1, 200, false},
+      {"a large overlap joins", {{0, 0, 10, 10}, {2, 2, 12, 12}}, 1, 144, false},
+      {"a corner overlap that would grow the join stays apart", {{0, 0, 10, 10}, {8, 8, 18, 18}}, 2, 200, false},
+      {"rows of one band join", {{0, 0, 100, 10}, {0, 10, 100, 20}}, 1, 2000, false},
       {"contained", {{0, 0, 100, 100}, {10, 10, 20, 20}}, 1, 10000, false},
-      {"a join that reaches a third joins it too", {{0, 0, 10, 10}, {30, 0, 40, 10}, {5, 0, 35, 5}}, 1, 400, false},
+      {"a join that reaches a third joins it too", {{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 20, 10, 30}}, 1, 300, false},
+      {"sprites far apart stay apart", {{0, 0, 20, 20}, {900, 700, 920, 720}}, 2, 800, false},
       {"clipped to the surface", {{-50, -50, 10, 10}, {1020, 760, 2000, 2000}}, 2, 100 + 32, false},
       {"empty and inverted are nothing", {{5, 5, 5, 50}, {30, 30, 20, 40}, {2000, 0, 3000, 10}}, 0, 0, false},
       {"the whole page", {{-1, -1, 1025, 769}}, 0, 1024 * 768, true},
@@ -57,8 +60,8 @@ TEST(DrawnArea, RectanglesAreClippedJoinedWhenTheyOverlapAndKeptApartOtherwise) 
 TEST(DrawnArea, ManySmallRectanglesStayWithinTheCountAndCoverAllThatWasDrawn) {
   CDrawnArea a = Fresh();
   std::vector<RECT> added;
-  for (int i = 0; i < 60; i++) {
-    RECT rc = {LONG((i * 97) % 1000), LONG((i * 53) % 740), 0, 0};
+  for (int i = 0; i < 200; i++) {
+    RECT rc = {LONG((i * 97) % 1000), LONG((i * 53) % 740), 0, 0};  // spread over the page
     rc.right = rc.left + 12;
     rc.bottom = rc.top + 9;
     a.Add(rc);
@@ -66,12 +69,7 @@ TEST(DrawnArea, ManySmallRectanglesStayWithinTheCountAndCoverAllThatWasDrawn) {
   }
   ASSERT_FALSE(a.IsAll());
   EXPECT_LE(a.GetCount(), int(CDrawnArea::MAX_RECTS));
-  // No two kept rectangles overlap, and every drawn pixel lies in one.
-  for (int i = 0; i < a.GetCount(); i++)
-    for (int j = i + 1; j < a.GetCount(); j++) {
-      const RECT &p = a.GetRect(i), &q = a.GetRect(j);
-      EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom) << i << " " << j;
-    }
+  // Every drawn pixel lies in a kept rectangle.
   for (const RECT& rc : added) {
     bool bInside = false;
     for (int i = 0; i < a.GetCount(); i++) {
