@@ -1,5 +1,11 @@
 #include "engine/rezmgr/RezFile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -165,6 +171,59 @@ DWORD CRezFileMemory::Read(DWORD nPos, DWORD nOffset, DWORD nLength, void* pBuff
   if (nAt > m_nLength || nLength > m_nLength - nAt) return 0;
   memcpy(pBuffer, m_pData + nAt, nLength);
   return nLength;
+}
+
+// ---------------------------------------------------------------------------
+// CRezFileMapped
+
+CRezFileMapped::CRezFileMapped(CRezMgr* pRezMgr) : CRezFileMemory(pRezMgr), m_pMap(nullptr), m_nMapLength(0) {}
+
+CRezFileMapped::~CRezFileMapped() { CRezFileMapped::Close(); }
+
+BOOL CRezFileMapped::Open(const char* sPath, BOOL bReadOnly, BOOL bCreate) {
+  if (!sPath || !bReadOnly || bCreate) return 0;
+  Close();
+  int nFd;
+  while ((nFd = open(sPath, O_RDONLY | O_CLOEXEC)) < 0) {
+    if (!AskRetry()) return 0;
+  }
+  struct stat st;
+  void* pMap = MAP_FAILED;
+  if (fstat(nFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) <= 0xFFFFFFFFull)
+    pMap = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, nFd, 0);
+  // The mapping keeps the file; the descriptor is not needed.
+  close(nFd);
+  if (pMap == MAP_FAILED) return 0;
+  m_pMap = pMap;
+  m_nMapLength = size_t(st.st_size);
+  m_pData = static_cast<const BYTE*>(pMap);
+  m_nLength = DWORD(st.st_size);
+  m_bOwned = 0;
+  return 1;
+}
+
+BOOL CRezFileMapped::Close() {
+  if (m_pMap) munmap(m_pMap, m_nMapLength);
+  m_pMap = nullptr;
+  m_nMapLength = 0;
+  return CRezFileMemory::Close();
+}
+
+void CRezFileMapped::Release(DWORD nPos, DWORD nLength) {
+  if (!m_pMap || nLength == 0 || nPos >= m_nMapLength) return;
+  static const uint64_t s_nPage = uint64_t(sysconf(_SC_PAGESIZE));
+  if (s_nPage == 0) return;
+  const uint64_t nEnd = std::min<uint64_t>(uint64_t(nPos) + nLength, m_nMapLength);
+  // From the page the range starts in (items are mostly read in archive
+  // order: the one before is done with it) up to the page it ends in, which
+  // the next item is likely to need.
+  const uint64_t nFirst = uint64_t(nPos) / s_nPage * s_nPage;
+  const uint64_t nLast = nEnd / s_nPage * s_nPage;
+  if (nLast <= nFirst) return;
+  // The pages of a read-only file mapping are never dirty: dropping them
+  // loses nothing, a later read faults them back in from the file, so a
+  // page another item still reads may go too.
+  madvise(static_cast<BYTE*>(m_pMap) + nFirst, size_t(nLast - nFirst), MADV_DONTNEED);
 }
 
 // ---------------------------------------------------------------------------
