@@ -176,7 +176,9 @@ DWORD CRezFileMemory::Read(DWORD nPos, DWORD nOffset, DWORD nLength, void* pBuff
 // ---------------------------------------------------------------------------
 // CRezFileMapped
 
-CRezFileMapped::CRezFileMapped(CRezMgr* pRezMgr) : CRezFileMemory(pRezMgr), m_pMap(nullptr), m_nMapLength(0) {}
+CRezFileMapped::CRezFileMapped(CRezMgr* pRezMgr)
+    : CRezFileMemory(pRezMgr), m_pMap(nullptr), m_nMapLength(0), m_nReleasedFrom(0), m_nReleasedTo(0),
+      m_nReleasedBytes(0) {}
 
 CRezFileMapped::~CRezFileMapped() { CRezFileMapped::Close(); }
 
@@ -206,24 +208,37 @@ BOOL CRezFileMapped::Close() {
   if (m_pMap) munmap(m_pMap, m_nMapLength);
   m_pMap = nullptr;
   m_nMapLength = 0;
+  m_nReleasedBytes = 0;
   return CRezFileMemory::Close();
 }
 
 void CRezFileMapped::Release(DWORD nPos, DWORD nLength) {
   if (!m_pMap || nLength == 0 || nPos >= m_nMapLength) return;
-  static const uint64_t s_nPage = uint64_t(sysconf(_SC_PAGESIZE));
-  if (s_nPage == 0) return;
   const uint64_t nEnd = std::min<uint64_t>(uint64_t(nPos) + nLength, m_nMapLength);
-  // From the page the range starts in (items are mostly read in archive
-  // order: the one before is done with it) up to the page it ends in, which
-  // the next item is likely to need.
-  const uint64_t nFirst = uint64_t(nPos) / s_nPage * s_nPage;
-  const uint64_t nLast = nEnd / s_nPage * s_nPage;
-  if (nLast <= nFirst) return;
+  // Released ranges are gathered and handed back together, a few megabytes
+  // at a time: one call per item would cost a call and a flush of the
+  // address translations each, and break the kernel's large pages of the
+  // file apart piece by piece.
+  if (m_nReleasedBytes == 0) {
+    m_nReleasedFrom = nPos;
+    m_nReleasedTo = nEnd;
+  } else {
+    m_nReleasedFrom = std::min<uint64_t>(m_nReleasedFrom, nPos);
+    m_nReleasedTo = std::max(m_nReleasedTo, nEnd);
+  }
+  m_nReleasedBytes += nEnd - nPos;
+  if (m_nReleasedBytes >= kReleaseBatch) ReleaseGathered();
+}
+
+void CRezFileMapped::ReleaseGathered() {
+  static const uint64_t s_nPage = uint64_t(sysconf(_SC_PAGESIZE));
+  const uint64_t nFirst = m_nReleasedFrom / s_nPage * s_nPage;
+  const uint64_t nLast = std::min<uint64_t>((m_nReleasedTo + s_nPage - 1) / s_nPage * s_nPage, m_nMapLength);
+  m_nReleasedBytes = 0;
   // The pages of a read-only file mapping are never dirty: dropping them
-  // loses nothing, a later read faults them back in from the file, so a
-  // page another item still reads may go too.
-  madvise(static_cast<BYTE*>(m_pMap) + nFirst, size_t(nLast - nFirst), MADV_DONTNEED);
+  // loses nothing, a later read faults them back in from the file. So the
+  // whole span goes, pages of items still being read among them.
+  if (nLast > nFirst) madvise(static_cast<BYTE*>(m_pMap) + nFirst, size_t(nLast - nFirst), MADV_DONTNEED);
 }
 
 // ---------------------------------------------------------------------------

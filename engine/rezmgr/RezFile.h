@@ -38,8 +38,8 @@ class CBaseRezFile : public CVirtBaseListItem {
   // items then read in place; null for files read piece by piece.
   virtual const BYTE* GetMemory() const { return nullptr; }
   // The bytes of [nPos, nPos + nLength) are not needed again soon. A mapped
-  // archive lets the kernel take back the pages of the range; they stay
-  // valid and are read in again when touched.
+  // archive lets the kernel take back the pages of such ranges, a few
+  // megabytes at a time; they stay valid and are read in again when touched.
   virtual void Release(DWORD, DWORD) {}
 
   CBaseRezFile* Next() const { return static_cast<CBaseRezFile*>(CVirtBaseListItem::Next()); }
@@ -125,9 +125,19 @@ class CRezFileMapped : public CRezFileMemory {
   BOOL Close() override;
   void Release(DWORD nPos, DWORD nLength) override;
 
+  // Released bytes gathered before their pages are handed back.
+  static const uint64_t kReleaseBatch = uint64_t(4) << 20;
+
  private:
+  void ReleaseGathered();
+
   void* m_pMap;
   size_t m_nMapLength;
+  // The span of the ranges released since the pages were last handed back,
+  // and their bytes.
+  uint64_t m_nReleasedFrom;
+  uint64_t m_nReleasedTo;
+  uint64_t m_nReleasedBytes;
 };
 
 class CRezFileSingleFile;

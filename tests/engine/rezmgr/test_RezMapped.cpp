@@ -57,7 +57,8 @@ bool WriteBytes(const std::string& sPath, const std::vector<BYTE>& bytes) {
 TEST(RezMapped, ItemsAreReadInPlaceAndStayValidWhileTheArchiveIsOpen) {
   gwtest::ScopedGameFolders folders;
   const std::string sMain = folders.Resources() + "/MAIN.REZ";
-  const std::string sBig = PageSpan(5 * 4096 + 123);
+  // Big enough that unloading it hands its pages back at once.
+  const std::string sBig = PageSpan(CRezFileMapped::kReleaseBatch + 5 * 4096 + 123);
   CRezWriter w;
   w.AddItem("GAME/IMAGES", "BIG", T("PNG"), sBig);
   w.AddItem("GAME/IMAGES", "SMALL", T("PNG"), "small picture");
