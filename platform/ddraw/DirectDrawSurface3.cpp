@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/ddraw/DirectDraw2.h"
+#include "platform/ddraw/PixelArena.h"
 #include "platform/host/HostGL.h"
 
 #ifndef GL_TEXTURE_RECTANGLE
@@ -76,15 +77,13 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
   FreeGL();
   delete m_pFrame;
-  std::free(m_pPixels);
+  PixelArena_Free(m_pPixels, size_t(m_nWidth) * size_t(m_nHeight) * 4);
   delete[] m_pPlaneCopy;
 }
 
-bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
+bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight, bool bClear) {
   size_t nBytes = size_t(nWidth) * size_t(nHeight) * 4;
-  // Cleared by the allocator: a large block comes as fresh zero pages, so a
-  // surface that a loader fills at once is not cleared by hand first.
-  m_pPixels = static_cast<BYTE*>(std::calloc(nBytes, 1));
+  m_pPixels = PixelArena_Alloc(nBytes, bClear);
   if (!m_pPixels) return false;
   m_nWidth = nWidth;
   m_nHeight = nHeight;

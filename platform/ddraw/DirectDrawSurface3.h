@@ -103,7 +103,8 @@ class DIRECTDRAWSURFACE3 {
 
   // Allocates the buffer (cleared) of nWidth x nHeight; false when too big
   // or out of memory.
-  bool AllocPixels(int nWidth, int nHeight);
+  // bClear: the pixels start at 0; else they are what the memory held.
+  bool AllocPixels(int nWidth, int nHeight, bool bClear);
   // Builds the render target when the caps ask for one and GL is there.
   void MakeRenderFrame();
   void FreeGL();
