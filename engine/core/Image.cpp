@@ -138,7 +138,7 @@ BOOL CImage::Init(CRezItm* pItem, BOOL bUseKey) {
   if (!pItem) return 0;
   const int nType = CImageMgr::GetImageType(pItem->GetType());
   if (nType == 0) return 0;
-  BYTE* pData = pItem->Load();
+  const BYTE* pData = pItem->Load();
   if (!pData) return 0;
   const BOOL bResult = Init(pData, nType, pItem->GetSize(), bUseKey, NameWantsSysMem(pItem->GetName()));
   pItem->UnLoad();
@@ -222,7 +222,7 @@ BOOL CImage::Restore(CRezItm* pItem, BOOL bUseKey) {
   }
   if (!pItem) return 0;
   const int nType = CImageMgr::GetImageType(pItem->GetType());
-  BYTE* pData = pItem->Load();
+  const BYTE* pData = pItem->Load();
   if (!pData || pItem->GetSize() == 0) return 0;
   const BOOL bResult = m_pSurface->Load(GetDDrawMgr(), pData, nType, pItem->GetSize(),
                                           bUseKey ? CImageMgr::GetSourceColorKey() : DDMGR_NO_KEY);

@@ -269,7 +269,7 @@ BOOL CVirtPage::Load(CRezItm* pItem) {
   if (!pItem || !m_pSurface) return 0;
   const int nType = ImageTypeOfItem(pItem->GetType());
   if (nType == 0) return 0;
-  BYTE* pData = pItem->Load();
+  const BYTE* pData = pItem->Load();
   if (!pData) return 0;
   const BOOL bResult = m_pSurface->Load(GetDDrawMgr(), pData, nType, pItem->GetSize(), 0);
   pItem->UnLoad();

@@ -49,7 +49,33 @@ void CPageMgr::FullSwap() {
   if (!m_pViewPage) return;
   m_pViewPage->Update();
   // Without a back page (engine flag 1) the work page keeps what was drawn.
-  if (m_pWorkPage && m_pBackPage && m_pBackPage->IsValid()) m_pWorkPage->Copy(m_pBackPage);
+  if (m_pWorkPage && m_pBackPage && m_pBackPage->IsValid()) RefillWorkPage();
+}
+
+void CPageMgr::RefillWorkPage() {
+  CDirectSurf* pWork = m_pWorkPage->GetSurface();
+  CDirectSurf* pBack = m_pBackPage->GetSurface();
+  LPDIRECTDRAWSURFACE3 pWorkDev = pWork ? pWork->GetSurface() : nullptr;
+  LPDIRECTDRAWSURFACE3 pBackDev = pBack ? pBack->GetSurface() : nullptr;
+  const bool bTracked = pWorkDev && pBackDev && pWorkDev->GetWidth() == pBackDev->GetWidth() &&
+                        pWorkDev->GetHeight() == pBackDev->GetHeight();
+  m_LastRefill.SetSize(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight());
+  if (bTracked) {
+    m_LastRefill.Reset();
+    m_LastRefill.Add(pWorkDev->GetDrawnArea());
+    m_LastRefill.Add(pBackDev->GetDrawnArea());
+  }
+  if (m_LastRefill.IsAll()) {
+    m_pWorkPage->Copy(m_pBackPage);
+  } else {
+    for (int i = 0; i < m_LastRefill.GetCount(); i++) {
+      RECT rc = m_LastRefill.GetRect(i);
+      m_pWorkPage->CopyRect(m_pBackPage, &rc);
+    }
+  }
+  // The refill itself is no drawing: both pages now match where it copied.
+  if (pWorkDev) pWorkDev->GetDrawnArea().Reset();
+  if (pBackDev) pBackDev->GetDrawnArea().Reset();
 }
 
 void CPageMgr::DisplayPage(int nPage) {

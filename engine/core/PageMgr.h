@@ -5,12 +5,15 @@
 // switches between windowed and full-screen drawing.
 //
 // A frame costs one display (a flip, or one blit of the work page into the
-// window) and one whole-page copy from the back page, both drawn by the GL
-// path between render targets: nothing of a page is uploaded when only
-// sprites moved.
+// window) and a refill of the work page from the back page only where either
+// page was drawn since the last refill (the whole page when that is not
+// known: a new page, a screen loaded whole, pixels handed out), both drawn by
+// the GL path between render targets: nothing of a page is uploaded when
+// only sprites moved.
 #pragma once
 
 #include "engine/core/Page.h"
+#include "platform/ddraw/DrawnArea.h"
 
 class CRezItm;
 
@@ -32,8 +35,10 @@ class CPageMgr : public CTrovObj {
   CVirtPage* GetBackPage() const { return m_pBackPage; }
 
   // The frame's display: show the work page, then refill it from the back
-  // page.
+  // page where the work or the back page was drawn since the last refill.
   void FullSwap();
+  // What the last refill copied from the back page (whole or rectangles).
+  const CDrawnArea& GetLastRefill() const { return m_LastRefill; }
   // Shows the work page (1) or the back page (anything else).
   void DisplayPage(int nPage);
   void DirtySwap();
@@ -67,4 +72,8 @@ class CPageMgr : public CTrovObj {
   CViewPage* m_pViewPage;
   CVirtPage* m_pWorkPage;
   CVirtPage* m_pBackPage;
+  CDrawnArea m_LastRefill;
+
+ private:
+  void RefillWorkPage();
 };

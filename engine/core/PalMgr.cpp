@@ -44,7 +44,7 @@ CPal* CPalMgr::AddPalette(const BYTE* pRgb, const char* sName, DWORD dwFlags) {
 
 CPal* CPalMgr::AddPalette(CRezItm* pItem, const char* sName, DWORD dwFlags) {
   if (!pItem) return nullptr;
-  BYTE* pData = pItem->Load();
+  const BYTE* pData = pItem->Load();
   if (!pData) return nullptr;
   CPal* pPal = CreatePal(DWORD(GetNumPalettes()));
   // The bytes are 256 RGB triples; a shorter item is refused rather than
@@ -56,7 +56,7 @@ CPal* CPalMgr::AddPalette(CRezItm* pItem, const char* sName, DWORD dwFlags) {
 
 CPal* CPalMgr::AddPaletteFromPcx(CRezItm* pItem, const char* sName, DWORD dwFlags) {
   if (!pItem || pItem->GetType() != kTypePcx) return nullptr;
-  BYTE* pData = pItem->Load();
+  const BYTE* pData = pItem->Load();
   if (!pData) return nullptr;
   CPal* pPal = CreatePal(DWORD(GetNumPalettes()));
   return Store(pPal, pPal->InitPcx(pData, pItem->GetSize(), dwFlags), sName ? sName : pItem->GetName());

@@ -312,7 +312,9 @@ BOOL CDirectSurf::InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD
       }
       DWORD caps = m_dwCaps;
       if (m_bTakeAlpha) caps = (caps & ~DWORD(DDSCAPS_VIDEOMEMORY)) | DDSCAPS_SYSTEMMEMORY;
-      if (!m_pSurf->Init(m_pMgr, int(w), int(h), 0, caps)) return false;
+      // The decoder writes every row, or the surface is dropped: the new
+      // pixels are not cleared first.
+      if (!m_pSurf->Init(m_pMgr, int(w), int(h), 0, caps | DDSCAPS_FILLEDBYMAKER)) return false;
       if (m_pSurf->m_nDepth != 32) {
         m_bOtherDepth = true;
         return false;

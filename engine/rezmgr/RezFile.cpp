@@ -1,5 +1,11 @@
 #include "engine/rezmgr/RezFile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -165,6 +171,74 @@ DWORD CRezFileMemory::Read(DWORD nPos, DWORD nOffset, DWORD nLength, void* pBuff
   if (nAt > m_nLength || nLength > m_nLength - nAt) return 0;
   memcpy(pBuffer, m_pData + nAt, nLength);
   return nLength;
+}
+
+// ---------------------------------------------------------------------------
+// CRezFileMapped
+
+CRezFileMapped::CRezFileMapped(CRezMgr* pRezMgr)
+    : CRezFileMemory(pRezMgr), m_pMap(nullptr), m_nMapLength(0), m_nReleasedFrom(0), m_nReleasedTo(0),
+      m_nReleasedBytes(0) {}
+
+CRezFileMapped::~CRezFileMapped() { CRezFileMapped::Close(); }
+
+BOOL CRezFileMapped::Open(const char* sPath, BOOL bReadOnly, BOOL bCreate) {
+  if (!sPath || !bReadOnly || bCreate) return 0;
+  Close();
+  int nFd;
+  while ((nFd = open(sPath, O_RDONLY | O_CLOEXEC)) < 0) {
+    if (!AskRetry()) return 0;
+  }
+  struct stat st;
+  void* pMap = MAP_FAILED;
+  if (fstat(nFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) <= 0xFFFFFFFFull)
+    pMap = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, nFd, 0);
+  // The mapping keeps the file; the descriptor is not needed.
+  close(nFd);
+  if (pMap == MAP_FAILED) return 0;
+  m_pMap = pMap;
+  m_nMapLength = size_t(st.st_size);
+  m_pData = static_cast<const BYTE*>(pMap);
+  m_nLength = DWORD(st.st_size);
+  m_bOwned = 0;
+  return 1;
+}
+
+BOOL CRezFileMapped::Close() {
+  if (m_pMap) munmap(m_pMap, m_nMapLength);
+  m_pMap = nullptr;
+  m_nMapLength = 0;
+  m_nReleasedBytes = 0;
+  return CRezFileMemory::Close();
+}
+
+void CRezFileMapped::Release(DWORD nPos, DWORD nLength) {
+  if (!m_pMap || nLength == 0 || nPos >= m_nMapLength) return;
+  const uint64_t nEnd = std::min<uint64_t>(uint64_t(nPos) + nLength, m_nMapLength);
+  // Released ranges are gathered and handed back together, a few megabytes
+  // at a time: one call per item would cost a call and a flush of the
+  // address translations each, and break the kernel's large pages of the
+  // file apart piece by piece.
+  if (m_nReleasedBytes == 0) {
+    m_nReleasedFrom = nPos;
+    m_nReleasedTo = nEnd;
+  } else {
+    m_nReleasedFrom = std::min<uint64_t>(m_nReleasedFrom, nPos);
+    m_nReleasedTo = std::max(m_nReleasedTo, nEnd);
+  }
+  m_nReleasedBytes += nEnd - nPos;
+  if (m_nReleasedBytes >= kReleaseBatch) ReleaseGathered();
+}
+
+void CRezFileMapped::ReleaseGathered() {
+  static const uint64_t s_nPage = uint64_t(sysconf(_SC_PAGESIZE));
+  const uint64_t nFirst = m_nReleasedFrom / s_nPage * s_nPage;
+  const uint64_t nLast = std::min<uint64_t>((m_nReleasedTo + s_nPage - 1) / s_nPage * s_nPage, m_nMapLength);
+  m_nReleasedBytes = 0;
+  // The pages of a read-only file mapping are never dirty: dropping them
+  // loses nothing, a later read faults them back in from the file. So the
+  // whole span goes, pages of items still being read among them.
+  if (nLast > nFirst) madvise(static_cast<BYTE*>(m_pMap) + nFirst, size_t(nLast - nFirst), MADV_DONTNEED);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The archive files under the archive manager: a file on disk read through
-// stdio, an archive image in memory, a folder tree presented as an archive,
-// and one loose file of such a folder (the file of exactly one item).
+// stdio, an archive image in memory, a file mapped into memory read-only, a
+// folder tree presented as an archive, and one loose file of such a folder
+// (the file of exactly one item).
 // Every failed C library call asks the manager's DiskError hook and is tried
 // again while the hook asks for it.
 #pragma once
@@ -33,6 +34,13 @@ class CBaseRezFile : public CVirtBaseListItem {
   // Length of the archive in bytes, or kUnknownLength (a folder tree). The
   // manager checks directory blocks against it before it allocates them.
   virtual uint64_t GetLength() { return kUnknownLength; }
+  // The whole archive when it lies in memory (an image or a mapping), which
+  // items then read in place; null for files read piece by piece.
+  virtual const BYTE* GetMemory() const { return nullptr; }
+  // The bytes of [nPos, nPos + nLength) are not needed again soon. A mapped
+  // archive lets the kernel take back the pages of such ranges, a few
+  // megabytes at a time; they stay valid and are read in again when touched.
+  virtual void Release(DWORD, DWORD) {}
 
   CBaseRezFile* Next() const { return static_cast<CBaseRezFile*>(CVirtBaseListItem::Next()); }
   CRezMgr* GetRezMgr() const { return m_pRezMgr; }
@@ -94,11 +102,42 @@ class CRezFileMemory : public CBaseRezFile {
   BOOL Flush() override { return 1; }
   BOOL VerifyFileOpen() override { return m_pData != nullptr; }
   uint64_t GetLength() override { return m_pData ? m_nLength : 0; }
+  const BYTE* GetMemory() const override { return m_pData; }
 
- private:
+ protected:
   const BYTE* m_pData;
   DWORD m_nLength;
   BOOL m_bOwned;
+};
+
+// An archive file mapped into memory read-only, whole, for as long as it is
+// open: items read straight from the mapping, nothing is copied, and the
+// pages are the kernel's file cache, shared and never written.
+class CRezFileMapped : public CRezFileMemory {
+ public:
+  explicit CRezFileMapped(CRezMgr* pRezMgr);
+  ~CRezFileMapped() override;
+
+  using CRezFileMemory::Open;
+  // Maps the file; 0 when it cannot be opened or mapped, is empty or is
+  // longer than an archive position can reach (4 GiB).
+  BOOL Open(const char* sPath, BOOL bReadOnly, BOOL bCreate) override;
+  BOOL Close() override;
+  void Release(DWORD nPos, DWORD nLength) override;
+
+  // Released bytes gathered before their pages are handed back.
+  static const uint64_t kReleaseBatch = uint64_t(4) << 20;
+
+ private:
+  void ReleaseGathered();
+
+  void* m_pMap;
+  size_t m_nMapLength;
+  // The span of the ranges released since the pages were last handed back,
+  // and their bytes.
+  uint64_t m_nReleasedFrom;
+  uint64_t m_nReleasedTo;
+  uint64_t m_nReleasedBytes;
 };
 
 class CRezFileSingleFile;

@@ -97,10 +97,18 @@ const BYTE* CRezItm::PreloadedData() const {
   return pDir->m_pPreload + nOffset;
 }
 
-BYTE* CRezItm::Load() {
-  if (const BYTE* p = PreloadedData()) return const_cast<BYTE*>(p);
+const BYTE* CRezItm::InMemory() const {
+  const BYTE* pImage = m_pFile ? m_pFile->GetMemory() : nullptr;
+  if (!pImage || m_nSize == 0 || uint64_t(m_nPos) + m_nSize > m_pFile->GetLength()) return nullptr;
+  return pImage + m_nPos;
+}
+
+const BYTE* CRezItm::Load() {
+  if (const BYTE* p = PreloadedData()) return p;
   if (m_pData) return m_pData;
   if (m_nSize == 0 || !m_pFile) return nullptr;
+  // An archive in memory (mapped or handed over) is read in place.
+  if (const BYTE* p = InMemory()) return p;
   BYTE* p = static_cast<BYTE*>(malloc(m_nSize));
   if (!p) return nullptr;
   if (m_pFile->Read(m_nPos, 0, m_nSize, p) != m_nSize) {
@@ -114,6 +122,7 @@ BYTE* CRezItm::Load() {
 BOOL CRezItm::UnLoad() {
   free(m_pData);
   m_pData = nullptr;
+  if (m_pFile && !PreloadedData() && InMemory()) m_pFile->Release(m_nPos, m_nSize);
   return 1;
 }
 
@@ -723,9 +732,13 @@ BOOL CRezMgr::OpenMemory(const void* pData, DWORD nLength, BOOL bOwned, BOOL bMa
     if (bOwned) free(const_cast<void*>(pData));
     return 0;
   }
+  pFile->Open(pData, nLength, bOwned);
+  return OpenInMemoryFile(pFile, bMain, bOverwrite);
+}
+
+BOOL CRezMgr::OpenInMemoryFile(CRezFileMemory* pFile, BOOL bMain, BOOL bOverwrite) {
   if (!bMain) m_bContiguous = 0;
   SetStoredPath("");
-  pFile->Open(pData, nLength, bOwned);
   AddFile(pFile);
   if (!bMain) return OpenAdditionalFromFile(pFile, bOverwrite);
   m_pMainFile = pFile;
@@ -738,41 +751,26 @@ BOOL CRezMgr::OpenAdditionalFromMemory(const void* pData, DWORD nLength, BOOL bO
   return OpenMemory(pData, nLength, 0, 0, bOverwrite);
 }
 
-BYTE* CRezMgr::ReadResourceImage(const char* sName, DWORD& nLength) {
-  nLength = 0;
+BOOL CRezMgr::OpenMappedResource(const char* sName, BOOL bMain, BOOL bOverwrite) {
   std::string sPath = ResourceFolder() + "/" + sName + ".REZ";
-  if (sPath.size() >= 1024) return nullptr;
-  FILE* pFile = fopen(sPath.c_str(), "rb");
-  if (!pFile) return nullptr;
-  BYTE* pData = nullptr;
-  off_t nSize = -1;
-  if (fseeko(pFile, 0, SEEK_END) == 0) nSize = ftello(pFile);
-  if (nSize >= 0 && uint64_t(nSize) <= 0xFFFFFFFFull && fseeko(pFile, 0, SEEK_SET) == 0) {
-    pData = static_cast<BYTE*>(malloc(nSize > 0 ? size_t(nSize) : 1));
-    if (pData && fread(pData, 1, size_t(nSize), pFile) != size_t(nSize)) {
-      free(pData);
-      pData = nullptr;
-    }
+  if (sPath.size() >= 1024) return 0;
+  CRezFileMapped* pFile = new (std::nothrow) CRezFileMapped(this);
+  if (!pFile) return 0;
+  if (!pFile->Open(sPath.c_str(), 1, 0)) {
+    delete pFile;
+    return 0;
   }
-  fclose(pFile);
-  if (pData) nLength = DWORD(nSize);
-  return pData;
+  return OpenInMemoryFile(pFile, bMain, bOverwrite);
 }
 
 BOOL CRezMgr::OpenFromResource(const void* pHolder, const char* sName, const void*) {
   if (!pHolder || !sName || m_bOpen) return 0;
-  DWORD nLength = 0;
-  BYTE* pData = ReadResourceImage(sName, nLength);
-  if (!pData) return 0;
-  return OpenMemory(pData, nLength, 1, 1, 0);
+  return OpenMappedResource(sName, 1, 0);
 }
 
 BOOL CRezMgr::OpenAdditionalFromResource(const void* pHolder, const char* sName, BOOL bOverwrite, const void*) {
   if (!pHolder || !sName || !m_bOpen || !m_pRootDir) return 0;
-  DWORD nLength = 0;
-  BYTE* pData = ReadResourceImage(sName, nLength);
-  if (!pData) return 0;
-  return OpenMemory(pData, nLength, 1, 0, bOverwrite);
+  return OpenMappedResource(sName, 0, bOverwrite);
 }
 
 BOOL CRezMgr::OpenAdditional(const char* sPath, BOOL bOverwrite) {

@@ -56,9 +56,13 @@ class CRezItm {
   char* GetPath(char* pBuffer, DWORD nBufferSize) const;
   void SetTime(DWORD nTime) { m_nTime = nTime; }
 
-  // The whole data (owned by the item or its directory), or null.
-  BYTE* Load();
+  // The whole data, or null: in place when the archive lies in memory (the
+  // main archive is mapped), else owned by the item or its directory. The
+  // bytes stay valid until UnLoad, and for an archive in memory while it is
+  // open. UnLoad lets the kernel take back the item's pages of a mapping.
+  const BYTE* Load();
   BOOL UnLoad();
+  // A copy of the data is held (cached by Load, or its directory's block).
   BOOL IsLoaded() const;
 
   BOOL Seek(DWORD nPos) {
@@ -89,6 +93,8 @@ class CRezItm {
   friend class CRezItmHashTableByName;
   // The item's bytes inside its directory's preloaded block, or null.
   const BYTE* PreloadedData() const;
+  // The item's bytes inside an archive that lies in memory, or null.
+  const BYTE* InMemory() const;
 
   char* m_sName;
   CRezTyp* m_pTyp;
@@ -226,7 +232,8 @@ class CRezMgr {
   BOOL Open(const char* sPath, BOOL bReadOnly = 1, BOOL bCreate = 0);
   // The image must stay alive while the archive is open.
   BOOL OpenFromMemory(const void* pData, DWORD nLength);
-  // Reads "<resources folder>/<name>.REZ" whole and opens it from memory.
+  // Maps "<resources folder>/<name>.REZ" into memory read-only and opens it
+  // there; the mapping is held until the archive is closed.
   BOOL OpenFromResource(const void* pHolder, const char* sName, const void* pExtra = nullptr);
   // Lays a further archive over the tree. With bOverwrite an item of the same
   // directory, type and name (case ignored) replaces the earlier one.
@@ -295,9 +302,10 @@ class CRezMgr {
   BOOL OpenMainFromFile(CBaseRezFile* pFile);
   BOOL OpenAdditionalFromFile(CBaseRezFile* pFile, BOOL bOverwrite);
   BOOL OpenMemory(const void* pData, DWORD nLength, BOOL bOwned, BOOL bMain, BOOL bOverwrite);
+  BOOL OpenInMemoryFile(CRezFileMemory* pFile, BOOL bMain, BOOL bOverwrite);
+  BOOL OpenMappedResource(const char* sName, BOOL bMain, BOOL bOverwrite);
   BOOL ReadEmulationDirectoryInternal(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir,
                                       const char* sPath, BOOL bOverwrite, int nDepth);
-  static BYTE* ReadResourceImage(const char* sName, DWORD& nLength);
   static BOOL ResolvePath(const char* sPath, char*& sResolved);
   void RaiseLargest(DWORD& nLargest, DWORD nLength);
 

@@ -395,6 +395,7 @@ bool CGameMgr::StartEngine() {
 }
 
 void CGameMgr::LoadGlobalResources() {
+  Zep_Trace("Loading the global resources\n");
   LOG("Loading global images...\n");
   CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES");
   if (pDir) {

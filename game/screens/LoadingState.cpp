@@ -9,8 +9,10 @@
 #include "engine/ddraw/Pixel32.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameOptions.h"
+#include "game/app/GameUtils.h"
 #include "game/app/StateMgr.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "platform/ProcessStats.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
@@ -21,6 +23,15 @@ int s_nItemCount = 0;
 int s_nPercent = 0;
 // The time of the last repaint of the bar.
 DWORD s_dwLastTime = 0;
+// When the screen came up and the processor time used by then, for the
+// log line at its end.
+DWORD s_dwShownAt = 0;
+long s_nCpuMsAtShow = 0;
+
+long CpuMs() {
+  CProcessStats stats;
+  return ReadProcessStats(&stats) ? stats.nCpuMs : -1;
+}
 
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
@@ -50,6 +61,8 @@ int CLoadingState::GetPercent() { return s_nPercent; }
 
 BOOL CLoadingState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  s_dwShownAt = timeGetTime();
+  s_nCpuMsAtShow = CpuMs();
   DoLoadScreen();
   CopyBackToWork(true);
   if (g_pTrov) g_pTrov->SetLoadProgressFunc(LoadProgress);
@@ -137,7 +150,10 @@ void CLoadingState::Term() {
     pWnd->RemoveMessage(WM_LBUTTONDOWN, 0);
     pWnd->RemoveMessage(WM_KEYDOWN, 0);
   }
+  const int nItems = s_nItemCount;
   CBaseState::Term();
   if (EngineValid()) g_pTrov->SetLoadProgressFunc(nullptr);
+  Utils_LogTrace("Loading screen: %u ms (%ld ms of processor time) for %i items\n",
+                 (unsigned)(timeGetTime() - s_dwShownAt), CpuMs() - s_nCpuMsAtShow, nItems);
   Clear();
 }

@@ -9,9 +9,11 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
+#include "game/app/GameUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/LogoLogics.h"
 #include "platform/WinInput.h"
+#include "platform/ProcessStats.h"
 #include "platform/WinMessages.h"
 
 namespace {
@@ -24,6 +26,19 @@ const int kCharSpace = 32;
 const int kCharEscape = 27;
 
 DWORD s_dwWait = 0;
+// The first frame of each visit to the logo writes the start-up figures.
+bool s_bFirstFrameLogged = false;
+
+void LogFirstFrame() {
+  if (s_bFirstFrameLogged) return;
+  s_bFirstFrameLogged = true;
+  CProcessStats stats;
+  if (!ReadProcessStats(&stats)) return;
+  Utils_LogTrace(
+      "Logo's first frame: %ld ms after the start (%ld ms of processor time), %ld page faults, resident %ld kB, "
+      "peak %ld kB\n",
+      stats.nAgeMs, stats.nCpuMs, stats.nMinorFaults + stats.nMajorFaults, stats.nResidentKb, stats.nPeakResidentKb);
+}
 
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
@@ -69,6 +84,7 @@ BOOL CLogoState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   ShowScreen(this, "Logo", false);
   m_nIntroStep = STEP_PAUSE;
   s_dwWait = 0;
+  s_bFirstFrameLogged = false;
   if (g_pTrov && g_pTrov->IsValid() && g_pTrov->IsFullScreen()) Zep_ForceHideCursor();
   m_dwNextState = g_bDoLogo2 ? GAMESTATE_LOGO2 : GAMESTATE_TITLE;
   return 1;
@@ -135,6 +151,7 @@ void CLogoState::UpdateLogoIntro() {
 BOOL CLogoState::OnUpdate() {
   UpdateLogoIntro();
   UpdateTrov32();
+  LogFirstFrame();
   return 1;
 }
 

@@ -84,6 +84,10 @@ typedef DIRECTDRAWPALETTE* LPDIRECTDRAWPALETTE;
 #define DDSCAPS_VIDEOMEMORY 0x00004000
 #define DDSCAPS_VISIBLE 0x00008000
 #define DDSCAPS_ZBUFFER 0x00020000
+// Our layer's own request: the maker writes every pixel before anything reads
+// them, so the new surface's pixels need not be cleared. It is not kept in
+// the surface's caps.
+#define DDSCAPS_FILLEDBYMAKER 0x40000000
 
 // ---- Surface description flags: which fields are valid. ----
 #define DDSD_CAPS 0x00000001

@@ -48,7 +48,12 @@ HRESULT DIRECTDRAW2::CreateSurface(LPDDSURFACEDESC pDesc, LPDIRECTDRAWSURFACE3* 
   DIRECTDRAWSURFACE3* pSurf = new (std::nothrow) DIRECTDRAWSURFACE3;
   if (!pSurf) return DDERR_OUTOFMEMORY;
   pSurf->m_ddsd = *pDesc;
-  pSurf->m_dwCaps = pDesc->ddsCaps.dwCaps;
+  pSurf->m_ddsd.ddsCaps.dwCaps &= ~DWORD(DDSCAPS_FILLEDBYMAKER);
+  pSurf->m_dwCaps = pSurf->m_ddsd.ddsCaps.dwCaps;
+  // A render target starts from its cleared frame: its pixels are the
+  // lock's, so only memory surfaces may skip the clear.
+  const bool bClear = !(pDesc->ddsCaps.dwCaps & DDSCAPS_FILLEDBYMAKER) ||
+                      (pDesc->ddsCaps.dwCaps & (DDSCAPS_RENDERTARGET | DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP));
 
   // A description without a size takes the window's client size.
   long long nWidth = pDesc->dwWidth, nHeight = pDesc->dwHeight;
@@ -85,7 +90,7 @@ HRESULT DIRECTDRAW2::CreateSurface(LPDDSURFACEDESC pDesc, LPDIRECTDRAWSURFACE3* 
     delete pSurf;
     return DDERR_TOOBIGSIZE;
   }
-  if (!pSurf->AllocPixels(int(nWidth), int(nHeight))) {
+  if (!pSurf->AllocPixels(int(nWidth), int(nHeight), bClear)) {
     delete pSurf;
     return DDERR_OUTOFMEMORY;
   }
@@ -93,7 +98,7 @@ HRESULT DIRECTDRAW2::CreateSurface(LPDDSURFACEDESC pDesc, LPDIRECTDRAWSURFACE3* 
 
   if (pDesc->ddsCaps.dwCaps & DDSCAPS_FLIP) {
     DIRECTDRAWSURFACE3* pBack = new (std::nothrow) DIRECTDRAWSURFACE3;
-    if (!pBack || !pBack->AllocPixels(pSurf->m_nWidth, pSurf->m_nHeight)) {
+    if (!pBack || !pBack->AllocPixels(pSurf->m_nWidth, pSurf->m_nHeight, true)) {
       delete pBack;
       pSurf->Release();
       return DDERR_OUTOFMEMORY;

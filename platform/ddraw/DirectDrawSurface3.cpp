@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/ddraw/DirectDraw2.h"
+#include "platform/ddraw/PixelArena.h"
 #include "platform/host/HostGL.h"
 
 #ifndef GL_TEXTURE_RECTANGLE
@@ -76,21 +77,20 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
   FreeGL();
   delete m_pFrame;
-  std::free(m_pPixels);
+  PixelArena_Free(m_pPixels, size_t(m_nWidth) * size_t(m_nHeight) * 4);
   delete[] m_pPlaneCopy;
 }
 
-bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight) {
+bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight, bool bClear) {
   size_t nBytes = size_t(nWidth) * size_t(nHeight) * 4;
-  // Cleared by the allocator: a large block comes as fresh zero pages, so a
-  // surface that a loader fills at once is not cleared by hand first.
-  m_pPixels = static_cast<BYTE*>(std::calloc(nBytes, 1));
+  m_pPixels = PixelArena_Alloc(nBytes, bClear);
   if (!m_pPixels) return false;
   m_nWidth = nWidth;
   m_nHeight = nHeight;
   m_ddsd.dwWidth = DWORD(nWidth);
   m_ddsd.dwHeight = DWORD(nHeight);
   m_ddsd.lPitch = nWidth * 4;
+  m_Drawn.SetSize(nWidth, nHeight);
   return true;
 }
 
@@ -379,6 +379,10 @@ HRESULT DIRECTDRAWSURFACE3::Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD, HAN
 }
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
+  if (m_rcLock.left >= 0)
+    m_Drawn.Add(m_rcLock);
+  else
+    m_Drawn.SetAll();
   if (!m_pFrame || !OwnsGLNames()) {
     Touch();
     return DD_OK;
@@ -507,6 +511,7 @@ HRESULT DIRECTDRAWSURFACE3::ReleaseDC(DDPORT*) {
   }
   m_bPortOut = false;
   Touch();
+  m_Drawn.SetAll();
   return DD_OK;
 }
 
@@ -514,6 +519,7 @@ BOOL DIRECTDRAWSURFACE3::SetPBuffer() {
   if (!m_pFrame || !OwnsGLNames()) return FALSE;
   HostGL_GetBoundTarget(&m_nSavedFramebuffer, &m_nSavedWidth, &m_nSavedHeight);
   m_bSaved = true;
+  m_Drawn.SetAll();
   BindFrame();
   return TRUE;
 }

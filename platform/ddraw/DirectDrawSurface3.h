@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/ddraw/DDrawTypes.h"
+#include "platform/ddraw/DrawnArea.h"
 
 // The render target of a surface.
 struct DDRenderFrame {
@@ -84,6 +85,11 @@ class DIRECTDRAWSURFACE3 {
   bool HasRenderFrame() const { return m_pFrame != nullptr; }
   bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
   bool IsBackBuffer() const { return (m_dwCaps & DDSCAPS_BACKBUFFER) != 0; }
+  // Where the surface was drawn since its owner last reset the area (the
+  // page manager, to refill the work page only there). Every blit, fill and
+  // unlock adds its destination; pixels handed out whole (GetDC) and GL
+  // drawing by others (SetPBuffer) make it the whole surface.
+  CDrawnArea& GetDrawnArea() { return m_Drawn; }
   // Whole-buffer uploads of memory surfaces into their textures (plane
   // textures included), since start.
   static unsigned long GetUploadCount() { return s_nUploads; }
@@ -97,7 +103,8 @@ class DIRECTDRAWSURFACE3 {
 
   // Allocates the buffer (cleared) of nWidth x nHeight; false when too big
   // or out of memory.
-  bool AllocPixels(int nWidth, int nHeight);
+  // bClear: the pixels start at 0; else they are what the memory held.
+  bool AllocPixels(int nWidth, int nHeight, bool bClear);
   // Builds the render target when the caps ask for one and GL is there.
   void MakeRenderFrame();
   void FreeGL();
@@ -167,6 +174,7 @@ class DIRECTDRAWSURFACE3 {
   DWORD m_dwCaps;
   DDPORT m_port;
   bool m_bPortOut;
+  CDrawnArea m_Drawn;
 
   static unsigned long s_nUploads;
 };

@@ -89,6 +89,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
     else
       dwColor = pFX->dwROP == WHITENESS ? 0xFFFFFFFFu : 0x00000000u;
     if (dwFlags & DDBLT_ALPHADEST) dwColor = (dwColor & 0x00FFFFFFu) | ((pFX->dwAlphaDestConst & 0xFFu) << 24);
+    m_Drawn.Add(rcDest);
     if (m_pFrame)
       FillGL(rcDest, dwColor);
     else
@@ -98,6 +99,15 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
 
   if (!pSrc) return DD_OK;
   RECT rcSrc = pSrcRect ? *pSrcRect : RECT{0, 0, pSrc->m_nWidth, pSrc->m_nHeight};
+  // The memory copies draw the source's size at the destination's top left,
+  // the GL path and the read-back the destination rectangle: both count.
+  m_Drawn.Add(rcDest);
+  {
+    const int64_t r = int64_t(rcDest.left) + (int64_t(rcSrc.right) - rcSrc.left);
+    const int64_t b = int64_t(rcDest.top) + (int64_t(rcSrc.bottom) - rcSrc.top);
+    m_Drawn.Add(RECT{rcDest.left, rcDest.top, LONG(std::clamp<int64_t>(r, rcDest.left, int64_t(m_nWidth))),
+                     LONG(std::clamp<int64_t>(b, rcDest.top, int64_t(m_nHeight)))});
+  }
   if (IsBackBuffer() || m_pFrame)
     CopyGL(rcDest, pSrc, rcSrc, dwFlags, pFX);
   else if (pSrc->m_pFrame)
@@ -324,6 +334,7 @@ bool DIRECTDRAWSURFACE3::BltAlphaPlane(const RECT& rcDest, DIRECTDRAWSURFACE3* p
       rcSrc.left > rcSrc.right || rcSrc.top > rcSrc.bottom)
     return false;
   if (!pSrc->BindPlaneTexture(pPlane, rcSrc)) return false;
+  m_Drawn.Add(rcDest);
   BindFrame();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -73,7 +73,7 @@ void Walk(CRezDir* pDir, const std::string& sPrefix, Pack& pack) {
     CRezMgr::TypeToStr(pTyp->GetType(), sType);
     for (CRezItm* pItm = pDir->GetFirstItem(pTyp); pItm; pItm = pDir->GetNextItem(pItm)) {
       std::string sBytes;
-      if (BYTE* p = pItm->Load()) sBytes.assign(reinterpret_cast<const char*>(p), pItm->GetSize());
+      if (const BYTE* p = pItm->Load()) sBytes.assign(reinterpret_cast<const char*>(p), pItm->GetSize());
       pack.items[sPrefix + pItm->GetName() + "." + sType] = sBytes;
       pItm->UnLoad();
     }

@@ -63,12 +63,12 @@ TEST_F(RezPackTest, PackedArchiveListsTheTreeTheManagerReads) {
   EXPECT_STREQ(archive.GetTitle(), "Valley Pride");
   CRezItm* pTree = archive.GetRezFromPath("GAME_IMAGES_TREE", CRezMgr::StrToType("PNG"));
   ASSERT_NE(pTree, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(pTree->Load()), pTree->GetSize()), "tree image");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pTree->Load()), pTree->GetSize()), "tree image");
   EXPECT_NE(archive.GetDirFromPath("GAME\\EMPTY"), nullptr);
   EXPECT_EQ(archive.GetRezFromPath("HIDDEN", 0), nullptr);
   // Contiguous data: each folder preloads in one read.
   EXPECT_TRUE(archive.GetRootDir()->Load(1));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(pTree->Load()), pTree->GetSize()), "tree image");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pTree->Load()), pTree->GetSize()), "tree image");
 
   // The listing is what the manager reads, and the same tree the folder
   // itself gives when read as an archive.

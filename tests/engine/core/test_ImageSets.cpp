@@ -4,16 +4,19 @@
 // to compose.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PageTestEnv.h"
+#include "engine/core/CustomImageDecoder.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "lib/std/ZepLog.h"
+#include "platform/kitimage/KitImage.h"
 #include "tests/platform/kitimage/ImageEncoders.h"
 #include "tests/support/TestEnv.h"
 #include "tools/rezwriter/RezWriter.h"
@@ -393,6 +396,49 @@ TEST_F(SetsTest, ImageInfoAndMemory) {
   EXPECT_EQ(m_pImages->GetImageMemory("GAME_SIGNS", 1), 6u * 2 * 2 + 8u * 8 * 0);
   EXPECT_EQ(m_pImages->GetImageMemory("GAME_SIGNS", 0), 6u * 2 * 2 + 52 * 2);
   EXPECT_GT(m_pImages->GetImageMemory(nullptr, 1), m_pImages->GetImageMemory("GAME_SIGNS", 1));
+}
+
+// Counts the pictures it decodes; each is 2 x 2.
+class CountingDecoder : public CDirectSurfCustomImageDecoderBase {
+ public:
+  CountingDecoder() {
+    m_nType = CRezMgr::StrToType("CNT");
+    strcpy(m_sExtension, ".CNT");
+  }
+  bool Decode(CZepImage& image, unsigned char*, unsigned int) override {
+    m_nDecoded++;
+    return image.Create(2, 2, 24);
+  }
+  int m_nDecoded = 0;
+};
+
+TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
+  const DWORD kCnt = CRezMgr::StrToType("CNT");
+  CRezWriter w;
+  w.SetUpperCaseNames(false);
+  w.AddItem("GAME/IMAGES/BAR", "BAR1", kCnt, "bar");
+  for (const char* sName : {"TIP-il1", "TIP-il2", "TIP-il3"}) w.AddItem("GAME/IMAGES/TIPS", sName, kCnt, "tip");
+  std::vector<BYTE> bytes;
+  ASSERT_TRUE(w.WriteToMemory(bytes)) << w.GetError();
+  CRezMgr rez;
+  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  CountingDecoder decoder;
+  ASSERT_TRUE(CImageMgr::AddCustomImageFormat(&decoder));
+
+  EXPECT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 2);
+  EXPECT_EQ(decoder.m_nDecoded, 1);  // the bar's picture only
+  EXPECT_EQ(m_pImages->GetImageSet("GAME_TIPS")->GetNumValidImages(), 0);
+  // Asking for one tip decodes that one, once.
+  CImage* pTip = m_pImages->LoadImage("GAME_TIPS", 2, &rez, "GAME_IMAGES_TIPS");
+  ASSERT_TRUE(pTip);
+  EXPECT_EQ(pTip->GetWidth(), 2);
+  EXPECT_EQ(m_pImages->LoadImage("GAME_TIPS", 2, &rez, "GAME_IMAGES_TIPS"), pTip);
+  EXPECT_EQ(decoder.m_nDecoded, 2);
+  EXPECT_EQ(m_pImages->GetImageSet("GAME_TIPS")->GetNumValidImages(), 1);
+  m_pImages->RemoveImageSets();
+  g_pCustomImageDecoder = nullptr;
+  g_nCustomImageType = 0;
+  g_sCustomImageExtension[0] = 0;
 }
 
 }  // namespace

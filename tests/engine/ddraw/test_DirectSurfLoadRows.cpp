@@ -3,10 +3,12 @@
 // colour key, and refills that leave the picture alone on bad data.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/ImageMgr.h"
 #include "engine/ddraw/Pixel32.h"
+#include "platform/ddraw/PixelArena.h"
 #include "platform/kitimage/KitImage.h"
 #include "tests/engine/ddraw/DDrawTestEnv.h"
 #include "tests/platform/kitimage/ImageEncoders.h"
@@ -108,6 +110,12 @@ TEST_F(LoadRowsTest, PngKindsMatchTheImageClassUnderEveryAlphaRule) {
       for (DWORD key : {DWORD(0), Pixel32_KeyFromRgb(255, 0, 255)}) {
         g_bLoadPngAlphaMasks = BYTE(bAlpha);
         CImageMgr::s_dwSrcColorKey = key;
+        // Dirty pixel memory of the same size is handed out again first:
+        // the decode, which skips the clear, must write every pixel of it.
+        BYTE* pDirty = PixelArena_Alloc(size_t(w) * h * 4, false);
+        ASSERT_TRUE(pDirty);
+        std::memset(pDirty, 0xA5, size_t(w) * h * 4);
+        PixelArena_Free(pDirty, size_t(w) * h * 4);
         CDirectSurf* s = Load(c.file, TYPE_PNG);
         ASSERT_NE(nullptr, s) << c.what;
         EXPECT_EQ(0, Differences(s, c.file, KITIMAGE_FORMAT_PNG, bAlpha == 1, key))

@@ -360,12 +360,11 @@ TEST(RezItm, ReadSeekLoadAndGet) {
   EXPECT_FALSE(pItm->Get(buf, 50, 11));  // past the end
   EXPECT_FALSE(pItm->Get(buf, 0xFFFFFFF0u, 0x20));
 
+  // An archive in memory serves its items in place: nothing is copied.
+  EXPECT_EQ(pItm->Load(), bytes.data() + pItm->GetPos());
   EXPECT_FALSE(pItm->IsLoaded());
-  ASSERT_NE(pItm->Load(), nullptr);
-  EXPECT_TRUE(pItm->IsLoaded());
-  EXPECT_EQ(pItm->Load(), pItm->Load());  // cached
   pItm->UnLoad();
-  EXPECT_FALSE(pItm->IsLoaded());
+  EXPECT_EQ(pItm->Load(), bytes.data() + pItm->GetPos());
 
   CRezItm* pEmpty = mgr.GetRezFromPath("SOUNDS\\EMPTY", T("WAV"));
   ASSERT_NE(pEmpty, nullptr);
@@ -379,8 +378,11 @@ TEST(RezItm, ReadSeekLoadAndGet) {
 
 TEST(RezDir, PreloadServesEveryItemFromOneBlock) {
   std::vector<BYTE> bytes = GameArchive();
+  // Read from a file: an archive in memory has nothing to preload or cache.
+  gwtest::ScopedGameFolders folders;
+  ASSERT_TRUE(gwtest::WriteFile(folders.Resources() + "/GAME.REZ", std::string(bytes.begin(), bytes.end())));
   CRezMgr mgr;
-  ASSERT_TRUE(mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  ASSERT_TRUE(mgr.Open("GAME.REZ"));
   CRezDir* pImages = mgr.GetDirFromPath("GAME_IMAGES");
   CRezItm* pTree = pImages->GetRez("TREE", T("PNG"));
   ASSERT_NE(pTree->Load(), nullptr);  // cached before the preload

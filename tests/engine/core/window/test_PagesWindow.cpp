@@ -3,6 +3,7 @@
 // start, and the switches between window and full screen.
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,96 @@ TEST_F(WindowTest, MovingSpritesUploadNoPage) {
   Shot shot = Capture();
   EXPECT_EQ(shot.At(19 * 5 + 10, 100 + 19 * 7 + 10), kGreen);
   EXPECT_EQ(shot.At(0 + 10, 100 + 10), kGrey);  // erased by the refill
+}
+
+// The refill copies from the back page only where the work or the back page
+// was drawn since the last refill, the whole page when that is not known,
+// and leaves the work page equal to the back page every time.
+TEST_F(WindowTest, TheRefillCopiesOnlyWhatWasDrawnSinceTheLastOne) {
+  ASSERT_EQ(Start(), 1);
+  CDirectDrawMgr* mgr = m_Trov.GetDirectDrawMgr();
+  CDirectSurf* sprite = mgr->AddOffscreenSurface(50, 20, 0, 0, DDMGR_NO_KEY);
+  ASSERT_TRUE(sprite);
+  sprite->Fill(Color(255, 0, 0));
+  FillRect(Back(), 0, 0, 1024, 768, Color(128, 128, 128));
+  m_Trov.FullSwap();
+  EXPECT_TRUE(Pages()->GetLastRefill().IsAll()) << "new pages are refilled whole";
+
+  const struct {
+    const char* sCase;
+    std::function<void()> draw;
+    long long nPixels;  // -1: the whole page
+  } cases[] = {
+      {"nothing drawn", [] {}, 0},
+      {"five sprites of 1,000 pixels",
+       [&] {
+         for (int i = 0; i < 5; i++) Work()->GetSurface()->BltFast(100 + 150 * i, 200, sprite, nullptr, 16);
+       },
+       5000},
+      {"a sprite partly off the page", [&] { Work()->GetSurface()->BltFast(1000, 760, sprite, nullptr, 16); }, 24 * 8},
+      {"overlapping sprites count once", [&] {
+         Work()->GetSurface()->BltFast(300, 300, sprite, nullptr, 16);
+         Work()->GetSurface()->BltFast(310, 305, sprite, nullptr, 16);
+       }, 60 * 25},
+      {"a fixed object drawn into both pages", [&] {
+         FillRect(Work(), 600, 40, 640, 60, Color(0, 0, 255));
+         FillRect(Back(), 600, 40, 640, 60, Color(0, 0, 255));
+       }, 800},
+      {"a change of the background alone", [&] { FillRect(Back(), 10, 700, 30, 710, Color(0, 255, 0)); }, 200},
+      {"pixels locked without a rectangle", [&] {
+         Work()->GetSurface()->LockBytes(nullptr);
+         Work()->GetSurface()->Unlock();
+       }, -1},
+      {"a locked rectangle", [&] {
+         RECT rc = {40, 40, 48, 44};
+         Work()->GetSurface()->LockBytes(&rc);
+         Work()->GetSurface()->Unlock();
+       }, 32},
+      {"the work page copied to the back page", [&] { Pages()->CopyWorkPageToBackPage(); }, -1},
+      {"GL drawing of its own on the page", [&] {
+         ASSERT_TRUE(Work()->GetSurface()->GetSurface()->SetPBuffer());
+         Work()->GetSurface()->GetSurface()->DonePBuffer();
+       }, -1},
+  };
+  for (const auto& c : cases) {
+    c.draw();
+    m_Trov.FullSwap();
+    const CDrawnArea& refill = Pages()->GetLastRefill();
+    if (c.nPixels < 0) {
+      EXPECT_TRUE(refill.IsAll()) << c.sCase;
+    } else {
+      EXPECT_FALSE(refill.IsAll()) << c.sCase;
+      EXPECT_EQ(refill.GetPixelCount(), c.nPixels) << c.sCase;
+    }
+    EXPECT_TRUE(ReadPage(Work()) == ReadPage(Back())) << c.sCase;
+  }
+  mgr->RemoveSurface(sprite);
+}
+
+// A sprite moving over many frames leaves no trail on the screen, and what
+// the background gains shows from the next frame on.
+TEST_F(WindowTest, AMovingSpriteLeavesNoTrailOverManyFrames) {
+  ASSERT_EQ(Start(), 1);
+  CDirectDrawMgr* mgr = m_Trov.GetDirectDrawMgr();
+  CDirectSurf* sprite = mgr->AddOffscreenSurface(40, 40, 0, 0, DDMGR_NO_KEY);
+  ASSERT_TRUE(sprite);
+  sprite->Fill(Color(255, 0, 0));
+  FillRect(Back(), 0, 0, 1024, 768, Color(128, 128, 128));
+  for (int n = 0; n < 60; n++) {
+    Work()->GetSurface()->BltFast(10 * n, 300 + (n % 7) * 3, sprite, nullptr, 16);
+    if (n == 30) FillRect(Back(), 900, 100, 920, 120, Color(0, 255, 0));
+    m_Trov.FullSwap();
+  }
+  Work()->GetSurface()->BltFast(700, 500, sprite, nullptr, 16);
+  m_Trov.FullSwap();
+  Shot shot = Capture();
+  EXPECT_EQ(shot.At(720, 520), kRed);
+  EXPECT_EQ(shot.At(910, 110), kGreen);
+  int nRed = 0;
+  for (int y = 290; y < 370; y++)
+    for (int x = 0; x < 1024; x++) nRed += shot.At(x, y) == kRed;
+  EXPECT_EQ(nRed, 0) << "no sprite of an earlier frame is left";
+  mgr->RemoveSurface(sprite);
 }
 
 TEST_F(WindowTest, SelectingAPaletteAtThirtyTwoBitsDoesNothing) {

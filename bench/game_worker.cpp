@@ -1,0 +1,213 @@
+// The game as a benchmark worker: starts as the game's entry does (the
+// start-up file, a short pause, the window layout, the application), runs
+// the game's own event loop and frame tick, and writes "ready" once the
+// logo's first frame is on the screen, with the time the loading screen
+// took. It then speaks the workers' protocol (BenchWorker.h); "play" starts
+// a busy level (every plot of a 24-plot town built and jobs running).
+//
+// The screens and parts are wired as game/main.cpp wires them.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/BenchWorker.h"
+#include "engine/core/PageMgr.h"
+#include "engine/core/Trov.h"
+#include "game/GameLinks.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/GameTrace.h"
+#include "game/app/StateMgr.h"
+#include "game/hints/Effects.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/hints/Spotlights.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
+#include "game/play/PlayEventPart.h"
+#include "game/play/PlayRegister.h"
+#include "game/play/PlayState.h"
+#include "game/play/TopBar.h"
+#include "game/screens/MailState.h"
+#include "game/screens/PopupTipState.h"
+#include "game/screens/Screens.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/House.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/ModeMgr.h"
+#include "game/sim/Player.h"
+#include "game/sim/PlotLogics.h"
+#include "lib/framework/ZepEventLoop.h"
+#include "lib/framework/ZepGameApp.h"
+#include "lib/framework/ZepGameWnd.h"
+#include "platform/Profile.h"
+#include "platform/WinMessages.h"
+#include "platform/WinTime.h"
+
+namespace {
+
+void WireTheGame() {
+  Screens_Register();
+  PlotLogics_Install();
+  PersonLogics_Register();
+  TipArrowLogic_Register();
+  GoalLogics_Install();
+  Bar_InstallLogics();
+  Bar_RegisterPlayPart();
+  PlayState_Register();
+  SignLogics_Register();
+  GameLinks_Install();
+  Events_RegisterPlayPart();
+  TopBar_Install();
+  BarMenuBuilding_Register();
+  BarMenuOffer_Register();
+  BarMenu_RegisterPlotMenus();
+  BarMenuRes_Register();
+  ModeLogics_Install();
+  Effects_Register();
+  PopupTip_Register();
+  Mail_Register();
+  SpotlightLogic_Register();
+}
+
+// The loading screen's span, from the trace lines of the global resources.
+double s_dLoadStart = 0, s_dPicturesDone = 0, s_dLoadDone = 0;
+
+void TraceSink(const char* sLine) {
+  const double dNow = gwbench::MonotonicMs();
+  if (std::strstr(sLine, "Loading the global resources")) s_dLoadStart = dNow;
+  if (std::strstr(sLine, "global game image sets")) s_dPicturesDone = dNow;
+  if (std::strstr(sLine, "global game anis")) s_dLoadDone = dNow;
+}
+
+int s_nFrames = 0;
+long long s_nRefilled = 0;  // pixels the frames refilled from the back page
+void Tick(void*) {
+  g_GameApp.OnUpdate();
+  s_nFrames++;
+  if (CPageMgr* pPages = g_Trov.GetPageMgr()) s_nRefilled += pPages->GetLastRefill().GetPixelCount();
+}
+
+// Runs the game's loop until n more frames have run.
+void RunFrames(int n) {
+  const int nEnd = s_nFrames + n;
+  while (s_nFrames < nEnd && !CZepEventLoop::IsQuitRequested()) CZepEventLoop::RunFor(gwbench::kTickMs);
+}
+
+// A level whose town has every plot it can have: each plot gets a house of
+// the player's, the player money, workers and materials, and every plot
+// that can starts a job (paint, else landscape, else upgrade).
+std::string StartBusyLevel() {
+  const int aLevels[] = {34, 35, 33, 32, 36, 37, 38, 39, 40, 41, 42, 43, 31, 30};
+  int nLevel = 0;
+  for (int n : aLevels) {
+    g_nPlayMode = 0;
+    g_nStartLevel = n;
+    if (!g_StateMgr.SetState(GAMESTATE_PLAY)) continue;
+    RunFrames(2);
+    if (g_MapMgr.GetNumPlots() == MAP_MAX_PLOTS) {
+      nLevel = n;
+      break;
+    }
+  }
+  if (!nLevel) return "error no level with 24 plots";
+  // The level's sign is read and sent away with its button, as a player does.
+  for (int k = 0; k < 10 && g_SignMgr.IsSignActive(); k++) {
+    PostMessage(g_hWnd, WM_COMMAND, SIGNCMD_INTRO_CONTINUE, 0);
+    RunFrames(20);
+  }
+  int nModel = 1, nBuilt = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    for (int k = 0; k < 64 && !CHouse::IsValidModel(nModel); k++) nModel = nModel % 40 + 1;
+    if (g_MapMgr.InitPlotHouse(i, nModel, PLAYER_OWNER_ID)) nBuilt++;
+    nModel = nModel % 40 + 1;
+  }
+  g_Player.AddMoney(5000000, false);
+  g_Player.AddWorkers(200);
+  g_Player.AddMaterials(5000);
+  g_MapMgr.Draw(true);
+  int nJobs = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(i);
+    if (!pPlot) continue;
+    if (pPlot->CanStartPaintJob())
+      nJobs += pPlot->StartPaintJob(1 + i % 4) ? 1 : 0;
+    else if (pPlot->CanStartLandscapeJob())
+      nJobs += pPlot->StartLandscapeJob() ? 1 : 0;
+    else if (pPlot->CanStartUpgradeJob())
+      nJobs += pPlot->StartUpgradeJob() ? 1 : 0;
+  }
+  // The workers' trucks set off and the town settles into its frames.
+  RunFrames(80);
+  char s[160];
+  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d sign=%d", nLevel,
+                g_MapMgr.GetNumPlots(), nBuilt, nJobs, int(g_StateMgr.GetCurStateID()), g_SignMgr.IsSignActive() ? 1 : 0);
+  return s;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  WireTheGame();
+  WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+  Zep_SetTraceSink(TraceSink);
+  Game_ReadStartupFile();
+  Sleep(100);  // as the game's entry does
+  DWORD dwFlags = 0;
+  int nWidth = 0, nHeight = 0;
+  Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
+  if (!g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight) ||
+      g_StateMgr.GetCurStateID() != GAMESTATE_LOGO) {
+    gwbench::Reply("error the game did not reach the logo");
+    _exit(1);
+  }
+  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+  CZepEventLoop::InstallTimer(0, ZEPGAMEAPP_FRAME_INTERVAL, Tick, nullptr);
+  RunFrames(1);
+  char s[200];
+  std::snprintf(s, sizeof(s), "ready loading_ms=%.1f pictures_ms=%.1f hwm_kb=%ld",
+                s_dLoadDone > s_dLoadStart ? s_dLoadDone - s_dLoadStart : 0.0,
+                s_dPicturesDone > s_dLoadStart ? s_dPicturesDone - s_dLoadStart : 0.0, gwbench::PeakResidentKb());
+  gwbench::Reply(s);
+  std::string sCommand;
+  int nCount = 0;
+  while (gwbench::ReadCommand(&sCommand, &nCount)) {
+    if (sCommand == "frames") {
+      const double dStart = gwbench::ProcessCpuMs();
+      s_nRefilled = 0;
+      RunFrames(nCount);
+      gwbench::Reply(gwbench::FramesReply(gwbench::ProcessCpuMs() - dStart, nCount) +
+                     " refill_px=" + std::to_string(nCount > 0 ? s_nRefilled / nCount : 0));
+    } else if (sCommand == "play") {
+      gwbench::Reply(StartBusyLevel());
+    } else if (sCommand == "refill") {
+      // What the last frame refilled, for a look at what the frames draw.
+      std::string sRects = "refill";
+      const CDrawnArea& area = g_Trov.GetPageMgr()->GetLastRefill();
+      if (area.IsAll()) sRects += " all";
+      for (int i = 0; i < area.GetCount(); i++) {
+        const RECT& rc = area.GetRect(i);
+        sRects += " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) +
+                  "," + std::to_string(rc.bottom);
+      }
+      gwbench::Reply(sRects);
+    } else if (sCommand == "quit") {
+      break;
+    } else {
+      gwbench::Reply("error unknown command " + sCommand);
+    }
+  }
+  CZepEventLoop::RemoveTimer();
+  g_GameApp.Term();
+  std::fflush(nullptr);
+  _exit(0);
+}
