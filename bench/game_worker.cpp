@@ -5,7 +5,7 @@
 // took. It then speaks the workers' protocol (BenchWorker.h); "play" starts
 // a busy level (every plot of a 24-plot town built and jobs running).
 //
-// The screens and parts are wired as game/main.cpp wires them.
+// The screens and parts are wired as game/main.cpp wires them (Game_RegisterParts).
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,29 +55,7 @@
 
 namespace {
 
-void WireTheGame() {
-  Screens_Register();
-  PlotLogics_Install();
-  PersonLogics_Register();
-  TipArrowLogic_Register();
-  GoalLogics_Install();
-  Bar_InstallLogics();
-  Bar_RegisterPlayPart();
-  PlayState_Register();
-  SignLogics_Register();
-  GameLinks_Install();
-  Events_RegisterPlayPart();
-  TopBar_Install();
-  BarMenuBuilding_Register();
-  BarMenuOffer_Register();
-  BarMenu_RegisterPlotMenus();
-  BarMenuRes_Register();
-  ModeLogics_Install();
-  Effects_Register();
-  PopupTip_Register();
-  Mail_Register();
-  SpotlightLogic_Register();
-}
+void WireTheGame() { Game_RegisterParts(); }
 
 // The loading screen's span, from the trace lines of the global resources.
 double s_dLoadStart = 0, s_dPicturesDone = 0, s_dLoadDone = 0;

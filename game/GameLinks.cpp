@@ -6,44 +6,61 @@
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
 #include "game/app/FrameLinks.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameLinks.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
-#include "game/hints/PatNum.h"
 #include "game/hints/AmbientMgr.h"
+#include "game/hints/Effects.h"
 #include "game/hints/Music.h"
+#include "game/hints/PatNum.h"
 #include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
 #include "game/hints/Spotlights.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuOffer.h"
+#include "game/play/BarMenuPlot.h"
+#include "game/play/BarMenuRes.h"
+#include "game/play/BarPlayPart.h"
+#include "game/play/BarTab.h"
 #include "game/play/HouseNumbers.h"
 #include "game/play/PlayAmbientPart.h"
+#include "game/play/PlayEventPart.h"
 #include "game/play/PlayGoals.h"
 #include "game/play/PlayHints.h"
 #include "game/play/PlayRegister.h"
-#include "game/play/PlaySounds.h"
 #include "game/play/PlaySigns.h"
+#include "game/play/PlaySounds.h"
+#include "game/play/PlayState.h"
 #include "game/play/RadiusPart.h"
 #include "game/play/SpriteSet.h"
-#include "game/play/PlayState.h"
+#include "game/play/TopBar.h"
 #include "game/screens/BoxLinks.h"
 #include "game/screens/DialogUtils.h"
-#include "game/screens/MailState.h"
-#include "game/screens/GlobeState.h"
 #include "game/screens/EmailCaptureState.h"
+#include "game/screens/GlobeState.h"
+#include "game/screens/MailState.h"
 #include "game/screens/NetCheckState.h"
+#include "game/screens/PopupTipState.h"
+#include "game/screens/ScoresState.h"
+#include "game/screens/Screens.h"
 #include "game/screens/TellFriendState.h"
-#include "game/screens/WorkingTellAFriendState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
-#include "game/screens/ScoresState.h"
 #include "game/screens/TitleTown.h"
+#include "game/screens/WorkingTellAFriendState.h"
+#include "game/sim/GoalBase.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/ModeMgr.h"
 #include "game/sim/Player.h"
+#include "game/sim/PlotLogics.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "platform/ddraw/DirectDraw2.h"
 
@@ -213,4 +230,28 @@ void GameLinks_Install() {
   PlaySounds_Install();
   g_pGlobeShowLinks = &s_GlobeShowLinks;
   g_pScoresShowLinks = &s_ScoresShowLinks;
+}
+
+void Game_RegisterParts() {
+  Screens_Register();
+  PlotLogics_Install();
+  PersonLogics_Register();
+  TipArrowLogic_Register();
+  GoalLogics_Install();
+  Bar_InstallLogics();
+  Bar_RegisterPlayPart();
+  PlayState_Register();
+  SignLogics_Register();
+  GameLinks_Install();
+  Events_RegisterPlayPart();
+  TopBar_Install();
+  BarMenuBuilding_Register();
+  BarMenuOffer_Register();
+  BarMenu_RegisterPlotMenus();
+  BarMenuRes_Register();
+  ModeLogics_Install();
+  Effects_Register();
+  PopupTip_Register();
+  Mail_Register();
+  SpotlightLogic_Register();
 }

@@ -6,3 +6,9 @@
 
 // Installs the three link objects; called once before the game starts.
 void GameLinks_Install();
+
+// Wires the whole program: every screen and part built in joins the state
+// table and the logic list, and the links are installed. Called once
+// before Game_Main; the benchmark's game and the wired window tests call it
+// the same way.
+void Game_RegisterParts();
