@@ -8,7 +8,6 @@
 // loader refills a surface of the same size.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/ddraw/DirectPal.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/ddraw/Pixel32.h"
+#include "platform/ddraw/PixelArena.h"
 #include "platform/kitimage/KitImage.h"
 #include "platform/mfc/File.h"
 #include "platform/ByteOrder.h"
@@ -298,15 +298,20 @@ BOOL CDirectSurf::InitFromKitBytes(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD
     int m_nRule = ALPHA_NONE;
     BYTE* m_pBits = nullptr;
     long m_nPitch = 0;
-    std::unique_ptr<BYTE[]> m_pScratch;
+    // The refill's scratch block: pixel memory, so that the screens loaded
+    // one after another (all of one size) reuse one block.
+    BYTE* m_pScratch = nullptr;
+    size_t m_nScratchBytes = 0;
+    ~CSurfRows() { PixelArena_Free(m_pScratch, m_nScratchBytes); }
 
     bool Begin(DWORD w, DWORD h, bool bHasAlpha) override {
       m_bTakeAlpha = m_nRule == ALPHA_PIXELS && bHasAlpha;
       m_nWidth = w;
       if (!m_bInit) {
         if (int(w) != m_pSurf->GetWidth() || int(h) != m_pSurf->GetHeight()) return false;
-        m_pScratch.reset(new (std::nothrow) BYTE[size_t(w) * h * 4]);
-        m_pBits = m_pScratch.get();
+        m_nScratchBytes = size_t(w) * h * 4;
+        m_pScratch = PixelArena_Alloc(m_nScratchBytes, false);
+        m_pBits = m_pScratch;
         m_nPitch = long(w) * 4;
         return m_pBits != nullptr;
       }

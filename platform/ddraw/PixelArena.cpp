@@ -18,6 +18,17 @@
 #endif
 #endif
 
+#ifdef GW_PIXEL_ARENA_HEAP
+
+BYTE* PixelArena_Alloc(size_t nBytes, bool bClear) {
+  if (nBytes == 0) return nullptr;
+  return static_cast<BYTE*>(bClear ? calloc(nBytes, 1) : malloc(nBytes));
+}
+void PixelArena_Free(BYTE* pBuffer, size_t) { free(pBuffer); }
+CPixelArenaStats PixelArena_GetStats() { return {0, 0, 0}; }
+
+#else
+
 namespace {
 
 const size_t kAlign = 64;
@@ -165,17 +176,6 @@ CArena& Arena() {
 }
 
 }  // namespace
-
-#ifdef GW_PIXEL_ARENA_HEAP
-
-BYTE* PixelArena_Alloc(size_t nBytes, bool bClear) {
-  if (nBytes == 0) return nullptr;
-  return static_cast<BYTE*>(bClear ? calloc(nBytes, 1) : malloc(nBytes));
-}
-void PixelArena_Free(BYTE* pBuffer, size_t) { free(pBuffer); }
-CPixelArenaStats PixelArena_GetStats() { return {0, 0, 0}; }
-
-#else
 
 BYTE* PixelArena_Alloc(size_t nBytes, bool bClear) { return nBytes ? Arena().Alloc(nBytes, bClear) : nullptr; }
 void PixelArena_Free(BYTE* pBuffer, size_t nBytes) { Arena().Free(pBuffer, nBytes); }
