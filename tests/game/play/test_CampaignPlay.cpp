@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/app/GameGlobals.h"
@@ -34,10 +35,10 @@ const int kLastLevel = 3;
 #if __has_feature(address_sanitizer)
 const int kLastLevel = 3;
 #else
-const int kLastLevel = 28;
+const int kLastLevel = 34;
 #endif
 #else
-const int kLastLevel = 28;
+const int kLastLevel = 34;
 #endif
 
 TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
@@ -69,4 +70,19 @@ TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
   }
 }
 
+}  // namespace
+
+namespace {
+// One level alone, for tuning the player: GW_PLAY_LEVEL=29 ctest ... (or the
+// test program with --gtest_also_run_disabled_tests).
+TEST(CampaignPlay, DISABLED_OneLevelAlone) {
+  const char* s = getenv("GW_PLAY_LEVEL");
+  const int nLevel = s ? atoi(s) : 29;
+  gwtest::ScriptedPlayer p;
+  if (!p.Ready()) GTEST_SKIP();
+  gwtest::LevelResult r = p.PlayLevel(nLevel);
+  printf("level %d %s used %u limit %u\n%s\n", nLevel, r.bWon ? "WON" : "LOST", (unsigned)r.dwUsedMs,
+         (unsigned)r.dwLimitMs, r.sWhy.c_str());
+  EXPECT_TRUE(r.bWon);
+}
 }  // namespace
