@@ -809,10 +809,16 @@ bool ScriptedPlayer::Act() {
     }
   }
   m_bThrifty = bMoneyGoal && !bRentGoal;
-  // The other goals met, the houses sold bring the sum.
-  if (bMoneyGoal && !bRentGoal && nOtherLeft == 0) {
-    if (SellForTarget(nMoneyTarget)) return true;
-    if (m_bSelling) return false;
+  // The other goals met, the houses sold bring the sum. Once selling, the
+  // player spends no more on rent: a goal lost meanwhile (the appeal, as
+  // houses change hands) is mended by its own work alone.
+  if (bMoneyGoal && !bRentGoal && (nOtherLeft == 0 || m_bSelling)) {
+    if (nOtherLeft == 0 && SellForTarget(nMoneyTarget)) return true;
+    if (m_bSelling) {
+      for (CGoalBase* g : appeal)
+        if (WorkOnGoal(g)) return true;
+      return false;
+    }
   }
   // The town's appeal waits while the money to be saved still needs a
   // larger rent (the lots go to houses first).
