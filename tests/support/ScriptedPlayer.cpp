@@ -283,7 +283,7 @@ bool ScriptedPlayer::HandleEvents() {
         break;
       }
       case PLOTSTATE_OFFER: {
-        const bool bAccept = bWantSales || pHouse->GetOfferPrice() >= 2 * p->GetValue();
+        const bool bAccept = bWantSales || m_bSelling || pHouse->GetOfferPrice() >= 2 * p->GetValue();
         if (PressOn(p, BARMENU_OFFER, bAccept ? BARCMD_OFFER_ACCEPT : BARCMD_OFFER_REJECT)) {
           Note(std::string(bAccept ? "accepts" : "rejects") + " the offer for plot " + std::to_string(i));
           return true;
@@ -455,6 +455,40 @@ bool ScriptedPlayer::Improve(bool bForAppeal) {
     }
   }
   return false;
+}
+
+// Once the town's houses are worth what the bank still lacks, selling them
+// reaches the sum at once. An offer for a house alone on the market is its
+// full value (two or more listed bring less, down to 60%), so the player
+// lists one house at a time and waits for its offer: the smallest that
+// covers what is missing, else the dearest. True when it listed one;
+// m_bSelling says whether the player is selling.
+bool ScriptedPlayer::SellForTarget(int nTarget) {
+  const int nMoney = g_Player.GetMoney();
+  double dOwned = 0;
+  bool bListed = false;
+  CMapPlot* pBest = nullptr;
+  const double dShort = nTarget - nMoney;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
+    if (p->IsForSale()) bListed = true;
+    if (!IsIdle(p)) continue;
+    dOwned += p->GetValue();
+    const double dValue = p->GetValue() * 0.99;
+    if (!pBest || (dValue >= dShort ? pBest->GetValue() * 0.99 < dShort || p->GetValue() < pBest->GetValue()
+                                    : pBest->GetValue() * 0.99 < dShort && p->GetValue() > pBest->GetValue()))
+      pBest = p;
+  }
+  if (dShort <= 0 || bListed) {
+    m_bSelling = bListed;
+    return false;
+  }
+  if (!m_bSelling && dOwned * 0.99 < dShort) return false;
+  m_bSelling = pBest != nullptr;
+  if (!pBest || !PressOn(pBest, BARMENU_HOUSE, BARHOUSE_SELL)) return false;
+  Note("lists plot " + std::to_string(pBest->GetPlotIndex()) + " for sale to reach the sum");
+  return true;
 }
 
 double ScriptedPlayer::RentCollectionsLeft() {
@@ -755,11 +789,12 @@ bool ScriptedPlayer::Act() {
   // Goals first, in the order the goal list shows them; money and rent
   // goals are met by a town that earns more.
   bool bMoneyGoal = false, bRentGoal = false;
-  int nMoneyTarget = 0;
+  int nMoneyTarget = 0, nOtherLeft = 0;
   std::vector<CGoalBase*> appeal;
   for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
     CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
     if (!g || g->IsMet() || g->IsHidden()) continue;
+    if (g->GetType() != GOAL_MONEY) nOtherLeft++;
     switch (g->GetType()) {
       case GOAL_MONEY:
         bMoneyGoal = true;
@@ -776,6 +811,17 @@ bool ScriptedPlayer::Act() {
     }
   }
   m_bThrifty = bMoneyGoal && !bRentGoal;
+  // The other goals met, the houses sold bring the sum. Once selling, the
+  // player spends no more on rent: a goal lost meanwhile (the appeal, as
+  // houses change hands) is mended by its own work alone.
+  if (bMoneyGoal && !bRentGoal && (nOtherLeft == 0 || m_bSelling)) {
+    if (nOtherLeft == 0 && SellForTarget(nMoneyTarget)) return true;
+    if (m_bSelling) {
+      for (CGoalBase* g : appeal)
+        if (WorkOnGoal(g)) return true;
+      return false;
+    }
+  }
   // The town's appeal waits while the money to be saved still needs a
   // larger rent (the lots go to houses first).
   bool bSaving = false;
@@ -825,6 +871,7 @@ LevelResult ScriptedPlayer::PlayCurrent() {
   r.nMode = g_nPlayMode;
   m_actions.clear();
   m_dwNextThink = 0;
+  m_bSelling = false;
   // The intro sign's button, once the sign is up.
   if (h.SubState() != PLAYSUB_PLAY) {
     if (!h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY || PressSign(SIGNCMD_INTRO_CONTINUE); }, 20000) ||

@@ -107,6 +107,7 @@ class ScriptedPlayer {
   bool Improve(bool bForAppeal);
   bool Invest(bool bForRent);
   bool EnsureOwned(int nModel);
+  bool SellForTarget(int nTarget);
   static double RentCollectionsLeft();
   bool WorkOnGoal(CGoalBase* pGoal);
   // A casual map: the casual plan's next move (CasualPlan.h), by these hands.
@@ -117,6 +118,8 @@ class ScriptedPlayer {
   std::vector<std::string> m_actions;
   DWORD m_dwNextThink = 0;
   bool m_bThrifty = false;
+  // Selling houses to reach a sum: offers are taken, nothing is bought.
+  bool m_bSelling = false;
 };
 
 }  // namespace gwtest

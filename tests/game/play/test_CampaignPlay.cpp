@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/app/GameGlobals.h"
@@ -27,17 +28,21 @@ std::string Seconds(DWORD dwMs) {
 }
 
 // Under the sanitizers the run is several times slower: the first city
-// stands for the whole there.
+// stands for the whole there, the first bonus level for the others.
 #if defined(__SANITIZE_ADDRESS__)
 const int kLastLevel = 3;
+const int kLastBonusLevel = 36;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 const int kLastLevel = 3;
+const int kLastBonusLevel = 36;
 #else
-const int kLastLevel = 28;
+const int kLastLevel = 34;
+const int kLastBonusLevel = 43;
 #endif
 #else
-const int kLastLevel = 28;
+const int kLastLevel = 34;
+const int kLastBonusLevel = 43;
 #endif
 
 TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
@@ -69,4 +74,35 @@ TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
   }
 }
 
+}  // namespace
+
+namespace {
+// The bonus levels (the money and the town's appeal), each entered alone:
+// the run in order cannot reach them while level 35 is not won.
+TEST(CampaignPlay, TheBonusLevelsAreWonEachAlone) {
+  for (int nLevel = 36; nLevel <= kLastBonusLevel; nLevel++) {
+    gwtest::ScriptedPlayer p;
+    if (!p.Ready()) GTEST_SKIP() << "the content pack is not built";
+    const gwtest::LevelResult r = p.PlayLevel(nLevel);
+    printf("%5d  %s s %s s%s\n", nLevel, Seconds(r.dwUsedMs).c_str(), Seconds(r.dwLimitMs).c_str(),
+           r.bWon ? "" : "  LOST");
+    EXPECT_TRUE(r.bWon) << "level " << nLevel << " lost\n" << r.sWhy;
+    EXPECT_LE(r.dwUsedMs, r.dwLimitMs) << nLevel;
+  }
+}
+
+// One level alone, for tuning the player: GW_PLAY_LEVEL=29 ctest ... (or the
+// test program with --gtest_also_run_disabled_tests).
+TEST(CampaignPlay, DISABLED_OneLevelAlone) {
+  const char* s = getenv("GW_PLAY_LEVEL");
+  const int nLevel = s ? atoi(s) : 29;
+  gwtest::ScriptedPlayer p;
+  if (!p.Ready()) GTEST_SKIP();
+  gwtest::LevelResult r = p.PlayLevel(nLevel);
+  printf("level %d %s used %u limit %u\n%s\n", nLevel, r.bWon ? "WON" : "LOST", (unsigned)r.dwUsedMs,
+         (unsigned)r.dwLimitMs, r.sWhy.c_str());
+  if (r.bWon)
+    for (const std::string& sAction : p.Actions()) printf("  %s\n", sAction.c_str());
+  EXPECT_TRUE(r.bWon);
+}
 }  // namespace
