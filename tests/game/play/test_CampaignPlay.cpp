@@ -90,19 +90,4 @@ TEST(CampaignPlay, TheBonusLevelsAreWonEachAlone) {
     EXPECT_LE(r.dwUsedMs, r.dwLimitMs) << nLevel;
   }
 }
-
-// One level alone, for tuning the player: GW_PLAY_LEVEL=29 ctest ... (or the
-// test program with --gtest_also_run_disabled_tests).
-TEST(CampaignPlay, DISABLED_OneLevelAlone) {
-  const char* s = getenv("GW_PLAY_LEVEL");
-  const int nLevel = s ? atoi(s) : 29;
-  gwtest::ScriptedPlayer p;
-  if (!p.Ready()) GTEST_SKIP();
-  gwtest::LevelResult r = p.PlayLevel(nLevel);
-  printf("level %d %s used %u limit %u\n%s\n", nLevel, r.bWon ? "WON" : "LOST", (unsigned)r.dwUsedMs,
-         (unsigned)r.dwLimitMs, r.sWhy.c_str());
-  if (r.bWon)
-    for (const std::string& sAction : p.Actions()) printf("  %s\n", sAction.c_str());
-  EXPECT_TRUE(r.bWon);
-}
 }  // namespace
