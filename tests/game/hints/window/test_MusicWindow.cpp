@@ -69,23 +69,7 @@ class MusicWindowTest : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     // What the program's entry does before the game starts.
-    Screens_Register();
-    PlotLogics_Install();
-    PersonLogics_Register();
-    TipArrowLogic_Register();
-    GoalLogics_Install();
-    Bar_InstallLogics();
-    Bar_RegisterPlayPart();
-    PlayState_Register();
-    SignLogics_Register();
-    GameLinks_Install();
-    Events_RegisterPlayPart();
-    TopBar_Install();
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    BarMenu_RegisterPlotMenus();
-    BarMenuRes_Register();
-    SpotlightLogic_Register();
+    Game_RegisterParts();
     gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {

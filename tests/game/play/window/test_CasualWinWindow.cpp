@@ -91,27 +91,7 @@ class CasualWinWindowTest : public ::testing::Test {
     setenv("GABLEWOOD2_SERVER_ADDRESS", m_Server.Address().c_str(), 1);
     gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     // What the program's entry does before the game starts.
-    Screens_Register();
-    PlotLogics_Install();
-    PersonLogics_Register();
-    TipArrowLogic_Register();
-    GoalLogics_Install();
-    Bar_InstallLogics();
-    Bar_RegisterPlayPart();
-    PlayState_Register();
-    SignLogics_Register();
-    GameLinks_Install();
-    Events_RegisterPlayPart();
-    TopBar_Install();
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    BarMenu_RegisterPlotMenus();
-    BarMenuRes_Register();
-    ModeLogics_Install();
-    Effects_Register();
-    PopupTip_Register();
-    Mail_Register();
-    SpotlightLogic_Register();
+    Game_RegisterParts();
     gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
