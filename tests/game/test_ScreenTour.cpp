@@ -277,6 +277,8 @@ class Tour {
       if (why.empty()) why = Mismatch(shot, probes);
       if (why.empty()) {
         if (pShot) *pShot = shot;
+        // A retried click's miss left its picture; the screen came after all.
+        remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
         return true;
       }
       XPlayer::Pause(120);
@@ -587,7 +589,10 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // Ctrl+Q: outside the town's own screens the game ends at once (saving
   // the level); over the town it asks first.
   tour.Key(XK_q, true);
-  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000)) tour.Click(439, 493);
+  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000))
+    tour.Click(439, 493);
+  else  // the game ended at once: no box to keep a picture of
+    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
   STEP(tour.WaitForEnd(10000));
 
   const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet.png";
