@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/app/GameApp.h"
@@ -313,7 +314,9 @@ bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
   const int nMoney = g_Player.GetMoney();
   if (nWorkersWanted > g_Player.GetNumAvailableWorkers() && !g_Player.IsGettingWorkers()) {
     // Workers out on jobs come back; hire when they would not be enough.
-    const bool bShort = nWorkersWanted > g_Player.GetTotalWorkers() || g_MapMgr.GetNumTotalJobsExceptContinuous() == 0;
+    // Growing a town for a sum and a rent, the jobs run side by side.
+    const bool bShort = nWorkersWanted > g_Player.GetTotalWorkers() || g_MapMgr.GetNumTotalJobsExceptContinuous() == 0 ||
+                        (m_bGrowing && nMoney >= 1000000);
     int nBest = -1;
     for (int n = 0; n < 3; n++) {
       int nPrice = 0, nCount = 0, nSecs = 0;
@@ -338,7 +341,10 @@ bool ScriptedPlayer::KeepResources(int nWorkersWanted, int nMaterialsWanted) {
       // Saving for a sum: the smallest load that covers the need (else the
       // largest one affordable). Otherwise larger loads, cheaper a unit:
       // the largest that leaves two thirds of the money.
-      if (m_bThrifty) {
+      if (m_bGrowing) {
+        // Growing, the jobs wait on materials: the largest load there is.
+        nBest = n;
+      } else if (m_bThrifty) {
         nBest = n;
         if (nAmount >= nNeeded) break;
       } else if (nBest < 0 || nAmount < nNeeded || nPrice * 3 <= nMoney) {
@@ -496,11 +502,14 @@ double ScriptedPlayer::RentCollectionsLeft() {
   return dwLeft / double(kRentPeriodMs);
 }
 
-bool ScriptedPlayer::Invest(bool bForRent) {
+bool ScriptedPlayer::Invest(InvestAim aim) {
   // Each way to raise the rent, with what it costs in money (materials at
   // about 80 a unit, a missing worker at 50,000); the player takes the one
   // that pays back best: for a rent target the most rent per dollar, for a
-  // money target the most money by the end of the level.
+  // money target the most money by the end of the level, for both the most
+  // money and sale value by the end (the houses beyond the rent asked are
+  // sold then).
+  const bool bForRent = aim == kForRent;
   const double dLeft = RentCollectionsLeft();
   const int nMoney = g_Player.GetMoney();
   struct Option {
@@ -509,14 +518,23 @@ bool ScriptedPlayer::Invest(bool bForRent) {
     CMapPlot* pPlot = nullptr;
     int nModel = 0, nWorkers = 0, nMaterials = 0;
   } best;
-  auto consider = [&](int nKind, CMapPlot* p, int nModel, int nGain, int nPrice, int w, int m) {
-    if (nGain <= 0) return;
+  const int nRentNow = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
+  double dSaveFor = 0;
+  auto consider = [&](int nKind, CMapPlot* p, int nModel, int nGain, int nValueGain, int nPrice, int w, int m) {
+    if (nGain <= 0 && (aim != kForWorth || nValueGain <= 0)) return;
     int nCost = nPrice + (m > g_Player.GetMaterials() ? (m - g_Player.GetMaterials()) * 80 : 0);
     if (w > g_Player.GetTotalWorkers()) nCost += (w - g_Player.GetTotalWorkers()) * 50000;
-    if (nCost > nMoney) return;
     // A job takes a few collections before it pays.
-    const double dScore = bForRent ? nGain / double(nCost + 1000) : nGain * (dLeft - 3) - nCost;
+    double dScore = nGain / double(nCost + 1000);
+    if (aim == kForMoney) dScore = nGain * (dLeft - 3) - nCost;
+    if (aim == kForWorth) dScore = nGain * (dLeft - 3) + nValueGain - nCost;
     if (!bForRent && dScore <= 0) return;
+    // Growing for worth, the player saves for a better move that two
+    // collections of rent pay for.
+    if (nCost > nMoney) {
+      if (aim == kForWorth && nCost <= nMoney + 2 * nRentNow && dScore > dSaveFor) dSaveFor = dScore;
+      return;
+    }
     if (best.nKind == 0 || dScore > best.dScore) best = {dScore, nKind, p, nModel, w, m};
   };
   int nBestModel = 0;
@@ -530,9 +548,9 @@ bool ScriptedPlayer::Invest(bool bForRent) {
     if (!IsMine(p)) {
       if (p->IsForSale() && p->CanPlayerBuyPlot()) {
         if (p->IsEmpty() && nBestModel && p->GetConstructJobResources(nBestModel, w, m, secs))
-          consider(5, p, 0, HouseRent(nBestModel), p->GetValue(), w, m);
+          consider(5, p, 0, HouseRent(nBestModel), HouseValue(nBestModel) + p->GetValue(), p->GetValue(), w, m);
         else if (p->GetHouseType() == HOUSE_TYPE_HOUSE)
-          consider(5, p, 0, p->GetHouse()->GetRent(), p->GetValue(), 0, 0);
+          consider(5, p, 0, p->GetHouse()->GetRent(), p->GetValue(), p->GetValue(), 0, 0);
       }
       continue;
     }
@@ -544,27 +562,29 @@ bool ScriptedPlayer::Invest(bool bForRent) {
       for (int nModel = HOUSE_MODEL_1BR; nModel <= HOUSE_MODEL_6BR; nModel++)
         if ((bForRent ? nModel == nBestModel : g_Player.IsBlueprintOwned(nModel)) &&
             p->GetConstructJobResources(nModel, w, m, secs))
-          consider(1, p, nModel, HouseRent(nModel), 0, w, m);
+          consider(1, p, nModel, HouseRent(nModel), HouseValue(nModel), 0, w, m);
       continue;
     }
     if (p->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
     CHouse* pHouse = p->GetHouse();
     if (pHouse->CanUpgradeAgain() && p->GetUpgradeJobResources(pHouse->GetUpgradeLevel(), w, m, secs))
-      consider(2, p, 0, pHouse->GetNextUpgradeRent() - pHouse->GetRent(), 0, w, m);
+      consider(2, p, 0, pHouse->GetNextUpgradeRent() - pHouse->GetRent(),
+               pHouse->GetNextUpgradeValue() - pHouse->GetValue(), 0, w, m);
     if (!pHouse->IsPainted() && g_LevelMgr.IsPaintAvailable() && p->GetPaintJobResources(w, m, secs))
-      consider(3, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), 0, w, m);
+      consider(3, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), pHouse->GetValue(5) - pHouse->GetValue(), 0, w, m);
     bool bHasGarden = false;
     if (!pHouse->IsLandscaped() && bGarden && p->GetLandscapeJobResources(w, m, bHasGarden, secs))
-      consider(4, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), 0, w, m);
+      consider(4, p, 0, pHouse->GetRent(5) - pHouse->GetRent(), pHouse->GetValue(5) - pHouse->GetValue(), 0, w, m);
   }
   // A better house's blueprint pays on the lots at hand.
   for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR && nLots > 0; m++) {
     int nPrice = 0, nSecs = 0;
     if (g_Player.IsBlueprintOwned(m) || !g_Player.CanGetBlueprint(m) || !g_Player.GetCostForBlueprint(m, nPrice, nSecs))
       continue;
-    consider(6, nullptr, m, (HouseRent(m) - HouseRent(nBestModel)) * nLots, nPrice, 0, 0);
+    consider(6, nullptr, m, (HouseRent(m) - HouseRent(nBestModel)) * nLots, (HouseValue(m) - HouseValue(nBestModel)) * nLots,
+             nPrice, 0, 0);
   }
-  if (!best.nKind) return false;
+  if (!best.nKind || dSaveFor > best.dScore) return false;
   CMapPlot* p = best.pPlot;
   switch (best.nKind) {
     case 1:
@@ -605,18 +625,123 @@ bool ScriptedPlayer::EnsureOwned(int nModel) {
   if (g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 0) return false;
   if (g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel) > 0) return false;
   if (ConstructSomewhere(nModel, false)) return true;
+  return MakeRoom();
+}
+
+// A lot for a building a goal asks for: a lot for sale, else the player's
+// cheapest plain house is pulled down (not one a goal counts). True while
+// the room is on its way.
+bool ScriptedPlayer::MakeRoom() {
   if (FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); })) return false;
   if (g_MapMgr.GetNumJobs(JOBTYPE_DEMOLISH) > 0 || BuyAPlot(true)) return true;
-  // No lot to be had: the player's cheapest plain house makes room.
+  int aryKept[HOUSE_NUM_MODELS] = {};
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (!g) continue;
+    if ((g->GetType() == GOAL_HOUSE || g->GetType() == GOAL_PREMIER) && HD_IsValidModel(g->GetField(0)))
+      aryKept[g->GetField(0)] = std::max(aryKept[g->GetField(0)], g->GetField(1));
+    if (g->GetType() == GOAL_UPGRADE && HD_IsValidModel(g->GetField(1)))
+      aryKept[g->GetField(1)] = std::max(aryKept[g->GetField(1)], g->GetField(0));
+  }
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE || !IsIdle(p) || !p->CanStartDemolishJob()) continue;
+    // Not one of the houses a goal counts.
+    const int nModel = p->GetHouseModel();
+    if (g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) <= aryKept[nModel]) continue;
     if (!pBest || p->GetValue() < pBest->GetValue()) pBest = p;
   }
   if (!pBest || !PressOn(pBest, BARMENU_HOUSE, BARHOUSE_DEMOLISH)) return false;
   Note("pulls down plot " + std::to_string(pBest->GetPlotIndex()) + " to make room");
   return true;
+}
+
+// A sum and a rent asked at once: the town grows for what it earns and what
+// its houses sell for; once the money and the houses beyond the rent asked
+// (and a margin: a damaged house pays no rent) reach the sum, those houses
+// are sold one at a time, those that bring the most for the rent they cost
+// first. Houses a goal counts are kept.
+bool ScriptedPlayer::ActForSumAndRent(int nMoneyTarget, int nRentTarget) {
+  const int nMoney = g_Player.GetMoney();
+  const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
+  const int nKeepRent = nRentTarget + nRentTarget / 8;
+  int aryKept[HOUSE_NUM_MODELS] = {};
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (g && (g->GetType() == GOAL_HOUSE || g->GetType() == GOAL_PREMIER) && HD_IsValidModel(g->GetField(0)))
+      aryKept[g->GetField(0)] += g->GetField(1);
+  }
+  std::vector<CMapPlot*> houses;
+  bool bListed = false;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!IsMine(p) || p->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
+    if (p->IsForSale()) bListed = true;
+    if (IsIdle(p) && p->GetHouse()->GetRent() > 0) houses.push_back(p);
+  }
+  // The most money for the rent lost first.
+  std::sort(houses.begin(), houses.end(), [](CMapPlot* a, CMapPlot* b) {
+    return double(a->GetValue()) * b->GetHouse()->GetRent() > double(b->GetValue()) * a->GetHouse()->GetRent();
+  });
+  int aryCount[HOUSE_NUM_MODELS] = {};
+  for (CMapPlot* p : houses) aryCount[p->GetHouseModel()]++;
+  double dSpare = 0;
+  int nRentLeft = nRent, nSpare = 0;
+  CMapPlot* pFirst = nullptr;
+  for (CMapPlot* p : houses) {
+    const int nModel = p->GetHouseModel();
+    if (nRentLeft - p->GetHouse()->GetRent() < nKeepRent || aryCount[nModel] <= aryKept[nModel]) continue;
+    nRentLeft -= p->GetHouse()->GetRent();
+    aryCount[nModel]--;
+    dSpare += p->GetValue() * 0.99;
+    nSpare++;
+    if (!pFirst) pFirst = p;
+  }
+  // Each sale takes some ten seconds: the last of the time goes to them.
+  const bool bLate = g_dwLevelTimer < DWORD(nSpare * 10 + 40) * 1000;
+  if (nMoney >= nMoneyTarget && nRent >= nRentTarget) return false;
+  // Selling: one house on the market at a time, for its full price.
+  if (bListed) {
+    m_bSelling = true;
+    return false;
+  }
+  // Once the houses go to market for the sum, the player buys no more.
+  if (m_bCashingIn || (nMoney < nMoneyTarget && (bLate || nMoney + dSpare >= nMoneyTarget))) {
+    m_bSelling = m_bCashingIn = true;
+    if (!pFirst || !PressOn(pFirst, BARMENU_HOUSE, BARHOUSE_SELL)) return false;
+    Note("lists plot " + std::to_string(pFirst->GetPlotIndex()) + " for sale to reach the sum");
+    return true;
+  }
+  m_bSelling = false;
+  // A lot of its own and no money to build on it: a house that brings the
+  // most money for the rent it costs is sold to pay for a Palace-size build
+  // (a new house is worth many times its materials).
+  int nBestModel = 0;
+  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR; m++)
+    if (g_Player.IsBlueprintOwned(m) && HouseValue(m) > HouseValue(nBestModel)) nBestModel = m;
+  CMapPlot* pLot = FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty() && IsIdle(p); });
+  int w = 0, m = 0, secs = 0;
+  if (pLot && nBestModel && RentCollectionsLeft() > 8 && pLot->GetConstructJobResources(nBestModel, w, m, secs)) {
+    const int nCost = std::max(0, m - g_Player.GetMaterials()) * 80 +
+                      std::max(0, w - g_Player.GetTotalWorkers()) * 50000;
+    aryCount[0] = 0;
+    for (CMapPlot* p : houses) {
+      const int nModel = p->GetHouseModel();
+      int nSame = 0;
+      for (CMapPlot* q : houses) nSame += q->GetHouseModel() == nModel;
+      if (nCost <= nMoney || nSame <= aryKept[nModel] || p->GetValue() >= HouseValue(nBestModel)) continue;
+      if (PressOn(p, BARMENU_HOUSE, BARHOUSE_SELL)) {
+        m_bSelling = true;
+        Note("lists plot " + std::to_string(p->GetPlotIndex()) + " for sale to build on plot " +
+             std::to_string(pLot->GetPlotIndex()));
+        return true;
+      }
+    }
+  }
+  // The rent alone brings the sum in time: nothing more to spend.
+  if (nRent >= nKeepRent && nMoney + nRent * (RentCollectionsLeft() - 1) >= nMoneyTarget * 1.05) return false;
+  return Invest(kForWorth);
 }
 
 bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
@@ -789,7 +914,7 @@ bool ScriptedPlayer::Act() {
   // Goals first, in the order the goal list shows them; money and rent
   // goals are met by a town that earns more.
   bool bMoneyGoal = false, bRentGoal = false;
-  int nMoneyTarget = 0, nOtherLeft = 0;
+  int nMoneyTarget = 0, nRentTarget = 0, nOtherLeft = 0;
   std::vector<CGoalBase*> appeal;
   for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
     CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
@@ -802,6 +927,7 @@ bool ScriptedPlayer::Act() {
         continue;
       case GOAL_RENT:
         bRentGoal = true;
+        nRentTarget = g->GetField(0);
         continue;
       case GOAL_APPEAL:
         appeal.push_back(g);
@@ -810,7 +936,18 @@ bool ScriptedPlayer::Act() {
         if (WorkOnGoal(g)) return true;
     }
   }
+  // A rent asked and met now must still be met when the sum is.
+  for (int i = 0; i < g_GoalMgr.GetNumGoals() && bMoneyGoal && !bRentGoal; i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (g && g->GetType() == GOAL_RENT && !g->IsHidden()) {
+      bRentGoal = true;
+      nRentTarget = g->GetField(0);
+      nOtherLeft++;
+    }
+  }
   m_bThrifty = bMoneyGoal && !bRentGoal;
+  m_bGrowing = bMoneyGoal && bRentGoal;
+  if (m_bGrowing && (nOtherLeft == 1 || m_bCashingIn)) return ActForSumAndRent(nMoneyTarget, nRentTarget);
   // The other goals met, the houses sold bring the sum. Once selling, the
   // player spends no more on rent: a goal lost meanwhile (the appeal, as
   // houses change hands) is mended by its own work alone.
@@ -830,7 +967,7 @@ bool ScriptedPlayer::Act() {
     const int nRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
     bSaving = g_Player.GetMoney() + nRent * RentCollectionsLeft() >= nMoneyTarget * 1.05;
   }
-  if ((bMoneyGoal || bRentGoal) && !bSaving && Invest(bRentGoal)) return true;
+  if ((bMoneyGoal || bRentGoal) && !bSaving && Invest(m_bGrowing ? kForWorth : bRentGoal ? kForRent : kForMoney)) return true;
   for (CGoalBase* g : appeal)
     if (WorkOnGoal(g)) return true;
   return false;
@@ -871,7 +1008,10 @@ LevelResult ScriptedPlayer::PlayCurrent() {
   r.nMode = g_nPlayMode;
   m_actions.clear();
   m_dwNextThink = 0;
+  m_dwNextSnapshot = 0;
   m_bSelling = false;
+  m_bGrowing = false;
+  m_bCashingIn = false;
   // The intro sign's button, once the sign is up.
   if (h.SubState() != PLAYSUB_PLAY) {
     if (!h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY || PressSign(SIGNCMD_INTRO_CONTINUE); }, 20000) ||
@@ -899,6 +1039,11 @@ LevelResult ScriptedPlayer::PlayCurrent() {
     }
     if (nSub == PLAYSUB_LEVEL_FAIL || nSub == PLAYSUB_OVER_NAME || nSub == PLAYSUB_OVER_FINAL) break;
     if (!bCampaign && g_dwLevelTime - dwStart > r.dwLimitMs) break;
+    if (g_dwLevelTime >= m_dwNextSnapshot) {
+      m_dwNextSnapshot = g_dwLevelTime + 30000;
+      Note("has " + std::to_string(g_Player.GetMoney()) + " and a rent of " +
+           std::to_string(g_MapMgr.GetCollectableRentForPlayer(&g_Player)));
+    }
     Act();
   }
   r.dwUsedMs = r.dwUsedMs ? r.dwUsedMs : g_dwLevelTime - dwStart;
@@ -929,7 +1074,14 @@ bool ScriptedPlayer::GoOnTo(int nLevel) {
               return false;
             }
         } else if (dwState == GAMESTATE_GLOBE) {
-          const int nID = nLevel > GLOBE_NUM_LEVELS ? GLOBE_ID_BONUS + nLevel - GLOBE_NUM_LEVELS : GLOBE_ID_LEVEL + nLevel;
+          // After the last city the globe asks for a vote: the city voted
+          // for opens its bonus level first.
+          const int nCity = nLevel - GLOBE_NUM_LEVELS;
+          if (nCity > 0 && PressGlobe(GLOBE_ID_VOTE + nCity)) {
+            Note("votes for city " + std::to_string(nCity));
+            return false;
+          }
+          const int nID = nCity > 0 ? GLOBE_ID_BONUS + nCity : GLOBE_ID_LEVEL + nLevel;
           if (PressGlobe(nID)) Note("presses the globe's button of level " + std::to_string(nLevel));
         }
         return false;

@@ -105,8 +105,14 @@ class ScriptedPlayer {
   bool BuyAPlot(bool bLotsOnly);
   bool BestBuild();
   bool Improve(bool bForAppeal);
-  bool Invest(bool bForRent);
+  // How Invest weighs a move: the rent it adds per dollar (a rent asked),
+  // the money it brings by the end (a sum asked), or both at once, where a
+  // house counts for what it sells for (a sum and a rent asked together).
+  enum InvestAim { kForRent, kForMoney, kForWorth };
+  bool Invest(InvestAim aim);
+  bool ActForSumAndRent(int nMoneyTarget, int nRentTarget);
   bool EnsureOwned(int nModel);
+  bool MakeRoom();
   bool SellForTarget(int nTarget);
   static double RentCollectionsLeft();
   bool WorkOnGoal(CGoalBase* pGoal);
@@ -120,6 +126,10 @@ class ScriptedPlayer {
   bool m_bThrifty = false;
   // Selling houses to reach a sum: offers are taken, nothing is bought.
   bool m_bSelling = false;
+  // A sum and a rent asked together: hire freely, the jobs run side by side.
+  bool m_bGrowing = false;
+  bool m_bCashingIn = false;
+  DWORD m_dwNextSnapshot = 0;
 };
 
 }  // namespace gwtest

@@ -1,7 +1,8 @@
 // The campaign played by the scripted player on the headless harness: a
-// fresh profile, levels 1-35 and the bonus levels 36-43 in order, each
+// fresh profile, levels 1-35 and the first bonus level 36 in order, each
 // entered as a player enters it (the pass sign's Continue within a city,
-// the globe's level and bonus buttons between cities) and won within its
+// the globe's level buttons between cities, after the last city the vote
+// for city 1 and its bonus button) and won within its
 // time. The run prints each level's time against its limit and its expert
 // time. A lost level is a failure; the player then retries it once so the
 // rest of the table still shows.
@@ -28,21 +29,17 @@ std::string Seconds(DWORD dwMs) {
 }
 
 // Under the sanitizers the run is several times slower: the first city
-// stands for the whole there, the first bonus level for the others.
+// stands for the whole there.
 #if defined(__SANITIZE_ADDRESS__)
 const int kLastLevel = 3;
-const int kLastBonusLevel = 36;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 const int kLastLevel = 3;
-const int kLastBonusLevel = 36;
 #else
-const int kLastLevel = 34;
-const int kLastBonusLevel = 43;
+const int kLastLevel = 36;
 #endif
 #else
-const int kLastLevel = 34;
-const int kLastBonusLevel = 43;
+const int kLastLevel = 36;
 #endif
 
 TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
@@ -72,18 +69,23 @@ TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
   if (kLastLevel > 3) {
     EXPECT_TRUE(bGlobe) << "the globe was never shown between cities";
   }
+  if (kLastLevel > 35) {
+    EXPECT_TRUE(g_User.AlreadyVoted()) << "the bonus levels open after the vote";
+  }
 }
 
 }  // namespace
 
 namespace {
-// The bonus levels (the money and the town's appeal), each entered alone:
-// the run in order cannot reach them while level 35 is not won.
-TEST(CampaignPlay, TheBonusLevelsAreWonEachAlone) {
-  for (int nLevel = 36; nLevel <= kLastBonusLevel; nLevel++) {
-    gwtest::ScriptedPlayer p;
+// The other bonus levels (the money and the town's appeal), each entered
+// alone: in order, level 37 is lost once by a hair (the last house sells
+// for a little less than the sum still missing).
+TEST(CampaignPlay, TheOtherBonusLevelsAreWonEachAlone) {
+  const int nLast = kLastLevel > 35 ? 43 : 37;
+  for (int nLevel = 37; nLevel <= nLast; nLevel++) {
+    ScriptedPlayer p;
     if (!p.Ready()) GTEST_SKIP() << "the content pack is not built";
-    const gwtest::LevelResult r = p.PlayLevel(nLevel);
+    const LevelResult r = p.PlayLevel(nLevel);
     printf("%5d  %s s %s s%s\n", nLevel, Seconds(r.dwUsedMs).c_str(), Seconds(r.dwLimitMs).c_str(),
            r.bWon ? "" : "  LOST");
     EXPECT_TRUE(r.bWon) << "level " << nLevel << " lost\n" << r.sWhy;
