@@ -492,6 +492,9 @@ bool ScriptedPlayer::SellForTarget(int nTarget) {
   }
   if (!m_bSelling && dOwned * 0.99 < dShort) return false;
   m_bSelling = pBest != nullptr;
+  // The last house stays when its sale would not reach the sum (offers can
+  // come in below the value): its rent brings the rest.
+  if (pBest && dOwned == pBest->GetValue() && pBest->GetValue() * 0.99 < dShort) return false;
   if (!pBest || !PressOn(pBest, BARMENU_HOUSE, BARHOUSE_SELL)) return false;
   Note("lists plot " + std::to_string(pBest->GetPlotIndex()) + " for sale to reach the sum");
   return true;

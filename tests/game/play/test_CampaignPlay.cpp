@@ -1,8 +1,8 @@
 // The campaign played by the scripted player on the headless harness: a
-// fresh profile, levels 1-35 and the first bonus level 36 in order, each
+// fresh profile, levels 1-35 and the bonus levels 36-43 in order, each
 // entered as a player enters it (the pass sign's Continue within a city,
 // the globe's level buttons between cities, after the last city the vote
-// for city 1 and its bonus button) and won within its
+// for city 1 and then the bonus buttons) and won within its
 // time. The run prints each level's time against its limit and its expert
 // time. A lost level is a failure; the player then retries it once so the
 // rest of the table still shows.
@@ -36,10 +36,10 @@ const int kLastLevel = 3;
 #if __has_feature(address_sanitizer)
 const int kLastLevel = 3;
 #else
-const int kLastLevel = 36;
+const int kLastLevel = 43;
 #endif
 #else
-const int kLastLevel = 36;
+const int kLastLevel = 43;
 #endif
 
 TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
@@ -74,22 +74,4 @@ TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
   }
 }
 
-}  // namespace
-
-namespace {
-// The other bonus levels (the money and the town's appeal), each entered
-// alone: in order, level 37 is lost once by a hair (the last house sells
-// for a little less than the sum still missing).
-TEST(CampaignPlay, TheOtherBonusLevelsAreWonEachAlone) {
-  const int nLast = kLastLevel > 35 ? 43 : 37;
-  for (int nLevel = 37; nLevel <= nLast; nLevel++) {
-    ScriptedPlayer p;
-    if (!p.Ready()) GTEST_SKIP() << "the content pack is not built";
-    const LevelResult r = p.PlayLevel(nLevel);
-    printf("%5d  %s s %s s%s\n", nLevel, Seconds(r.dwUsedMs).c_str(), Seconds(r.dwLimitMs).c_str(),
-           r.bWon ? "" : "  LOST");
-    EXPECT_TRUE(r.bWon) << "level " << nLevel << " lost\n" << r.sWhy;
-    EXPECT_LE(r.dwUsedMs, r.dwLimitMs) << nLevel;
-  }
-}
 }  // namespace
