@@ -380,6 +380,7 @@ bool ScriptedPlayer::ConstructSomewhere(int nModel, bool bPrime) {
   int nPlotCmd = 0, nMenu = 0, nID = 0;
   if (!ConstructButton(nModel, nPlotCmd, nMenu, nID)) return false;
   if (!g_Player.IsBlueprintOwned(nModel)) return BuyBlueprint(nModel);
+  if (IsHouseModel(nModel) && !HouseLotFree()) return false;
   CMapPlot* pLot = FindPlot([&](CMapPlot* p) {
     return IsMine(p) && p->IsEmpty() && IsIdle(p) && (!bPrime || p->IsPrime());
   });
@@ -418,6 +419,12 @@ bool ScriptedPlayer::BuyAPlot(bool bLotsOnly) {
   if (!PressOn(pBest, nMenu, nID)) return false;
   Note("buys plot " + std::to_string(pBest->GetPlotIndex()) + " for " + std::to_string(pBest->GetValue()));
   return true;
+}
+
+// The lots the goals' parks, shops and buildings still need are kept
+// from houses.
+bool ScriptedPlayer::HouseLotFree() const {
+  return CountPlots([](CMapPlot* p) { return IsMine(p) && p->IsEmpty() && IsIdle(p); }) > m_nLotsKept;
 }
 
 // The house with the best rent the player can build, on a lot of its own
@@ -559,6 +566,7 @@ bool ScriptedPlayer::Invest(InvestAim aim) {
     }
     if (!IsIdle(p)) continue;
     if (p->IsEmpty()) {
+      if (!HouseLotFree()) continue;
       nLots++;
       // For a rent target the best house; saving for a sum, any house the
       // player can build here that pays back, the cheaper ones too.
@@ -913,6 +921,15 @@ bool ScriptedPlayer::Act() {
   }
   if (g_nPlayMode == 1) return ActCasual();
   if (HandleEvents()) return true;
+  m_nLotsKept = 0;
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (!g || g->IsMet() || g->IsHidden() || g->GetType() != GOAL_HOUSE || IsHouseModel(g->GetField(0))) continue;
+    const int nModel = g->GetField(0);
+    const int nHave = g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) +
+                      g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel);
+    m_nLotsKept += std::max(0, g->GetField(1) - nHave);
+  }
 
   // Goals first, in the order the goal list shows them; money and rent
   // goals are met by a town that earns more.

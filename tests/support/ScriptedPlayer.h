@@ -104,6 +104,7 @@ class ScriptedPlayer {
   bool ConstructOn(CMapPlot* pLot, int nModel);
   bool BuyAPlot(bool bLotsOnly);
   bool BestBuild();
+  bool HouseLotFree() const;
   bool Improve(bool bForAppeal);
   // How Invest weighs a move: the rent it adds per dollar (a rent asked),
   // the money it brings by the end (a sum asked), or both at once, where a
@@ -129,6 +130,8 @@ class ScriptedPlayer {
   // A sum and a rent asked together: hire freely, the jobs run side by side.
   bool m_bGrowing = false;
   bool m_bCashingIn = false;
+  // Empty lots kept for the parks, shops and buildings the goals ask for.
+  int m_nLotsKept = 0;
   DWORD m_dwNextSnapshot = 0;
 };
 

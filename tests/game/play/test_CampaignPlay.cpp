@@ -75,3 +75,16 @@ TEST(CampaignPlay, EveryLevelIsWonInOrderFromAFreshProfile) {
 }
 
 }  // namespace
+
+namespace {
+// Level 30 entered alone, from a fresh start (another shuffle of its town
+// than in order): the player keeps two of its lots for the two Zen Parks
+// and builds the Moderns to upgrade on the others.
+TEST(CampaignPlay, LevelThirtyIsWonPlayedAlone) {
+  ScriptedPlayer p;
+  if (!p.Ready()) GTEST_SKIP() << "the content pack is not built";
+  const LevelResult r = p.PlayLevel(30);
+  EXPECT_TRUE(r.bWon) << r.sWhy;
+  EXPECT_LE(r.dwUsedMs, r.dwLimitMs);
+}
+}  // namespace
