@@ -11,6 +11,7 @@
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/hints/Fades.h"
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
 #include "game/screens/GlobeCity.h"
@@ -89,8 +90,7 @@ BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   else
     Utils_LogTrace("CEndlessState - the spotlights are not built in\n");
   DrawMainObjects();
-  // The first frame goes straight to the window (no transition yet).
-  if (EngineValid() && g_pTrov->GetPageMgr()) g_pTrov->FullSwap();
+  Fades_DoRandomTransition(750);
   Zep_ForceShowCursor();
   return 1;
 }

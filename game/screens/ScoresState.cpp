@@ -17,6 +17,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/HighScoreMgr.h"
 #include "game/app/StateMgr.h"
+#include "game/hints/Fades.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
@@ -320,15 +321,17 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
   }
 
   // The composed board goes to the work page and onto the screen with the
-  // screen's sprites and button. The show effects' transitions are not
-  // built in: the board appears at once either way.
-  (void)bTransition;
+  // screen's sprites and button: revealed by a transition when the screen
+  // opens, at once when a tab changes the board.
   if (!EngineValid() || !g_pTrov->GetPageMgr()) return;
   g_pTrov->GetPageMgr()->CopyBackPageToWorkPage();
   s_ZepGui.Draw(false);
   g_pTrov->DrawFixedObjects();
   g_pTrov->DrawDynamicObjects();
-  g_pTrov->FullSwap();
+  if (bTransition)
+    Fades_DoRandomTransition(650);
+  else
+    g_pTrov->FullSwap();
 }
 
 void CScoresState::DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
