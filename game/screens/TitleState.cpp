@@ -31,6 +31,7 @@
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/TitleLogics.h"
 #include "game/screens/TitleLinks.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
@@ -657,11 +658,13 @@ CZepGameState* MakeTitleState() { return new CTitleState; }
 void Title_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeTitleState);
   Logics_SetFunction("TitleLogoLogic", TitleLogoLogic);
+  TitleLogics_Register();
 }
 
 void Title_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
   Logics_SetFunction("TitleLogoLogic", nullptr);
+  TitleLogics_Unregister();
 }
 
 BOOL Title_OnScreenChange(CZepGameState* pState) {
