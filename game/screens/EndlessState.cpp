@@ -73,7 +73,10 @@ CEndlessState::MapButton CEndlessState::GetMapButton(int nMap, int nStatus) {
 }
 
 BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   s_nUnlockCounter = 0;
   AddGuiControls();
   if (g_pGlobeShowLinks)

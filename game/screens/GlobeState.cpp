@@ -24,6 +24,7 @@
 #include "game/sim/HouseSounds.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/std/ZepRand.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
 CGlobeShowLinks* g_pGlobeShowLinks = nullptr;
@@ -109,7 +110,10 @@ int CGlobeState::ChooseSubState() {
 }
 
 BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   s_dwClickPlayReminderTimer = kReminderMs;
   s_nUnlockCounter = 0;
   m_bReminder = false;

@@ -190,7 +190,10 @@ int CScoresState::FindHighlightRow(CHighScoreMgr* pBoard, int nRank) {
 }
 
 BOOL CScoresState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   m_nViewSmallTab = 1;
   m_nViewLargeTab = g_nLevel >= 1 && g_nLevel <= kNumLargeTabs ? g_nLevel : 1;
   memset(s_aryLargeTabSprites, 0, sizeof(s_aryLargeTabSprites));

@@ -202,7 +202,10 @@ int CTitleState::GreetingHeight(const char* sName) {
 }
 
 BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   s_dwStateTime = 0;
   s_bExitingToScoreName = false;
   s_bDidButtonFlash = false;

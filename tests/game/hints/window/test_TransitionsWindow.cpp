@@ -1,5 +1,6 @@
 // The casual map select and the scores screen in the real game on its
-// window, wired as the program wires itself: each is revealed by a screen
+// window, wired as the program wires itself: each shows the busy cursor
+// while it loads and the arrow once loaded, and is revealed by a screen
 // transition (partway through it the window holds some of the new screen
 // and some of the old), while a tab of the scores screen changes the board
 // at once.
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Trov.h"
 #include "game/GameLinks.h"
@@ -18,6 +20,7 @@
 #include "game/app/StateMgr.h"
 #include "game/hints/Fades.h"
 #include "lib/framework/ZepGameWnd.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
@@ -35,6 +38,10 @@ void CountCopies(int, int, int, int) {
   if (++s_nCopies == 120) s_Midway = gwtest::CaptureWindow(gwtest::GameWindow());
 }
 
+// The theme cursors set, in order.
+std::vector<int> s_Cursors;
+void RecordCursor(int nCursor) { s_Cursors.push_back(nCursor); }
+
 class TransitionsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,6 +52,7 @@ class TransitionsWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     Fades_SetCopyObserver(nullptr);
+    SetThemeCursorObserver(nullptr);
     g_GameApp.Term();
     gwtest::IgnoreRealPointerAndFocus(false);
   }
@@ -68,10 +76,16 @@ class TransitionsWindowTest : public ::testing::Test {
   void ExpectRevealed(DWORD dwState, const char* sName) {
     s_nCopies = 0;
     s_Midway = gwtest::WindowShot();
+    s_Cursors.clear();
     Fades_SetCopyObserver(CountCopies);
+    SetThemeCursorObserver(RecordCursor);
     PostMessage(g_hWnd, WM_COMMAND, 42023, (LPARAM)dwState);
     ASSERT_TRUE(FramesUntil(dwState, 200)) << sName;
     Fades_SetCopyObserver(nullptr);
+    SetThemeCursorObserver(nullptr);
+    EXPECT_EQ(s_Cursors, (std::vector<int>{THEME_CURSOR_BUSY, THEME_CURSOR_ARROW})) << sName;
+    EXPECT_EQ(GetThemeCursor(), THEME_CURSOR_ARROW);
+    EXPECT_NE(SDL_GetCursor(), nullptr);
     const gwtest::WindowShot shown = gwtest::CaptureWindow(GameWindow());
     gwtest::KeepShot(shown, sName);
     ASSERT_GT(s_nCopies, 120) << sName << ": no transition revealed the screen";
@@ -86,7 +100,7 @@ class TransitionsWindowTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{5000};
 };
 
-TEST_F(TransitionsWindowTest, TheMapSelectAndTheScoresAreRevealedAndATabChangesTheBoardAtOnce) {
+TEST_F(TransitionsWindowTest, TheMapSelectAndTheScoresLoadUnderTheBusyCursorAreRevealedAndATabIsAtOnce) {
   ASSERT_EQ(1, gwtest::StartGame());
   g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
   ASSERT_NE(nullptr, GameWindow());
