@@ -1,9 +1,9 @@
-// The casual map select and the scores screen in the real game on its
-// window, wired as the program wires itself: each shows the busy cursor
-// while it loads and the arrow once loaded, and is revealed by a screen
-// transition (partway through it the window holds some of the new screen
-// and some of the old), while a tab of the scores screen changes the board
-// at once.
+// The globe, the casual map select and the scores screen in the real game
+// on its window, wired as the program wires itself: each shows the busy
+// cursor while it loads and the arrow once shown, and is revealed by a
+// screen transition (partway through it the window holds some of the new
+// screen and some of the old), while a tab of the scores screen changes the
+// board at once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -100,7 +100,7 @@ class TransitionsWindowTest : public ::testing::Test {
   gwtest::FakeClock m_Clock{5000};
 };
 
-TEST_F(TransitionsWindowTest, TheMapSelectAndTheScoresLoadUnderTheBusyCursorAreRevealedAndATabIsAtOnce) {
+TEST_F(TransitionsWindowTest, GlobeMapSelectAndScoresLoadUnderTheBusyCursorAreRevealedAndATabIsAtOnce) {
   ASSERT_EQ(1, gwtest::StartGame());
   g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
   ASSERT_NE(nullptr, GameWindow());
@@ -109,6 +109,8 @@ TEST_F(TransitionsWindowTest, TheMapSelectAndTheScoresLoadUnderTheBusyCursorAreR
   ASSERT_TRUE(FramesUntil(GAMESTATE_TITLE, 800));
   for (int i = 0; i < 8; i++) Frame();
 
+  ExpectRevealed(GAMESTATE_GLOBE, "transition_globe");
+  for (int i = 0; i < 8; i++) Frame();
   ExpectRevealed(GAMESTATE_ENDLESS, "transition_casual_select");
   for (int i = 0; i < 8; i++) Frame();
   ExpectRevealed(GAMESTATE_SCORES, "transition_scores");
