@@ -8,20 +8,18 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/Trov.h"
-#include "game/GameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/StateMgr.h"
 #include "game/hints/Fades.h"
-#include "lib/framework/ZepGameWnd.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
+#include "tests/game/hints/window/WiredGameWindow.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
@@ -42,29 +40,11 @@ void CountCopies(int, int, int, int) {
 std::vector<int> s_Cursors;
 void RecordCursor(int nCursor) { s_Cursors.push_back(nCursor); }
 
-class TransitionsWindowTest : public ::testing::Test {
+class TransitionsWindowTest : public gwtest::WiredGameWindowTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Game_RegisterParts();
-    gwtest::IgnoreRealPointerAndFocus(true);
-  }
   void TearDown() override {
-    Fades_SetCopyObserver(nullptr);
     SetThemeCursorObserver(nullptr);
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
+    WiredGameWindowTest::TearDown();
   }
   bool FramesUntil(DWORD dwState, int n) {
     for (int i = 0; i < n && g_StateMgr.GetCurStateID() != dwState; i++) Frame();
@@ -95,9 +75,6 @@ class TransitionsWindowTest : public ::testing::Test {
     EXPECT_GT(nShown, 1024 * 768 / 50) << sName << ": some of the screen was shown";
     EXPECT_LT(nShown, 1024 * 768 * 9 / 10) << sName << ": not all of it yet";
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(TransitionsWindowTest, GlobeMapSelectAndScoresLoadUnderTheBusyCursorAreRevealedAndATabIsAtOnce) {
