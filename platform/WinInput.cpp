@@ -41,6 +41,8 @@ const KeyGroup kGroups[] = {
 };
 
 bool s_bCursorShown = true;
+int s_nThemeCursor = THEME_CURSOR_ARROW;
+ThemeCursorObserverFn s_pThemeCursorObserver = nullptr;
 
 }  // namespace
 
@@ -66,6 +68,24 @@ int ShowCursor(BOOL show) {
   }
   return s_bCursorShown ? 0 : -1;
 }
+
+void SetThemeCursor(int nCursor) {
+  if (nCursor != THEME_CURSOR_ARROW && nCursor != THEME_CURSOR_BUSY) return;
+  s_nThemeCursor = nCursor;
+  if (s_pThemeCursorObserver) s_pThemeCursorObserver(nCursor);
+  if (!HostEvents_IsInitialised()) return;
+  // Made once; they live as long as the program.
+  static SDL_Cursor* s_pArrow = nullptr;
+  static SDL_Cursor* s_pBusy = nullptr;
+  SDL_Cursor*& pCursor = nCursor == THEME_CURSOR_BUSY ? s_pBusy : s_pArrow;
+  if (!pCursor)
+    pCursor = SDL_CreateSystemCursor(nCursor == THEME_CURSOR_BUSY ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  if (pCursor) SDL_SetCursor(pCursor);
+}
+
+int GetThemeCursor() { return s_nThemeCursor; }
+
+void SetThemeCursorObserver(ThemeCursorObserverFn pObserver) { s_pThemeCursorObserver = pObserver; }
 
 int MacKeyToPCKey(int character, int keyCode, int modifiers) {
   if (character >= 32 && character <= 122 && (modifiers == 0 || modifiers == MAC_SHIFT_MODIFIER))

@@ -42,6 +42,18 @@ void Zep_ForceHideCursor();
 void Zep_ForceShowCursor();
 int ShowCursor(BOOL show);
 
+// The theme cursors screens show while they load and once they are ready:
+// 7 the busy cursor, 0 the arrow. Other kinds change nothing. Without the
+// window's events running only the kind is remembered.
+enum { THEME_CURSOR_ARROW = 0, THEME_CURSOR_BUSY = 7 };
+void SetThemeCursor(int nCursor);
+// The kind last set (the arrow at start).
+int GetThemeCursor();
+// Every kind set is also handed to this observer when one is set (tests;
+// null to stop).
+typedef void (*ThemeCursorObserverFn)(int nCursor);
+void SetThemeCursorObserver(ThemeCursorObserverFn pObserver);
+
 // A character from 32 to 122 comes back unchanged when the modifiers are 0 or
 // exactly shift; 9, 10, 13, 27 and 32 always do; otherwise the key code is
 // looked up among the function keys, arrows, keypad and editing cluster and

@@ -19,6 +19,7 @@
 #include "lib/font/ZepText.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "lib/net/ZepServerPost.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
 bool g_bDidEmailDlg = false;
@@ -73,6 +74,7 @@ void Dlg_OnEmailCaptureExit(LPARAM nResult) {
   if (!zifsnprintf_text(sBody, sizeof(sBody), sFormat, "EMAIL_POST_STRING", (const char*)g_sEmail)) return;
   CZepServerPostTracker* pTracker = nullptr;
   bool bQueued;
+  SetThemeCursor(THEME_CURSOR_BUSY);
   if (g_bRedundantEmailPost)
     bQueued = g_ZepServerPost.Post(g_sEmailServer, g_sEmailFile, sBody, 0, nullptr, 0, &pTracker, 0, 180, 3, 60,
                                    nullptr);
@@ -81,6 +83,7 @@ void Dlg_OnEmailCaptureExit(LPARAM nResult) {
                                    ZEPSERVERPOST_FIXED_NAME | ZEPSERVERPOST_RAW_BODY | ZEPSERVERPOST_RAW_REPLY |
                                        ZEPSERVERPOST_NO_CHECK,
                                    nullptr, 0, &pTracker, 0, 60, 1, 60, nullptr);
+  SetThemeCursor(THEME_CURSOR_ARROW);
   if (bQueued) s_pEmailTracker = pTracker;
 }
 

@@ -11,6 +11,7 @@
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/hints/Fades.h"
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
 #include "game/screens/GlobeCity.h"
@@ -72,7 +73,10 @@ CEndlessState::MapButton CEndlessState::GetMapButton(int nMap, int nStatus) {
 }
 
 BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   s_nUnlockCounter = 0;
   AddGuiControls();
   if (g_pGlobeShowLinks)
@@ -89,8 +93,7 @@ BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   else
     Utils_LogTrace("CEndlessState - the spotlights are not built in\n");
   DrawMainObjects();
-  // The first frame goes straight to the window (no transition yet).
-  if (EngineValid() && g_pTrov->GetPageMgr()) g_pTrov->FullSwap();
+  Fades_DoRandomTransition(750);
   Zep_ForceShowCursor();
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "game/app/StateMgr.h"
 #include "game/hints/Sounds.h"
 #include "game/screens/MessageBoxCtrls.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
 int g_nTipFrame = 1;
@@ -52,8 +53,11 @@ void CGameplayState::SetImageInfo() {
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kPageSet);
   m_nBoxFrame = PageFrame(g_nPlayMode, g_nTipFrame);
   CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
-  if (pImages && !pImages->GetImage(kPageSet, m_nBoxFrame))
+  if (pImages && !pImages->GetImage(kPageSet, m_nBoxFrame)) {
+    SetThemeCursor(THEME_CURSOR_BUSY);
     pImages->LoadImage(kPageSet, m_nBoxFrame, g_pStateRezMgr, kPageFolder);
+    SetThemeCursor(THEME_CURSOR_ARROW);
+  }
 }
 
 BOOL CGameplayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {

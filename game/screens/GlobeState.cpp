@@ -24,6 +24,7 @@
 #include "game/sim/HouseSounds.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/std/ZepRand.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
 CGlobeShowLinks* g_pGlobeShowLinks = nullptr;
@@ -109,7 +110,12 @@ int CGlobeState::ChooseSubState() {
 }
 
 BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  // Busy until the globe has been built and shown.
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) {
+    SetThemeCursor(THEME_CURSOR_ARROW);
+    return 0;
+  }
   s_dwClickPlayReminderTimer = kReminderMs;
   s_nUnlockCounter = 0;
   m_bReminder = false;
@@ -167,6 +173,7 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
   DrawMainObjects();
   Fades_DoRandomTransition(750);
+  SetThemeCursor(THEME_CURSOR_ARROW);
   Utils_LogTrace("CGlobeState::Init() - level %i, sequence %i\n", g_nLevel, s_nSubState);
   return 1;
 }

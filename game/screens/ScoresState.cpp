@@ -17,6 +17,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/HighScoreMgr.h"
 #include "game/app/StateMgr.h"
+#include "game/hints/Fades.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
@@ -189,7 +190,10 @@ int CScoresState::FindHighlightRow(CHighScoreMgr* pBoard, int nRank) {
 }
 
 BOOL CScoresState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   m_nViewSmallTab = 1;
   m_nViewLargeTab = g_nLevel >= 1 && g_nLevel <= kNumLargeTabs ? g_nLevel : 1;
   memset(s_aryLargeTabSprites, 0, sizeof(s_aryLargeTabSprites));
@@ -320,15 +324,17 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
   }
 
   // The composed board goes to the work page and onto the screen with the
-  // screen's sprites and button. The show effects' transitions are not
-  // built in: the board appears at once either way.
-  (void)bTransition;
+  // screen's sprites and button: revealed by a transition when the screen
+  // opens, at once when a tab changes the board.
   if (!EngineValid() || !g_pTrov->GetPageMgr()) return;
   g_pTrov->GetPageMgr()->CopyBackPageToWorkPage();
   s_ZepGui.Draw(false);
   g_pTrov->DrawFixedObjects();
   g_pTrov->DrawDynamicObjects();
-  g_pTrov->FullSwap();
+  if (bTransition)
+    Fades_DoRandomTransition(650);
+  else
+    g_pTrov->FullSwap();
 }
 
 void CScoresState::DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,

@@ -31,6 +31,7 @@
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
 #include "game/screens/MessageBoxState.h"
+#include "game/screens/TitleLogics.h"
 #include "game/screens/TitleLinks.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
@@ -201,7 +202,10 @@ int CTitleState::GreetingHeight(const char* sName) {
 }
 
 BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  if (!bLoaded) return 0;
   s_dwStateTime = 0;
   s_bExitingToScoreName = false;
   s_bDidButtonFlash = false;
@@ -657,11 +661,13 @@ CZepGameState* MakeTitleState() { return new CTitleState; }
 void Title_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeTitleState);
   Logics_SetFunction("TitleLogoLogic", TitleLogoLogic);
+  TitleLogics_Register();
 }
 
 void Title_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_TITLE, nullptr);
   Logics_SetFunction("TitleLogoLogic", nullptr);
+  TitleLogics_Unregister();
 }
 
 BOOL Title_OnScreenChange(CZepGameState* pState) {

@@ -8,6 +8,7 @@
 
 #include "lib/net/ZepHTTPPost.h"
 #include "lib/std/ZepRand.h"
+#include "platform/WinInput.h"
 
 namespace {
 
@@ -151,5 +152,9 @@ bool ZepServerURLMgr::HttpRedundantPostData(const char* domain, const char* body
 
 bool ZepServerURLMgr::ExistInternetConnection(const char* url) {
   char reply[1024];
-  return Transfer(url, "GET", "", reply, sizeof(reply));
+  // The download blocks: the busy cursor shows meanwhile.
+  SetThemeCursor(THEME_CURSOR_BUSY);
+  const bool bReached = Transfer(url, "GET", "", reply, sizeof(reply));
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  return bReached;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/WinInput.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/HostMenuKeys.h"
@@ -114,3 +116,20 @@ TEST(KeyState, KeyMapFollowsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<int> s_ThemeCursors;
+void RecordThemeCursor(int n) { s_ThemeCursors.push_back(n); }
+}  // namespace
+
+TEST(ThemeCursor, OnlyTheBusyAndArrowKindsAreTaken) {
+  SetThemeCursorObserver(RecordThemeCursor);
+  s_ThemeCursors.clear();
+  const int kinds[] = {THEME_CURSOR_BUSY, 3, -1, THEME_CURSOR_ARROW, 8, THEME_CURSOR_BUSY};
+  for (int n : kinds) SetThemeCursor(n);
+  SetThemeCursorObserver(nullptr);
+  EXPECT_EQ(s_ThemeCursors, (std::vector<int>{THEME_CURSOR_BUSY, THEME_CURSOR_ARROW, THEME_CURSOR_BUSY}));
+  EXPECT_EQ(GetThemeCursor(), THEME_CURSOR_BUSY);
+  SetThemeCursor(THEME_CURSOR_ARROW);
+  EXPECT_EQ(GetThemeCursor(), THEME_CURSOR_ARROW);
+}

@@ -46,6 +46,7 @@
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/WinMessages.h"
+#include "tests/game/hints/window/WiredGameWindow.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
@@ -63,30 +64,8 @@ void TakeMidway(int, int, int, int) {
   if (++s_nCopies == 120) s_Midway = gwtest::CaptureWindow(gwtest::GameWindow());
 }
 
-class MusicWindowTest : public ::testing::Test {
+class MusicWindowTest : public gwtest::WiredGameWindowTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    // What the program's entry does before the game starts.
-    Game_RegisterParts();
-    gwtest::IgnoreRealPointerAndFocus(true);
-  }
-  void TearDown() override {
-    Fades_SetCopyObserver(nullptr);
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
-  }
   bool FramesUntil(bool (*test)(), int n) {
     for (int i = 0; i < n; i++) {
       if (test()) return true;
@@ -103,9 +82,6 @@ class MusicWindowTest : public ::testing::Test {
   static void Keep(const gwtest::WindowShot& shot, const char* sName) {
     if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrackAndTheScoresHaveTheirBeams) {
