@@ -21,7 +21,6 @@ namespace gwtest {
 
 namespace {
 
-const int kGardenCenter = 20;
 const int kBusinessCenter = 22;
 const int kFirstShop = 27, kLastShop = 30;
 
@@ -45,8 +44,11 @@ bool Buttons(int nModel, int& nCategory, int& nPlotCmd, int& nID) {
   }
   return true;
 }
-const int kFirstPark = 23, kLastPark = 26;
+const int kLastPark = 26;
 const int kTouchRadius = 170;
+// Above this money the player hires rather than waits for busy workers,
+// up to this many.
+const int kHireFreelyMoney = 400000, kMostWorkers = 40;
 
 bool Mine(const CMapPlot* p) { return p->GetOwner() == PLAYER_OWNER_ID; }
 
@@ -73,8 +75,9 @@ CasualMove Wait() { return Move(CasualMove::kNone); }
 }  // namespace
 
 std::string CasualMove::Describe() const {
-  static const char* const kNames[] = {"wait",   "hire",  "materials", "blueprint", "construct", "paint",
-                                       "repair", "taxes", "clean",     "assign",    "demolish", "landscape", "upgrade"};
+  static const char* const kNames[] = {"wait",     "hire",      "materials", "blueprint", "construct",
+                                       "paint",    "repair",    "taxes",     "clean",     "assign",
+                                       "demolish", "landscape", "upgrade",   "sell",      "accept"};
   std::string s = kNames[kind];
   if (pPlot) s += " plot " + std::to_string(pPlot->GetPlotIndex());
   if (nData) s += " (" + std::to_string(nData) + ")";
@@ -122,6 +125,8 @@ bool PlayCasualMove(const CasualMove& m, const CasualHands& hands) {
     }
     case CasualMove::kLandscape: return hands.press(BARHOUSE_LANDSCAPE);
     case CasualMove::kUpgrade: return hands.press(BARHOUSE_UPGRADE);
+    case CasualMove::kSell: return hands.press(BARHOUSE_SELL);
+    case CasualMove::kAccept: return hands.press(BARCMD_OFFER_ACCEPT);
     case CasualMove::kNone: return true;
   }
   return false;
@@ -212,6 +217,9 @@ CasualMove CasualPlan::Upkeep() {
         if (m.nData == 1 && p->CanStartRepairJob()) return Move(CasualMove::kRepair, p);
         break;
       }
+      case PLOTSTATE_OFFER:
+        // Only a house the player listed gets an offer.
+        return Move(CasualMove::kAccept, p);
       case PLOTSTATE_TAXES:
         if (p->GetHouse()->GetTaxAmount() * 10 <= nMoney) return Move(CasualMove::kPayTaxes, p);
         break;
@@ -260,28 +268,35 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   const int nFree = g_Player.GetNumAvailableWorkers();
   const int nMoney = g_Player.GetMoney() - nSpare;
   if (nFree < nWorkers) {
-    // Workers come back when their jobs end; hire only what the idle
-    // town cannot give.
-    int nMissing = nWorkers - (g_Player.GetTotalWorkers() > nWorkers ? nWorkers : g_Player.GetTotalWorkers());
-    // A rich town hires rather than waits.
-    if (nMoney >= 2000000 && g_Player.GetTotalWorkers() < 30) nMissing = 3;
+    // Workers come back when their jobs end; the player hires what the
+    // idle town cannot give, and a town with money to spare hires rather
+    // than waits.
+    const int nTotal = g_Player.GetTotalWorkers();
+    int nMissing = nWorkers - (nTotal > nWorkers ? nWorkers : nTotal);
+    if (nMissing <= 0 && nMoney >= kHireFreelyMoney && nTotal < kMostWorkers) nMissing = 3;
     if (nMissing <= 0 || g_Player.IsGettingWorkers()) return Wait();
-    const int nProduct = nMissing >= 3 ? 2 : nMissing - 1;
-    int nPrice = 0, nCount = 0, nSeconds = 0;
-    g_Player.GetCostForWorkers(nProduct, nPrice, nCount, nSeconds);
-    if (nPrice <= nMoney && g_Player.CanGetWorkers(nProduct)) return Move(CasualMove::kHireWorkers, nullptr, nProduct);
+    for (int nProduct = nMissing >= 3 ? 2 : nMissing - 1; nProduct >= 0; nProduct--) {
+      int nPrice = 0, nCount = 0, nSeconds = 0;
+      g_Player.GetCostForWorkers(nProduct, nPrice, nCount, nSeconds);
+      if (nPrice <= nMoney && g_Player.CanGetWorkers(nProduct)) return Move(CasualMove::kHireWorkers, nullptr, nProduct);
+    }
     return Wait();
   }
   if (g_Player.GetMaterials() < nMaterials) {
     if (g_Player.IsGettingMaterials()) return Wait();
+    // The smallest load that covers what is missing, or a larger one (the
+    // unit is cheaper, and the next job needs no delivery) while it costs
+    // at most a third of the money.
     const int nMissing = nMaterials - g_Player.GetMaterials();
-    int nProduct = 0;
+    int nProduct = 0, nPrice = 0, nAmount = 0, nSeconds = 0;
     for (; nProduct < 5; nProduct++) {
-      int nPrice = 0, nAmount = 0, nSeconds = 0;
       g_Player.GetCostForMaterials(nProduct, nPrice, nAmount, nSeconds);
       if (nAmount >= nMissing) break;
     }
-    int nPrice = 0, nAmount = 0, nSeconds = 0;
+    for (; nProduct < 5; nProduct++) {
+      g_Player.GetCostForMaterials(nProduct + 1, nPrice, nAmount, nSeconds);
+      if (nPrice * 3 > nMoney) break;
+    }
     g_Player.GetCostForMaterials(nProduct, nPrice, nAmount, nSeconds);
     if (nPrice <= nMoney && g_Player.CanGetMaterials(nProduct)) return Move(CasualMove::kBuyMaterials, nullptr, nProduct);
     return Wait();
@@ -289,6 +304,95 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   CasualMove m = Wait();
   m.nData = 1;  // everything is there
   return m;
+}
+
+CasualMove CasualPlan::Sell() {
+  // The houses are sold once the appeal stands and their prices make up
+  // the money still missing; one at a time, since a buyer offers less
+  // while other houses are on the market. Meanwhile nothing is bought
+  // (nData 1).
+  const int nShort = m_nMoneyGoal - g_Player.GetMoney();
+  if (nShort <= 0 || g_nAppeal < m_nAppealGoal) return Wait();
+  double dOwned = 0;
+  bool bListed = false;
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1) continue;
+    if (p->GetState() == PLOTSTATE_FORSALE || p->GetState() == PLOTSTATE_OFFER) bListed = true;
+    if (!Idle(p)) continue;
+    const int nValue = p->GetHouse()->GetValue(0);
+    dOwned += nValue * 0.99;
+    // The cheapest house that covers the rest, else the dearest.
+    const int nBest = pBest ? pBest->GetHouse()->GetValue(0) : 0;
+    const bool bCovers = nValue * 0.99 >= nShort, bBestCovers = nBest * 0.99 >= nShort;
+    if (!pBest || (bCovers ? !bBestCovers || nValue < nBest : !bBestCovers && nValue > nBest)) pBest = p;
+  }
+  CasualMove m = Wait();
+  if (bListed) {
+    m.nData = 1;
+    return m;
+  }
+  if (!pBest || dOwned < nShort) return m;
+  return Move(CasualMove::kSell, pBest);
+}
+
+CasualMove CasualPlan::Upgrade() {
+  // The dearest houses first: an upgrade raises the rent and the price by
+  // far more than its materials cost.
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
+    if (!pBest || p->GetHouseModel() > pBest->GetHouseModel()) pBest = p;
+  }
+  if (!pBest) return Wait();
+  int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+  if (!pBest->GetUpgradeJobResources(pBest->GetHouse()->GetUpgradeLevel(), nWorkers, nMaterials, nSeconds))
+    return Wait();
+  CasualMove m = Resources(nWorkers, nMaterials, 0);
+  if (m.kind != CasualMove::kNone || m.nData != 1) return m;
+  if (pBest->CanStartUpgradeJob()) return Move(CasualMove::kUpgrade, pBest);
+  return Wait();
+}
+
+int CasualPlan::HouseModel() const {
+  // At least the best house the player already has (its blueprint is
+  // saved for); a better one once its blueprint costs at most half the
+  // money.
+  int nFloor = 1, nOwned = 1;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    const int nModel = ModelOf(p);
+    if (Mine(p) && nModel >= 1 && nModel <= 6 && nModel > nFloor) nFloor = nModel;
+  }
+  for (int nModel = 1; nModel <= 6; nModel++)
+    if (g_Player.IsBlueprintOwned(nModel)) nOwned = nModel;
+  for (int nModel = 6; nModel > nOwned && nModel > nFloor; nModel--) {
+    int nPrice = 0, nSeconds = 0;
+    g_Player.GetCostForBlueprint(nModel, nPrice, nSeconds);
+    if (nPrice * 2 <= g_Player.GetMoney()) return nModel;
+  }
+  return nOwned > nFloor ? nOwned : nFloor;
+}
+
+CasualMove CasualPlan::BuildHouse(int nReserve) {
+  if (FreeLots() <= nReserve) return Wait();
+  return Build(HouseModel(), false);
+}
+
+CasualMove CasualPlan::Paint() {
+  // Paint adds appeal to the house and to its rent and price, for little.
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsPainted()) continue;
+    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+    if (!p->GetPaintJobResources(nWorkers, nMaterials, nSeconds)) continue;
+    CasualMove m = Resources(nWorkers, nMaterials, 0);
+    if (m.kind != CasualMove::kNone || m.nData != 1) return m;
+    if (p->CanStartPaintJob()) return Move(CasualMove::kPaint, p, 1 + i % 5);
+  }
+  return Wait();
 }
 
 CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
@@ -318,72 +422,32 @@ CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
 CasualMove CasualPlan::Next() {
   CasualMove m = Upkeep();
   if (m.kind != CasualMove::kNone) return m;
+  m = Sell();
+  if (m.kind != CasualMove::kNone || m.nData == 1) return m;
 
-  const int nMoney = g_Player.GetMoney();
-  if (nMoney < m_nMoneyGoal) {
-    // The money: a shop on every free lot but the ones the parks will want,
-    // the best shop the cash allows; a Business Center once two stand.
-    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal();
-    const int nReserve = nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0;
-    if (FreeLots() > nReserve) {
-      // (It takes appeal away: only where the money asked is large.)
-      if (m_nMoneyGoal >= 5000000 && NumType(3) >= 2 && NumModel(kBusinessCenter) == 0)
-        return Build(kBusinessCenter, false);
-      for (int nShop = kLastShop; nShop >= kFirstShop; nShop--) {
-        int nPrice = 0, nSeconds = 0;
-        if (!g_Player.IsBlueprintOwned(nShop)) {
-          g_Player.GetCostForBlueprint(nShop, nPrice, nSeconds);
-          if (nPrice * 2 > nMoney && nShop > kFirstShop) continue;
-        }
-        return Build(nShop, false);
-      }
-    }
-    // Upgrades raise the rent.
+  if (g_Player.GetMoney() < m_nMoneyGoal) {
+    m = Upgrade();
+    if (m.kind != CasualMove::kNone) return m;
+    // Every free lot gets a house but the ones the parks will want (what
+    // paint cannot bring, about 60 a park).
+    int nUnpainted = 0;
     for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
       CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-      if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
-      int nWorkers = 0, nMaterials = 0, nSeconds = 0;
-      if (!p->GetUpgradeJobResources(p->GetHouse()->GetUpgradeLevel(), nWorkers, nMaterials, nSeconds)) continue;
-      m = Resources(nWorkers, nMaterials, 0);
-      if (m.kind != CasualMove::kNone || m.nData != 1) return m;
-      if (p->CanStartUpgradeJob()) return Move(CasualMove::kUpgrade, p);
+      if (Mine(p) && p->GetHouseType() == 1 && !p->GetHouse()->IsPainted()) nUnpainted++;
     }
-  }
-
-  // The appeal.
-  const int nAppeal = g_nAppeal + PendingAppeal();
-  const bool bHighAppeal = m_nAppealGoal >= 85;
-  if (nAppeal >= m_nAppealGoal) return Wait();
-  // Where much appeal is asked, a Garden Center first: it keeps the parks
-  // from turning dirty (a dirty park takes its appeal away twice over) and
-  // lets houses be landscaped.
-  if (bHighAppeal && NumModel(kGardenCenter) == 0) return Build(kGardenCenter, false);
-  // The biggest park the cash allows, where it reaches the most houses;
-  // then paint, which costs little and adds less.
-  // (A park already drafted is built again; another is bought only when
-  // none is.)
-  bool bParkOwned = g_Player.IsGettingBlueprint();
-  for (int nPark = kFirstPark; nPark <= kLastPark; nPark++) bParkOwned = bParkOwned || g_Player.IsBlueprintOwned(nPark);
-  for (int nPark = kLastPark; nPark >= kFirstPark; nPark--) {
-    int nPrice = 0, nSeconds = 0;
-    if (!g_Player.IsBlueprintOwned(nPark)) {
-      if (bParkOwned) continue;
-      g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
-      if (nPrice * 3 > nMoney) continue;
-    }
-    m = Build(nPark, true);
+    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - 5 * nUnpainted;
+    m = BuildHouse(nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0);
     if (m.kind != CasualMove::kNone) return m;
-    break;
   }
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsPainted()) continue;
-    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
-    if (!p->GetPaintJobResources(nWorkers, nMaterials, nSeconds)) continue;
-    m = Resources(nWorkers, nMaterials, 0);
-    if (m.kind != CasualMove::kNone || m.nData != 1) return m;
-    if (p->CanStartPaintJob()) return Move(CasualMove::kPaint, p, 1 + i % 5);
-  }
+  m = Paint();
+  if (m.kind != CasualMove::kNone) return m;
+
+  // The appeal paint does not bring: the biggest park (its blueprint costs
+  // less than a house's), where it reaches the most houses; landscaping
+  // where a Garden Center stands.
+  if (g_nAppeal + PendingAppeal() >= m_nAppealGoal) return Wait();
+  m = Build(kLastPark, true);
+  if (m.kind != CasualMove::kNone) return m;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsLandscaped()) continue;

@@ -1,10 +1,13 @@
 // How a player wins a casual map: reads the map's two goals (money on hand
 // and town appeal) and the town, and says what to do next, one move at a
-// time. Money comes from shops (each pays for every house in town, twice
-// with a Business Center), rent and upgrades; appeal from parks set among
-// the most houses, paint and landscaping (with a Garden Center, which also
-// keeps parks clean). Between projects it keeps the town running: dirty
-// parks cleaned, shops staffed, damage repaired, taxes paid.
+// time. Money comes from upgrades (more rent and a higher price for the
+// house, cheaply), the best house the player can build on every free lot
+// (worth far more than its materials) and rent; once the appeal is there
+// and the houses' prices make up what is missing, the houses are sold, one
+// at a time so that each fetches its full price. Appeal comes from paint,
+// parks set among the most houses, and landscaping (with a Garden Center).
+// Between projects it keeps the town running: dirty parks cleaned, shops
+// staffed, damage repaired, taxes paid.
 //
 // The plan only decides; PlayCasualMove carries a move out the way a
 // player does: a click on the plot's picture selects it, then the bar's
@@ -33,6 +36,8 @@ struct CasualMove {
     kDemolish,        // house menu (a lot for a project when none is free)
     kLandscape,       // house menu (with a Garden Center in town)
     kUpgrade,         // house menu
+    kSell,            // house menu: lists the house for sale
+    kAccept,          // offer menu: takes the buyer's offer
   };
   Kind kind = kNone;
   CMapPlot* pPlot = nullptr;
@@ -72,6 +77,12 @@ class CasualPlan {
   CasualMove Upkeep();
   CasualMove Build(int nModel, bool bNearHouses);
   CasualMove Resources(int nWorkers, int nMaterials, int nSpare);
+  CasualMove Sell();
+  CasualMove Upgrade();
+  CasualMove BuildHouse(int nReserve);
+  CasualMove Paint();
+  // The house model the free lots get; 0 none (yet).
+  int HouseModel() const;
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);
   int NumModel(int nModel) const;
   // The player's plots of the house type (1 house, 2 building, 3 shop,
