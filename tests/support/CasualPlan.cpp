@@ -49,6 +49,12 @@ const int kTouchRadius = 170;
 // Above this money the player hires rather than waits for busy workers,
 // up to this many.
 const int kHireFreelyMoney = 400000, kMostWorkers = 40;
+// What the player keeps in hand after buying a house from the town.
+const int kBuyReserve = 300000;
+// How long a house listed for sale takes to find its buyer.
+const int kSaleMs = 9000;
+// The appeal paint adds to a house.
+const int kPaintAppeal = 5;
 
 bool Mine(const CMapPlot* p) { return p->GetOwner() == PLAYER_OWNER_ID; }
 
@@ -68,6 +74,16 @@ CasualMove Move(CasualMove::Kind kind, CMapPlot* pPlot = nullptr, int nData = 0)
   return m;
 }
 
+// The player's houses not painted and not being painted.
+int Unpainted() {
+  int n = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (Mine(p) && p->GetHouseType() == 1 && !p->GetHouse()->IsPainted() && p->GetJobType() != JOBTYPE_PAINT) n++;
+  }
+  return n;
+}
+
 // A move that says "wait, something is on its way" (the drafting, a
 // delivery): the plan spends nothing else meanwhile.
 CasualMove Wait() { return Move(CasualMove::kNone); }
@@ -77,7 +93,8 @@ CasualMove Wait() { return Move(CasualMove::kNone); }
 std::string CasualMove::Describe() const {
   static const char* const kNames[] = {"wait",     "hire",      "materials", "blueprint", "construct",
                                        "paint",    "repair",    "taxes",     "clean",     "assign",
-                                       "demolish", "landscape", "upgrade",   "sell",      "accept"};
+                                       "demolish", "landscape", "upgrade",   "sell",      "accept",
+                                       "buy"};
   std::string s = kNames[kind];
   if (pPlot) s += " plot " + std::to_string(pPlot->GetPlotIndex());
   if (nData) s += " (" + std::to_string(nData) + ")";
@@ -127,6 +144,7 @@ bool PlayCasualMove(const CasualMove& m, const CasualHands& hands) {
     case CasualMove::kUpgrade: return hands.press(BARHOUSE_UPGRADE);
     case CasualMove::kSell: return hands.press(BARHOUSE_SELL);
     case CasualMove::kAccept: return hands.press(BARCMD_OFFER_ACCEPT);
+    case CasualMove::kBuy: return hands.press(p->GetHouseType() == 0 ? (int)BARPLOT_BUY : (int)BARHOUSE_BUY);
     case CasualMove::kNone: return true;
   }
   return false;
@@ -333,7 +351,11 @@ CasualMove CasualPlan::Sell() {
     m.nData = 1;
     return m;
   }
-  if (!pBest || dOwned < nShort) return m;
+  // The houses not sold yet pay their rent while the others find buyers
+  // (a sale takes about kSaleMs).
+  const double dSales = dOwned > 0 ? dOwned / pBest->GetHouse()->GetValue(0) : 0;
+  const double dRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player) * (dSales * kSaleMs / 15000.0) / 2;
+  if (!pBest || dOwned + dRent < nShort) return m;
   return Move(CasualMove::kSell, pBest);
 }
 
@@ -379,6 +401,19 @@ int CasualPlan::HouseModel() const {
 CasualMove CasualPlan::BuildHouse(int nReserve) {
   if (FreeLots() <= nReserve) return Wait();
   return Build(HouseModel(), false);
+}
+
+CasualMove CasualPlan::Buy() {
+  // A lot or a house the town puts on the market, while the money leaves
+  // a reserve: its rent, upgrades and paint raise its price by the time it
+  // is sold again.
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    const int nType = p->GetHouseType();
+    if (Mine(p) || p->GetState() != PLOTSTATE_FORSALE || (nType != 0 && nType != 1)) continue;
+    if (p->GetValue() + kBuyReserve <= g_Player.GetMoney()) return Move(CasualMove::kBuy, p);
+  }
+  return Wait();
 }
 
 CasualMove CasualPlan::Paint() {
@@ -430,24 +465,31 @@ CasualMove CasualPlan::Next() {
     if (m.kind != CasualMove::kNone) return m;
     // Every free lot gets a house but the ones the parks will want (what
     // paint cannot bring, about 60 a park).
-    int nUnpainted = 0;
-    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-      if (Mine(p) && p->GetHouseType() == 1 && !p->GetHouse()->IsPainted()) nUnpainted++;
-    }
-    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - 5 * nUnpainted;
+    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
     m = BuildHouse(nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0);
+    if (m.kind != CasualMove::kNone) return m;
+    m = Buy();
     if (m.kind != CasualMove::kNone) return m;
   }
   m = Paint();
   if (m.kind != CasualMove::kNone) return m;
 
-  // The appeal paint does not bring: the biggest park (its blueprint costs
-  // less than a house's), where it reaches the most houses; landscaping
-  // where a Garden Center stands.
+  // The appeal paint does not bring: a park where it reaches the most
+  // houses; landscaping where a Garden Center stands.
   if (g_nAppeal + PendingAppeal() >= m_nAppealGoal) return Wait();
-  m = Build(kLastPark, true);
-  if (m.kind != CasualMove::kNone) return m;
+  // Parks only for what painting every house will not bring.
+  if (g_nAppeal + PendingAppeal() + kPaintAppeal * Unpainted() < m_nAppealGoal) {
+    // The biggest park whose blueprint is owned or costs at most a third of
+    // the money.
+    for (int nPark = kLastPark; nPark > kLastPark - 4; nPark--) {
+      int nPrice = 0, nSeconds = 0;
+      g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
+      if (!g_Player.IsBlueprintOwned(nPark) && nPrice * 3 > g_Player.GetMoney()) continue;
+      m = Build(nPark, true);
+      if (m.kind != CasualMove::kNone) return m;
+      break;
+    }
+  }
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsLandscaped()) continue;

@@ -38,6 +38,7 @@ struct CasualMove {
     kUpgrade,         // house menu
     kSell,            // house menu: lists the house for sale
     kAccept,          // offer menu: takes the buyer's offer
+    kBuy,             // a town house's or lot's menu: buys it at its price
   };
   Kind kind = kNone;
   CMapPlot* pPlot = nullptr;
@@ -81,6 +82,7 @@ class CasualPlan {
   CasualMove Upgrade();
   CasualMove BuildHouse(int nReserve);
   CasualMove Paint();
+  CasualMove Buy();
   // The house model the free lots get; 0 none (yet).
   int HouseModel() const;
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);

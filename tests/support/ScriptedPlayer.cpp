@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedPlayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -899,6 +900,10 @@ LevelResult ScriptedPlayer::PlayCurrent() {
     }
     if (nSub == PLAYSUB_LEVEL_FAIL || nSub == PLAYSUB_OVER_NAME || nSub == PLAYSUB_OVER_FINAL) break;
     if (!bCampaign && g_dwLevelTime - dwStart > r.dwLimitMs) break;
+    if (!bCampaign && std::getenv("GW_TMP_TRACE") && (g_dwLevelTime - dwStart) % 30000 < 100)
+      fprintf(stderr, "T %3us money %9d rent %7d appeal %3d workers %d/%d mat %d\n", (unsigned)((g_dwLevelTime - dwStart) / 1000),
+              g_Player.GetMoney(), g_MapMgr.GetCollectableRentForPlayer(&g_Player), g_nAppeal,
+              g_Player.GetNumAvailableWorkers(), g_Player.GetTotalWorkers(), g_Player.GetMaterials());
     Act();
   }
   r.dwUsedMs = r.dwUsedMs ? r.dwUsedMs : g_dwLevelTime - dwStart;
