@@ -177,6 +177,9 @@ int CasualPlan::PendingAppeal() {
     if (p->GetJobType() == JOBTYPE_CONSTRUCT) {
       const int nSpread = CMapMgr::GetAppealForModel(p->GetJobData());
       nAppeal += nSpread * (1 + TouchingHouses(p));
+    } else if (p->GetState() == PLOTSTATE_PARKDIRTY || p->GetState() == PLOTSTATE_CLEANING) {
+      // A dirty park takes its appeal away until it is cleaned.
+      nAppeal += 2 * CMapMgr::GetAppealForModel(p->GetHouseModel()) * (1 + TouchingHouses(p));
     } else if ((p->GetJobType() == JOBTYPE_PAINT && !p->GetHouse()->IsPainted()) ||
                p->GetJobType() == JOBTYPE_LANDSCAPE) {
       nAppeal += 5;
@@ -324,20 +327,30 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   return m;
 }
 
+double CasualPlan::Worth() {
+  double d = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (Mine(p) && p->GetHouseType() == 1 && Idle(p)) d += p->GetHouse()->GetValue(0) * 0.99;
+  }
+  return d;
+}
+
 CasualMove CasualPlan::Sell() {
-  // The houses are sold once the appeal stands and their prices make up
-  // the money still missing; one at a time, since a buyer offers less
-  // while other houses are on the market. Meanwhile nothing is bought
-  // (nData 1).
+  // The houses are sold once the appeal stands (or will, when the jobs
+  // under way are done) and their prices make up the money still missing;
+  // one at a time, since a buyer offers less while other houses are on the
+  // market. Meanwhile nothing is bought (nData 1).
   const int nShort = m_nMoneyGoal - g_Player.GetMoney();
-  if (nShort <= 0 || g_nAppeal < m_nAppealGoal) return Wait();
+  if (nShort <= 0 || g_nAppeal + PendingAppeal() < m_nAppealGoal) return Wait();
   double dOwned = 0;
   bool bListed = false;
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1) continue;
-    if (p->GetState() == PLOTSTATE_FORSALE || p->GetState() == PLOTSTATE_OFFER) bListed = true;
+    // (A house whose offer is in counts no more: the next may be listed.)
+    if (p->GetState() == PLOTSTATE_FORSALE) bListed = true;
     if (!Idle(p)) continue;
     const int nValue = p->GetHouse()->GetValue(0);
     dOwned += nValue * 0.99;
@@ -454,42 +467,39 @@ CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
   return Wait();
 }
 
-CasualMove CasualPlan::Next() {
-  CasualMove m = Upkeep();
+CasualMove CasualPlan::Money() {
+  if (g_Player.GetMoney() >= m_nMoneyGoal) return Wait();
+  CasualMove m = Upgrade();
   if (m.kind != CasualMove::kNone) return m;
-  m = Sell();
-  if (m.kind != CasualMove::kNone || m.nData == 1) return m;
-
-  if (g_Player.GetMoney() < m_nMoneyGoal) {
-    m = Upgrade();
-    if (m.kind != CasualMove::kNone) return m;
-    // Every free lot gets a house but the ones the parks will want (what
-    // paint cannot bring, about 60 a park).
-    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
-    m = BuildHouse(nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0);
-    if (m.kind != CasualMove::kNone) return m;
-    m = Buy();
-    if (m.kind != CasualMove::kNone) return m;
-  }
-  m = Paint();
+  // Every free lot gets a house but the ones the parks will want (what
+  // paint cannot bring, about 60 a park).
+  const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
+  m = BuildHouse(nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0);
   if (m.kind != CasualMove::kNone) return m;
+  return Buy();
+}
 
-  // The appeal paint does not bring: a park where it reaches the most
-  // houses; landscaping where a Garden Center stands.
+CasualMove CasualPlan::Appeal() {
+  CasualMove m = Paint();
+  if (m.kind != CasualMove::kNone) return m;
   if (g_nAppeal + PendingAppeal() >= m_nAppealGoal) return Wait();
-  // Parks only for what painting every house will not bring.
+  // A park for what painting every house will not bring, where it reaches
+  // the most houses: the biggest whose blueprint is owned, or else the
+  // biggest that costs at most a third of the money (a bigger one than
+  // owned only when it costs at most a tenth).
   if (g_nAppeal + PendingAppeal() + kPaintAppeal * Unpainted() < m_nAppealGoal) {
-    // The biggest park whose blueprint is owned or costs at most a third of
-    // the money.
+    bool bOwned = false;
+    for (int nPark = kLastPark; nPark > kLastPark - 4; nPark--) bOwned = bOwned || g_Player.IsBlueprintOwned(nPark);
     for (int nPark = kLastPark; nPark > kLastPark - 4; nPark--) {
       int nPrice = 0, nSeconds = 0;
       g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
-      if (!g_Player.IsBlueprintOwned(nPark) && nPrice * 3 > g_Player.GetMoney()) continue;
+      if (!g_Player.IsBlueprintOwned(nPark) && nPrice * (bOwned ? 10 : 3) > g_Player.GetMoney()) continue;
       m = Build(nPark, true);
       if (m.kind != CasualMove::kNone) return m;
       break;
     }
   }
+  // Landscaping where a Garden Center stands.
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsLandscaped()) continue;
@@ -501,6 +511,18 @@ CasualMove CasualPlan::Next() {
     if (p->CanStartLandscapeJob()) return Move(CasualMove::kLandscape, p);
   }
   return Wait();
+}
+
+CasualMove CasualPlan::Next() {
+  CasualMove m = Upkeep();
+  if (m.kind != CasualMove::kNone) return m;
+  m = Sell();
+  if (m.kind != CasualMove::kNone || m.nData == 1) return m;
+  // Once the houses' prices cover the money, the appeal comes first.
+  const bool bAppealFirst = g_Player.GetMoney() + Worth() >= m_nMoneyGoal;
+  m = bAppealFirst ? Appeal() : Money();
+  if (m.kind != CasualMove::kNone) return m;
+  return bAppealFirst ? Money() : Appeal();
 }
 
 }  // namespace gwtest

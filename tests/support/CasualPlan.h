@@ -69,7 +69,8 @@ class CasualPlan {
   // The next move for the town as it stands now (kNone: wait).
   CasualMove Next();
 
-  // The appeal the parks being built will add once they stand.
+  // The appeal the jobs under way will add once done (parks built or
+  // cleaned, houses painted or landscaped).
   static int PendingAppeal();
   // Houses (any owner) whose appeal a building on the plot would reach.
   static int TouchingHouses(const CMapPlot* pPlot);
@@ -83,6 +84,10 @@ class CasualPlan {
   CasualMove BuildHouse(int nReserve);
   CasualMove Paint();
   CasualMove Buy();
+  CasualMove Money();
+  CasualMove Appeal();
+  // What the player's idle houses would fetch.
+  static double Worth();
   // The house model the free lots get; 0 none (yet).
   int HouseModel() const;
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);
