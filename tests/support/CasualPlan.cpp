@@ -327,6 +327,18 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   return m;
 }
 
+CasualMove CasualPlan::Hire() {
+  // Workers arrive a few at a time: a town with money to spare hires
+  // before its jobs ask, up to a crew for every house.
+  if (g_Player.IsGettingWorkers() || g_Player.GetMoney() < m_nMoneyGoal / 20) return Wait();
+  const int nWanted = 2 * NumType(1) + 6;
+  if (g_Player.GetTotalWorkers() >= (nWanted < kMostWorkers ? nWanted : kMostWorkers)) return Wait();
+  int nPrice = 0, nCount = 0, nSeconds = 0;
+  g_Player.GetCostForWorkers(2, nPrice, nCount, nSeconds);
+  if (nPrice * 2 > g_Player.GetMoney() || !g_Player.CanGetWorkers(2)) return Wait();
+  return Move(CasualMove::kHireWorkers, nullptr, 2);
+}
+
 double CasualPlan::Worth() {
   double d = 0;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -484,19 +496,21 @@ CasualMove CasualPlan::Appeal() {
   if (m.kind != CasualMove::kNone) return m;
   if (g_nAppeal + PendingAppeal() >= m_nAppealGoal) return Wait();
   // A park for what painting every house will not bring, where it reaches
-  // the most houses: the biggest whose blueprint is owned, or else the
-  // biggest that costs at most a third of the money (a bigger one than
-  // owned only when it costs at most a tenth).
-  if (g_nAppeal + PendingAppeal() + kPaintAppeal * Unpainted() < m_nAppealGoal) {
-    bool bOwned = false;
-    for (int nPark = kLastPark; nPark > kLastPark - 4; nPark--) bOwned = bOwned || g_Player.IsBlueprintOwned(nPark);
-    for (int nPark = kLastPark; nPark > kLastPark - 4; nPark--) {
-      int nPrice = 0, nSeconds = 0;
-      g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
-      if (!g_Player.IsBlueprintOwned(nPark) && nPrice * (bOwned ? 10 : 3) > g_Player.GetMoney()) continue;
+  // the most houses: the smallest that brings it there, or the biggest
+  // where none does; its blueprint is saved for while it costs more than a
+  // third of the money.
+  const int nShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
+  if (nShort > 0) {
+    CMapPlot* pDemolish = nullptr;
+    CMapPlot* pLot = Lot(true, false, &pDemolish);
+    const int nTouch = pLot ? TouchingHouses(pLot) : 2;
+    int nPark = kLastPark - 3;
+    while (nPark < kLastPark && CMapMgr::GetAppealForModel(nPark) * (1 + nTouch) < nShort) nPark++;
+    int nPrice = 0, nSeconds = 0;
+    g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
+    if (g_Player.IsBlueprintOwned(nPark) || nPrice * 3 <= g_Player.GetMoney()) {
       m = Build(nPark, true);
       if (m.kind != CasualMove::kNone) return m;
-      break;
     }
   }
   // Landscaping where a Garden Center stands.
@@ -518,6 +532,8 @@ CasualMove CasualPlan::Next() {
   if (m.kind != CasualMove::kNone) return m;
   m = Sell();
   if (m.kind != CasualMove::kNone || m.nData == 1) return m;
+  m = Hire();
+  if (m.kind != CasualMove::kNone) return m;
   // Once the houses' prices cover the money, the appeal comes first.
   const bool bAppealFirst = g_Player.GetMoney() + Worth() >= m_nMoneyGoal;
   m = bAppealFirst ? Appeal() : Money();

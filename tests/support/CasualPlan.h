@@ -85,6 +85,7 @@ class CasualPlan {
   CasualMove Paint();
   CasualMove Buy();
   CasualMove Money();
+  CasualMove Hire();
   CasualMove Appeal();
   // What the player's idle houses would fetch.
   static double Worth();
