@@ -9,6 +9,7 @@
 #include "game/play/BarMenuPlot.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayState.h"
+#include "game/sim/GameStats.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
@@ -306,8 +307,8 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   if (g_Player.GetMaterials() < nMaterials) {
     if (g_Player.IsGettingMaterials()) return Wait();
     // The smallest load that covers what is missing, or a larger one (the
-    // unit is cheaper, and the next job needs no delivery) while it costs
-    // at most a third of the money.
+    // unit is cheaper, and the next job needs no delivery: one load comes
+    // at a time) while the money pays for it.
     const int nMissing = nMaterials - g_Player.GetMaterials();
     int nProduct = 0, nPrice = 0, nAmount = 0, nSeconds = 0;
     for (; nProduct < 5; nProduct++) {
@@ -316,7 +317,7 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
     }
     for (; nProduct < 5; nProduct++) {
       g_Player.GetCostForMaterials(nProduct + 1, nPrice, nAmount, nSeconds);
-      if (nPrice * 3 > nMoney) break;
+      if (nPrice > nMoney) break;
     }
     g_Player.GetCostForMaterials(nProduct, nPrice, nAmount, nSeconds);
     if (nPrice <= nMoney && g_Player.CanGetMaterials(nProduct)) return Move(CasualMove::kBuyMaterials, nullptr, nProduct);
@@ -330,7 +331,7 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
 CasualMove CasualPlan::Hire() {
   // Workers arrive a few at a time: a town with money to spare hires
   // before its jobs ask, up to a crew for every house.
-  if (g_Player.IsGettingWorkers() || g_Player.GetMoney() < m_nMoneyGoal / 20) return Wait();
+  if (g_Player.IsGettingWorkers()) return Wait();
   const int nWanted = 2 * NumType(1) + 6;
   if (g_Player.GetTotalWorkers() >= (nWanted < kMostWorkers ? nWanted : kMostWorkers)) return Wait();
   int nPrice = 0, nCount = 0, nSeconds = 0;
@@ -343,7 +344,7 @@ double CasualPlan::Worth() {
   double d = 0;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (Mine(p) && p->GetHouseType() == 1 && Idle(p)) d += p->GetHouse()->GetValue(0) * 0.99;
+    if (Mine(p) && p->GetHouseType() == 1) d += p->GetHouse()->GetValue(0) * 0.99;
   }
   return d;
 }
@@ -380,18 +381,25 @@ CasualMove CasualPlan::Sell() {
   // (a sale takes about kSaleMs).
   const double dSales = dOwned > 0 ? dOwned / pBest->GetHouse()->GetValue(0) : 0;
   const double dRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player) * (dSales * kSaleMs / 15000.0) / 2;
-  if (!pBest || dOwned + dRent < nShort) return m;
+  // Once a house is sold the rest follow (the rent falls as they go, the
+  // money comes in steps): only a sum far off stops the sales.
+  const bool bStarted = g_LevelStats.GetNumSells() > 0;
+  if (!pBest || dOwned + dRent * (bStarted ? 2 : 1) < nShort) return m;
   return Move(CasualMove::kSell, pBest);
 }
 
 CasualMove CasualPlan::Upgrade() {
-  // The dearest houses first: an upgrade raises the rent and the price by
-  // far more than its materials cost.
+  // The dearest houses first, the least upgraded of them first (the first
+  // steps cost the least): an upgrade raises the rent and the price by far
+  // more than its materials cost.
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
-    if (!pBest || p->GetHouseModel() > pBest->GetHouseModel()) pBest = p;
+    const int nModel = p->GetHouseModel(), nBest = pBest ? pBest->GetHouseModel() : 0;
+    if (!pBest || nModel > nBest ||
+        (nModel == nBest && p->GetHouse()->GetUpgradeLevel() < pBest->GetHouse()->GetUpgradeLevel()))
+      pBest = p;
   }
   if (!pBest) return Wait();
   int nWorkers = 0, nMaterials = 0, nSeconds = 0;
@@ -431,7 +439,8 @@ CasualMove CasualPlan::BuildHouse(int nReserve) {
 CasualMove CasualPlan::Buy() {
   // A lot or a house the town puts on the market, while the money leaves
   // a reserve: its rent, upgrades and paint raise its price by the time it
-  // is sold again.
+  // is sold again. (Not once the houses are to be sold.)
+  if (g_Player.GetMoney() + Worth() >= m_nMoneyGoal || g_LevelStats.GetNumSells() > 0) return Wait();
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     const int nType = p->GetHouseType();

@@ -87,7 +87,7 @@ class CasualPlan {
   CasualMove Money();
   CasualMove Hire();
   CasualMove Appeal();
-  // What the player's idle houses would fetch.
+  // What the player's houses would fetch.
   static double Worth();
   // The house model the free lots get; 0 none (yet).
   int HouseModel() const;
