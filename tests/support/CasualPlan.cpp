@@ -209,15 +209,6 @@ int CasualPlan::FreeLots() const {
   return n;
 }
 
-int CasualPlan::NumModel(int nModel) const {
-  int n = 0;
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (Mine(p) && ModelOf(p) == nModel) n++;
-  }
-  return n;
-}
-
 CasualMove CasualPlan::Upkeep() {
   const int nMoney = g_Player.GetMoney();
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {

@@ -2,12 +2,16 @@
 // and town appeal) and the town, and says what to do next, one move at a
 // time. Money comes from upgrades (more rent and a higher price for the
 // house, cheaply), the best house the player can build on every free lot
-// (worth far more than its materials) and rent; once the appeal is there
-// and the houses' prices make up what is missing, the houses are sold, one
-// at a time so that each fetches its full price. Appeal comes from paint,
-// parks set among the most houses, and landscaping (with a Garden Center).
-// Between projects it keeps the town running: dirty parks cleaned, shops
-// staffed, damage repaired, taxes paid.
+// (worth far more than its materials), houses the town puts on the market,
+// and rent; once the appeal is there and the houses' prices make up what
+// is missing, the houses are sold, one at a time so that each fetches its
+// full price. Appeal comes first once the prices cover the money: paint,
+// the park that covers what paint will not bring, set among the most
+// houses, and landscaping (with a Garden Center). Workers are hired ahead
+// of the jobs while money is there (they arrive a few at a time), and
+// materials come in the largest load the money pays for. Between projects
+// it keeps the town running: dirty parks cleaned, shops staffed, damage
+// repaired, taxes paid, offers for listed houses taken.
 //
 // The plan only decides; PlayCasualMove carries a move out the way a
 // player does: a click on the plot's picture selects it, then the bar's
@@ -92,7 +96,6 @@ class CasualPlan {
   // The house model the free lots get; 0 none (yet).
   int HouseModel() const;
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);
-  int NumModel(int nModel) const;
   // The player's plots of the house type (1 house, 2 building, 3 shop,
   // 4 park), being built included; the player's idle empty lots.
   int NumType(int nType) const;
