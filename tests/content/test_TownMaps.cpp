@@ -32,14 +32,24 @@ class TownMaps : public ::testing::Test {
     g_LevelMgr.Clear();
     m_Rez.Close();
   }
-  // The counts of a layout's section, by model.
+  // The buildings of the model a layout promises the player ("Player
+  // Plots") or the town ("Game Plots"): its section's count and its named
+  // plots ("[Plot n]" with Model and Owner) of that owner.
   int LayoutCount(const char* sLayout, const char* sSection, int nModel) {
     CRezItm* pItem = m_Rez.GetRezFromPath((std::string("MAPS_LAYOUTS_") + sLayout).c_str(), CRezMgr::StrToType("ZIF"));
     if (!pItem || !pItem->Load()) return -1;
     CZepInfo info;
     info.LoadFromBuf(reinterpret_cast<const char*>(pItem->Load()), (int)pItem->GetSize());
     pItem->UnLoad();
-    return info.GetValInt(sSection, nullptr, nullptr, ("HouseModel" + std::to_string(nModel)).c_str(), 0);
+    int n = info.GetValInt(sSection, nullptr, nullptr, ("HouseModel" + std::to_string(nModel)).c_str(), 0);
+    const int nOwner = std::string(sSection) == "Player Plots" ? 1 : 0;
+    for (int k = 1; k <= MAP_MAX_PLOTS; k++) {
+      const std::string sPlot = "Plot " + std::to_string(k);
+      if (info.GetValInt(sPlot.c_str(), nullptr, nullptr, "Model", -1) == nModel &&
+          info.GetValInt(sPlot.c_str(), nullptr, nullptr, "Owner", 0) == nOwner)
+        n++;
+    }
+    return n;
   }
 
   void CheckLevel(int nLevel, int nMode) {

@@ -9,6 +9,7 @@
 #include "game/play/BarMenuPlot.h"
 #include "game/play/BarTab.h"
 #include "game/play/PlayState.h"
+#include "game/sim/GameStats.h"
 #include "game/sim/House.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
@@ -21,7 +22,6 @@ namespace gwtest {
 
 namespace {
 
-const int kGardenCenter = 20;
 const int kBusinessCenter = 22;
 const int kFirstShop = 27, kLastShop = 30;
 
@@ -45,8 +45,17 @@ bool Buttons(int nModel, int& nCategory, int& nPlotCmd, int& nID) {
   }
   return true;
 }
-const int kFirstPark = 23, kLastPark = 26;
+const int kLastPark = 26;
 const int kTouchRadius = 170;
+// Above this money the player hires rather than waits for busy workers,
+// up to this many.
+const int kHireFreelyMoney = 400000, kMostWorkers = 40;
+// What the player keeps in hand after buying a house from the town.
+const int kBuyReserve = 300000;
+// How long a house listed for sale takes to find its buyer.
+const int kSaleMs = 9000;
+// The appeal paint adds to a house.
+const int kPaintAppeal = 5;
 
 bool Mine(const CMapPlot* p) { return p->GetOwner() == PLAYER_OWNER_ID; }
 
@@ -66,6 +75,16 @@ CasualMove Move(CasualMove::Kind kind, CMapPlot* pPlot = nullptr, int nData = 0)
   return m;
 }
 
+// The player's houses not painted and not being painted.
+int Unpainted() {
+  int n = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (Mine(p) && p->GetHouseType() == 1 && !p->GetHouse()->IsPainted() && p->GetJobType() != JOBTYPE_PAINT) n++;
+  }
+  return n;
+}
+
 // A move that says "wait, something is on its way" (the drafting, a
 // delivery): the plan spends nothing else meanwhile.
 CasualMove Wait() { return Move(CasualMove::kNone); }
@@ -73,8 +92,10 @@ CasualMove Wait() { return Move(CasualMove::kNone); }
 }  // namespace
 
 std::string CasualMove::Describe() const {
-  static const char* const kNames[] = {"wait",   "hire",  "materials", "blueprint", "construct", "paint",
-                                       "repair", "taxes", "clean",     "assign",    "demolish", "landscape", "upgrade"};
+  static const char* const kNames[] = {"wait",     "hire",      "materials", "blueprint", "construct",
+                                       "paint",    "repair",    "taxes",     "clean",     "assign",
+                                       "demolish", "landscape", "upgrade",   "sell",      "accept",
+                                       "buy"};
   std::string s = kNames[kind];
   if (pPlot) s += " plot " + std::to_string(pPlot->GetPlotIndex());
   if (nData) s += " (" + std::to_string(nData) + ")";
@@ -122,6 +143,9 @@ bool PlayCasualMove(const CasualMove& m, const CasualHands& hands) {
     }
     case CasualMove::kLandscape: return hands.press(BARHOUSE_LANDSCAPE);
     case CasualMove::kUpgrade: return hands.press(BARHOUSE_UPGRADE);
+    case CasualMove::kSell: return hands.press(BARHOUSE_SELL);
+    case CasualMove::kAccept: return hands.press(BARCMD_OFFER_ACCEPT);
+    case CasualMove::kBuy: return hands.press(p->GetHouseType() == 0 ? (int)BARPLOT_BUY : (int)BARHOUSE_BUY);
     case CasualMove::kNone: return true;
   }
   return false;
@@ -154,6 +178,9 @@ int CasualPlan::PendingAppeal() {
     if (p->GetJobType() == JOBTYPE_CONSTRUCT) {
       const int nSpread = CMapMgr::GetAppealForModel(p->GetJobData());
       nAppeal += nSpread * (1 + TouchingHouses(p));
+    } else if (p->GetState() == PLOTSTATE_PARKDIRTY || p->GetState() == PLOTSTATE_CLEANING) {
+      // A dirty park takes its appeal away until it is cleaned.
+      nAppeal += 2 * CMapMgr::GetAppealForModel(p->GetHouseModel()) * (1 + TouchingHouses(p));
     } else if ((p->GetJobType() == JOBTYPE_PAINT && !p->GetHouse()->IsPainted()) ||
                p->GetJobType() == JOBTYPE_LANDSCAPE) {
       nAppeal += 5;
@@ -182,15 +209,6 @@ int CasualPlan::FreeLots() const {
   return n;
 }
 
-int CasualPlan::NumModel(int nModel) const {
-  int n = 0;
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (Mine(p) && ModelOf(p) == nModel) n++;
-  }
-  return n;
-}
-
 CasualMove CasualPlan::Upkeep() {
   const int nMoney = g_Player.GetMoney();
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -212,6 +230,9 @@ CasualMove CasualPlan::Upkeep() {
         if (m.nData == 1 && p->CanStartRepairJob()) return Move(CasualMove::kRepair, p);
         break;
       }
+      case PLOTSTATE_OFFER:
+        // Only a house the player listed gets an offer.
+        return Move(CasualMove::kAccept, p);
       case PLOTSTATE_TAXES:
         if (p->GetHouse()->GetTaxAmount() * 10 <= nMoney) return Move(CasualMove::kPayTaxes, p);
         break;
@@ -260,28 +281,35 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   const int nFree = g_Player.GetNumAvailableWorkers();
   const int nMoney = g_Player.GetMoney() - nSpare;
   if (nFree < nWorkers) {
-    // Workers come back when their jobs end; hire only what the idle
-    // town cannot give.
-    int nMissing = nWorkers - (g_Player.GetTotalWorkers() > nWorkers ? nWorkers : g_Player.GetTotalWorkers());
-    // A rich town hires rather than waits.
-    if (nMoney >= 2000000 && g_Player.GetTotalWorkers() < 30) nMissing = 3;
+    // Workers come back when their jobs end; the player hires what the
+    // idle town cannot give, and a town with money to spare hires rather
+    // than waits.
+    const int nTotal = g_Player.GetTotalWorkers();
+    int nMissing = nWorkers - (nTotal > nWorkers ? nWorkers : nTotal);
+    if (nMissing <= 0 && nMoney >= kHireFreelyMoney && nTotal < kMostWorkers) nMissing = 3;
     if (nMissing <= 0 || g_Player.IsGettingWorkers()) return Wait();
-    const int nProduct = nMissing >= 3 ? 2 : nMissing - 1;
-    int nPrice = 0, nCount = 0, nSeconds = 0;
-    g_Player.GetCostForWorkers(nProduct, nPrice, nCount, nSeconds);
-    if (nPrice <= nMoney && g_Player.CanGetWorkers(nProduct)) return Move(CasualMove::kHireWorkers, nullptr, nProduct);
+    for (int nProduct = nMissing >= 3 ? 2 : nMissing - 1; nProduct >= 0; nProduct--) {
+      int nPrice = 0, nCount = 0, nSeconds = 0;
+      g_Player.GetCostForWorkers(nProduct, nPrice, nCount, nSeconds);
+      if (nPrice <= nMoney && g_Player.CanGetWorkers(nProduct)) return Move(CasualMove::kHireWorkers, nullptr, nProduct);
+    }
     return Wait();
   }
   if (g_Player.GetMaterials() < nMaterials) {
     if (g_Player.IsGettingMaterials()) return Wait();
+    // The smallest load that covers what is missing, or a larger one (the
+    // unit is cheaper, and the next job needs no delivery: one load comes
+    // at a time) while the money pays for it.
     const int nMissing = nMaterials - g_Player.GetMaterials();
-    int nProduct = 0;
+    int nProduct = 0, nPrice = 0, nAmount = 0, nSeconds = 0;
     for (; nProduct < 5; nProduct++) {
-      int nPrice = 0, nAmount = 0, nSeconds = 0;
       g_Player.GetCostForMaterials(nProduct, nPrice, nAmount, nSeconds);
       if (nAmount >= nMissing) break;
     }
-    int nPrice = 0, nAmount = 0, nSeconds = 0;
+    for (; nProduct < 5; nProduct++) {
+      g_Player.GetCostForMaterials(nProduct + 1, nPrice, nAmount, nSeconds);
+      if (nPrice > nMoney) break;
+    }
     g_Player.GetCostForMaterials(nProduct, nPrice, nAmount, nSeconds);
     if (nPrice <= nMoney && g_Player.CanGetMaterials(nProduct)) return Move(CasualMove::kBuyMaterials, nullptr, nProduct);
     return Wait();
@@ -289,6 +317,142 @@ CasualMove CasualPlan::Resources(int nWorkers, int nMaterials, int nSpare) {
   CasualMove m = Wait();
   m.nData = 1;  // everything is there
   return m;
+}
+
+CasualMove CasualPlan::Hire() {
+  // Workers arrive a few at a time: a town with money to spare hires
+  // before its jobs ask, up to a crew for every house.
+  if (g_Player.IsGettingWorkers()) return Wait();
+  const int nWanted = 2 * NumType(1) + 6;
+  if (g_Player.GetTotalWorkers() >= (nWanted < kMostWorkers ? nWanted : kMostWorkers)) return Wait();
+  int nPrice = 0, nCount = 0, nSeconds = 0;
+  g_Player.GetCostForWorkers(2, nPrice, nCount, nSeconds);
+  if (nPrice * 2 > g_Player.GetMoney() || !g_Player.CanGetWorkers(2)) return Wait();
+  return Move(CasualMove::kHireWorkers, nullptr, 2);
+}
+
+double CasualPlan::Worth() {
+  double d = 0;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (Mine(p) && p->GetHouseType() == 1) d += p->GetHouse()->GetValue(0) * 0.99;
+  }
+  return d;
+}
+
+CasualMove CasualPlan::Sell() {
+  // The houses are sold once the appeal stands (or will, when the jobs
+  // under way are done) and their prices make up the money still missing;
+  // one at a time, since a buyer offers less while other houses are on the
+  // market. Meanwhile nothing is bought (nData 1).
+  const int nShort = m_nMoneyGoal - g_Player.GetMoney();
+  if (nShort <= 0 || g_nAppeal + PendingAppeal() < m_nAppealGoal) return Wait();
+  double dOwned = 0;
+  bool bListed = false;
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1) continue;
+    // (A house whose offer is in counts no more: the next may be listed.)
+    if (p->GetState() == PLOTSTATE_FORSALE) bListed = true;
+    if (!Idle(p)) continue;
+    const int nValue = p->GetHouse()->GetValue(0);
+    dOwned += nValue * 0.99;
+    // The cheapest house that covers the rest, else the dearest.
+    const int nBest = pBest ? pBest->GetHouse()->GetValue(0) : 0;
+    const bool bCovers = nValue * 0.99 >= nShort, bBestCovers = nBest * 0.99 >= nShort;
+    if (!pBest || (bCovers ? !bBestCovers || nValue < nBest : !bBestCovers && nValue > nBest)) pBest = p;
+  }
+  CasualMove m = Wait();
+  if (bListed) {
+    m.nData = 1;
+    return m;
+  }
+  // The houses not sold yet pay their rent while the others find buyers
+  // (a sale takes about kSaleMs).
+  const double dSales = dOwned > 0 ? dOwned / pBest->GetHouse()->GetValue(0) : 0;
+  const double dRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player) * (dSales * kSaleMs / 15000.0) / 2;
+  // Once a house is sold the rest follow (the rent falls as they go, the
+  // money comes in steps): only a sum far off stops the sales.
+  const bool bStarted = g_LevelStats.GetNumSells() > 0;
+  if (!pBest || dOwned + dRent * (bStarted ? 2 : 1) < nShort) return m;
+  return Move(CasualMove::kSell, pBest);
+}
+
+CasualMove CasualPlan::Upgrade() {
+  // The dearest houses first, the least upgraded of them first (the first
+  // steps cost the least): an upgrade raises the rent and the price by far
+  // more than its materials cost.
+  CMapPlot* pBest = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
+    const int nModel = p->GetHouseModel(), nBest = pBest ? pBest->GetHouseModel() : 0;
+    if (!pBest || nModel > nBest ||
+        (nModel == nBest && p->GetHouse()->GetUpgradeLevel() < pBest->GetHouse()->GetUpgradeLevel()))
+      pBest = p;
+  }
+  if (!pBest) return Wait();
+  int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+  if (!pBest->GetUpgradeJobResources(pBest->GetHouse()->GetUpgradeLevel(), nWorkers, nMaterials, nSeconds))
+    return Wait();
+  CasualMove m = Resources(nWorkers, nMaterials, 0);
+  if (m.kind != CasualMove::kNone || m.nData != 1) return m;
+  if (pBest->CanStartUpgradeJob()) return Move(CasualMove::kUpgrade, pBest);
+  return Wait();
+}
+
+int CasualPlan::HouseModel() const {
+  // At least the best house the player already has (its blueprint is
+  // saved for); a better one once its blueprint costs at most half the
+  // money.
+  int nFloor = 1, nOwned = 1;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    const int nModel = ModelOf(p);
+    if (Mine(p) && nModel >= 1 && nModel <= 6 && nModel > nFloor) nFloor = nModel;
+  }
+  for (int nModel = 1; nModel <= 6; nModel++)
+    if (g_Player.IsBlueprintOwned(nModel)) nOwned = nModel;
+  for (int nModel = 6; nModel > nOwned && nModel > nFloor; nModel--) {
+    int nPrice = 0, nSeconds = 0;
+    g_Player.GetCostForBlueprint(nModel, nPrice, nSeconds);
+    if (nPrice * 2 <= g_Player.GetMoney()) return nModel;
+  }
+  return nOwned > nFloor ? nOwned : nFloor;
+}
+
+CasualMove CasualPlan::BuildHouse(int nReserve) {
+  if (FreeLots() <= nReserve) return Wait();
+  return Build(HouseModel(), false);
+}
+
+CasualMove CasualPlan::Buy() {
+  // A lot or a house the town puts on the market, while the money leaves
+  // a reserve: its rent, upgrades and paint raise its price by the time it
+  // is sold again. (Not once the houses are to be sold.)
+  if (g_Player.GetMoney() + Worth() >= m_nMoneyGoal || g_LevelStats.GetNumSells() > 0) return Wait();
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    const int nType = p->GetHouseType();
+    if (Mine(p) || p->GetState() != PLOTSTATE_FORSALE || (nType != 0 && nType != 1)) continue;
+    if (p->GetValue() + kBuyReserve <= g_Player.GetMoney()) return Move(CasualMove::kBuy, p);
+  }
+  return Wait();
+}
+
+CasualMove CasualPlan::Paint() {
+  // Paint adds appeal to the house and to its rent and price, for little.
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsPainted()) continue;
+    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+    if (!p->GetPaintJobResources(nWorkers, nMaterials, nSeconds)) continue;
+    CasualMove m = Resources(nWorkers, nMaterials, 0);
+    if (m.kind != CasualMove::kNone || m.nData != 1) return m;
+    if (p->CanStartPaintJob()) return Move(CasualMove::kPaint, p, 1 + i % 5);
+  }
+  return Wait();
 }
 
 CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
@@ -315,75 +479,41 @@ CasualMove CasualPlan::Build(int nModel, bool bNearHouses) {
   return Wait();
 }
 
-CasualMove CasualPlan::Next() {
-  CasualMove m = Upkeep();
+CasualMove CasualPlan::Money() {
+  if (g_Player.GetMoney() >= m_nMoneyGoal) return Wait();
+  CasualMove m = Upgrade();
   if (m.kind != CasualMove::kNone) return m;
+  // Every free lot gets a house but the ones the parks will want (what
+  // paint cannot bring, about 60 a park).
+  const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
+  m = BuildHouse(nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0);
+  if (m.kind != CasualMove::kNone) return m;
+  return Buy();
+}
 
-  const int nMoney = g_Player.GetMoney();
-  if (nMoney < m_nMoneyGoal) {
-    // The money: a shop on every free lot but the ones the parks will want,
-    // the best shop the cash allows; a Business Center once two stand.
-    const int nAppealShort = m_nAppealGoal - g_nAppeal - PendingAppeal();
-    const int nReserve = nAppealShort > 0 ? (nAppealShort + 59) / 60 : 0;
-    if (FreeLots() > nReserve) {
-      // (It takes appeal away: only where the money asked is large.)
-      if (m_nMoneyGoal >= 5000000 && NumType(3) >= 2 && NumModel(kBusinessCenter) == 0)
-        return Build(kBusinessCenter, false);
-      for (int nShop = kLastShop; nShop >= kFirstShop; nShop--) {
-        int nPrice = 0, nSeconds = 0;
-        if (!g_Player.IsBlueprintOwned(nShop)) {
-          g_Player.GetCostForBlueprint(nShop, nPrice, nSeconds);
-          if (nPrice * 2 > nMoney && nShop > kFirstShop) continue;
-        }
-        return Build(nShop, false);
-      }
-    }
-    // Upgrades raise the rent.
-    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-      if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || !p->GetHouse()->CanUpgradeAgain()) continue;
-      int nWorkers = 0, nMaterials = 0, nSeconds = 0;
-      if (!p->GetUpgradeJobResources(p->GetHouse()->GetUpgradeLevel(), nWorkers, nMaterials, nSeconds)) continue;
-      m = Resources(nWorkers, nMaterials, 0);
-      if (m.kind != CasualMove::kNone || m.nData != 1) return m;
-      if (p->CanStartUpgradeJob()) return Move(CasualMove::kUpgrade, p);
-    }
-  }
-
-  // The appeal.
-  const int nAppeal = g_nAppeal + PendingAppeal();
-  const bool bHighAppeal = m_nAppealGoal >= 85;
-  if (nAppeal >= m_nAppealGoal) return Wait();
-  // Where much appeal is asked, a Garden Center first: it keeps the parks
-  // from turning dirty (a dirty park takes its appeal away twice over) and
-  // lets houses be landscaped.
-  if (bHighAppeal && NumModel(kGardenCenter) == 0) return Build(kGardenCenter, false);
-  // The biggest park the cash allows, where it reaches the most houses;
-  // then paint, which costs little and adds less.
-  // (A park already drafted is built again; another is bought only when
-  // none is.)
-  bool bParkOwned = g_Player.IsGettingBlueprint();
-  for (int nPark = kFirstPark; nPark <= kLastPark; nPark++) bParkOwned = bParkOwned || g_Player.IsBlueprintOwned(nPark);
-  for (int nPark = kLastPark; nPark >= kFirstPark; nPark--) {
+CasualMove CasualPlan::Appeal() {
+  CasualMove m = Paint();
+  if (m.kind != CasualMove::kNone) return m;
+  if (g_nAppeal + PendingAppeal() >= m_nAppealGoal) return Wait();
+  // A park for what painting every house will not bring, where it reaches
+  // the most houses: the smallest that brings it there, or the biggest
+  // where none does; its blueprint is saved for while it costs more than a
+  // third of the money.
+  const int nShort = m_nAppealGoal - g_nAppeal - PendingAppeal() - kPaintAppeal * Unpainted();
+  if (nShort > 0) {
+    CMapPlot* pDemolish = nullptr;
+    CMapPlot* pLot = Lot(true, false, &pDemolish);
+    const int nTouch = pLot ? TouchingHouses(pLot) : 2;
+    int nPark = kLastPark - 3;
+    while (nPark < kLastPark && CMapMgr::GetAppealForModel(nPark) * (1 + nTouch) < nShort) nPark++;
     int nPrice = 0, nSeconds = 0;
-    if (!g_Player.IsBlueprintOwned(nPark)) {
-      if (bParkOwned) continue;
-      g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
-      if (nPrice * 3 > nMoney) continue;
+    g_Player.GetCostForBlueprint(nPark, nPrice, nSeconds);
+    if (g_Player.IsBlueprintOwned(nPark) || nPrice * 3 <= g_Player.GetMoney()) {
+      m = Build(nPark, true);
+      if (m.kind != CasualMove::kNone) return m;
     }
-    m = Build(nPark, true);
-    if (m.kind != CasualMove::kNone) return m;
-    break;
   }
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsPainted()) continue;
-    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
-    if (!p->GetPaintJobResources(nWorkers, nMaterials, nSeconds)) continue;
-    m = Resources(nWorkers, nMaterials, 0);
-    if (m.kind != CasualMove::kNone || m.nData != 1) return m;
-    if (p->CanStartPaintJob()) return Move(CasualMove::kPaint, p, 1 + i % 5);
-  }
+  // Landscaping where a Garden Center stands.
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (!Mine(p) || p->GetHouseType() != 1 || !Idle(p) || p->GetHouse()->IsLandscaped()) continue;
@@ -395,6 +525,20 @@ CasualMove CasualPlan::Next() {
     if (p->CanStartLandscapeJob()) return Move(CasualMove::kLandscape, p);
   }
   return Wait();
+}
+
+CasualMove CasualPlan::Next() {
+  CasualMove m = Upkeep();
+  if (m.kind != CasualMove::kNone) return m;
+  m = Sell();
+  if (m.kind != CasualMove::kNone || m.nData == 1) return m;
+  m = Hire();
+  if (m.kind != CasualMove::kNone) return m;
+  // Once the houses' prices cover the money, the appeal comes first.
+  const bool bAppealFirst = g_Player.GetMoney() + Worth() >= m_nMoneyGoal;
+  m = bAppealFirst ? Appeal() : Money();
+  if (m.kind != CasualMove::kNone) return m;
+  return bAppealFirst ? Money() : Appeal();
 }
 
 }  // namespace gwtest

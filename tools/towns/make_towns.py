@@ -130,13 +130,15 @@ LAYOUTS = [
     ("LEVEL41", 25, {5: 2, 4: 1, 0: 6}, {3: 2, 4: 5, 5: 3, 26: 1}, {}),
     ("LEVEL42", 30, {5: 2, 6: 1, 0: 6}, {4: 4, 5: 4, 6: 2, 26: 1}, {}),
     ("LEVEL43", 34, {6: 2, 5: 2, 0: 6}, {4: 4, 5: 5, 6: 3, 26: 1}, {}),
-    # Casual maps: a small start and plenty of room to grow.
-    ("ENDLESS1", 7, {2: 2, 0: 4}, {1: 2, 2: 2, 3: 1}, {}),
-    ("ENDLESS2", 11, {3: 2, 0: 5}, {2: 3, 3: 2, 4: 1}, {}),
-    ("ENDLESS3", 17, {3: 2, 4: 1, 0: 5}, {2: 2, 3: 3, 4: 2, 24: 1}, {}),
-    ("ENDLESS4", 24, {4: 2, 0: 6}, {3: 3, 4: 3, 5: 2, 25: 1}, {}),
-    ("ENDLESS5", 28, {4: 2, 5: 1, 0: 6}, {4: 3, 5: 3, 6: 1, 26: 1}, {}),
-    ("ENDLESS6", 32, {5: 2, 0: 8}, {4: 3, 5: 4, 6: 2, 26: 1}, {}),
+    # Casual maps: a small start and plenty of room to grow; the later maps'
+    # money asks for a town of the player's own Palaces (the capital's parks
+    # in the middle of its rows, between them).
+    ("ENDLESS1", 7, {0: 4, 4: 4}, {1: 2, 2: 2}, {}),
+    ("ENDLESS2", 11, {0: 4, 5: 4}, {2: 2, 3: 3}, {}),
+    ("ENDLESS3", 17, {0: 4, 4: 1, 5: 4, 24: 1}, {2: 2, 3: 2, 4: 2}, {}),
+    ("ENDLESS4", 24, {0: 5, 6: 5, 25: 1}, {3: 3, 4: 3, 5: 2}, {}),
+    ("ENDLESS5", 28, {0: 3, 6: 11, 26: 1}, {4: 1, 5: 1, 6: 1}, {}),
+    ("ENDLESS6", 32, {6: 19}, {5: 1}, {7: (26, 1), 14: (26, 1)}),
 ]
 
 # Level -> layout name, for the contact sheet (campaign then casual).
@@ -200,6 +202,9 @@ def layout_file(name, nplots, player, town, explicit):
     if used > nplots:
         sys.exit("%s places %d buildings on %d lots" % (name, used, nplots))
     lines = ["# The starting town: the player's and the town's buildings."]
+    if name.startswith("ENDLESS"):
+        lines.append("# player's, so that the player can clean them.")
+        lines[0] += " Parks are the"
     for n in sorted(explicit):
         if n > nplots:
             sys.exit("%s places on plot %d of %d" % (name, n, nplots))

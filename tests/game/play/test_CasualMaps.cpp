@@ -33,7 +33,7 @@ TEST(CasualMaps, EveryMapIsWonWithinItsTimeFromAFreshProfile) {
     Row row;
     row.r = player.PlayLevel(nMap, 1);
     row.dwLimit = g_LevelMgr.GetLevelTimer();
-    if (std::getenv("GW_CASUAL_TRACE") || !row.r.bWon) {
+    if (std::getenv("GW_CASUAL_TRACE") || !row.r.bWon || row.r.dwUsedMs > row.dwLimit) {
       printf("map %d:\n%s", nMap, gwtest::ScriptedPlayer::DescribeTown().c_str());
       for (const std::string& s : player.Actions()) printf("  %s\n", s.c_str());
     }
@@ -43,17 +43,13 @@ TEST(CasualMaps, EveryMapIsWonWithinItsTimeFromAFreshProfile) {
   for (const Row& row : rows)
     printf("%3d  %s  %s  %s%s\n", row.r.nLevel, Clock(row.r.dwUsedMs).c_str(), Clock(row.dwLimit).c_str(),
            Clock(row.r.dwExpertMs).c_str(), row.r.bWon ? "" : "  not won");
-  // The casual clock counts up and ends no game: a map is won whenever its
-  // goals are met. The first map is won within its own time; the richer
-  // maps' money and appeal take this player longer (the bounds catch a
-  // player or a town that got worse).
-  const DWORD kMinute = 60000;
-  const DWORD dwBound[7] = {0, 10 * kMinute, 12 * kMinute, 13 * kMinute, 15 * kMinute, 22 * kMinute, 28 * kMinute};
+  // The casual clock counts up and ends no game, but a map is the player's
+  // only when its goals are met within the level's time.
   for (const Row& row : rows) {
     EXPECT_TRUE(row.r.bWon) << "map " << row.r.nLevel << ": " << row.r.sWhy;
-    EXPECT_LE(row.r.dwUsedMs, dwBound[row.r.nLevel]) << "map " << row.r.nLevel;
+    EXPECT_GT(row.dwLimit, 0u) << "map " << row.r.nLevel;
+    EXPECT_LE(row.r.dwUsedMs, row.dwLimit) << "map " << row.r.nLevel;
   }
-  EXPECT_LE(rows[0].r.dwUsedMs, rows[0].dwLimit);
 }
 
 }  // namespace
