@@ -287,13 +287,15 @@ class Tour {
     return Fail("the tour could not reach " + name + " (" + why + "); the window's last picture is " + GW_TOUR_DIR +
                 "/unreached.ppm");
   }
-  // Clicks there (again every second while nothing happens) until the
-  // screen shows.
+  // Clicks there (again every 2.5 s while nothing happens) until the
+  // screen shows. On a busy machine the next screen may take more than a
+  // second to come; a click repeated sooner lands on that screen instead
+  // (a locked map card, the next sign's button) and leads the tour astray.
   bool ClickUntil(int x, int y, const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < until) {
       Click(x, y);
-      if (Reach(name, probes, 1000, pShot)) {
+      if (Reach(name, probes, 2500, pShot)) {
         m_sFailure.clear();
         return true;
       }

@@ -472,9 +472,12 @@ def landscape(pic, city, lots, level):
         pic.things.append('<g filter="url(#sh)"><path d="M930 500 h46 l-8 12 h-30 Z" fill="#FAF7F0" stroke="#6B7280" '
                           'stroke-width="2"/><path d="M952 498 v-40 l22 36 Z" fill="#FFF6DC" stroke="#B85C45" '
                           'stroke-width="2"/></g>')
-        pic.things.append('<g filter="url(#sh)"><rect x="960" y="180" width="16" height="54" fill="#FAF7F0" '
-                          'stroke="#C9503C" stroke-width="2"/><rect x="960" y="195" width="16" height="10" '
-                          'fill="#C9503C"/><path d="M956 180 h24 l-12 -16 Z" fill="#C9503C"/></g>')
+        # The lighthouse stands on its rock below the corner where the
+        # mayor talks, so that his bust never hides half of it.
+        pic.things.append('<g filter="url(#sh)"><ellipse cx="938" cy="384" rx="24" ry="8" fill="#9CA3AF" '
+                          'stroke="#6B7280" stroke-width="2"/><rect x="930" y="326" width="16" height="54" '
+                          'fill="#FAF7F0" stroke="#C9503C" stroke-width="2"/><rect x="930" y="341" width="16" '
+                          'height="10" fill="#C9503C"/><path d="M926 326 h24 l-12 -16 Z" fill="#C9503C"/></g>')
         pic.keepout.append((730, 0, W, H))
         pic.keepout.append((700, 0, W, 80))
     elif name == "river":
