@@ -6,14 +6,19 @@
 // a busy level (every plot of a 24-plot town built and jobs running).
 //
 // The screens and parts are wired as game/main.cpp wires them (Game_RegisterParts).
+// With GW_BENCH_DECODE_WHOLE=1 in the environment the game decodes every
+// picture of its sets as it loads them, as it did before pictures were
+// decoded on first use: the same benchmark then measures both ways.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "bench/BenchWorker.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
 #include "game/GameLinks.h"
@@ -63,7 +68,11 @@ double s_dLoadStart = 0, s_dPicturesDone = 0, s_dLoadDone = 0;
 
 void TraceSink(const char* sLine) {
   const double dNow = gwbench::MonotonicMs();
-  if (std::strstr(sLine, "Loading the global resources")) s_dLoadStart = dNow;
+  if (std::strstr(sLine, "Loading the global resources")) {
+    s_dLoadStart = dNow;
+    const char* sWhole = std::getenv("GW_BENCH_DECODE_WHOLE");
+    if (sWhole && *sWhole == '1' && g_Trov.GetImageMgr()) g_Trov.GetImageMgr()->SetDecodeOnFirstUse(0);
+  }
   if (std::strstr(sLine, "global game image sets")) s_dPicturesDone = dNow;
   if (std::strstr(sLine, "global game anis")) s_dLoadDone = dNow;
 }
