@@ -427,6 +427,18 @@ class CountingDecoder : public CDirectSurfCustomImageDecoderBase {
   int m_nDecoded = 0;
 };
 
+// The counting decoder registered for CNT items while it lives.
+struct CountingFormat {
+  CountingFormat() { registered = CImageMgr::AddCustomImageFormat(&decoder); }
+  ~CountingFormat() {
+    g_pCustomImageDecoder = nullptr;
+    g_nCustomImageType = 0;
+    g_sCustomImageExtension[0] = 0;
+  }
+  CountingDecoder decoder;
+  BOOL registered = 0;
+};
+
 TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   const DWORD kCnt = CRezMgr::StrToType("CNT");
   CRezWriter w;
@@ -437,8 +449,9 @@ TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   ASSERT_TRUE(w.WriteToMemory(bytes)) << w.GetError();
   CRezMgr rez;
   ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
-  CountingDecoder decoder;
-  ASSERT_TRUE(CImageMgr::AddCustomImageFormat(&decoder));
+  CountingFormat counting;
+  ASSERT_TRUE(counting.registered);
+  CountingDecoder& decoder = counting.decoder;
 
   EXPECT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 2);
   EXPECT_EQ(decoder.m_nDecoded, 1);  // the bar's picture only
@@ -451,9 +464,6 @@ TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   EXPECT_EQ(decoder.m_nDecoded, 2);
   EXPECT_EQ(m_pImages->GetImageSet("GAME_TIPS")->GetNumValidImages(), 1);
   m_pImages->RemoveImageSets();
-  g_pCustomImageDecoder = nullptr;
-  g_nCustomImageType = 0;
-  g_sCustomImageExtension[0] = 0;
 }
 
 
@@ -531,8 +541,9 @@ TEST_F(SetsTest, OnFirstUseOnlyWhatIsAskedForIsDecoded) {
   ASSERT_TRUE(w.WriteToMemory(bytes)) << w.GetError();
   CRezMgr rez;
   ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
-  CountingDecoder decoder;
-  ASSERT_TRUE(CImageMgr::AddCustomImageFormat(&decoder));
+  CountingFormat counting;
+  ASSERT_TRUE(counting.registered);
+  CountingDecoder& decoder = counting.decoder;
   m_pImages->SetDecodeOnFirstUse(1);
 
   EXPECT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
@@ -565,9 +576,6 @@ TEST_F(SetsTest, OnFirstUseOnlyWhatIsAskedForIsDecoded) {
   EXPECT_EQ(tips->GetNumValidImages(), 3);
   m_pImages->RemoveImageSets();
   EXPECT_EQ(decoder.m_nDecoded, 2);
-  g_pCustomImageDecoder = nullptr;
-  g_nCustomImageType = 0;
-  g_sCustomImageExtension[0] = 0;
 }
 
 // A picture that does not decode answers null, as in a whole load, and is
