@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <string>
 
 namespace gwbench {
@@ -43,6 +45,13 @@ inline long PeakResidentKb() {
     if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
   std::fclose(f);
   return kb;
+}
+
+// Page faults of the process so far (minor and major).
+inline long PageFaults() {
+  rusage u;
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  return u.ru_minflt + u.ru_majflt;
 }
 
 // Writes one answer line to the driver.

@@ -6,13 +6,19 @@
 // a busy level (every plot of a 24-plot town built and jobs running).
 //
 // The screens and parts are wired as game/main.cpp wires them (Game_RegisterParts).
+// With GW_BENCH_DECODE_WHOLE=1 in the environment the game decodes every
+// picture of its sets as it loads them, as it did before pictures were
+// decoded on first use: the same benchmark then measures both ways.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "bench/BenchWorker.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
 #include "game/GameLinks.h"
@@ -62,15 +68,22 @@ double s_dLoadStart = 0, s_dPicturesDone = 0, s_dLoadDone = 0;
 
 void TraceSink(const char* sLine) {
   const double dNow = gwbench::MonotonicMs();
-  if (std::strstr(sLine, "Loading the global resources")) s_dLoadStart = dNow;
+  if (std::strstr(sLine, "Loading the global resources")) {
+    s_dLoadStart = dNow;
+    const char* sWhole = std::getenv("GW_BENCH_DECODE_WHOLE");
+    if (sWhole && *sWhole == '1' && g_Trov.GetImageMgr()) g_Trov.GetImageMgr()->SetDecodeOnFirstUse(0);
+  }
   if (std::strstr(sLine, "global game image sets")) s_dPicturesDone = dNow;
   if (std::strstr(sLine, "global game anis")) s_dLoadDone = dNow;
 }
 
 int s_nFrames = 0;
 long long s_nRefilled = 0;  // pixels the frames refilled from the back page
+double s_dLongestMs = 0;    // the longest frame since it was last cleared
 void Tick(void*) {
+  const double dStart = gwbench::MonotonicMs();
   g_GameApp.OnUpdate();
+  s_dLongestMs = std::max(s_dLongestMs, gwbench::MonotonicMs() - dStart);
   s_nFrames++;
   if (CPageMgr* pPages = g_Trov.GetPageMgr()) s_nRefilled += pPages->GetLastRefill().GetPixelCount();
 }
@@ -87,17 +100,21 @@ void RunFrames(int n) {
 std::string StartBusyLevel() {
   const int aLevels[] = {34, 35, 33, 32, 36, 37, 38, 39, 40, 41, 42, 43, 31, 30};
   int nLevel = 0;
+  double dStartMs = 0;  // from the request to the play screen's second frame
   for (int n : aLevels) {
     g_nPlayMode = 0;
     g_nStartLevel = n;
+    const double dStart = gwbench::MonotonicMs();
     if (!g_StateMgr.SetState(GAMESTATE_PLAY)) continue;
     RunFrames(2);
+    dStartMs = gwbench::MonotonicMs() - dStart;
     if (g_MapMgr.GetNumPlots() == MAP_MAX_PLOTS) {
       nLevel = n;
       break;
     }
   }
   if (!nLevel) return "error no level with 24 plots";
+  s_dLongestMs = 0;  // the frames of the town being built and run
   // The level's sign is read and sent away with its button, as a player does.
   for (int k = 0; k < 10 && g_SignMgr.IsSignActive(); k++) {
     PostMessage(g_hWnd, WM_COMMAND, SIGNCMD_INTRO_CONTINUE, 0);
@@ -126,9 +143,10 @@ std::string StartBusyLevel() {
   }
   // The workers' trucks set off and the town settles into its frames.
   RunFrames(80);
-  char s[160];
-  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d sign=%d", nLevel,
-                g_MapMgr.GetNumPlots(), nBuilt, nJobs, int(g_StateMgr.GetCurStateID()), g_SignMgr.IsSignActive() ? 1 : 0);
+  char s[200];
+  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d sign=%d start_ms=%.1f longest_ms=%.1f", nLevel,
+                g_MapMgr.GetNumPlots(), nBuilt, nJobs, int(g_StateMgr.GetCurStateID()), g_SignMgr.IsSignActive() ? 1 : 0,
+                dStartMs, s_dLongestMs);
   return s;
 }
 
@@ -152,9 +170,10 @@ int main(int, char**) {
   CZepEventLoop::InstallTimer(0, ZEPGAMEAPP_FRAME_INTERVAL, Tick, nullptr);
   RunFrames(1);
   char s[200];
-  std::snprintf(s, sizeof(s), "ready loading_ms=%.1f pictures_ms=%.1f hwm_kb=%ld",
+  std::snprintf(s, sizeof(s), "ready loading_ms=%.1f pictures_ms=%.1f hwm_kb=%ld faults=%ld",
                 s_dLoadDone > s_dLoadStart ? s_dLoadDone - s_dLoadStart : 0.0,
-                s_dPicturesDone > s_dLoadStart ? s_dPicturesDone - s_dLoadStart : 0.0, gwbench::PeakResidentKb());
+                s_dPicturesDone > s_dLoadStart ? s_dPicturesDone - s_dLoadStart : 0.0, gwbench::PeakResidentKb(),
+                gwbench::PageFaults());
   gwbench::Reply(s);
   std::string sCommand;
   int nCount = 0;
@@ -164,7 +183,8 @@ int main(int, char**) {
       s_nRefilled = 0;
       RunFrames(nCount);
       gwbench::Reply(gwbench::FramesReply(gwbench::ProcessCpuMs() - dStart, nCount) +
-                     " refill_px=" + std::to_string(nCount > 0 ? s_nRefilled / nCount : 0));
+                     " refill_px=" + std::to_string(nCount > 0 ? s_nRefilled / nCount : 0) +
+                     " longest_ms=" + std::to_string(s_dLongestMs));
     } else if (sCommand == "play") {
       gwbench::Reply(StartBusyLevel());
     } else if (sCommand == "refill") {

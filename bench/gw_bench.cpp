@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
 
   // The last round's workers stay for the frames.
   Worker floor, game;
-  std::vector<double> aFloorStart, aGameStart, aLoading, aPictureLoad, aPeer;
+  std::vector<double> aFloorStart, aGameStart, aLoading, aPictureLoad, aPeer, aFaults;
   long nStartHwmKb = 0;
   for (int r = 0; r < opt.nRounds; r++) {
     floor.Stop();
@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
     aGameStart.push_back(dGame);
     aLoading.push_back(Field(sLine, "loading_ms"));
     aPictureLoad.push_back(Field(sLine, "pictures_ms"));
+    aFaults.push_back(Field(sLine, "faults"));
     nStartHwmKb = std::max(nStartHwmKb, long(Field(sLine, "hwm_kb")));
     aPeer.push_back(dPeer);
   }
@@ -299,6 +300,9 @@ int main(int argc, char** argv) {
   Row("CPU per frame, busy play (ms)", dGamePlay, "floor", dFloorPlay);
   std::printf("%-36s %10.1f\n", "VmHWM at the logo (MB)", double(std::max(nStartHwmKb, nLogoHwmKb)) / 1024);
   std::printf("%-36s %10.1f\n", "VmHWM in play (MB)", double(nPlayHwmKb) / 1024);
+  std::printf("%-36s %10.0f\n", "page faults by the logo", Median(aFaults));
+  std::printf("%-36s %10.1f\n", "play screen's start (ms)", Field(sPlay, "start_ms"));
+  std::printf("%-36s %10.1f\n", "longest frame, town built (ms)", Field(sPlay, "longest_ms"));
   std::printf("pictures decoded: %zu; busy level: %s\n", aPictures.size(), sPlay.c_str());
   return 0;
 }

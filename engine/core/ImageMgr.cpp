@@ -26,7 +26,7 @@ char (&g_sCustomImageExtension)[8] = CImageMgr::s_sCustomImageExtension;
 DWORD& g_nCustomImageType = CImageMgr::s_dwCustomImageType;
 
 CImageMgr::CImageMgr(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
-    : CTrovObj(pTrov, dwID, dwFlags), m_mapSets(10), m_bValid(0) {}
+    : CTrovObj(pTrov, dwID, dwFlags), m_mapSets(10), m_bValid(0), m_bDecodeOnFirstUse(0) {}
 
 CImageMgr::~CImageMgr() {
   RemoveImageSets();
@@ -67,6 +67,11 @@ int CImageMgr::GetImageType(DWORD dwRezType) {
 
 void CImageMgr::Log(const char* sFormat, const char* sText) {
   if (s_pLog) s_pLog->printf(sFormat, sText);
+}
+
+void CImageMgr::ReportFailedPicture(const char* sSetName, const char* sItemName) {
+  std::string s = std::string(sSetName ? sSetName : "") + " " + (sItemName ? sItemName : "");
+  Log("Picture could not be decoded, left out: %.200s\n", s.c_str());
 }
 
 bool CImageMgr::ComposeName(const char* sPrefix, const char* sSeparator, const char* sName, CString& sOut) {
@@ -154,6 +159,7 @@ int CImageMgr::AddImageSets(CRezDir* pDir, const char* sPrefix, const char* sSep
   const BOOL bExisted = GetImageSet(sPrefix) != nullptr;
   CImageSet* pSet = FindOrAddSet(sPrefix);
   if (!pSet) return 0;
+  pSet->SetDecodeOnFirstUse(m_bDecodeOnFirstUse);
   pSet->AddImages(pDir);
   if (pSet->GetNumImages() == 0 && !pSet->HasDelayLoadImages()) {
     if (!bExisted) RemoveImageSet(sPrefix);

@@ -91,8 +91,15 @@ class CImageMgr : public CTrovObj {
   static int GetImageType(DWORD dwRezType);
   static BOOL IsValidImageRezType(DWORD dwRezType) { return GetImageType(dwRezType) != 0; }
 
-  // Where names that cannot be composed are reported (null: nowhere).
+  // Where names that cannot be composed and pictures that do not decode
+  // are reported (null: nowhere).
   static void SetLog(CZepLog* pLog) { s_pLog = pLog; }
+  static void ReportFailedPicture(const char* sSetName, const char* sItemName);
+
+  // Sets loaded by AddImageSets from now on decode each picture on first
+  // use (see CImageSet); 0 at start.
+  void SetDecodeOnFirstUse(BOOL bOn) { m_bDecodeOnFirstUse = bOn; }
+  BOOL GetDecodeOnFirstUse() const { return m_bDecodeOnFirstUse; }
 
   static DWORD s_dwSrcColorKey;
   static BOOL s_bSysMemWanted;
@@ -114,6 +121,7 @@ class CImageMgr : public CTrovObj {
 
   CMapStringToOb m_mapSets;
   BOOL m_bValid;
+  BOOL m_bDecodeOnFirstUse;
   static CZepLog* s_pLog;
 };
 

@@ -4,10 +4,12 @@
 
 #include "engine/core/ImageMgr.h"
 #include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
 
 CImageSet::CImageSet(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
-    : CTrovObj(pTrov, dwID, dwFlags), m_nFirst(EMPTY_FIRST), m_nLast(0), m_bHasDelayLoad(0) {
+    : CTrovObj(pTrov, dwID, dwFlags), m_nFirst(EMPTY_FIRST), m_nLast(0), m_bHasDelayLoad(0),
+      m_nPending(0), m_bDecodeOnFirstUse(0) {
   m_sName[0] = 0;
 }
 
@@ -16,6 +18,8 @@ CImageSet::~CImageSet() { CImageSet::Term(); }
 void CImageSet::Term() {
   for (int i = 0; i < m_aImages.GetSize(); i++) delete m_aImages[i];
   m_aImages.RemoveAll();
+  m_aPending.clear();
+  m_nPending = 0;
   m_nFirst = EMPTY_FIRST;
   m_nLast = 0;
 }
@@ -54,22 +58,64 @@ BOOL CImageSet::NameHasNoKey(const char* sName) {
 
 CImage* CImageSet::GetImage(int nNumber) const {
   if (nNumber < m_nFirst || nNumber > m_nLast || nNumber < 0 || nNumber >= m_aImages.GetSize()) return nullptr;
-  return m_aImages[nNumber];
+  CImage* pImage = m_aImages[nNumber];
+  // Decoding a filed picture changes what the set holds, not what it shows.
+  if (!pImage && IsImagePending(nNumber)) return const_cast<CImageSet*>(this)->DecodePending(nNumber);
+  return pImage;
+}
+
+BOOL CImageSet::IsImagePending(int nNumber) const {
+  return m_nPending > 0 && nNumber >= 0 && size_t(nNumber) < m_aPending.size() && m_aPending[nNumber].pItem;
+}
+
+void CImageSet::FilePending(CRezItm* pItem, int nNumber) {
+  AddImage(nullptr, nNumber);
+  if (m_aPending.size() <= size_t(nNumber)) m_aPending.resize(size_t(nNumber) + 1, CPendingImage{nullptr, 0, 0});
+  m_aPending[nNumber] = CPendingImage{pItem, CImageMgr::GetSourceColorKey(), g_bLoadPngAlphaMasks};
+  m_nPending++;
+}
+
+void CImageSet::DropPending(int nNumber) {
+  if (!IsImagePending(nNumber)) return;
+  m_aPending[nNumber].pItem = nullptr;
+  if (--m_nPending == 0) m_aPending.clear();
+}
+
+CImage* CImageSet::DecodePending(int nNumber) {
+  const CPendingImage filed = m_aPending[nNumber];
+  // Off the list first: a decoder that asks for the set again meets no loop.
+  DropPending(nNumber);
+  const DWORD dwKey = CImageMgr::GetSourceColorKey();
+  const BYTE bPngAlpha = g_bLoadPngAlphaMasks;
+  CImageMgr::SetSourceColorKey(filed.dwKey);
+  g_bLoadPngAlphaMasks = filed.bPngAlpha;
+  CImage* pImage = new CImage(m_pTrov, DWORD(nNumber), 0);
+  const BOOL bOk = pImage->Init(filed.pItem, 1);
+  CImageMgr::SetSourceColorKey(dwKey);
+  g_bLoadPngAlphaMasks = bPngAlpha;
+  if (!bOk) {
+    delete pImage;
+    CImageMgr::ReportFailedPicture(m_sName, filed.pItem->GetName());
+    return nullptr;
+  }
+  m_aImages[nNumber] = pImage;
+  return pImage;
 }
 
 int CImageSet::GetNumValidImages() const {
-  int n = 0;
+  int n = m_nPending;
   for (int i = 0; i < m_aImages.GetSize(); i++) n += m_aImages[i] != nullptr;
   return n;
 }
 
 BOOL CImageSet::IsNumberFree(int nNumber) const {
   if (nNumber < 0 || nNumber > MAX_NUMBER) return 0;
-  return nNumber >= m_aImages.GetSize() || m_aImages[nNumber] == nullptr;
+  return (nNumber >= m_aImages.GetSize() || m_aImages[nNumber] == nullptr) && !IsImagePending(nNumber);
 }
 
 int CImageSet::AddImage(CImage* pImage, int nNumber) {
   if (nNumber < 0 || nNumber > MAX_NUMBER) return m_nLast;
+  if (pImage) DropPending(nNumber);
   m_aImages.SetAtGrow(nNumber, pImage);
   if (nNumber < m_nFirst) m_nFirst = nNumber;
   if (nNumber > m_nLast) m_nLast = nNumber;
@@ -127,6 +173,14 @@ int CImageSet::AddImages(CRezDir* pDir) {
         continue;
       }
       if (nNumber < 0) continue;  // a number no set can hold
+      if (m_bDecodeOnFirstUse) {
+        // Filed as the decode would keep it: an image type, a free number.
+        if (!CImageMgr::IsValidImageRezType(pItem->GetType()) || !IsNumberFree(nNumber)) continue;
+        FilePending(pItem, nNumber);
+        nLoaded++;
+        if (bFirstOnly) return nLoaded;
+        continue;
+      }
       if (AddImage(pItem, nNumber, 1)) {
         nLoaded++;
         if (bFirstOnly) return nLoaded;
@@ -152,10 +206,14 @@ CImage* CImageSet::LoadImage(int nNumber, CRezMgr* pRezMgr, const char* sPath) {
 }
 
 BOOL CImageSet::RemoveImage(int nNumber) {
-  CImage* pImage = nNumber == -1 ? nullptr : GetImage(nNumber);
-  if (!pImage) return 0;
-  m_aImages[nNumber] = nullptr;
-  delete pImage;
+  if (nNumber != -1 && nNumber >= m_nFirst && nNumber <= m_nLast && IsImagePending(nNumber)) {
+    DropPending(nNumber);  // never decoded: nothing to delete
+  } else {
+    CImage* pImage = nNumber == -1 ? nullptr : GetImage(nNumber);
+    if (!pImage) return 0;
+    m_aImages[nNumber] = nullptr;
+    delete pImage;
+  }
   if (m_nFirst == nNumber && m_nLast == nNumber) {
     m_nFirst = EMPTY_FIRST;
     m_nLast = 0;
@@ -187,6 +245,10 @@ int CImageSet::ForEachImageItem(CRezDir* pDir, BOOL (CImageSet::*pfnEach)(CRezIt
     if (!CImageMgr::IsValidImageRezType(pTyp->GetType())) continue;
     for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
       const int nNumber = atoi(pItem->GetName());
+      if (IsImagePending(nNumber)) {
+        nDone++;  // not decoded yet: it will be made from its item when asked for
+        continue;
+      }
       if (!GetImage(nNumber)) continue;
       // An image loaded without the key ("-nt") comes back without it.
       if (!(this->*pfnEach)(pItem, nNumber, !NameHasNoKey(pItem->GetName()))) return -1;

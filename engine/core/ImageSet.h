@@ -2,7 +2,17 @@
 // game). Numbers come from the digits in the item names; the set owns its
 // images. Items marked for later loading ("-il") are left out until asked
 // for unless the engine loads everything (engine flag 0x800).
+//
+// A set may decode on first use: AddImages then files each picture under
+// its number without decoding it, and the picture is decoded the first time
+// GetImage (or anything built on it) asks for that number, with the colour
+// key and alpha rule in force when it was filed. Counts and bounds are those
+// of a set decoded whole; a picture that fails to decode then answers null,
+// as a failed picture of a whole set does. The items must outlive the set
+// (the game's archive is open for the whole run).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Image.h"
 #include "platform/mfc/Array.h"
@@ -57,6 +67,13 @@ class CImageSet : public CTrovObj {
   int GetNumValidImages() const;
   DWORD GetImageMemory(BOOL bPixelsOnly) const;
 
+  // Whether AddImages files pictures to decode on first use (0 at start).
+  void SetDecodeOnFirstUse(BOOL bOn) { m_bDecodeOnFirstUse = bOn; }
+  BOOL GetDecodeOnFirstUse() const { return m_bDecodeOnFirstUse; }
+  // Pictures filed and not decoded yet.
+  int GetNumPendingImages() const { return m_nPending; }
+  BOOL IsImagePending(int nNumber) const;
+
   int SetRleBlitType(int nType);
   int SetRleSfxValue(DWORD dwValue);
   int SetRleClut(CColorLookup* pTable);
@@ -81,10 +98,25 @@ class CImageSet : public CTrovObj {
   int ForEachImageItem(CRezDir* pDir, BOOL (CImageSet::*pfnEach)(CRezItm*, int, BOOL));
   BOOL IsNumberFree(int nNumber) const;
   CImage* Keep(CImage* pImage, BOOL bOk, int nNumber);
+  // Files the item under the number, to decode on first use.
+  void FilePending(CRezItm* pItem, int nNumber);
+  // Decodes the filed picture of that number; null when it fails.
+  CImage* DecodePending(int nNumber);
+  void DropPending(int nNumber);
+
+  // A picture filed to decode on first use, with what its decode reads.
+  struct CPendingImage {
+    CRezItm* pItem;
+    DWORD dwKey;      // the source colour key when it was filed
+    BYTE bPngAlpha;   // the PNG alpha rule when it was filed
+  };
 
   CArray<CImage*, CImage*> m_aImages;
   char m_sName[NAME_SIZE];
   int m_nFirst;
   int m_nLast;
   BOOL m_bHasDelayLoad;
+  std::vector<CPendingImage> m_aPending;  // by number; pItem null when none
+  int m_nPending;
+  BOOL m_bDecodeOnFirstUse;
 };

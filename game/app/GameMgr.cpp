@@ -374,6 +374,9 @@ bool CGameMgr::StartEngine() {
 
   CTrov::SetRestorationHandler(CGameMgr::RestorationHandler);
   if (g_Trov.GetImageMgr()) g_Trov.GetImageMgr()->SetSourceColorKey(255, 0, 255, g_Trov.GetBitDepth());
+  // The archive stays open for the whole run: each picture is decoded when
+  // a screen first asks for it, not all of them while the game starts.
+  if (g_Trov.GetImageMgr()) g_Trov.GetImageMgr()->SetDecodeOnFirstUse(1);
   CSoundMgr* pSound = g_Trov.GetSoundMgr();
   if (pSound) pSound->SetMasterVolume(g_nTempEffectsVol);
   if (g_bDisableAllAudio) {

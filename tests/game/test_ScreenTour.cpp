@@ -444,7 +444,9 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
     WindowShot shot;
     bool bSeen = false;
     const auto until = Clock::now() + std::chrono::seconds(30);
-    while (!bSeen && Clock::now() < until && tour.RunLog().find("Setting starting state") == std::string::npos) {
+    // The loading is short: the full bar held as the loading screen ends
+    // counts too, so the look goes on until the first screen is set.
+    while (!bSeen && Clock::now() < until && tour.RunLog().find("CGameMgr::Init() - Exit") == std::string::npos) {
       shot = tour.Shot();
       if (NotDrawn(shot).empty() && Mismatch(shot, kLogo).size())
         for (int y = 0; y < shot.h && !bSeen; y += 2)

@@ -130,6 +130,7 @@ PlayHarness::PlayHarness(unsigned nSeed) {
     if (!Logics_IsMissing(i)) trov.GetLogicMgr()->AddLogic(Logics_GetFunction(i), Logics_GetName(i), 0);
   ZepGui_AddSpriteButtonLogic(&trov);
   trov.GetLogicMgr()->AddLogic(IdleLogic, kPlayIdleLogic, 0);
+  trov.GetImageMgr()->SetDecodeOnFirstUse(1);  // as the game does
   if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES")) trov.GetImageMgr()->AddImageSets(pDir, "GAME", "_");
 
   g_UserMgr.Clear();

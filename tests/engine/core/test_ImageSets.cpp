@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,20 @@ class SetsTest : public ::testing::Test {
 };
 int SetsTest::s_nProgress = 0;
 
+// The same loads with every picture decoded while the sets load, and with
+// each decoded on first use: what the sets answer is the same.
+class EitherWay : public SetsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    SetsTest::SetUp();
+    m_pImages->SetDecodeOnFirstUse(GetParam());
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Decode, EitherWay, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnFirstUse" : "Whole");
+                         });
+
 TEST(ImageNames, NumbersAndMarkers) {
   const struct {
     const char* name;
@@ -113,7 +128,7 @@ TEST(ImageNames, NumbersAndMarkers) {
   for (const auto& t : types) EXPECT_EQ(CImageMgr::IsValidImageRezType(CRezMgr::StrToType(t.type)), t.valid) << t.type;
 }
 
-TEST_F(SetsTest, AFolderTreeBecomesNamedSets) {
+TEST_P(EitherWay, AFolderTreeBecomesNamedSets) {
   EXPECT_EQ(m_pImages->AddImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 4);
   EXPECT_EQ(SetNames(), (std::vector<std::string>{"GAME", "GAME_SIGNS", "GAME_SIGNS_GOALS", "GAME_TREES"}));
   EXPECT_EQ(m_pImages->GetNumImageSets(), 4);
@@ -241,7 +256,7 @@ TEST_F(SetsTest, WithoutTheKeyTheKeyColourStaysOpaqueInEveryFormat) {
   }
 }
 
-TEST_F(SetsTest, EngineFlagsLoadDeferredImagesOrOnlyTheFirst) {
+TEST_P(EitherWay, EngineFlagsLoadDeferredImagesOrOnlyTheFirst) {
   m_Trov.SetFlagsForTest(TROV_FLAG_LOADDEFERRED);
   EXPECT_EQ(m_pImages->AddImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 4);
   EXPECT_EQ(m_pImages->GetImageSet("GAME_SIGNS_GOALS")->GetNumValidImages(), 2);
@@ -313,7 +328,7 @@ TEST_F(SetsTest, RemovingImagesMovesTheBoundsOnlyByOne) {
   EXPECT_EQ(one.GetLastImageIndex(), 0);
 }
 
-TEST_F(SetsTest, RestoreAndReCreateWalkTheSameTree) {
+TEST_P(EitherWay, RestoreAndReCreateWalkTheSameTree) {
   ASSERT_EQ(m_pImages->AddImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 4);
   // Nothing was lost: every set answers with its images.
   EXPECT_EQ(m_pImages->RestoreImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 3);
@@ -382,7 +397,7 @@ TEST_F(SetsTest, NamesBeyondTheLimitAreSkippedAndLogged) {
   EXPECT_NE(text.find("Image set name too long, folder skipped: PPPP"), std::string::npos);
 }
 
-TEST_F(SetsTest, ImageInfoAndMemory) {
+TEST_P(EitherWay, ImageInfoAndMemory) {
   ASSERT_EQ(m_pImages->AddImageSets(Dir("GAME_IMAGES"), "GAME", "_"), 4);
   CImage* sign = m_pImages->GetImage("GAME_SIGNS", 1);
   char name[CImageSet::NAME_SIZE] = {0};
@@ -412,6 +427,18 @@ class CountingDecoder : public CDirectSurfCustomImageDecoderBase {
   int m_nDecoded = 0;
 };
 
+// The counting decoder registered for CNT items while it lives.
+struct CountingFormat {
+  CountingFormat() { registered = CImageMgr::AddCustomImageFormat(&decoder); }
+  ~CountingFormat() {
+    g_pCustomImageDecoder = nullptr;
+    g_nCustomImageType = 0;
+    g_sCustomImageExtension[0] = 0;
+  }
+  CountingDecoder decoder;
+  BOOL registered = 0;
+};
+
 TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   const DWORD kCnt = CRezMgr::StrToType("CNT");
   CRezWriter w;
@@ -422,8 +449,9 @@ TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   ASSERT_TRUE(w.WriteToMemory(bytes)) << w.GetError();
   CRezMgr rez;
   ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
-  CountingDecoder decoder;
-  ASSERT_TRUE(CImageMgr::AddCustomImageFormat(&decoder));
+  CountingFormat counting;
+  ASSERT_TRUE(counting.registered);
+  CountingDecoder& decoder = counting.decoder;
 
   EXPECT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 2);
   EXPECT_EQ(decoder.m_nDecoded, 1);  // the bar's picture only
@@ -436,9 +464,157 @@ TEST_F(SetsTest, DeferredPicturesAreNotDecodedUntilOneIsAskedFor) {
   EXPECT_EQ(decoder.m_nDecoded, 2);
   EXPECT_EQ(m_pImages->GetImageSet("GAME_TIPS")->GetNumValidImages(), 1);
   m_pImages->RemoveImageSets();
-  g_pCustomImageDecoder = nullptr;
-  g_nCustomImageType = 0;
-  g_sCustomImageExtension[0] = 0;
+}
+
+
+// The bytes of every picture of the sets, by set name and number.
+std::map<std::string, std::string> Pixels(CImageMgr* pImages, const std::vector<std::string>& sets) {
+  std::map<std::string, std::string> out;
+  for (const std::string& name : sets) {
+    CImageSet* set = pImages->GetImageSet(name.c_str());
+    if (!set) continue;
+    for (int i = set->GetFirstImageIndex(); i <= set->GetLastImageIndex(); i++) {
+      CImage* image = set->GetImage(i);
+      if (!image || !image->GetSurface()) continue;
+      CDirectSurf* surf = image->GetSurface();
+      const BYTE* p = surf->LockBytes(nullptr);
+      std::string bytes = std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight()) + " " +
+                          std::to_string(image->GetBltFastTrans()) + ":";
+      for (int r = 0; p && r < surf->GetHeight(); r++)
+        bytes.append(reinterpret_cast<const char*>(p + r * surf->GetPitch()), size_t(surf->GetWidth()) * 4);
+      surf->Unlock();
+      out[name + "#" + std::to_string(i)] = bytes;
+    }
+  }
+  return out;
+}
+
+// Pictures decoded on first use are those a whole load makes, pixel for
+// pixel, with the colour key and PNG alpha rule of the time they were filed
+// even when both changed since.
+TEST_F(SetsTest, OnFirstUseEveryPictureIsTheOneAWholeLoadMakes) {
+  imgtest::Bytes keyed, alpha;
+  for (int i = 0; i < 6; i++) keyed.insert(keyed.end(), {BYTE(i % 2 ? 255 : 10), 0, BYTE(i % 2 ? 255 : 200)});
+  for (int i = 0; i < 6; i++) alpha.insert(alpha.end(), {BYTE(i ? 40 * i : 255), 0, 255, BYTE(i * 50)});
+  const imgtest::Bytes png = imgtest::EncodePng(3, 2, PNG_COLOR_TYPE_RGB, 8, keyed);
+  const imgtest::Bytes pngAlpha = imgtest::EncodePng(3, 2, PNG_COLOR_TYPE_RGBA, 8, alpha);
+  CRezWriter w;
+  w.AddItem("PICS/IMAGES", "KEYED1", kPng, std::string(png.begin(), png.end()));
+  w.AddItem("PICS/IMAGES", "ALPHA2", kPng, std::string(pngAlpha.begin(), pngAlpha.end()));
+  w.AddItem("PICS/IMAGES", "PHOTO3", CRezMgr::StrToType("JPG"), Jpeg(8, 4));
+  w.AddItem("PICS/IMAGES/MORE", "BMP4", CRezMgr::StrToType("BMP"), Bmp2x2(255, 0, 255));
+  std::vector<BYTE> bytes;
+  ASSERT_TRUE(w.WriteToMemory(bytes));
+  CRezMgr rez;
+  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  const std::vector<std::string> sets = {"PICS", "PICS_MORE"};
+  const BYTE bPngAlpha = g_bLoadPngAlphaMasks;
+  g_bLoadPngAlphaMasks = 1;
+
+  ASSERT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("PICS_IMAGES"), "PICS", "_"), 2);
+  const std::map<std::string, std::string> whole = Pixels(m_pImages, sets);
+  ASSERT_EQ(whole.size(), 4u);
+  m_pImages->RemoveImageSets();
+
+  m_pImages->SetDecodeOnFirstUse(1);
+  ASSERT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("PICS_IMAGES"), "PICS", "_"), 2);
+  EXPECT_EQ(m_pImages->GetImageSet("PICS")->GetNumPendingImages(), 3);
+  EXPECT_EQ(m_pImages->GetImageSet("PICS")->GetNumValidImages(), 3);
+  CImageMgr::SetSourceColorKey(0x10203000u);
+  g_bLoadPngAlphaMasks = 0;
+  EXPECT_EQ(Pixels(m_pImages, sets), whole);
+  EXPECT_EQ(m_pImages->GetImageSet("PICS")->GetNumPendingImages(), 0);
+  // What a decode borrowed is given back.
+  EXPECT_EQ(CImageMgr::GetSourceColorKey(), 0x10203000u);
+  EXPECT_EQ(g_bLoadPngAlphaMasks, 0);
+  g_bLoadPngAlphaMasks = bPngAlpha;
+}
+
+// Filed pictures that are never asked for are never decoded: not by
+// counts, removal, restoring, re-creating or the end of the set.
+TEST_F(SetsTest, OnFirstUseOnlyWhatIsAskedForIsDecoded) {
+  const DWORD kCnt = CRezMgr::StrToType("CNT");
+  CRezWriter w;
+  for (const char* sName : {"TIP1", "TIP2", "TIP3", "TIP4"}) w.AddItem("GAME/IMAGES/TIPS", sName, kCnt, "tip");
+  w.AddItem("GAME/IMAGES/TIPS", "TIP5", CRezMgr::StrToType("TXT"), "not a picture");
+  std::vector<BYTE> bytes;
+  ASSERT_TRUE(w.WriteToMemory(bytes)) << w.GetError();
+  CRezMgr rez;
+  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  CountingFormat counting;
+  ASSERT_TRUE(counting.registered);
+  CountingDecoder& decoder = counting.decoder;
+  m_pImages->SetDecodeOnFirstUse(1);
+
+  EXPECT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+  CImageSet* tips = m_pImages->GetImageSet("GAME_TIPS");
+  ASSERT_TRUE(tips);
+  EXPECT_EQ(decoder.m_nDecoded, 0);
+  // Counted as a whole load counts them; the text item is no picture.
+  EXPECT_EQ(tips->GetNumValidImages(), 4);
+  EXPECT_EQ(tips->GetNumImages(), 5);
+  EXPECT_EQ(tips->GetFirstImageIndex(), 1);
+  EXPECT_EQ(tips->GetLastImageIndex(), 4);
+  EXPECT_EQ(tips->GetImage(5), nullptr);
+  EXPECT_EQ(s_nProgress, 2);
+
+  CImage* tip = tips->GetImage(2);
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->GetWidth(), 2);
+  EXPECT_EQ(tips->GetImage(2), tip);
+  EXPECT_EQ(decoder.m_nDecoded, 1);
+  // A number filed is taken: nothing else goes there.
+  EXPECT_EQ(tips->AddImage(2, 2, 3, 0), nullptr);
+
+  EXPECT_EQ(m_pImages->RestoreImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+  EXPECT_EQ(m_pImages->ReCreateImageSets(rez.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 1);
+  EXPECT_EQ(decoder.m_nDecoded, 2);  // the decoded one again, the others not
+  EXPECT_EQ(tips->GetImage(2), tip);
+
+  EXPECT_EQ(tips->RemoveImage(1), 1);
+  EXPECT_EQ(tips->GetFirstImageIndex(), 2);
+  EXPECT_EQ(tips->GetNumValidImages(), 3);
+  m_pImages->RemoveImageSets();
+  EXPECT_EQ(decoder.m_nDecoded, 2);
+}
+
+// A picture that does not decode answers null, as in a whole load, and is
+// logged once; the set's other pictures are not touched.
+TEST_F(SetsTest, OnFirstUseABadPictureAnswersNullAndIsLogged) {
+  gwtest::TempDir dir;
+  CZepLog log;
+  ASSERT_TRUE(log.Init(dir.File("log.txt").c_str(), true, false));
+  CImageMgr::SetLog(&log);
+  std::string bad = Png(4, 4, 7);
+  bad.resize(bad.size() / 2);  // cut in the middle of its pixels
+  CRezWriter w;
+  w.AddItem("BAD/IMAGES", "GOOD1", kPng, Png(4, 4, 9));
+  w.AddItem("BAD/IMAGES", "CUT2", kPng, bad);
+  w.AddItem("BAD/IMAGES", "NOISE3", kPng, "not a png at all");
+  std::vector<BYTE> bytes;
+  ASSERT_TRUE(w.WriteToMemory(bytes));
+  CRezMgr rez;
+  ASSERT_TRUE(rez.OpenFromMemory(bytes.data(), DWORD(bytes.size())));
+  for (BOOL bFirstUse : {0, 1}) {
+    m_pImages->SetDecodeOnFirstUse(bFirstUse);
+    ASSERT_EQ(m_pImages->AddImageSets(rez.GetDirFromPath("BAD_IMAGES"), "BAD", "_"), 1);
+    CImageSet* set = m_pImages->GetImageSet("BAD");
+    EXPECT_EQ(set->GetImage(2), nullptr) << bFirstUse;
+    EXPECT_EQ(set->GetImage(3), nullptr) << bFirstUse;
+    EXPECT_EQ(set->GetImage(2), nullptr) << bFirstUse;
+    ASSERT_TRUE(set->GetImage(1));
+    EXPECT_EQ(set->GetImage(1)->GetWidth(), 4);
+    EXPECT_EQ(set->GetNumValidImages(), 1) << bFirstUse;
+    m_pImages->RemoveImageSets();
+  }
+  CImageMgr::SetLog(nullptr);
+  log.Term();
+  std::string text;
+  ASSERT_TRUE(gwtest::ReadFile(dir.File("log.txt"), text));
+  const std::string line = "Picture could not be decoded, left out: BAD CUT2\n";
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(text.find(line), text.rfind(line)) << text;
+  EXPECT_NE(text.find("left out: BAD NOISE3"), std::string::npos) << text;
 }
 
 }  // namespace
