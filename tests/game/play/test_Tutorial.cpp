@@ -152,9 +152,16 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   // While the lesson runs the clock stands still; each prompt is followed.
   const DWORD dwTimer = g_dwLevelTimer;
   std::vector<std::string> heard;
+  // The town starts with a Bungalow of the player's: "Your new house is
+  // done!" must still wait for the one the player builds.
+  ASSERT_GE(g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, 1), 1);
+  int nBuildingWhenDone = -1;
   auto follow = [&] {
     const std::string s = Topic();
-    if (g_Person.IsTalking() && (heard.empty() || heard.back() != s)) heard.push_back(s);
+    if (g_Person.IsTalking() && (heard.empty() || heard.back() != s)) {
+      heard.push_back(s);
+      if (s == "TutConstructHouse8") nBuildingWhenDone = g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT);
+    }
     if (g_Person.IsTalking() || s == "TutUpdatedGoals3") DoWhatTheMayorAsks(h, s);
   };
   ASSERT_TRUE(h.RunUntil(
@@ -173,6 +180,7 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   for (const std::string& s : heard)
     if (k < steps.size() && s == steps[k]) k++;
   EXPECT_EQ(steps.size(), k) << "heard the lesson's steps in order; stopped before " << steps[std::min(k, steps.size() - 1)];
+  EXPECT_EQ(0, nBuildingWhenDone) << "the house is done when the mayor says so";
   EXPECT_EQ(1, g_TipMgr.GetLevelTip(28));
   EXPECT_GE(g_LevelStats.GetNumRentCollections(), 1) << "the money tab collected the rent";
 
