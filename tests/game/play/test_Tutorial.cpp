@@ -39,52 +39,13 @@
 #include "game/sim/Player.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "tests/support/GameParts.h"
 #include "tests/support/PlayHarness.h"
 
 namespace {
 
+using gwtest::GameParts;
 using gwtest::PlayHarness;
-
-// The game's logics, bar, menus, goals and hints in place of the harness's
-// recorders, as the game installs them; taken out again at the end.
-struct GameParts {
-  GameParts() {
-    GoalLogics_Install();
-    PersonLogics_Register();
-    TipArrowLogic_Register();
-    Bar_InstallLogics();
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    BarMenu_RegisterPlotMenus();
-    BarMenuRes_Register();
-  }
-  void Install() {
-    g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
-    g_PlayParts.pTips = nullptr;
-    g_PlayParts.pBar = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    g_pGoalLinks = nullptr;
-    PlayHints_Install();
-    Bar_RegisterPlayPart();
-    PlayGoals_Install();
-    // The bar posts its deferred menus to the game's window.
-    m_hOldWnd = g_hWnd;
-    g_hWnd = HWND(&m_nWnd);
-  }
-  ~GameParts() {
-    g_StateMgr.Term();
-    g_hWnd = m_hOldWnd;
-    PlayHints_Uninstall();
-    Bar_UnregisterPlayPart();
-    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
-    g_pGoalLinks = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    TipArrowLogic_Unregister();
-    PersonLogics_Unregister();
-  }
-  int m_nWnd = 0;
-  HWND m_hOldWnd = nullptr;
-};
 
 std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
 
