@@ -1,7 +1,8 @@
 // CFireworks: firework balls launched from below the screen at a rate that
 // grows the longer the show runs, at most five in the air, until it is
 // stopped or its duration is over; each ball flies up an arc and bursts
-// into its sixteen pieces.
+// into its sixteen pieces. Nothing in the game starts a show: the globe's
+// celebration of a voted city uses plot firework sprites of its own.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -10,6 +10,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/app/SpriteUtils.h"
+#include "game/hints/SignSlide.h"
 #include "game/hints/Sounds.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
@@ -18,8 +19,13 @@ namespace {
 
 GameOverFacePainter s_pPaintFace = nullptr;
 
-// The logic's words.
-enum { kVarHiddenY = 3, kVarFlag = 5, kVarStart = 66, kVarEnd = 67 };
+// The logic's words (the slide's flag is set once it has begun).
+enum {
+  kVarHiddenY = 3,
+  kVarFlag = SIGNSLIDE_SOUND_WORD,
+  kVarStart = SIGNSLIDE_START_WORD,
+  kVarEnd = SIGNSLIDE_END_WORD
+};
 
 const int kPromptBelow = 190;
 
@@ -56,24 +62,13 @@ int GameOverSignLogic(CDynamic* pObj) {
       pLogic->SetState(GAMEOVER_SLIDEIN_START);
       break;
     case GAMEOVER_SLIDEIN_START:
-      v[kVarHiddenY] = DWORD(pSign->GetY());
-      v[kVarStart] = dwNow + 1000;
-      v[kVarEnd] = dwNow + 1750;
-      v[kVarFlag] = 0;
+      SignSlide_Begin(pSign, v, kVarHiddenY, 1000, 750);
       pLogic->SetState(GAMEOVER_SLIDEIN);
       break;
     case GAMEOVER_SLIDEIN:
-      if (dwNow < v[kVarStart]) break;
-      if (v[kVarFlag] == 0) {
-        Sounds_GameOverSignSlideIn();
-        v[kVarFlag] = 1;
-      }
-      pSign->SetY(Scale(v[kVarStart], v[kVarEnd], int(v[kVarHiddenY]), GAMEOVER_REST_Y));
-      if (dwNow >= v[kVarEnd]) {
-        Sounds_GameOverSignSlideInStop();
-        pSign->SetY(GAMEOVER_REST_Y);
+      if (SignSlide_Step(pSign, v, kVarHiddenY, GAMEOVER_REST_Y, Sounds_GameOverSignSlideIn,
+                         Sounds_GameOverSignSlideInStop))
         pLogic->SetState(GAMEOVER_DOCKED);
-      }
       break;
     case GAMEOVER_DOCKED:
       if (dwNow >= v[kVarStart] && v[kVarFlag] == 1) {

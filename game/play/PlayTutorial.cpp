@@ -114,6 +114,19 @@ bool IsSelectedJobUnderWay() {
 
 int NumPlayerHouses(int nModel) { return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel); }
 
+// The lesson's Bungalow is built: the player owns one and builds nothing
+// more. The starting towns of the tutorial levels already hold Bungalows
+// of the player's, so owning one alone would praise the new house while
+// it is still going up.
+bool FirstHouseBuilt() {
+  if (NumPlayerHouses(1) < 1) return false;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p && p->GetOwner() == PLAYER_OWNER_ID && p->GetJobType() == JOBTYPE_CONSTRUCT) return false;
+  }
+  return true;
+}
+
 void AddTime(CTipMgr& mgr, int i) { mgr.SetLevelTip(i, mgr.GetLevelTip(i) + (int)g_dwDeltaTime); }
 
 // The lesson is over: the tutorial flag off, every input on, the skip
@@ -272,7 +285,7 @@ bool ConstructFirstHouse(CTipMgr& mgr, int nFirst, const char* sPick, const char
       if (!IsSelectedJobUnderWay() || !Talk(sUnderWay, 0, false)) return false;
       break;
     case 3:
-      if (NumPlayerHouses(1) < 1) return false;
+      if (!FirstHouseBuilt()) return false;
       g_Bar.TutorialAdjust10();
       EndTalk();
       break;

@@ -2,7 +2,8 @@
 // against a total shown as one image of a set (image 0 empty, the last one
 // full), climbing towards the right image at a set speed. When it is full it
 // posts command 43036 with its type and, 200 ms later, starts again from
-// empty with the surplus carried over. Nothing in play makes one yet.
+// empty with the surplus carried over. Nothing in the game makes one, and
+// nothing receives command 43036: the meter stands ready, unused.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -10,6 +10,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
 #include "game/app/SpriteUtils.h"
+#include "game/hints/SignSlide.h"
 #include "game/hints/Sounds.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayState.h"
@@ -33,7 +34,7 @@ const DWORD kFadeOutMs = 500;
 const DWORD kButtonsFadeInMs = 300;
 
 // The sign logic's words.
-enum { kVarRemembered = 1, kVarStartY = 2, kVarSound = 5, kVarStart = 66, kVarEnd = 67 };
+enum { kVarRemembered = 1, kVarStartY = 2, kVarStart = SIGNSLIDE_START_WORD, kVarEnd = SIGNSLIDE_END_WORD };
 
 const DWORD kArrowFadeInAfterMs = 450;
 const DWORD kArrowFadeInMs = 350;
@@ -132,26 +133,16 @@ int PopupTipSignLogic(CDynamic* pObj) {
       pLogic->SetState(POPUPSIGN_SLIDE_START);
       break;
     case POPUPSIGN_SLIDE_START:
-      v[kVarStartY] = DWORD(pSign->GetY());
-      v[kVarStart] = dwNow + kWaitMs;
-      v[kVarEnd] = dwNow + kWaitMs + kSlideMs;
-      v[kVarSound] = 0;
+      SignSlide_Begin(pSign, v, kVarStartY, kWaitMs, kSlideMs);
       pLogic->SetState(POPUPSIGN_SLIDE);
       break;
     case POPUPSIGN_SLIDE:
-      if (dwNow < v[kVarStart]) break;
-      if (v[kVarSound] == 0) {
-        Sounds_PopupTipSignSlideIn();
-        v[kVarSound] = 1;
-      }
-      pSign->SetY(Scale(v[kVarStart], v[kVarEnd], int(v[kVarStartY]), POPUPSIGN_REST_Y));
-      if (dwNow >= v[kVarEnd]) {
-        Sounds_PopupTipSignSlideStop();
-        pSign->SetY(POPUPSIGN_REST_Y);
-        v[kVarRemembered] = dwNow;
-        PopupTip_AddButtons(false);
-        pLogic->SetState(POPUPSIGN_SHOWN);
-      }
+      if (!SignSlide_Step(pSign, v, kVarStartY, POPUPSIGN_REST_Y, Sounds_PopupTipSignSlideIn,
+                          Sounds_PopupTipSignSlideStop))
+        break;
+      v[kVarRemembered] = dwNow;
+      PopupTip_AddButtons(false);
+      pLogic->SetState(POPUPSIGN_SHOWN);
       break;
     case POPUPSIGN_SHOWN:
       if (dwNow >= v[kVarRemembered] + kDeafMs && PlayerDone()) pLogic->SetState(POPUPSIGN_CLOSE);

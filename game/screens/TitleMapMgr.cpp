@@ -13,6 +13,7 @@
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/BaseState.h"
 #include "game/app/SpriteUtils.h"
+#include "game/sim/MapDisplay.h"
 #include "lib/info/ZepInfo.h"
 #include "lib/std/ZepRand.h"
 #include "lib/std/ZepRandom.h"
@@ -134,15 +135,7 @@ bool CTitleMapDisplay::DrawPlotClipped(CTitleMapPlot* pPlot, CImage* pTarget, co
   if (!pImages) return false;
   const int nModel = pPlot->GetHouseModel();
   const int nOwner = pPlot->GetOwner();
-  char sSet[160];
-  snprintf(sSet, sizeof(sSet), "%s_HOUSE%i", m_sHouseSet, nModel);
-  CImage* pImage = pImages->GetImage(sSet, nOwner);
-  if (!pImage) {
-    char sPath[160];
-    snprintf(sPath, sizeof(sPath), "%s_HOUSE%i", m_sHousePath, nModel);
-    pImages->LoadImage(sSet, nOwner, g_pStateRezMgr, sPath);
-    pImage = pImages->GetImage(sSet, nOwner);
-  }
+  CImage* pImage = MapDisplay_GetHouseImage(pImages, g_pStateRezMgr, m_sHouseSet, m_sHousePath, nModel, nOwner);
   if (!pImage) return false;
   const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
   BlitCentred(pTarget, pImage, x, y, pClip);

@@ -90,6 +90,18 @@ bool CMapDisplay::DrawPlots(CMapMgr* pMgr) {
   return true;
 }
 
+CImage* MapDisplay_GetHouseImage(CImageMgr* pImages, CRezMgr* pRez, const char* sSet, const char* sFolder,
+                                 int nModel, int nOwner) {
+  if (!pImages || !sSet || !sFolder) return nullptr;
+  char sName[160];
+  snprintf(sName, sizeof(sName), "%s_HOUSE%i", sSet, nModel);
+  if (CImage* pImage = pImages->GetImage(sName, nOwner)) return pImage;
+  char sPath[160];
+  snprintf(sPath, sizeof(sPath), "%s_HOUSE%i", sFolder, nModel);
+  pImages->LoadImage(sName, nOwner, pRez, sPath);
+  return pImages->GetImage(sName, nOwner);
+}
+
 bool CMapDisplay::DrawPlot(CMapPlot* pPlot) { return DrawPlot(pPlot, GetPicture()); }
 
 bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget) {
@@ -100,15 +112,7 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget) {
   if (!pImages) return false;
   const int nModel = pPlot->GetHouseModel();
   const int nOwner = pPlot->GetOwner();
-  char sSet[160];
-  snprintf(sSet, sizeof(sSet), "%s_HOUSE%i", m_sHouseSet, nModel);
-  CImage* pImage = pImages->GetImage(sSet, nOwner);
-  if (!pImage) {
-    char sFolder[160];
-    snprintf(sFolder, sizeof(sFolder), "%s_HOUSE%i", m_sHouseFolder, nModel);
-    pImages->LoadImage(sSet, nOwner, MapRezMgr(), sFolder);
-    pImage = pImages->GetImage(sSet, nOwner);
-  }
+  CImage* pImage = MapDisplay_GetHouseImage(pImages, MapRezMgr(), m_sHouseSet, m_sHouseFolder, nModel, nOwner);
   if (!pImage) return false;
   const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
   Utils_ImageToImageBlitTrans(pTarget, pImage, x, y);

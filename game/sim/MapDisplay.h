@@ -10,9 +10,11 @@
 #include "platform/WinTypes.h"
 
 class CImage;
+class CImageMgr;
 class CImageSet;
 class CMapMgr;
 class CMapPlot;
+class CRezMgr;
 
 #define MAP_DISPLAY_NAME_LENGTH 64
 // The longest theme whose derived names still fit their 64 characters.
@@ -68,3 +70,10 @@ class CMapDisplay {
   char m_sHouseFolder[MAP_DISPLAY_NAME_LENGTH];
   CImageSet* m_pMapSet;
 };
+
+// The picture of a building of the model for the owner (the image of that
+// number in the set "<sSet>_HOUSE<model>"), loaded from the folder
+// "<sFolder>_HOUSE<model>" of pRez the first time; null when there is none.
+// The town's map and the title's town draw their houses with it.
+CImage* MapDisplay_GetHouseImage(CImageMgr* pImages, CRezMgr* pRez, const char* sSet, const char* sFolder,
+                                 int nModel, int nOwner);

@@ -81,8 +81,8 @@ const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {450, 436, kButton, 4
 const Probes kQuitConfirm = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const Probes kScores = {{918, 440, {227, 154, 28}, 40}, {100, 480, {255, 246, 220}, 20}};
 const Probes kCasualSelect = {{280, 216, {113, 178, 88}, 30}, {280, 318, {83, 145, 59}, 30}};
-const Probes kPlay = {{845, 650, kButton, 45}, {200, 700, {93, 71, 52}, 25}, {300, 15, {76, 55, 38}, 25}};
-const Probes kCasualMap = {{60, 15, {214, 186, 162}, 30}, {600, 20, {80, 59, 41}, 30}};
+const Probes kPlay = {{845, 650, kButton, 45}, {200, 700, {93, 71, 52}, 25}, {300, 15, {93, 64, 39}, 25}};
+const Probes kCasualMap = {{60, 15, {214, 186, 162}, 30}, {600, 20, {87, 59, 35}, 30}};
 
 // Log lines that name a picture, sound, file or text the game looked for
 // and did not find.

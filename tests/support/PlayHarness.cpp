@@ -21,6 +21,7 @@
 #include "game/app/UserMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
+#include "game/sim/EventMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/Player.h"
@@ -67,6 +68,21 @@ class HarnessLogicLinks : public CLogicLinks {
 
 int IdleLogic(CDynamic*) { return 1; }
 
+// The game's information files are in the store: one of the top bar's
+// texts is there.
+bool HasGameTexts() {
+  char s[64];
+  zifstrcpy(s, "ZPS_TOPBAR_APPEAL");
+  return s[0] != 0;
+}
+
+void EmptyInfoStore() {
+  while (CZepInfoType* pType = g_ZepInfo.GetFirstType()) {
+    g_ZepInfo.Delete(pType);
+    delete pType;
+  }
+}
+
 }  // namespace
 
 const char* const kPlayIdleLogic = "PlayHarnessIdleLogic";
@@ -103,6 +119,9 @@ PlayHarness::PlayHarness(unsigned nSeed) {
   }
   g_Log.Init(m_LogDir.File("game.log").c_str(), true, false);
   g_bUseAppLog = true;
+  // Each harness has its own log: a state that is not built is logged in
+  // it again, however often an earlier test asked for it.
+  CStateMgr::ForgetLoggedMissingStates();
   snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", m_Folders.DataHome().c_str());
 
   // The pack is read from the builder's folder tree (the same items as the
@@ -116,6 +135,10 @@ PlayHarness::PlayHarness(unsigned nSeed) {
     g_pZepRez = &g_ZepRezWrapRezMgr;
     g_GameMgr.LoadInfoFiles();
     s_bPackOpen = true;
+  } else if (!HasGameTexts()) {
+    // A screen test of the same program put its own texts in their place.
+    EmptyInfoStore();
+    g_GameMgr.LoadInfoFiles();
   }
   g_pStateRezMgr = &g_RezMgr;
   g_pLevelRezMgr = &g_RezMgr;
@@ -163,6 +186,9 @@ PlayHarness::~PlayHarness() {
     g_pSaveGameBody = nullptr;
     g_pLogicLinks = nullptr;
     g_MapMgr.Term();
+    // A test that took its event part out before play ended leaves the
+    // events of its map behind: they would not fit the next test's map.
+    g_EventMgr.Term();
     g_LevelMgr.Clear();
     g_Player.Clear();
     g_Trov.TermSecondary();

@@ -44,6 +44,7 @@
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "tests/support/CasualPlan.h"
+#include "tests/support/GameParts.h"
 
 namespace gwtest {
 
@@ -129,55 +130,10 @@ int BlueprintCategory(int nModel) {
 
 }  // namespace
 
-// The game's parts, registered as main registers them.
-struct ScriptedPlayer::Parts {
-  Parts() {
-    Screens_Register();
-    SignLogics_Register();
-    GoalLogics_Install();
-    PersonLogics_Register();
-    TipArrowLogic_Register();
-    Bar_InstallLogics();
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    BarMenu_RegisterPlotMenus();
-    BarMenuRes_Register();
-  }
-  // In place of the harness's recorders, once it is open.
-  void Install() {
-    g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
-    g_PlayParts.pTips = nullptr;
-    g_PlayParts.pBar = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    g_PlayParts.pEvents = nullptr;
-    g_PlayParts.pSigns = nullptr;
-    g_pGoalLinks = nullptr;
-    PlaySigns_Install();
-    PlayHints_Install();
-    Bar_RegisterPlayPart();
-    PlayGoals_Install();
-    Events_RegisterPlayPart();
-    // The bar posts its deferred menus to the game's window.
-    hOldWnd = g_hWnd;
-    g_hWnd = HWND(&nWnd);
-  }
-  ~Parts() {
-    g_StateMgr.Term();
-    g_hWnd = hOldWnd;
-    Events_UnregisterPlayPart();
-    PlaySigns_Uninstall();
-    PlayHints_Uninstall();
-    Bar_UnregisterPlayPart();
-    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
-    g_pGoalLinks = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    TipArrowLogic_Unregister();
-    PersonLogics_Unregister();
-    SignLogics_Unregister();
-    Screens_Unregister();
-  }
-  int nWnd = 0;
-  HWND hOldWnd = nullptr;
+// The game's parts, registered as main registers them, the signs, events
+// and screens among them.
+struct ScriptedPlayer::Parts : GameParts {
+  Parts() : GameParts(kSignsEventsScreens) {}
 };
 
 ScriptedPlayer::ScriptedPlayer(unsigned nSeed) : m_pParts(new Parts) {

@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_towns import Picture, lighten, road_path, write  # noqa: E402
+from make_towns import SHADOW_DEF, WATER_DEF, Picture, layers, lighten, paint_roads, road_path, write  # noqa: E402
 
 W, H = 1024, 768
 HORIZON = 262
@@ -120,17 +120,7 @@ def draw_roads(pic):
         for end in (left, right):
             if 0 < end < W:
                 ends.append((end, street))
-    for s in segs:
-        for (x0, y0), (x1, y1) in zip(s, s[1:]):
-            pic.keepout.append((min(x0, x1) - ROAD_W, min(y0, y1) - ROAD_W, max(x0, x1) + ROAD_W,
-                                max(y0, y1) + ROAD_W))
-    body = []
-    for width, colour in ((ROAD_W + 4, edge), (ROAD_W, face)):
-        for s in segs:
-            body.append('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" '
-                        'stroke-linejoin="round"/>' % (road_path(s), colour, width))
-        for (x, y) in ends:
-            body.append('<circle cx="%d" cy="%d" r="%d" fill="%s"/>' % (x, y, width // 2 + 4, colour))
+    body = paint_roads(pic, segs, ends, edge, face, ROAD_W, 4)
     # Light on the top-left edges of the roads.
     for s in segs:
         body.append('<path d="%s" fill="none" stroke="#F0E6CC" stroke-width="3" opacity="0.7" '
@@ -216,18 +206,11 @@ def background_svg():
     <linearGradient id="grass" x1="0" y1="0" x2="0.3" y2="1">
       <stop offset="0" stop-color="#8FD06B"/><stop offset="0.6" stop-color="#6FB64E"/><stop offset="1" stop-color="#4A8F34"/>
     </linearGradient>
-    <linearGradient id="water" x1="0" y1="0" x2="0.4" y2="1">
-      <stop offset="0" stop-color="#9ED8F5"/><stop offset="0.5" stop-color="#6CB8E6"/><stop offset="1" stop-color="#3C8FC9"/>
-    </linearGradient>
+    {water}
     <linearGradient id="lot" x1="0" y1="0" x2="0.3" y2="1">
       <stop offset="0" stop-color="#B9E08E"/><stop offset="1" stop-color="#92C66A"/>
     </linearGradient>
-    <filter id="sh" x="-30%" y="-30%" width="170%" height="170%">
-      <feGaussianBlur in="SourceAlpha" stdDeviation="2"/>
-      <feOffset dx="3" dy="3"/>
-      <feComponentTransfer><feFuncA type="linear" slope="0.25"/></feComponentTransfer>
-      <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-    </filter>
+    {shadow}
     <filter id="soft" x="-20%" y="-40%" width="140%" height="180%">
       <feGaussianBlur stdDeviation="1.2"/>
     </filter>
@@ -235,14 +218,10 @@ def background_svg():
   {sky}
   <path d="M0 {h0} C200 {h1} 420 {h2} 620 {h1} C800 {h3} 920 {h2} 1024 {h1} L1024 768 L0 768 Z" fill="url(#grass)"/>
   {grain}
-  {ground}
-  {roads}
-  {lots}
-  {things}
+  {layers}
 </svg>
 """.format(sky="\n  ".join(sky()), h0=HORIZON + 36, h1=HORIZON + 30, h2=HORIZON + 42, h3=HORIZON + 26,
-           grain=grain, ground="\n  ".join(pic.ground), roads="\n  ".join(pic.roads), lots="\n  ".join(pic.lots),
-           things="\n  ".join(pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])]))
+           grain=grain, water=WATER_DEF, shadow=SHADOW_DEF, layers=layers(pic))
 
 
 def main():

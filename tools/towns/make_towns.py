@@ -390,6 +390,24 @@ def road_path(pts):
     return "M" + " L".join("%d %d" % p for p in pts)
 
 
+def paint_roads(pic, segs, ends, edge, face, road_w, cap):
+    """Keeps the trees off the roads (segment lists of points) and paints
+    them: the edge colour, then the face, with a round end of radius half
+    the width plus cap at each dead end. Answers the SVG elements."""
+    for s in segs:
+        for (x0, y0), (x1, y1) in zip(s, s[1:]):
+            pic.keepout.append((min(x0, x1) - road_w, min(y0, y1) - road_w, max(x0, x1) + road_w,
+                                max(y0, y1) + road_w))
+    body = []
+    for width, colour in ((road_w + 4, edge), (road_w, face)):
+        for s in segs:
+            body.append('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" '
+                        'stroke-linejoin="round"/>' % (road_path(s), colour, width))
+        for (x, y) in ends:
+            body.append('<circle cx="%d" cy="%d" r="%d" fill="%s"/>' % (x, y, width // 2 + cap, colour))
+    return body
+
+
 def draw_roads(pic, city, lots, capital):
     """Main road, the entry, the avenues and streets the routes use, and a
     driveway into every lot."""
@@ -410,17 +428,7 @@ def draw_roads(pic, city, lots, capital):
         end = x + (30 if x > a else -30)
         segs.append([(x, street), (end, street)])
         ends.append((end, street))
-    for s in segs:
-        for (x0, y0), (x1, y1) in zip(s, s[1:]):
-            pic.keepout.append((min(x0, x1) - ROAD_W, min(y0, y1) - ROAD_W, max(x0, x1) + ROAD_W,
-                                max(y0, y1) + ROAD_W))
-    body = []
-    for width, colour in ((ROAD_W + 4, edge), (ROAD_W, face)):
-        for s in segs:
-            body.append('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" '
-                        'stroke-linejoin="round"/>' % (road_path(s), colour, width))
-        for (x, y) in ends:
-            body.append('<circle cx="%d" cy="%d" r="%d" fill="%s"/>' % (x, y, width // 2 + 3, colour))
+    body = paint_roads(pic, segs, ends, edge, face, ROAD_W, 3)
     # The centre line of the main road.
     body.append('<path d="M0 %d H%d" stroke="#FFF6DC" stroke-width="2" stroke-dasharray="14 12" opacity="0.8"/>'
                 % (MAIN_Y, c.get("main_end", W) - 12))
@@ -591,6 +599,26 @@ def landscape(pic, city, lots, level):
         pic.keepout.append((e - 110, MAIN_Y + 18, e + 110, MAIN_Y + 128))
 
 
+# Definitions of the backgrounds' SVG that the maps and the title town share:
+# the water's gradient and the soft shadow under lots and ponds.
+WATER_DEF = """<linearGradient id="water" x1="0" y1="0" x2="0.4" y2="1">
+      <stop offset="0" stop-color="#9ED8F5"/><stop offset="0.5" stop-color="#6CB8E6"/><stop offset="1" stop-color="#3C8FC9"/>
+    </linearGradient>"""
+SHADOW_DEF = """<filter id="sh" x="-30%" y="-30%" width="170%" height="170%">
+      <feGaussianBlur in="SourceAlpha" stdDeviation="2"/>
+      <feOffset dx="3" dy="3"/>
+      <feComponentTransfer><feFuncA type="linear" slope="0.25"/></feComponentTransfer>
+      <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+    </filter>"""
+
+
+def layers(pic):
+    """The end of a background's SVG: the picture's ground, roads, lots and
+    things (the sprites last, from the back to the front), a layer a line."""
+    things = pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])]
+    return "\n  ".join("\n  ".join(layer) for layer in (pic.ground, pic.roads, pic.lots, things))
+
+
 def background_svg(city, mapno, lots):
     c = CITIES[city]
     pic = Picture("town-%d" % mapno)
@@ -618,9 +646,7 @@ def background_svg(city, mapno, lots):
     <linearGradient id="grass" x1="0" y1="0" x2="0.35" y2="1">
       <stop offset="0" stop-color="{light}"/><stop offset="1" stop-color="{bottom}"/>
     </linearGradient>
-    <linearGradient id="water" x1="0" y1="0" x2="0.4" y2="1">
-      <stop offset="0" stop-color="#9ED8F5"/><stop offset="0.5" stop-color="#6CB8E6"/><stop offset="1" stop-color="#3C8FC9"/>
-    </linearGradient>
+    {water}
     <linearGradient id="lot" x1="0" y1="0" x2="0.3" y2="1">
       <stop offset="0" stop-color="#EFE3BC"/><stop offset="1" stop-color="#DCCB98"/>
     </linearGradient>
@@ -630,23 +656,14 @@ def background_svg(city, mapno, lots):
     <linearGradient id="rock" x1="0" y1="0" x2="1" y2="0.4">
       <stop offset="0" stop-color="#B9BEC7"/><stop offset="0.55" stop-color="#8E96A3"/><stop offset="1" stop-color="#6B7280"/>
     </linearGradient>
-    <filter id="sh" x="-30%" y="-30%" width="170%" height="170%">
-      <feGaussianBlur in="SourceAlpha" stdDeviation="2"/>
-      <feOffset dx="3" dy="3"/>
-      <feComponentTransfer><feFuncA type="linear" slope="0.25"/></feComponentTransfer>
-      <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-    </filter>
+    {shadow}
   </defs>
   <rect width="1024" height="768" fill="url(#grass)"/>
   {grain}
-  {ground}
-  {roads}
-  {lots}
-  {things}
+  {layers}
 </svg>
-""".format(light=lighten(top, 0.1), bottom=bottom, grain=grain, ground="\n  ".join(pic.ground),
-           roads="\n  ".join(pic.roads), lots="\n  ".join(pic.lots),
-           things="\n  ".join(pic.things + [t for _, t in sorted(pic.sprites, key=lambda p: p[0])])), covers
+""".format(light=lighten(top, 0.1), bottom=bottom, grain=grain, water=WATER_DEF, shadow=SHADOW_DEF,
+           layers=layers(pic)), covers
 
 
 def write(rel, text):

@@ -11,9 +11,12 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/SaveGame.h"
+#include "game/app/StateMgr.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/User.h"
+#include "game/play/PlayEventPart.h"
 #include "game/play/PlayState.h"
+#include "game/sim/EventMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapLinks.h"
 #include "game/sim/MapMgr.h"
@@ -400,6 +403,40 @@ TEST(PlayState, AnImageOfAnotherGameNeverOverwritesTheSave) {
   ASSERT_TRUE(gwtest::ReadFile(sFile, sAfter));
   EXPECT_TRUE(sBefore == sAfter) << "the save file changed";
   EXPECT_NE(std::string::npos, h.Log().find("the save file is left as it was"));
+}
+
+// One test program runs its tests one after another in one process: what a
+// test leaves behind must not reach the next one's harness.
+TEST(PlayState, ANewHarnessStartsFreeOfTheLastTestsEventsAndLog) {
+  {
+    PlayHarness h;
+    NEED_PACK(h);
+    Events_RegisterPlayPart();
+    StartPlaying(h, 10);
+    ASSERT_TRUE(g_EventMgr.ForceSellEvent());
+    // The part goes before play ends, as a test's tear-down may do it.
+    Events_UnregisterPlayPart();
+    // The globe is not built into this program: asking for it is logged.
+    h.Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+    EXPECT_NE(std::string::npos, h.Log().find("GLOBE"));
+    // A screen test's own texts then take the place of the game's.
+    while (CZepInfoType* pType = g_ZepInfo.GetFirstType()) {
+      g_ZepInfo.Delete(pType);
+      delete pType;
+    }
+  }
+  PlayHarness h;
+  NEED_PACK(h);
+  char sText[64];
+  zifstrcpy(sText, "ZPS_ROYALTY_CHECK_TEXT");
+  EXPECT_STRNE("", sText) << "the game's texts are back";
+  // The next game on a smaller town saves a sell order that fits it.
+  StartPlaying(h, 1);
+  std::vector<BYTE> record(4 * EVENT_RECORD_WORDS);
+  ASSERT_TRUE(g_EventMgr.Save(record.data()));
+  EXPECT_TRUE(g_EventMgr.Load(record.data())) << "the sell order of the earlier town stayed";
+  h.Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+  EXPECT_NE(std::string::npos, h.Log().find("GLOBE")) << "each harness's log tells of the missing globe";
 }
 
 }  // namespace

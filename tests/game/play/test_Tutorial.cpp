@@ -39,52 +39,13 @@
 #include "game/sim/Player.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "tests/support/GameParts.h"
 #include "tests/support/PlayHarness.h"
 
 namespace {
 
+using gwtest::GameParts;
 using gwtest::PlayHarness;
-
-// The game's logics, bar, menus, goals and hints in place of the harness's
-// recorders, as the game installs them; taken out again at the end.
-struct GameParts {
-  GameParts() {
-    GoalLogics_Install();
-    PersonLogics_Register();
-    TipArrowLogic_Register();
-    Bar_InstallLogics();
-    BarMenuBuilding_Register();
-    BarMenuOffer_Register();
-    BarMenu_RegisterPlotMenus();
-    BarMenuRes_Register();
-  }
-  void Install() {
-    g_PlayParts.pMayor = g_PlayParts.pWorker = nullptr;
-    g_PlayParts.pTips = nullptr;
-    g_PlayParts.pBar = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    g_pGoalLinks = nullptr;
-    PlayHints_Install();
-    Bar_RegisterPlayPart();
-    PlayGoals_Install();
-    // The bar posts its deferred menus to the game's window.
-    m_hOldWnd = g_hWnd;
-    g_hWnd = HWND(&m_nWnd);
-  }
-  ~GameParts() {
-    g_StateMgr.Term();
-    g_hWnd = m_hOldWnd;
-    PlayHints_Uninstall();
-    Bar_UnregisterPlayPart();
-    for (int n = 1; n <= BARMENU_NUM_TYPES; n++) BarMenu_SetMaker(n, nullptr);
-    g_pGoalLinks = nullptr;
-    g_PlayParts.pGoals = nullptr;
-    TipArrowLogic_Unregister();
-    PersonLogics_Unregister();
-  }
-  int m_nWnd = 0;
-  HWND m_hOldWnd = nullptr;
-};
 
 std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
 
@@ -152,9 +113,16 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   // While the lesson runs the clock stands still; each prompt is followed.
   const DWORD dwTimer = g_dwLevelTimer;
   std::vector<std::string> heard;
+  // The town starts with a Bungalow of the player's: "Your new house is
+  // done!" must still wait for the one the player builds.
+  ASSERT_GE(g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, 1), 1);
+  int nBuildingWhenDone = -1;
   auto follow = [&] {
     const std::string s = Topic();
-    if (g_Person.IsTalking() && (heard.empty() || heard.back() != s)) heard.push_back(s);
+    if (g_Person.IsTalking() && (heard.empty() || heard.back() != s)) {
+      heard.push_back(s);
+      if (s == "TutConstructHouse8") nBuildingWhenDone = g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT);
+    }
     if (g_Person.IsTalking() || s == "TutUpdatedGoals3") DoWhatTheMayorAsks(h, s);
   };
   ASSERT_TRUE(h.RunUntil(
@@ -173,6 +141,7 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   for (const std::string& s : heard)
     if (k < steps.size() && s == steps[k]) k++;
   EXPECT_EQ(steps.size(), k) << "heard the lesson's steps in order; stopped before " << steps[std::min(k, steps.size() - 1)];
+  EXPECT_EQ(0, nBuildingWhenDone) << "the house is done when the mayor says so";
   EXPECT_EQ(1, g_TipMgr.GetLevelTip(28));
   EXPECT_GE(g_LevelStats.GetNumRentCollections(), 1) << "the money tab collected the rent";
 

@@ -52,16 +52,13 @@ int WhiteTextPixels(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   return n;
 }
 
-class SignWindowTest : public ::testing::Test {
+class SignWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     // The play screen as the program puts it together: its people, talk,
     // tips and signs.
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
     PersonLogics_Register();
     TipArrowLogic_Register();
     SignLogics_Register();
@@ -69,15 +66,15 @@ class SignWindowTest : public ::testing::Test {
     PlaySigns_Install();
   }
   void TearDown() override {
-    g_GameApp.Term();
+    GameWindowTest::TearDown();
     PlaySigns_Uninstall();
     PlayHints_Uninstall();
     SignLogics_Unregister();
     TipArrowLogic_Unregister();
     PersonLogics_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
   }
+  // A frame hands only the posted commands on (the injected clicks reach
+  // the game through its own input).
   void Frame() {
     m_Clock.Advance(25);
     g_GameMgr.OnUpdate();
@@ -108,8 +105,6 @@ class SignWindowTest : public ::testing::Test {
     if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {

@@ -38,11 +38,6 @@ namespace {
 typedef gwtest::WindowShot Shot;
 using gwtest::GameWindow;
 
-void Keep(const Shot& shot, const char* sName) {
-  const char* sDir = std::getenv("GW_SHOTS");
-  if (sDir && shot.w) shot.Save(std::string(sDir) + "/" + sName + ".ppm");
-}
-
 // The pixels of a page, read through a memory surface.
 std::vector<BYTE> ReadPage(CVirtPage* pPage) {
   std::vector<BYTE> out;
@@ -59,33 +54,18 @@ std::vector<BYTE> ReadPage(CVirtPage* pPage) {
   return out;
 }
 
-class FrameRefillWindowTest : public ::testing::Test {
+// The real game on its window, with the tip arrows' logic that its title
+// town's hints use.
+class FrameRefillWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     TipArrowLogic_Register();
-    gwtest::IgnoreRealPointerAndFocus(true);
   }
   void TearDown() override {
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
+    GameWindowTest::TearDown();
     TipArrowLogic_Unregister();
-    PlayState_Unregister();
-    Screens_Unregister();
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
   }
   // Pixels where the work page differs from the back page after the frame.
   int PagesDiffer() {
@@ -110,8 +90,6 @@ class FrameRefillWindowTest : public ::testing::Test {
     }
     return n;
   }
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefills) {
@@ -137,7 +115,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   int nTown = 0;
   RunChecked(160, 40, [&] { return ++nTown <= 160; }, "title");
   const Shot title = gwtest::CaptureWindow(GameWindow());
-  Keep(title, "refill_title");
+  gwtest::KeepShot(title, "refill_title");
   EXPECT_LT(pPages->GetLastRefill().GetPixelCount(), 1024LL * 768 / 2) << "the town's frame refills in part";
 
   // A box pushed over the title, then popped: the title is whole again.
@@ -146,14 +124,14 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   RunChecked(40, 13, [&] { return ++nBox <= 40; }, "options box");
   ASSERT_EQ((DWORD)GAMESTATE_OPTIONS, g_StateMgr.GetCurStateID());
   const Shot box = gwtest::CaptureWindow(GameWindow());
-  Keep(box, "refill_box");
+  gwtest::KeepShot(box, "refill_box");
   EXPECT_GT(gwtest::Changed(title, box, 0, 0, 1024, 768), 20000) << "the box shows";
   g_StateMgr.PopState();
   int nAfter = 0;
   RunChecked(40, 13, [&] { return ++nAfter <= 40; }, "after the box");
   ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   const Shot again = gwtest::CaptureWindow(GameWindow());
-  Keep(again, "refill_title_again");
+  gwtest::KeepShot(again, "refill_title_again");
   // The sky and the logo hold still; the town below may have moved on.
   EXPECT_LT(gwtest::Changed(title, again, 0, 0, 1024, 300), 1024 * 300 / 50) << "no trace of the box";
 
@@ -167,7 +145,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   int nGlobe = 0;
   RunChecked(40, 13, [&] { return ++nGlobe <= 40; }, "globe");
   const Shot globe = gwtest::CaptureWindow(GameWindow());
-  Keep(globe, "refill_globe");
+  gwtest::KeepShot(globe, "refill_globe");
   EXPECT_GT(gwtest::Changed(again, globe, 0, 0, 1024, 768), 100000) << "the globe replaced the title";
 }
 

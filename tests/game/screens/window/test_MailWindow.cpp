@@ -54,61 +54,42 @@ using gwtest::GameWindow;
 
 // What the engine's logics and the town ask of the play screen, answered as
 // the game's own links answer it.
-class CPlayLogicLinks : public CLogicLinks {
+class CPlayLogicLinks : public gwtest::CPlayLogicLinks {
  public:
-  bool IsLeftClick() override { return PlayState_IsLeftClick(); }
-  bool IsRightClick() override { return PlayState_IsRightClick(); }
-  bool IsKeyDown() override { return PlayState_IsKeyDown(); }
-  bool IsGuiButtonClick() override { return PlayState_IsGuiButtonClick(); }
-  int GetPlaySubState() override { return PlayState_GetPlaySubState(); }
-  void GetCursor(int& x, int& y) override { x = y = 0; }
-  void GetMouse(int& x, int& y) override { x = y = 0; }
-  HWND GetGameWindow() override { return g_hWnd; }
   CMapPlot* GetRandomPlotEx(int nState, int nOwner, int nType) override {
     return g_MapMgr.GetRandomPlotEx(nState, nOwner, nType);
   }
-  bool GetDemolishJobResources(CMapPlot*, int&, int&) override { return false; }
-  bool StartDemolishJob(CMapPlot*) override { return false; }
   int GetNumAvailableWorkers() override { return g_Player.GetNumAvailableWorkers(); }
   void AddWorkers(int n) override { g_Player.AddWorkers(n); }
-  bool IsWorkerTalking() override { return false; }
-  bool IsWorkerAppear() override { return false; }
-  void SetNumber(CPatNum*, int, bool) override {}
 };
 
-class MailWindowTest : public ::testing::Test {
+class MailWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
-    Screens_Register();
     Mail_Register();
-    PlotLogics_Install();
     GoalLogics_Install();
-    PlayState_Register();
     PlayGoals_Install();
     TopBar_Install();
     Bar_InstallLogics();
     Bar_RegisterPlayPart();
     Events_RegisterPlayPart();
     Mail_InstallPlayPart();
-    gwtest::IgnoreRealPointerAndFocus(true);
     g_pLogicLinks = &m_Logic;
   }
   void TearDown() override {
-    g_GameApp.Term();
+    GameWindowTest::TearDown();
     g_pLogicLinks = nullptr;
-    gwtest::IgnoreRealPointerAndFocus(false);
     Mail_UninstallPlayPart();
     Events_UnregisterPlayPart();
     TopBar_Uninstall();
     Bar_UnregisterPlayPart();
     g_PlayParts.pGoals = nullptr;
-    PlayState_Unregister();
     Mail_Unregister();
-    Screens_Unregister();
   }
+  // One pass over the window's events and messages per frame, of m_dwStep.
   void Frame() {
     m_Clock.Advance(m_dwStep);
     g_GameMgr.OnUpdate();
@@ -154,8 +135,6 @@ class MailWindowTest : public ::testing::Test {
 
   DWORD m_dwStep = 25;
   CPlayLogicLinks m_Logic;
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(MailWindowTest, OnLevelEightTheFirstLetterArrivesOpensAndItsChequeIsPaid) {
