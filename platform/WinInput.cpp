@@ -41,6 +41,7 @@ const KeyGroup kGroups[] = {
 };
 
 bool s_bCursorShown = true;
+int s_nThemeCursor = kThemeArrowCursor;
 
 }  // namespace
 
@@ -66,6 +67,21 @@ int ShowCursor(BOOL show) {
   }
   return s_bCursorShown ? 0 : -1;
 }
+
+void SetThemeCursor(int kind) {
+  if (kind != kThemeWatchCursor) kind = kThemeArrowCursor;
+  s_nThemeCursor = kind;
+  if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) return;
+  // Made once, they live as long as the program.
+  static SDL_Cursor* s_pArrow = nullptr;
+  static SDL_Cursor* s_pWatch = nullptr;
+  SDL_Cursor*& pCursor = kind == kThemeWatchCursor ? s_pWatch : s_pArrow;
+  if (!pCursor)
+    pCursor = SDL_CreateSystemCursor(kind == kThemeWatchCursor ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  if (pCursor) SDL_SetCursor(pCursor);
+}
+
+int GetThemeCursor() { return s_nThemeCursor; }
 
 int MacKeyToPCKey(int character, int keyCode, int modifiers) {
   if (character >= 32 && character <= 122 && (modifiers == 0 || modifiers == MAC_SHIFT_MODIFIER))

@@ -42,6 +42,14 @@ void Zep_ForceHideCursor();
 void Zep_ForceShowCursor();
 int ShowCursor(BOOL show);
 
+// The theme cursors the game asks for: the arrow and the busy watch.
+enum { kThemeArrowCursor = 0, kThemeWatchCursor = 7 };
+// Puts the system cursor of that kind (any other kind: the arrow) on the
+// window and remembers the kind; before the video system runs only the kind
+// is remembered.
+void SetThemeCursor(int kind);
+int GetThemeCursor();
+
 // A character from 32 to 122 comes back unchanged when the modifiers are 0 or
 // exactly shift; 9, 10, 13, 27 and 32 always do; otherwise the key code is
 // looked up among the function keys, arrows, keypad and editing cluster and
