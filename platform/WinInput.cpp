@@ -72,9 +72,15 @@ void SetThemeCursor(int kind) {
   if (kind != kThemeWatchCursor) kind = kThemeArrowCursor;
   s_nThemeCursor = kind;
   if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) return;
-  // Made once, they live as long as the program.
+  // Made once per start of the video system, which frees them when it
+  // ends; its default cursor tells one start from the next.
   static SDL_Cursor* s_pArrow = nullptr;
   static SDL_Cursor* s_pWatch = nullptr;
+  static SDL_Cursor* s_pMadeWith = nullptr;
+  if (s_pMadeWith != SDL_GetDefaultCursor()) {
+    s_pArrow = s_pWatch = nullptr;
+    s_pMadeWith = SDL_GetDefaultCursor();
+  }
   SDL_Cursor*& pCursor = kind == kThemeWatchCursor ? s_pWatch : s_pArrow;
   if (!pCursor)
     pCursor = SDL_CreateSystemCursor(kind == kThemeWatchCursor ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
