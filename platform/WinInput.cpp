@@ -74,9 +74,15 @@ void SetThemeCursor(int nCursor) {
   s_nThemeCursor = nCursor;
   if (s_pThemeCursorObserver) s_pThemeCursorObserver(nCursor);
   if (!HostEvents_IsInitialised()) return;
-  // Made once; they live as long as the program.
+  // Made once per start of the video system, which frees them when it
+  // ends; its default cursor tells one start from the next.
   static SDL_Cursor* s_pArrow = nullptr;
   static SDL_Cursor* s_pBusy = nullptr;
+  static SDL_Cursor* s_pMadeWith = nullptr;
+  if (s_pMadeWith != SDL_GetDefaultCursor()) {
+    s_pArrow = s_pBusy = nullptr;
+    s_pMadeWith = SDL_GetDefaultCursor();
+  }
   SDL_Cursor*& pCursor = nCursor == THEME_CURSOR_BUSY ? s_pBusy : s_pArrow;
   if (!pCursor)
     pCursor = SDL_CreateSystemCursor(nCursor == THEME_CURSOR_BUSY ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);

@@ -238,7 +238,85 @@ bool CBarMenuBlueprintDraft::RenderPlate() {
   return true;
 }
 
+bool CBarMenuPurchase::DrawBody() {
+  char sText[256];
+  zifstrcpy(sText, GetBodyKey());
+  return DrawBodyText(sText);
+}
+
+bool CBarMenuBlueprintDraft::GetFooterText(char (&sText)[256]) {
+  sText[0] = 0;
+  const CPlrResGet* pRecord = GetRecord();
+  const HouseData_struct* pData = HD_GetDataStructFromModel(pRecord->IsValid() ? pRecord->GetData() : -1);
+  if (!pData) return false;
+  char sValue[64], sRent[64];
+  Utils_FormatMoneyString(sValue, pData->nValue[0]);
+  Utils_FormatMoneyString(sRent, pData->nRent[0]);
+  if (pRecord->GetData() < HOUSE_MODEL_BANK)
+    zifsprintf(sText, "ZPS_BLUEPRINT_DRAFT_5", static_cast<const char*>(sValue), static_cast<const char*>(sRent));
+  else
+    zifsprintf(sText, "ZPS_BLUEPRINT_DRAFT_4", static_cast<const char*>(sValue));
+  return true;
+}
+
+bool CBarMenuBlueprintDraft::DrawFooter() {
+  char sText[256];
+  return GetFooterText(sText) && DrawFooterText(sText, false);
+}
+
 // --- a job in progress ----------------------------------------------------------------
+
+bool CBarMenuJobInProgress::DrawBody() {
+  CMapPlot* pPlot = GetSelectedPlot();
+  if (!pPlot) return false;
+  const int nWorkers = pPlot->GetJobNumWorkers();
+  char sText[256];
+  if (nWorkers == 1)
+    zifstrcpy(sText, "ZPS_JOB_IN_PROGRESS_8");
+  else
+    zifsprintf(sText, "ZPS_JOB_IN_PROGRESS_9", nWorkers);
+  return DrawBodyText(sText);
+}
+
+bool CBarMenuJobInProgress::GetFooterText(char (&sText)[256], bool& bSmall) {
+  sText[0] = 0;
+  bSmall = false;
+  CMapPlot* pPlot = GetSelectedPlot();
+  CHouse* pHouse = GetSelectedHouse();
+  if (!pPlot || !pHouse) return false;
+  const int nJob = pPlot->GetJobType();
+  int nValue = pHouse->GetValue(0), nRent = pHouse->GetRent(0);
+  int nModel = pHouse->GetModel();
+  if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_UPGRADE) {
+    if (nJob == JOBTYPE_CONSTRUCT) nModel = pPlot->GetJobData();
+    const HouseData_struct* pData = HD_GetDataStructFromModel(nModel);
+    if (!pData) return false;
+    int nLevel = nJob == JOBTYPE_UPGRADE ? pHouse->GetUpgradeLevel() + 1 : 0;
+    if (nLevel >= HOUSE_NUM_UPGRADE_LEVELS) nLevel = HOUSE_NUM_UPGRADE_LEVELS - 1;
+    nValue = pData->nValue[nLevel];
+    nRent = pData->nRent[nLevel];
+  }
+  char sValue[64], sRent[64];
+  Utils_FormatMoneyString(sValue, nValue);
+  Utils_FormatMoneyString(sRent, nRent);
+  const char* v = sValue;
+  const char* r = sRent;
+  if (nJob == JOBTYPE_UPGRADE) {
+    zifsprintf(sText, "ZPS_JOB_IN_PROGRESS_10", v, r);
+    bSmall = true;
+  } else if (nJob == JOBTYPE_CONSTRUCT && nModel >= HOUSE_MODEL_BANK) {
+    zifsprintf(sText, "ZPS_JOB_IN_PROGRESS_11", v);
+  } else {
+    zifsprintf(sText, "ZPS_JOB_IN_PROGRESS_12", v, r);
+  }
+  return true;
+}
+
+bool CBarMenuJobInProgress::DrawFooter() {
+  char sText[256];
+  bool bSmall = false;
+  return GetFooterText(sText, bSmall) && DrawFooterText(sText, bSmall);
+}
 
 const char* CBarMenuJobInProgress::GetMeterSetForJob(int nJobType) {
   switch (nJobType) {

@@ -43,8 +43,13 @@ class CBarMenuPurchase : public CBarMenuBase {
   bool OnEnter() override;
   bool OnExit() override;
   bool Update() override;
+  // Plate parts the plates leave out: the purchase's body text, and a
+  // footer that only the blueprint's drafting fills.
+  bool DrawBody();
+  virtual bool DrawFooter() { return true; }
 
  protected:
+  virtual const char* GetBodyKey() const = 0;
   struct Kind {
     int nTab;
     int nShopMenu;
@@ -66,6 +71,7 @@ class CBarMenuWorkersHire : public CBarMenuPurchase {
   bool RenderPlate() override;
 
  protected:
+  const char* GetBodyKey() const override { return "ZPS_WORKERS_HIRE_3"; }
   const Kind& GetKind() const override;
   CPlrResGet* GetRecord() const override;
   bool StartLoop() override;
@@ -79,6 +85,7 @@ class CBarMenuMaterialsDeliver : public CBarMenuPurchase {
   bool RenderPlate() override;
 
  protected:
+  const char* GetBodyKey() const override { return "ZPS_MATERIALS_DELIVER_2"; }
   const Kind& GetKind() const override;
   CPlrResGet* GetRecord() const override;
   bool StartLoop() override;
@@ -91,7 +98,12 @@ class CBarMenuBlueprintDraft : public CBarMenuPurchase {
   int GetTabType() override { return 4; }
   bool RenderPlate() override;
 
+  // The drafted model's value (and rent, for a house); false while
+  // nothing is drafted.
+  bool DrawFooter() override;
+  bool GetFooterText(char (&sText)[256]);
  protected:
+  const char* GetBodyKey() const override { return "ZPS_BLUEPRINT_IN_PROGRESS"; }
   const Kind& GetKind() const override;
   CPlrResGet* GetRecord() const override;
   bool StartLoop() override;
@@ -112,6 +124,12 @@ class CBarMenuJobInProgress : public CBarMenuBase {
   // key) and the building's picture with its status icons.
   bool DrawHeader();
   bool DrawPicture();
+  // Plate parts the plates leave out: how many workers are on the job, and
+  // the value and rent the building will have once it is done.
+  bool DrawBody();
+  bool DrawFooter();
+  // The footer's text; small for an upgrade. False without a selected plot.
+  bool GetFooterText(char (&sText)[256], bool& bSmall);
 
   // The meter image of a job type, or null for none.
   static const char* GetMeterSetForJob(int nJobType);

@@ -28,11 +28,13 @@
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/Player.h"
+#include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "lib/std/ZepRandom.h"
 #include "lib/std/ZepTime.h"
 #include "game/app/FrameLinks.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
 CPlayState* g_pPlayState = nullptr;
@@ -77,6 +79,7 @@ enum {
   CTRL_CLOSE = 2803,
   CTRL_SKIPTUTORIAL = 45251,
   CTRL_SAVE = 1010,
+  CTRL_MUSICMUTE = 2806,
   CMD_MINIMIZE = 43079,
   CMD_CLOSE = 43080,
   GUIFLAG_REMOVE_FADE = 8192
@@ -301,6 +304,25 @@ void CPlayState::EnableSaveButton(bool bEnable) {
     pCtrl->SetDisabled();
 }
 
+bool CPlayState::AddPopupHintSprite(int n) {
+  if (Utils_ExistSpriteID(PLAYSPRITE_POPUP_HINT)) return false;
+  if (!g_Trov.IsValid() || !g_Trov.GetDynamicMgr()) return false;
+  const bool bCursor = n >= 0 && n <= 9;
+  if (!bCursor && n != 99) return false;
+  CSprite* pSprite = bCursor ? g_Trov.GetDynamicMgr()->AddSprite(PLAYSPRITE_POPUP_HINT, -999, -999, 2120,
+                                                                 "PopupCursorHintLogic", 0)
+                             : g_Trov.GetDynamicMgr()->AddSprite(PLAYSPRITE_POPUP_HINT, 698, 424, 2120,
+                                                                 "PopupStaticHintLogic", 0);
+  if (!pSprite) return false;
+  pSprite->SetImage("GAME_POPUPS", n);
+  return true;
+}
+
+void CPlayState::PopUpMusicMute() {
+  if (CZepGuiRadioCtrl* pRadio = dynamic_cast<CZepGuiRadioCtrl*>(s_ZepGui.GetControlFromID(CTRL_MUSICMUTE)))
+    pRadio->SetState(0);
+}
+
 int CPlayState::GetCoverupLevel(int nLevel, int nMode) {
   static const int s_aryBonus[] = {3, 6, 10, 15, 20, 25, 30, 34};
   static const int s_aryCasual[] = {7, 11, 17, 24, 28, 32};
@@ -384,7 +406,12 @@ bool CPlayState::SetSubState(int n) {
   m_dwSubStateTime = 0;
   bool bOk = false;
   switch (n) {
-    case PLAYSUB_RESET: bOk = SetSub_Reset(); break;
+    case PLAYSUB_RESET:
+      // The level loads under the busy cursor.
+      SetThemeCursor(THEME_CURSOR_BUSY);
+      bOk = SetSub_Reset();
+      SetThemeCursor(THEME_CURSOR_ARROW);
+      break;
     case PLAYSUB_PLAY: bOk = SetSub_Play(); break;
     case PLAYSUB_LEVEL_PREPASS: bOk = SetSub_Level_PrePass(); break;
     case PLAYSUB_LEVEL_EARNINGS: bOk = SetSub_Level_Earnings(); break;

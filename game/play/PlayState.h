@@ -123,6 +123,16 @@ class CPlayState : public CBaseState {
   void RemoveSkipTutorialButton();
   void EnableSaveButton(bool bEnable);
   void StopLoopingSounds(bool, DWORD) {}
+  // Asks whether to save and leave (box 43043), or says that the game
+  // cannot be saved now (box 42064) before a level has been loaded.
+  void SaveGameRequest();
+  // The popup hint sprite 1301: frames 0..9 follow the cursor, 99 stands
+  // beside the bar; nothing while one is up or for other frames.
+  bool AddPopupHintSprite(int n);
+  // Nothing to update: the hints are driven by their own logics.
+  void UpdatePopupHints() {}
+  // Turns the music-mute radio (control 2806) off when the screen has one.
+  void PopUpMusicMute();
 
   // The memory image (PlayStateFrame.cpp).
   bool UpdateSaveGameData(bool bStrict);

@@ -320,6 +320,17 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
   }
 }
 
+void CPlayState::SaveGameRequest() {
+  CFrameLinks* pBoxes = Screens();
+  if (!pBoxes) return;
+  if (!g_bOkToSave) {
+    pBoxes->DoZifMessage("CANTSAVERIGHTNOW", false, BOX_SAVEERROR);
+    return;
+  }
+  const char* sBody = g_GameMgr.ExistValidSaveFile(g_nPlayMode) ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM";
+  pBoxes->DoZifBox(BOX_SAVECONFIRM, "GAME_MESSAGEBOXHEADERS_DEFAULT", sBody, BUTTON_YES, BUTTON_YES + 1);
+}
+
 void CPlayState::DoPopupTip(int nCommand) {
   CPopupTipPart* p = PlayPopupTips();
   if (p) {

@@ -2,6 +2,7 @@
 
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/play/TopBar.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/PlotEffects.h"
 
@@ -104,6 +105,10 @@ void CPlayPlotLinks::DoCollectInterestAni(CMapPlot* pPlot) { PlotEffects_DoColle
 void CPlayPlotLinks::DoCollectProfitAni(CMapPlot* pPlot) { PlotEffects_DoCollectProfitAni(pPlot); }
 
 bool CPlayMapLinks::DoCollectRentAni(CMapPlot* pPlot) { return PlotEffects_DoCollectRentAni(pPlot) != 0; }
+
+void CPlayMapLinks::AddTopBarAppealFlowForPlot(CMapPlot* pPlot, int nAppeal, DWORD dwTime) {
+  g_TopBar.AddAppealFlowForPlot(pPlot, nAppeal, dwTime);
+}
 
 bool CPlayMapLinks::DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) {
   return PlotEffects_DoEarningsAni(pPlot, dwShowTime, dwTakeOffTime) != 0;

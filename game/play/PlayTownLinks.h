@@ -49,6 +49,7 @@ class CPlayMapLinks : public CMapLinks {
   bool MayorStartTalking(const char* sTopic) override;
   bool DoCollectRentAni(CMapPlot* pPlot) override;
   bool DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) override;
+  void AddTopBarAppealFlowForPlot(CMapPlot* pPlot, int nAppeal, DWORD dwTime) override;
 };
 
 extern CPlayTownLinks g_PlayTownLinks;

@@ -28,6 +28,9 @@ class CMapLinks {
   // dwShowTime and takes off for the earnings counter at dwTakeOffTime.
   virtual bool DoCollectRentAni(CMapPlot* pPlot) = 0;
   virtual bool DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime) = 0;
+  // The top bar's appeal flow from a plot whose new building spreads
+  // nAppeal (the top bar shows none).
+  virtual void AddTopBarAppealFlowForPlot(CMapPlot*, int, DWORD) {}
 };
 
 extern CMapLinks* g_pMapLinks;

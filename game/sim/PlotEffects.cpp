@@ -15,6 +15,7 @@
 #include "game/sim/HouseLogics.h"
 #include "game/sim/HouseSounds.h"
 #include "game/sim/LevelMgr.h"
+#include "game/sim/MapLinks.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "game/sim/SimClock.h"
@@ -212,4 +213,20 @@ bool PlotEffects_GetUpgradePraise(int nUpgradeID, char* sTopic, size_t nSize) {
   if (nUpgradeID == 0 || TutorialRunning() || !g_User.IsFirstHouseUpgrade(nUpgradeID)) return false;
   snprintf(sTopic, nSize, "FirstUpgrade_%i", nUpgradeID);
   return true;
+}
+
+int PlotEffects_DoNewConstructionAppealFlow(CMapPlot* pPlot, DWORD dwTime) {
+  if (!pPlot) return 0;
+  const int nAppeal = CMapMgr::GetAppealForModel(pPlot->GetHouseModel());
+  if (nAppeal == 0) return 0;
+  MapLinks()->AddTopBarAppealFlowForPlot(pPlot, nAppeal, dwTime);
+  int nFlows = 1;
+  CMapPlot* aryTouching[MAP_MAX_PLOTS - 1];
+  const int n = g_MapMgr.FillArrayWithTouchingPlots(pPlot, aryTouching, PLOT_TOUCH_RADIUS);
+  for (int i = 0; i < n; i++) {
+    if (aryTouching[i]->GetHouseType() != HOUSE_TYPE_HOUSE) continue;
+    MapLinks()->AddTopBarAppealFlowForPlot(aryTouching[i], nAppeal, dwTime);
+    nFlows++;
+  }
+  return nFlows;
 }

@@ -27,6 +27,10 @@ int PlotEffects_DoModelConstructAni(CMapPlot* pPlot, int nModel);
 int PlotEffects_DoPaintAni(CMapPlot* pPlot);
 int PlotEffects_DoLandscapeAni(CMapPlot* pPlot);
 int PlotEffects_DoEarningsAni(CMapPlot* pPlot, DWORD dwShowTime, DWORD dwTakeOffTime);
+// A new building that spreads appeal: the top bar's appeal flow for its
+// plot and for every house within the appeal radius. The number of flows
+// asked for (0 for a building that spreads none).
+int PlotEffects_DoNewConstructionAppealFlow(CMapPlot* pPlot, DWORD dwTime);
 // The host's praise for a new building of the model, or for reaching the
 // upgrade: true with the talk topic when the host should say it (not while
 // the tutorial runs, not when the profile has done it before; in the

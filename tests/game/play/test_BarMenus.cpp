@@ -448,3 +448,56 @@ TEST_F(BarMenusTest, JobMenuFollowsTheJobThenHandsOverToThePlotsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The footers the job and drafting menus can draw: the value and rent the
+// building will have once the work is done, from the model table.
+TEST_F(BarMenusTest, JobAndDraftingFootersNameTheValueAndRentToCome) {
+  ASSERT_NO_FATAL_FAILURE(Play(12));
+  g_Player.AddMoney(1000000, false);
+  g_Player.AddWorkers(20);
+  g_Player.AddMaterials(10000);
+  g_Player.SetBlueprintOwned(HOUSE_MODEL_BANK);
+  CMapPlot* pLot = Lot();
+  ASSERT_NE(nullptr, pLot);
+  g_MapMgr.SetSelectedPlot(pLot);
+  CBarMenuJobInProgress job;
+  char sText[256];
+  bool bSmall = true;
+
+  struct Case {
+    int nModel;
+    const char* sFooter;
+  } cases[] = {{HOUSE_MODEL_1BR, "Value $50,000, rent $750"}, {HOUSE_MODEL_BANK, "Value: $1,000,000"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(1, pLot->StartConstructJob(c.nModel)) << c.nModel;
+    ASSERT_TRUE(job.GetFooterText(sText, bSmall));
+    EXPECT_STREQ(c.sFooter, sText);
+    EXPECT_FALSE(bSmall);
+    pLot->TermJob();
+    pLot->SetState(PLOTSTATE_NORMAL);
+  }
+
+  // An upgrade names the next level's numbers, in the small footer.
+  ASSERT_TRUE(g_MapMgr.InitPlotHouse(pLot, HOUSE_MODEL_1BR, PLAYER_OWNER_ID));
+  ASSERT_EQ(1, pLot->StartUpgradeJob());
+  ASSERT_TRUE(job.GetFooterText(sText, bSmall));
+  EXPECT_STREQ("Upgraded: value $55,000, rent $900", sText);
+  EXPECT_TRUE(bSmall);
+  g_MapMgr.ClearSelectedPlot();
+  EXPECT_FALSE(job.GetFooterText(sText, bSmall));
+
+  // Drafting: a house's value and rent, a building's value alone.
+  CBarMenuBlueprintDraft draft;
+  EXPECT_FALSE(draft.GetFooterText(sText));
+  ASSERT_TRUE(g_Player.StartGetBlueprint(HOUSE_MODEL_5BR));
+  ASSERT_TRUE(draft.GetFooterText(sText));
+  EXPECT_STREQ("Value $600,000, rent $12,000", sText);
+  ASSERT_TRUE(RunUntil([] { return !g_Player.IsGettingBlueprint(); }, 10000));
+  ASSERT_TRUE(g_Player.StartGetBlueprint(HOUSE_MODEL_GARDEN));
+  ASSERT_TRUE(draft.GetFooterText(sText));
+  EXPECT_STREQ("Value: $1,600,000", sText);
+}
+
+}  // namespace

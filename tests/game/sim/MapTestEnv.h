@@ -35,7 +35,11 @@ class FakeMapLinks : public CMapLinks {
     flights.push_back({pPlot->GetPlotIndex(), {dwShow, dwTakeOff}});
     return true;
   }
+  void AddTopBarAppealFlowForPlot(CMapPlot* pPlot, int nAppeal, DWORD) override {
+    appealFlows.push_back({pPlot->GetPlotIndex(), nAppeal});
+  }
   std::vector<std::pair<int, bool>> menus;
+  std::vector<std::pair<int, int>> appealFlows;
   std::vector<std::string> talk;
   std::vector<std::pair<int, std::pair<DWORD, DWORD>>> flights;
   int nTopBarDraws = 0, nTopBarDirty = 0;

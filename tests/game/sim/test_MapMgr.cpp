@@ -7,6 +7,7 @@
 #include "MapTestEnv.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseJob.h"
+#include "game/sim/PlotEffects.h"
 
 using namespace maptest;
 
@@ -237,6 +238,24 @@ TEST_F(MapTest, AppealOfHousesParksAndTheTown) {
   EXPECT_EQ(-5 + (10 - 20 - 15) - 20 - 15, g_MapMgr.CalculateNeighborhoodAppeal()) << "the shop counts once";
   // An empty plot keeps its appeal for the house that will stand there.
   EXPECT_EQ(0, Plot(4)->GetHouse()->GetLotAppeal()) << "the shop 51 px up does not touch it";
+}
+
+TEST_F(MapTest, ANewBuildingsAppealFlowsToItselfAndTheHousesItTouches) {
+  // A park with a house beside it, an empty plot beside it and a house out
+  // of reach.
+  Town({{300, 300, 0, {}}, {470, 300, 0, {}}, {300, 350, 0, {}}, {700, 300, 0, {}}});
+  Build(1, 1);
+  Build(3, 1);
+  Build(0, HOUSE_MODEL_ZENPARK);
+  typedef std::vector<std::pair<int, int>> Flows;
+  EXPECT_EQ(2, PlotEffects_DoNewConstructionAppealFlow(Plot(0), 1000));
+  EXPECT_EQ((Flows{{0, 15}, {1, 15}}), m_Map.appealFlows);
+  // A building that spreads nothing, and no plot, ask for nothing.
+  m_Map.appealFlows.clear();
+  Build(0, HOUSE_MODEL_COFFEE);
+  EXPECT_EQ(0, PlotEffects_DoNewConstructionAppealFlow(Plot(0), 1000));
+  EXPECT_EQ(0, PlotEffects_DoNewConstructionAppealFlow(nullptr, 1000));
+  EXPECT_TRUE(m_Map.appealFlows.empty());
 }
 
 TEST_F(MapTest, EarningsFlightsOnCampaignLevelsAfterTheTutorial) {
