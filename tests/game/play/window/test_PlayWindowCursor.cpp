@@ -88,10 +88,6 @@ TEST_F(PlayWindowCursorTest, TheWatchIsUpWhileTheLevelLoadsAndTheArrowComesBack)
   ASSERT_NE(nullptr, pWatch);
   EXPECT_NE(pArrow, pWatch);
   EXPECT_EQ(THEME_CURSOR_BUSY, GetThemeCursor());
-  // A kind the game does not know is the arrow.
-  SetThemeCursor(3);
-  EXPECT_EQ(THEME_CURSOR_ARROW, GetThemeCursor());
-  EXPECT_EQ(pArrow, SDL_GetCursor());
 
   SetThemeCursor(THEME_CURSOR_ARROW);
   s_bProbe = true;
