@@ -10,6 +10,8 @@
 #include "platform/ddraw/DDrawTypes.h"
 #include "platform/ddraw/DrawnArea.h"
 
+class CFrameKeeper;
+
 // The render target of a surface.
 struct DDRenderFrame {
   unsigned m_nFramebuffer;  // 0 for the window (primary surface)
@@ -90,12 +92,22 @@ class DIRECTDRAWSURFACE3 {
   // unlock adds its destination; pixels handed out whole (GetDC) and GL
   // drawing by others (SetPBuffer) make it the whole surface.
   CDrawnArea& GetDrawnArea() { return m_Drawn; }
+  // Kept frames (FrameKeeper.h): this render target keeps its draws over
+  // the background render target and carries them out where they changed
+  // when it is read. False (nothing changes) unless both are render targets
+  // of the same size.
+  bool KeepFrames(DIRECTDRAWSURFACE3* pBackground);
+  // Back to drawing at once; what the page holds is then unknown (its drawn
+  // area is the whole page).
+  void StopKeepingFrames();
+  CFrameKeeper* GetFrameKeeper() const { return m_pKeeper; }
   // Whole-buffer uploads of memory surfaces into their textures (plane
   // textures included), since start.
   static unsigned long GetUploadCount() { return s_nUploads; }
 
  private:
   friend class DIRECTDRAW2;
+  friend class CFrameKeeper;
   DIRECTDRAWSURFACE3();
   ~DIRECTDRAWSURFACE3();
   DIRECTDRAWSURFACE3(const DIRECTDRAWSURFACE3&) = delete;
@@ -126,7 +138,15 @@ class DIRECTDRAWSURFACE3 {
   void Touch() {
     m_bDirty = true;
     m_nPixelChanges++;
+    m_nVersion++;
   }
+  // The pixels are about to change other than by a kept draw: a keeper that
+  // drew from this surface in its frame, or keeps this surface's own
+  // draws, carries its draws out first and draws directly from then on.
+  void WillChange();
+  // The pixels are about to be read: a keeper of this surface carries out
+  // its draws first.
+  void WillRead();
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
   // Binds a copy of the render target's image (top row first, one texel a
@@ -175,6 +195,10 @@ class DIRECTDRAWSURFACE3 {
   DDPORT m_port;
   bool m_bPortOut;
   CDrawnArea m_Drawn;
+  CFrameKeeper* m_pKeeper;         // owned; set while this page keeps frames
+  unsigned long long m_nSerial;    // never the same for two surfaces
+  unsigned long m_nVersion;        // changes with every change of the pixels
+  unsigned long long m_nUsedIn;    // mark of the last kept frame that drew from it
 
   static unsigned long s_nUploads;
 };
