@@ -77,8 +77,12 @@ void CPageMgr::FullSwap() {
   // begins from the background without a copy. A frame that fell back to
   // drawing at once is refilled as a page without a keeper is.
   if (pKeeper->IsKeeping()) {
-    pKeeper->Resolve();
-    m_LastRefill = pKeeper->GetRedrawn();
+    if (pKeeper->Resolve()) {
+      m_LastRefill = pKeeper->GetRedrawn();
+    } else {
+      m_LastRefill.SetSize(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight());
+      m_LastRefill.Reset();
+    }
   }
   m_pViewPage->Update();
   if (!pKeeper->NewFrame()) {

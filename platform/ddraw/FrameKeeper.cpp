@@ -164,16 +164,16 @@ void CFrameKeeper::Redraw(const RECT& rc, bool bScissor) {
   if (bScissor) glDisable(GL_SCISSOR_TEST);
 }
 
-void CFrameKeeper::Resolve() {
-  if (!m_bKeeping) return;
+bool CFrameKeeper::Resolve() {
+  if (!m_bKeeping) return false;
   CDrawnArea& background = m_pBackground->m_Drawn;
+  if (m_bKnown && !m_bChanged && background.IsEmpty()) return false;
   m_Redrawn.SetSize(m_pPage->m_nWidth, m_pPage->m_nHeight);
   m_Redrawn.Reset();
   m_aRedrawn.clear();
   if (!m_bKnown) {
     m_Redrawn.SetAll();
   } else {
-    if (!m_bChanged && background.IsEmpty()) return;
     Compare(&m_Redrawn);
     m_Redrawn.Add(background);
   }
@@ -190,6 +190,7 @@ void CFrameKeeper::Resolve() {
   m_bKnown = true;
   m_bChanged = false;
   m_pPage->m_nVersion++;
+  return true;
 }
 
 void CFrameKeeper::CheckAgainstFullRedraw() {

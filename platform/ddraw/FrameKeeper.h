@@ -60,7 +60,9 @@ class CFrameKeeper {
   bool KeepCopy(const RECT& rcDest, DIRECTDRAWSURFACE3* pSrc, const RECT& rcSrc, DWORD dwFlags, const DDBLTFX* pFX);
 
   // Brings the page's pixels up to date with the kept draws (see above).
-  void Resolve();
+  // False when nothing was to be done (GetRedrawn and GetRedrawnDraws then
+  // still tell what the last one that ran did).
+  bool Resolve();
   // Resolves, then draws directly until the next frame. The page's drawn
   // area then holds where the page differs from the background.
   void FallBack(Reason nReason);
@@ -72,11 +74,11 @@ class CFrameKeeper {
   // After the owner's refill: the page equals the background; keep again.
   void Restart();
 
-  // What the last Resolve redrew (refilled from the background and drew
-  // again): rectangles, or the whole page.
+  // What the last Resolve that ran redrew (refilled from the background and
+  // drew again): rectangles, or the whole page.
   const CDrawnArea& GetRedrawn() const { return m_Redrawn; }
-  // The draws the last Resolve carried out (each counted once however many
-  // rectangles it touched), in their order.
+  // The draws that Resolve drew again, by their place in the frame (each
+  // once however many rectangles it touched), in their order.
   const std::vector<Draw>& GetLastDraws() const { return m_Last; }
   const std::vector<int>& GetRedrawnDraws() const { return m_aRedrawn; }
   int GetDrawCount() const { return int(m_Draws.size()); }
