@@ -44,6 +44,33 @@ bool Bounds(const RECT& rc, int w, int h, RECT* pOut) {
   return r.left < r.right && r.top < r.bottom;
 }
 
+// A draw that shows its source one texel a pixel, unmirrored (or a fill),
+// becomes the same draw over its part inside rc: the pixels there are the
+// same. False for any other draw (stretched, mirrored): that one needs the
+// scissor.
+bool ClipPlain(CFrameKeeper::Draw* pDraw, const RECT& rc) {
+  RECT& rd = pDraw->rcDest;
+  if (pDraw->bFill) {
+    rd = pDraw->rcBounds;
+  } else {
+    const RECT& rs = pDraw->rcSrc;
+    if ((pDraw->dwFlags & DDBLT_DDFX) || rd.left >= rd.right || rd.top >= rd.bottom ||
+        rd.right - rd.left != rs.right - rs.left || rd.bottom - rd.top != rs.bottom - rs.top)
+      return false;
+  }
+  const RECT rcClip = {std::max(rd.left, rc.left), std::max(rd.top, rc.top), std::min(rd.right, rc.right),
+                       std::min(rd.bottom, rc.bottom)};
+  if (!pDraw->bFill) {
+    RECT& rs = pDraw->rcSrc;
+    rs.left += rcClip.left - rd.left;
+    rs.top += rcClip.top - rd.top;
+    rs.right = rs.left + (rcClip.right - rcClip.left);
+    rs.bottom = rs.top + (rcClip.bottom - rcClip.top);
+  }
+  rd = rcClip;
+  return true;
+}
+
 }  // namespace
 
 CFrameKeeper::CFrameKeeper(DIRECTDRAWSURFACE3* pPage, DIRECTDRAWSURFACE3* pBackground)
@@ -144,18 +171,23 @@ void CFrameKeeper::Carry(const Draw& d) {
   m_pPage->CopyGL(d.rcDest, d.pSrc, d.rcSrc, d.dwFlags, d.bFX ? &fx : nullptr);
 }
 
-void CFrameKeeper::Redraw(const RECT& rc, bool bScissor) {
-  if (bScissor) {
-    // Page rows count from the top, GL's from the bottom.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rc.left, m_pPage->m_nHeight - rc.bottom, rc.right - rc.left, rc.bottom - rc.top);
-  }
-  // The refill the frame began with, then the frame's draws, in order.
+void CFrameKeeper::Redraw(const RECT& rc, bool bClip) {
+  // The refill the frame began with, then the frame's draws, in order, each
+  // cut to the rectangle, or drawn whole under a scissor when it cannot be
+  // cut.
+  bool bScissor = false;
   RECT rcCopy = rc;
   m_pPage->CopyGL(rcCopy, m_pBackground, rcCopy, 0, nullptr);
   for (size_t i = 0; i < m_Draws.size(); i++) {
     if (!Meets(m_Draws[i].rcBounds, rc)) continue;
-    Carry(m_Draws[i]);
+    Draw d = m_Draws[i];
+    if (bClip && !bScissor && !ClipPlain(&d, rc)) {
+      // Page rows count from the top, GL's from the bottom.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(rc.left, m_pPage->m_nHeight - rc.bottom, rc.right - rc.left, rc.bottom - rc.top);
+      bScissor = true;
+    }
+    Carry(d);
     if (!m_aMarks[i]) {
       m_aMarks[i] = 1;
       m_aRedrawn.push_back(int(i));

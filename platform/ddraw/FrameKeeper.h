@@ -103,7 +103,7 @@ class CFrameKeeper {
  private:
   // Marks the draws of both lists that the other does not have, in order.
   void Compare(CDrawnArea* pArea);
-  void Redraw(const RECT& rc, bool bScissor);
+  void Redraw(const RECT& rc, bool bClip);
   void Carry(const Draw& d);
   void CheckAgainstFullRedraw();
 
