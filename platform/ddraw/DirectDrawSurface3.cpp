@@ -63,6 +63,9 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_bTextureValid(false),
       m_bTextureKeyed(false),
       m_dwTextureKey(0),
+      m_nKeyedTexture(0),
+      m_nPlainAt(0),
+      m_nKeyedAt(0),
       m_nPlaneTexture(0),
       m_nPixelChanges(0),
       m_nPlaneTextureChanges(0),
@@ -189,9 +192,10 @@ void DIRECTDRAWSURFACE3::MakeRenderFrame() {
 void DIRECTDRAWSURFACE3::FreeGL() {
   if (!OwnsGLNames()) return;
   if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nKeyedTexture) glDeleteTextures(1, &m_nKeyedTexture);
   if (m_nPlaneTexture) glDeleteTextures(1, &m_nPlaneTexture);
-  m_nTexture = m_nPlaneTexture = 0;
-  m_bTextureValid = false;
+  m_nTexture = m_nKeyedTexture = m_nPlaneTexture = 0;
+  m_bTextureValid = m_bTextureKeyed = false;
   if (m_pFrame) {
     if (m_pFrame->m_nTexture) glDeleteTextures(1, &m_pFrame->m_nTexture);
     if (m_pFrame->m_nFramebuffer) {
@@ -215,24 +219,29 @@ void DIRECTDRAWSURFACE3::BindFrame() {
 
 void DIRECTDRAWSURFACE3::ForgetOldGLNames() {
   if (m_nGLSerial == HostGL_ContextSerial()) return;
-  m_nTexture = m_nPlaneTexture = 0;
-  m_bTextureValid = false;
+  m_nTexture = m_nKeyedTexture = m_nPlaneTexture = 0;
+  m_bTextureValid = m_bTextureKeyed = false;
   m_nGLSerial = HostGL_ContextSerial();
 }
 
 void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   bKeyed = bKeyed && m_bKeyed;
   ForgetOldGLNames();
-  if (!m_nTexture) {
-    glGenTextures(1, &m_nTexture);
-    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+  // Keyed and plain draws each have a texture of their own: a surface drawn
+  // both ways is not uploaded again at every change of kind.
+  unsigned& nTexture = bKeyed ? m_nKeyedTexture : m_nTexture;
+  bool& bValid = bKeyed ? m_bTextureKeyed : m_bTextureValid;
+  unsigned long& nAt = bKeyed ? m_nKeyedAt : m_nPlainAt;
+  if (!nTexture) {
+    glGenTextures(1, &nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, nTexture);
     SetTextureParameters();
-    m_bTextureValid = false;
+    bValid = false;
   } else {
-    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, nTexture);
   }
-  const bool bKindChanged = bKeyed != m_bTextureKeyed || (bKeyed && m_dwTextureKey != m_dwColorKey);
-  const bool bUpload = !m_bTextureValid || (m_bDirty && !IsBackBuffer()) || bKindChanged;
+  const bool bStale = nAt != m_nPixelChanges && !IsBackBuffer();
+  const bool bUpload = !bValid || bStale || (bKeyed && m_dwTextureKey != m_dwColorKey);
   if (!bUpload) return;
   const BYTE* pUpload = m_pPixels;
   std::vector<BYTE> keyed;
@@ -242,13 +251,13 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
     HideKeyPixels(keyed.data(), nBytes, m_dwColorKey);
     pUpload = keyed.data();
   }
-  if (!m_bTextureValid)
+  if (!bValid)
     glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
   else
     glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
-  m_bTextureValid = true;
-  m_bTextureKeyed = bKeyed;
-  m_dwTextureKey = m_dwColorKey;
+  bValid = true;
+  nAt = m_nPixelChanges;
+  if (bKeyed) m_dwTextureKey = m_dwColorKey;
   m_bDirty = false;
   s_nUploads++;
 }

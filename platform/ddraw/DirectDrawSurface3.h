@@ -123,9 +123,8 @@ class DIRECTDRAWSURFACE3 {
   // Makes this surface's render target current.
   void BindFrame();
   // Makes sure the texture mirrors the pixel buffer; binds it. With bKeyed
-  // the pixels equal to the colour key are uploaded with alpha 0, so a
-  // keyed blit hides them; the texture is uploaded again when the kind of
-  // blit changes.
+  // (and a key set) a second texture, whose pixels equal to the colour key
+  // have alpha 0 so that a keyed blit hides them, is made and bound.
   void BindMemoryTexture(bool bKeyed = false);
   // Makes sure the plane texture holds the pixels with the plane's weights
   // as alpha, at least inside rcUsed (the plane is compared there); binds
@@ -178,8 +177,11 @@ class DIRECTDRAWSURFACE3 {
   unsigned m_nTexture;
   unsigned m_nGLSerial;  // context the GL names belong to
   bool m_bTextureValid;  // the texture has been defined at the buffer's size
-  bool m_bTextureKeyed;  // the texture hides the key pixels of m_dwTextureKey
-  DWORD m_dwTextureKey;
+  bool m_bTextureKeyed;  // the same for the keyed texture
+  DWORD m_dwTextureKey;  // the key whose pixels the keyed texture hides
+  unsigned m_nKeyedTexture;  // the pixels with the key pixels' alpha 0
+  unsigned long m_nPlainAt;  // m_nPixelChanges when each texture was uploaded
+  unsigned long m_nKeyedAt;
   unsigned m_nPlaneTexture;           // pixels with the alpha plane as alpha
   unsigned long m_nPixelChanges;      // counts Touch calls
   unsigned long m_nPlaneTextureChanges;  // m_nPixelChanges when the plane texture was made
