@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/BenchWorker.h"
+#include "bench/BusyLevel.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
@@ -58,6 +59,7 @@
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
+#include "platform/ddraw/FrameKeeper.h"
 
 namespace {
 
@@ -92,62 +94,6 @@ void Tick(void*) {
 void RunFrames(int n) {
   const int nEnd = s_nFrames + n;
   while (s_nFrames < nEnd && !CZepEventLoop::IsQuitRequested()) CZepEventLoop::RunFor(gwbench::kTickMs);
-}
-
-// A level whose town has every plot it can have: each plot gets a house of
-// the player's, the player money, workers and materials, and every plot
-// that can starts a job (paint, else landscape, else upgrade).
-std::string StartBusyLevel() {
-  const int aLevels[] = {34, 35, 33, 32, 36, 37, 38, 39, 40, 41, 42, 43, 31, 30};
-  int nLevel = 0;
-  double dStartMs = 0;  // from the request to the play screen's second frame
-  for (int n : aLevels) {
-    g_nPlayMode = 0;
-    g_nStartLevel = n;
-    const double dStart = gwbench::MonotonicMs();
-    if (!g_StateMgr.SetState(GAMESTATE_PLAY)) continue;
-    RunFrames(2);
-    dStartMs = gwbench::MonotonicMs() - dStart;
-    if (g_MapMgr.GetNumPlots() == MAP_MAX_PLOTS) {
-      nLevel = n;
-      break;
-    }
-  }
-  if (!nLevel) return "error no level with 24 plots";
-  s_dLongestMs = 0;  // the frames of the town being built and run
-  // The level's sign is read and sent away with its button, as a player does.
-  for (int k = 0; k < 10 && g_SignMgr.IsSignActive(); k++) {
-    PostMessage(g_hWnd, WM_COMMAND, SIGNCMD_INTRO_CONTINUE, 0);
-    RunFrames(20);
-  }
-  int nModel = 1, nBuilt = 0;
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    for (int k = 0; k < 64 && !CHouse::IsValidModel(nModel); k++) nModel = nModel % 40 + 1;
-    if (g_MapMgr.InitPlotHouse(i, nModel, PLAYER_OWNER_ID)) nBuilt++;
-    nModel = nModel % 40 + 1;
-  }
-  g_Player.AddMoney(5000000, false);
-  g_Player.AddWorkers(200);
-  g_Player.AddMaterials(5000);
-  g_MapMgr.Draw(true);
-  int nJobs = 0;
-  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
-    CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(i);
-    if (!pPlot) continue;
-    if (pPlot->CanStartPaintJob())
-      nJobs += pPlot->StartPaintJob(1 + i % 4) ? 1 : 0;
-    else if (pPlot->CanStartLandscapeJob())
-      nJobs += pPlot->StartLandscapeJob() ? 1 : 0;
-    else if (pPlot->CanStartUpgradeJob())
-      nJobs += pPlot->StartUpgradeJob() ? 1 : 0;
-  }
-  // The workers' trucks set off and the town settles into its frames.
-  RunFrames(80);
-  char s[200];
-  std::snprintf(s, sizeof(s), "play level=%d plots=%d built=%d jobs=%d state=%d sign=%d start_ms=%.1f longest_ms=%.1f", nLevel,
-                g_MapMgr.GetNumPlots(), nBuilt, nJobs, int(g_StateMgr.GetCurStateID()), g_SignMgr.IsSignActive() ? 1 : 0,
-                dStartMs, s_dLongestMs);
-  return s;
 }
 
 }  // namespace
@@ -186,7 +132,9 @@ int main(int, char**) {
                      " refill_px=" + std::to_string(nCount > 0 ? s_nRefilled / nCount : 0) +
                      " longest_ms=" + std::to_string(s_dLongestMs));
     } else if (sCommand == "play") {
-      gwbench::Reply(StartBusyLevel());
+      // The longest frame is that of the town being built and run.
+      const std::string sPlay = gwbench::StartBusyLevel(RunFrames, [] { s_dLongestMs = 0; });
+      gwbench::Reply(sPlay + " longest_ms=" + std::to_string(s_dLongestMs));
     } else if (sCommand == "refill") {
       // What the last frame refilled, for a look at what the frames draw.
       std::string sRects = "refill";
@@ -196,6 +144,12 @@ int main(int, char**) {
         const RECT& rc = area.GetRect(i);
         sRects += " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) +
                   "," + std::to_string(rc.bottom);
+      }
+      if (const CFrameKeeper* pKeeper = g_Trov.GetPageMgr()->GetWorkKeeper()) {
+        sRects += " draws=" + std::to_string(pKeeper->GetDrawCount()) + " fallbacks=";
+        for (int n = CFrameKeeper::FELL_PAGE_CHANGED; n < CFrameKeeper::FELL_COUNT; n++)
+          sRects += (n > CFrameKeeper::FELL_PAGE_CHANGED ? "," : "") +
+                    std::to_string(pKeeper->GetFallBacks(CFrameKeeper::Reason(n)));
       }
       gwbench::Reply(sRects);
     } else if (sCommand == "quit") {

@@ -4,6 +4,7 @@
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/ddraw/DirectSurf.h"
+#include "platform/ddraw/FrameKeeper.h"
 
 CPageMgr::CPageMgr(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
     : CTrovObj(pTrov, dwID, dwFlags), m_pViewPage(nullptr), m_pWorkPage(nullptr), m_pBackPage(nullptr) {}
@@ -42,21 +43,57 @@ BOOL CPageMgr::Init(int nWidth, int nHeight, int nDepth, DWORD dwFlags) {
     if (m_pTrov) m_pTrov->SetInitError(PAGE_ERR_BACKPAGE);
     return 0;
   }
+  KeepWorkFrames();
   return 1;
+}
+
+DIRECTDRAWSURFACE3* CPageMgr::DeviceOf(CVirtPage* pPage) {
+  CDirectSurf* pSurf = pPage ? pPage->GetSurface() : nullptr;
+  return pSurf ? pSurf->GetSurface() : nullptr;
+}
+
+void CPageMgr::KeepWorkFrames() {
+  LPDIRECTDRAWSURFACE3 pWorkDev = DeviceOf(m_pWorkPage);
+  LPDIRECTDRAWSURFACE3 pBackDev = DeviceOf(m_pBackPage);
+  if (pWorkDev && pBackDev && m_pBackPage->IsValid()) pWorkDev->KeepFrames(pBackDev);
+}
+
+CFrameKeeper* CPageMgr::GetWorkKeeper() const {
+  LPDIRECTDRAWSURFACE3 pWorkDev = DeviceOf(m_pWorkPage);
+  return pWorkDev ? pWorkDev->GetFrameKeeper() : nullptr;
 }
 
 void CPageMgr::FullSwap() {
   if (!m_pViewPage) return;
+  CFrameKeeper* pKeeper = m_pBackPage && m_pBackPage->IsValid() ? GetWorkKeeper() : nullptr;
+  if (!pKeeper) {
+    m_pViewPage->Update();
+    // Without a back page (engine flag 1) the work page keeps what was drawn.
+    if (m_pWorkPage && m_pBackPage && m_pBackPage->IsValid()) RefillWorkPage();
+    return;
+  }
+  // The work page keeps the frame's draws: they are carried out where they
+  // differ from the last frame's, the page is shown, and the next frame
+  // begins from the background without a copy. A frame that fell back to
+  // drawing at once is refilled as a page without a keeper is.
+  if (pKeeper->IsKeeping()) {
+    if (pKeeper->Resolve()) {
+      m_LastRefill = pKeeper->GetRedrawn();
+    } else {
+      m_LastRefill.SetSize(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight());
+      m_LastRefill.Reset();
+    }
+  }
   m_pViewPage->Update();
-  // Without a back page (engine flag 1) the work page keeps what was drawn.
-  if (m_pWorkPage && m_pBackPage && m_pBackPage->IsValid()) RefillWorkPage();
+  if (!pKeeper->NewFrame()) {
+    RefillWorkPage();
+    pKeeper->Restart();
+  }
 }
 
 void CPageMgr::RefillWorkPage() {
-  CDirectSurf* pWork = m_pWorkPage->GetSurface();
-  CDirectSurf* pBack = m_pBackPage->GetSurface();
-  LPDIRECTDRAWSURFACE3 pWorkDev = pWork ? pWork->GetSurface() : nullptr;
-  LPDIRECTDRAWSURFACE3 pBackDev = pBack ? pBack->GetSurface() : nullptr;
+  LPDIRECTDRAWSURFACE3 pWorkDev = DeviceOf(m_pWorkPage);
+  LPDIRECTDRAWSURFACE3 pBackDev = DeviceOf(m_pBackPage);
   const bool bTracked = pWorkDev && pBackDev && pWorkDev->GetWidth() == pBackDev->GetWidth() &&
                         pWorkDev->GetHeight() == pBackDev->GetHeight();
   m_LastRefill.SetSize(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight());
@@ -110,6 +147,7 @@ BOOL CPageMgr::AddBackPage(int bCopyWork, DWORD dwFlags) {
   if (!m_pBackPage->Init(m_pWorkPage->GetWidth(), m_pWorkPage->GetHeight(), m_pWorkPage->GetDepth(), dwFlags))
     return 0;
   if (bCopyWork) m_pBackPage->Copy(m_pWorkPage);
+  KeepWorkFrames();
   return 1;
 }
 

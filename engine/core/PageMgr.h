@@ -5,16 +5,22 @@
 // switches between windowed and full-screen drawing.
 //
 // A frame costs one display (a flip, or one blit of the work page into the
-// window) and a refill of the work page from the back page only where either
-// page was drawn since the last refill (the whole page when that is not
-// known: a new page, a screen loaded whole, pixels handed out), both drawn by
-// the GL path between render targets: nothing of a page is uploaded when
-// only sprites moved.
+// window) and what changed: when the work and back pages are render targets
+// the work page keeps the frame's draws (platform/ddraw/FrameKeeper.h) and
+// redraws, over the back page, only where they differ from the last frame's
+// or the back page was drawn; the refill is then no copy at all. Otherwise
+// (and for a frame that fell back to drawing at once) the work page is
+// refilled from the back page where either page was drawn since the last
+// refill (the whole page when that is not known: a new page, a screen
+// loaded whole, pixels handed out). Nothing of a page is uploaded when only
+// sprites moved.
 #pragma once
 
 #include "engine/core/Page.h"
 #include "platform/ddraw/DrawnArea.h"
 
+class CFrameKeeper;
+class DIRECTDRAWSURFACE3;
 class CRezItm;
 
 class CPageMgr : public CTrovObj {
@@ -37,8 +43,12 @@ class CPageMgr : public CTrovObj {
   // The frame's display: show the work page, then refill it from the back
   // page where the work or the back page was drawn since the last refill.
   void FullSwap();
-  // What the last refill copied from the back page (whole or rectangles).
+  // What the last frame refilled from the back page (whole or rectangles):
+  // with a keeper, what it redrew.
   const CDrawnArea& GetLastRefill() const { return m_LastRefill; }
+  // The work page's keeper of frames; null when the pages cannot keep them
+  // (no GL, no back page).
+  CFrameKeeper* GetWorkKeeper() const;
   // Shows the work page (1) or the back page (anything else).
   void DisplayPage(int nPage);
   void DirtySwap();
@@ -75,5 +85,8 @@ class CPageMgr : public CTrovObj {
   CDrawnArea m_LastRefill;
 
  private:
+  static DIRECTDRAWSURFACE3* DeviceOf(CVirtPage* pPage);
   void RefillWorkPage();
+  // Lets the work page keep its frames over the back page when it can.
+  void KeepWorkFrames();
 };

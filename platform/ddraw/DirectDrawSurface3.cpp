@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/ddraw/DirectDraw2.h"
+#include "platform/ddraw/FrameKeeper.h"
 #include "platform/ddraw/PixelArena.h"
 #include "platform/host/HostGL.h"
 
@@ -16,6 +17,10 @@
 #endif
 
 unsigned long DIRECTDRAWSURFACE3::s_nUploads = 0;
+
+namespace {
+unsigned long long s_nNextSerial = 0;
+}  // namespace
 
 namespace {
 
@@ -58,6 +63,9 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_bTextureValid(false),
       m_bTextureKeyed(false),
       m_dwTextureKey(0),
+      m_nKeyedTexture(0),
+      m_nPlainAt(0),
+      m_nKeyedAt(0),
       m_nPlaneTexture(0),
       m_nPixelChanges(0),
       m_nPlaneTextureChanges(0),
@@ -70,11 +78,19 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
       m_bOwnedByFront(false),
       m_dwCaps(0),
       m_port{nullptr, 0, 0, 0, 32},
-      m_bPortOut(false) {
+      m_bPortOut(false),
+      m_pKeeper(nullptr),
+      m_nSerial(++s_nNextSerial),
+      m_nVersion(0),
+      m_nUsedIn(0) {
   std::memset(&m_ddsd, 0, sizeof(m_ddsd));
 }
 
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3() {
+  // Kept draws from this surface are carried out while it is still here.
+  WillChange();
+  CFrameKeeper::SurfaceGoing(this);
+  delete m_pKeeper;
   FreeGL();
   delete m_pFrame;
   PixelArena_Free(m_pPixels, size_t(m_nWidth) * size_t(m_nHeight) * 4);
@@ -92,6 +108,34 @@ bool DIRECTDRAWSURFACE3::AllocPixels(int nWidth, int nHeight, bool bClear) {
   m_ddsd.lPitch = nWidth * 4;
   m_Drawn.SetSize(nWidth, nHeight);
   return true;
+}
+
+void DIRECTDRAWSURFACE3::WillChange() {
+  m_nVersion++;
+  if (m_nUsedIn) CFrameKeeper::SourceChanging(this);
+  if (m_pKeeper) m_pKeeper->FallBack(CFrameKeeper::FELL_PAGE_CHANGED);
+}
+
+void DIRECTDRAWSURFACE3::WillRead() {
+  if (m_pKeeper) m_pKeeper->Resolve();
+}
+
+bool DIRECTDRAWSURFACE3::KeepFrames(DIRECTDRAWSURFACE3* pBackground) {
+  if (m_pKeeper) return m_pKeeper->GetBackground() == pBackground;
+  if (!pBackground || pBackground == this || !m_pFrame || m_pFrame->m_bWindow || !pBackground->m_pFrame ||
+      pBackground->m_pFrame->m_bWindow || pBackground->m_pKeeper || !OwnsGLNames() || !pBackground->OwnsGLNames() ||
+      pBackground->m_nWidth != m_nWidth || pBackground->m_nHeight != m_nHeight)
+    return false;
+  m_pKeeper = new (std::nothrow) CFrameKeeper(this, pBackground);
+  return m_pKeeper != nullptr;
+}
+
+void DIRECTDRAWSURFACE3::StopKeepingFrames() {
+  if (!m_pKeeper) return;
+  m_pKeeper->Resolve();
+  delete m_pKeeper;
+  m_pKeeper = nullptr;
+  m_Drawn.SetAll();
 }
 
 bool DIRECTDRAWSURFACE3::OwnsGLNames() const {
@@ -148,9 +192,10 @@ void DIRECTDRAWSURFACE3::MakeRenderFrame() {
 void DIRECTDRAWSURFACE3::FreeGL() {
   if (!OwnsGLNames()) return;
   if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nKeyedTexture) glDeleteTextures(1, &m_nKeyedTexture);
   if (m_nPlaneTexture) glDeleteTextures(1, &m_nPlaneTexture);
-  m_nTexture = m_nPlaneTexture = 0;
-  m_bTextureValid = false;
+  m_nTexture = m_nKeyedTexture = m_nPlaneTexture = 0;
+  m_bTextureValid = m_bTextureKeyed = false;
   if (m_pFrame) {
     if (m_pFrame->m_nTexture) glDeleteTextures(1, &m_pFrame->m_nTexture);
     if (m_pFrame->m_nFramebuffer) {
@@ -174,24 +219,29 @@ void DIRECTDRAWSURFACE3::BindFrame() {
 
 void DIRECTDRAWSURFACE3::ForgetOldGLNames() {
   if (m_nGLSerial == HostGL_ContextSerial()) return;
-  m_nTexture = m_nPlaneTexture = 0;
-  m_bTextureValid = false;
+  m_nTexture = m_nKeyedTexture = m_nPlaneTexture = 0;
+  m_bTextureValid = m_bTextureKeyed = false;
   m_nGLSerial = HostGL_ContextSerial();
 }
 
 void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
   bKeyed = bKeyed && m_bKeyed;
   ForgetOldGLNames();
-  if (!m_nTexture) {
-    glGenTextures(1, &m_nTexture);
-    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+  // Keyed and plain draws each have a texture of their own: a surface drawn
+  // both ways is not uploaded again at every change of kind.
+  unsigned& nTexture = bKeyed ? m_nKeyedTexture : m_nTexture;
+  bool& bValid = bKeyed ? m_bTextureKeyed : m_bTextureValid;
+  unsigned long& nAt = bKeyed ? m_nKeyedAt : m_nPlainAt;
+  if (!nTexture) {
+    glGenTextures(1, &nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, nTexture);
     SetTextureParameters();
-    m_bTextureValid = false;
+    bValid = false;
   } else {
-    glBindTexture(GL_TEXTURE_RECTANGLE, m_nTexture);
+    glBindTexture(GL_TEXTURE_RECTANGLE, nTexture);
   }
-  const bool bKindChanged = bKeyed != m_bTextureKeyed || (bKeyed && m_dwTextureKey != m_dwColorKey);
-  const bool bUpload = !m_bTextureValid || (m_bDirty && !IsBackBuffer()) || bKindChanged;
+  const bool bStale = nAt != m_nPixelChanges && !IsBackBuffer();
+  const bool bUpload = !bValid || bStale || (bKeyed && m_dwTextureKey != m_dwColorKey);
   if (!bUpload) return;
   const BYTE* pUpload = m_pPixels;
   std::vector<BYTE> keyed;
@@ -201,13 +251,13 @@ void DIRECTDRAWSURFACE3::BindMemoryTexture(bool bKeyed) {
     HideKeyPixels(keyed.data(), nBytes, m_dwColorKey);
     pUpload = keyed.data();
   }
-  if (!m_bTextureValid)
+  if (!bValid)
     glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
   else
     glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pUpload);
-  m_bTextureValid = true;
-  m_bTextureKeyed = bKeyed;
-  m_dwTextureKey = m_dwColorKey;
+  bValid = true;
+  nAt = m_nPixelChanges;
+  if (bKeyed) m_dwTextureKey = m_dwColorKey;
   m_bDirty = false;
   s_nUploads++;
 }
@@ -357,6 +407,7 @@ HRESULT DIRECTDRAWSURFACE3::Lock(LPRECT pRect, LPDDSURFACEDESC pDesc, DWORD, HAN
   if (pRect && (pRect->left < 0 || pRect->top < 0 || pRect->left >= pRect->right || pRect->top >= pRect->bottom ||
                 pRect->right > m_nWidth || pRect->bottom > m_nHeight))
     return DDERR_INVALIDRECT;
+  WillChange();
   GetSurfaceDesc(pDesc);
   if (pRect) {
     pDesc->lpSurface = m_pPixels + size_t(pRect->top) * m_nWidth * 4 + size_t(pRect->left) * 4;
@@ -421,6 +472,7 @@ HRESULT DIRECTDRAWSURFACE3::Unlock(LPVOID) {
   glDisable(GL_TEXTURE_RECTANGLE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   HostGL_BindWindow();
+  m_nVersion++;
   return DD_OK;
 }
 
@@ -439,9 +491,11 @@ HRESULT DIRECTDRAWSURFACE3::GetCaps(LPDDSCAPS pCaps) {
 
 HRESULT DIRECTDRAWSURFACE3::SetColorKey(DWORD dwFlags, LPDDCOLORKEY pKey) {
   if (!pKey) {
+    if (m_bKeyed) WillChange();
     m_bKeyed = false;
     return DD_OK;
   }
+  WillChange();  // keyed draws of it show other pixels from now on
   if (pKey->dwColorSpaceLowValue != pKey->dwColorSpaceHighValue || (dwFlags & DDCKEY_DESTBLT))
     DDraw_SignalDebugger("colour key range or destination key");
   m_dwColorKey = pKey->dwColorSpaceLowValue;
@@ -481,6 +535,7 @@ HRESULT DIRECTDRAWSURFACE3::EnumAttachedSurfaces(LPVOID, LPDDENUMSURFACESCALLBAC
 HRESULT DIRECTDRAWSURFACE3::GetDC(DDPORT** ppPort) {
   if (!ppPort) return DDERR_GENERIC;
   if (!m_bPortOut) {
+    WillChange();
     // Red, green, blue, alpha -> alpha, red, green, blue.
     size_t n = size_t(m_nWidth) * m_nHeight;
     for (size_t i = 0; i < n; i++) {
@@ -517,6 +572,7 @@ HRESULT DIRECTDRAWSURFACE3::ReleaseDC(DDPORT*) {
 
 BOOL DIRECTDRAWSURFACE3::SetPBuffer() {
   if (!m_pFrame || !OwnsGLNames()) return FALSE;
+  WillChange();
   HostGL_GetBoundTarget(&m_nSavedFramebuffer, &m_nSavedWidth, &m_nSavedHeight);
   m_bSaved = true;
   m_Drawn.SetAll();
@@ -527,6 +583,7 @@ BOOL DIRECTDRAWSURFACE3::SetPBuffer() {
 void DIRECTDRAWSURFACE3::DonePBuffer() {
   if (!m_bSaved) return;
   m_bSaved = false;
+  m_nVersion++;
   HostGL_BindTarget(m_nSavedFramebuffer, m_nSavedWidth, m_nSavedHeight);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ddraw/DDrawTypes.h"
 #include "platform/ddraw/DrawnArea.h"
 
+class CFrameKeeper;
+
 // The render target of a surface.
 struct DDRenderFrame {
   unsigned m_nFramebuffer;  // 0 for the window (primary surface)
@@ -90,12 +92,22 @@ class DIRECTDRAWSURFACE3 {
   // unlock adds its destination; pixels handed out whole (GetDC) and GL
   // drawing by others (SetPBuffer) make it the whole surface.
   CDrawnArea& GetDrawnArea() { return m_Drawn; }
+  // Kept frames (FrameKeeper.h): this render target keeps its draws over
+  // the background render target and carries them out where they changed
+  // when it is read. False (nothing changes) unless both are render targets
+  // of the same size.
+  bool KeepFrames(DIRECTDRAWSURFACE3* pBackground);
+  // Back to drawing at once; what the page holds is then unknown (its drawn
+  // area is the whole page).
+  void StopKeepingFrames();
+  CFrameKeeper* GetFrameKeeper() const { return m_pKeeper; }
   // Whole-buffer uploads of memory surfaces into their textures (plane
   // textures included), since start.
   static unsigned long GetUploadCount() { return s_nUploads; }
 
  private:
   friend class DIRECTDRAW2;
+  friend class CFrameKeeper;
   DIRECTDRAWSURFACE3();
   ~DIRECTDRAWSURFACE3();
   DIRECTDRAWSURFACE3(const DIRECTDRAWSURFACE3&) = delete;
@@ -111,9 +123,8 @@ class DIRECTDRAWSURFACE3 {
   // Makes this surface's render target current.
   void BindFrame();
   // Makes sure the texture mirrors the pixel buffer; binds it. With bKeyed
-  // the pixels equal to the colour key are uploaded with alpha 0, so a
-  // keyed blit hides them; the texture is uploaded again when the kind of
-  // blit changes.
+  // (and a key set) a second texture, whose pixels equal to the colour key
+  // have alpha 0 so that a keyed blit hides them, is made and bound.
   void BindMemoryTexture(bool bKeyed = false);
   // Makes sure the plane texture holds the pixels with the plane's weights
   // as alpha, at least inside rcUsed (the plane is compared there); binds
@@ -126,7 +137,15 @@ class DIRECTDRAWSURFACE3 {
   void Touch() {
     m_bDirty = true;
     m_nPixelChanges++;
+    m_nVersion++;
   }
+  // The pixels are about to change other than by a kept draw: a keeper that
+  // drew from this surface in its frame, or keeps this surface's own
+  // draws, carries its draws out first and draws directly from then on.
+  void WillChange();
+  // The pixels are about to be read: a keeper of this surface carries out
+  // its draws first.
+  void WillRead();
   // Binds the render target's colour image for sampling.
   void BindFrameTexture();
   // Binds a copy of the render target's image (top row first, one texel a
@@ -158,8 +177,11 @@ class DIRECTDRAWSURFACE3 {
   unsigned m_nTexture;
   unsigned m_nGLSerial;  // context the GL names belong to
   bool m_bTextureValid;  // the texture has been defined at the buffer's size
-  bool m_bTextureKeyed;  // the texture hides the key pixels of m_dwTextureKey
-  DWORD m_dwTextureKey;
+  bool m_bTextureKeyed;  // the same for the keyed texture
+  DWORD m_dwTextureKey;  // the key whose pixels the keyed texture hides
+  unsigned m_nKeyedTexture;  // the pixels with the key pixels' alpha 0
+  unsigned long m_nPlainAt;  // m_nPixelChanges when each texture was uploaded
+  unsigned long m_nKeyedAt;
   unsigned m_nPlaneTexture;           // pixels with the alpha plane as alpha
   unsigned long m_nPixelChanges;      // counts Touch calls
   unsigned long m_nPlaneTextureChanges;  // m_nPixelChanges when the plane texture was made
@@ -175,6 +197,10 @@ class DIRECTDRAWSURFACE3 {
   DDPORT m_port;
   bool m_bPortOut;
   CDrawnArea m_Drawn;
+  CFrameKeeper* m_pKeeper;         // owned; set while this page keeps frames
+  unsigned long long m_nSerial;    // never the same for two surfaces
+  unsigned long m_nVersion;        // changes with every change of the pixels
+  unsigned long long m_nUsedIn;    // mark of the last kept frame that drew from it
 
   static unsigned long s_nUploads;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/DirectDraw2.h"
 #include "platform/ddraw/DirectDrawSurface3.h"
+#include "platform/ddraw/FrameKeeper.h"
 #include "platform/ddraw/PixelRows.h"
 #include "platform/host/HostGL.h"
 
@@ -89,6 +90,8 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
     else
       dwColor = pFX->dwROP == WHITENESS ? 0xFFFFFFFFu : 0x00000000u;
     if (dwFlags & DDBLT_ALPHADEST) dwColor = (dwColor & 0x00FFFFFFu) | ((pFX->dwAlphaDestConst & 0xFFu) << 24);
+    if (m_pKeeper && m_pKeeper->IsKeeping() && m_pKeeper->KeepFill(rcDest, dwColor)) return DD_OK;
+    WillChange();
     m_Drawn.Add(rcDest);
     if (m_pFrame)
       FillGL(rcDest, dwColor);
@@ -99,6 +102,11 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(LPRECT pDestRect, LPDIRECTDRAWSURFACE3 pSrc, 
 
   if (!pSrc) return DD_OK;
   RECT rcSrc = pSrcRect ? *pSrcRect : RECT{0, 0, pSrc->m_nWidth, pSrc->m_nHeight};
+  if ((IsBackBuffer() || m_pFrame) && m_pKeeper && m_pKeeper->IsKeeping() &&
+      m_pKeeper->KeepCopy(rcDest, pSrc, rcSrc, dwFlags, pFX))
+    return DD_OK;
+  WillChange();
+  pSrc->WillRead();
   // The memory copies draw the source's size at the destination's top left,
   // the GL path and the read-back the destination rectangle: both count.
   m_Drawn.Add(rcDest);
@@ -333,6 +341,7 @@ bool DIRECTDRAWSURFACE3::BltAlphaPlane(const RECT& rcDest, DIRECTDRAWSURFACE3* p
   if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > pSrc->m_nWidth || rcSrc.bottom > pSrc->m_nHeight ||
       rcSrc.left > rcSrc.right || rcSrc.top > rcSrc.bottom)
     return false;
+  WillChange();
   if (!pSrc->BindPlaneTexture(pPlane, rcSrc)) return false;
   m_Drawn.Add(rcDest);
   BindFrame();

@@ -407,6 +407,28 @@ TEST_F(DDrawGLTest, MemorySourcesUploadOnlyWhenChanged) {
   t->Blt(nullptr, src, nullptr, 0, nullptr);
   EXPECT_EQ(before + 2, DIRECTDRAWSURFACE3::GetUploadCount());
   EXPECT_EQ((Pixel{9, 8, 7, 255}), Get(ReadBack(t), 5, 5));
+
+  // Drawn keyed and plain by turns, the keyed texture is made once beside
+  // the plain one, each is uploaded again once after a change, and each
+  // shows what it must.
+  DDCOLORKEY key = {0x09080700, 0x09080700};
+  src->SetColorKey(DDCKEY_SRCBLT, &key);
+  before = DIRECTDRAWSURFACE3::GetUploadCount();
+  for (int i = 0; i < 4; i++) {
+    Fill(t, 0xFF445566);
+    t->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY);
+    EXPECT_EQ((Pixel{0x66, 0x55, 0x44, 255}), Get(ReadBack(t), 5, 5)) << i;
+    t->Blt(nullptr, src, nullptr, 0, nullptr);
+    EXPECT_EQ((Pixel{9, 8, 7, 255}), Get(ReadBack(t), 5, 5)) << i;
+  }
+  EXPECT_EQ(before + 1, DIRECTDRAWSURFACE3::GetUploadCount());
+  FillPixels(src, {1, 2, 3, 255});
+  t->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY);
+  EXPECT_EQ((Pixel{1, 2, 3, 255}), Get(ReadBack(t), 5, 5));
+  Fill(t, 0xFF445566);
+  t->Blt(nullptr, src, nullptr, 0, nullptr);
+  EXPECT_EQ((Pixel{1, 2, 3, 255}), Get(ReadBack(t), 5, 5));
+  EXPECT_EQ(before + 3, DIRECTDRAWSURFACE3::GetUploadCount());
 }
 
 TEST_F(DDrawGLTest, ReleaseFreesTheFramebufferAndTextures) {
