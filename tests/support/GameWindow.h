@@ -19,6 +19,8 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/LogicLinks.h"
+#include "game/GameLinks.h"
+#include "game/hints/Fades.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
@@ -155,6 +157,23 @@ class GameWindowTest : public ::testing::Test {
 
   ScopedGameFolders m_Folders;
   FakeClock m_Clock{5000};
+};
+
+// The same, wired as the program wires itself (its links and registrations,
+// Game_RegisterParts) rather than by the screens and play parts alone.
+class WiredGameWindowTest : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    Game_RegisterParts();
+    IgnoreRealPointerAndFocus(true);
+  }
+  void TearDown() override {
+    Fades_SetCopyObserver(nullptr);
+    g_GameApp.Term();
+    IgnoreRealPointerAndFocus(false);
+  }
 };
 #endif
 

@@ -46,7 +46,6 @@
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/WinMessages.h"
-#include "tests/game/hints/window/WiredGameWindow.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"

@@ -19,7 +19,6 @@
 #include "game/hints/Fades.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
-#include "tests/game/hints/window/WiredGameWindow.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"

@@ -44,14 +44,11 @@ DWORD ProbeClock() {
   return dwNow;
 }
 
-class PlayWindowCursorTest : public ::testing::Test {
+class PlayWindowCursorTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Screens_Register();
-    PlotLogics_Install();
-    PlayState_Register();
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
     s_pClock = &m_Clock;
     SetClockSource(ProbeClock);
     s_bProbe = false;
@@ -59,21 +56,9 @@ class PlayWindowCursorTest : public ::testing::Test {
     s_pCursorUnderWatch = nullptr;
   }
   void TearDown() override {
-    g_GameApp.Term();
-    PlayState_Unregister();
-    Screens_Unregister();
+    GameWindowTest::TearDown();
     SetThemeCursor(THEME_CURSOR_ARROW);
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PlayWindowCursorTest, TheWatchIsUpWhileTheLevelLoadsAndTheArrowComesBack) {

@@ -28,31 +28,11 @@
 
 namespace {
 
-class PlayFramesWindowTest : public ::testing::Test {
+class PlayFramesWindowTest : public gwtest::WiredGameWindowTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
-    Game_RegisterParts();
-    gwtest::IgnoreRealPointerAndFocus(true);
-  }
-  void TearDown() override {
-    if (IsSkipped()) return;
-    g_GameApp.Term();
-    gwtest::IgnoreRealPointerAndFocus(false);
-  }
   void Frames(int n) {
-    for (int i = 0; i < n; i++) {
-      m_Clock.Advance(25);
-      g_GameMgr.OnUpdate();
-      MSG m;
-      while (TakePostedMessage(&m))
-        if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-    }
+    for (int i = 0; i < n; i++) Frame();
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PlayFramesWindowTest, ABusyTownRedrawsWhatChangedAndShowsWhatAFullRedrawShows) {
