@@ -33,6 +33,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/SpriteNum.h"
 #include "game/play/TopBar.h"
+#include "game/screens/GlobeCity.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalMgr.h"
@@ -166,6 +167,101 @@ TEST_F(PlayPartsWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
   EXPECT_EQ(2, pBar->GetImageNum());
   // The earnings digits stand where the number is.
   EXPECT_GT(Light(later, 220, 310, 14, 32), 10) << "the earnings";
+  g_StateMgr.Term();
+}
+
+// Which of the bar's own sprites stand (removed ones not counted), by id.
+std::string BarSprites() {
+  std::string s;
+  for (DWORD dwID = TOPBAR_ID_METER; dwID <= TOPBAR_ID_SMILEY; dwID++) {
+    if (dwID == TOPBAR_ID_GOAL_CHECK) continue;
+    int n = 0;
+    CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+    for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+      if (p->GetID() == dwID && !p->IsFlagSet(DYN_REMOVE)) n++;
+    if (n) s += std::to_string(dwID) + (n > 1 ? "x" + std::to_string(n) : std::string()) + " ";
+  }
+  return s;
+}
+
+// A level's bar as it stands in a new game of that level.
+const char* const kTutorialBar = "";
+const char* const kLevel4Bar = "29501 29502 29503 29504 ";
+const char* const kFullBar = "29501 29502 29503 29504 29505 29508 ";
+
+// The roads a player takes from one level to another: each level's bar
+// shows only what that level shows, whatever level came before.
+TEST_F(PlayPartsWindowTest, TheBarFollowsTheLevelOnEveryRoad) {
+  OpenWindow();
+  for (int n = 1; n <= 24; n++) g_User.SetLevelStatusIfBetter(n, LEVEL_PASSED);
+  EnterLevel(25);
+  ASSERT_EQ(kFullBar, BarSprites());
+
+  // Level 25 passed and on to the globe; there level 1, then level 4.
+  struct Pick {
+    int nLevel;
+    const char* sBar;
+  };
+  for (const Pick& pick : {Pick{1, kTutorialBar}, Pick{4, kLevel4Bar}, Pick{7, kFullBar}}) {
+    SCOPED_TRACE(pick.nLevel);
+    g_bGlobeSelectLevel = true;  // as the mode box's level choice leaves it
+    PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
+    for (int i = 0; i < 12; i++) Frame();
+    ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+    PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + pick.nLevel, 0);
+    for (int i = 0; i < 16; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+    ASSERT_EQ(pick.nLevel, g_nLevel);
+    EXPECT_EQ(pick.sBar, BarSprites());
+    if (pick.nLevel == 1) {
+      gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+      if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1-from-globe.ppm");
+    }
+  }
+
+  // The level again from its start, then the city's previous level.
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+  for (int i = 0; i < 12; i++) Frame();
+  EXPECT_EQ(kFullBar, BarSprites()) << "restarted";
+  g_nLevel = 3;
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+  for (int i = 0; i < 12; i++) Frame();
+  EXPECT_EQ(kTutorialBar, BarSprites()) << "level 3";
+  g_StateMgr.Term();
+}
+
+// A saved tutorial level continued by a player far past it: the bar is that
+// of the saved level, not of the player's furthest one.
+TEST_F(PlayPartsWindowTest, AContinuedLevelKeepsItsOwnBar) {
+  OpenWindow();
+  for (int n = 1; n <= 24; n++) g_User.SetLevelStatusIfBetter(n, LEVEL_PASSED);
+  g_User.SetLevelStatusIfBetter(25, LEVEL_UNLOCKED);
+  EnterLevel(2);
+  ASSERT_EQ(kTutorialBar, BarSprites());
+  // Leaving play writes the saved game; Continue reads it back.
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0));
+  PostMessage(g_hWnd, WM_COMMAND, 43042, 0);
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(2, g_nLevel);
+  EXPECT_EQ(kTutorialBar, BarSprites());
+
+  // Then a later level, and through the globe back to level 1.
+  g_nLevel = 24;
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+  for (int i = 0; i < 12; i++) Frame();
+  EXPECT_EQ(kFullBar, BarSprites());
+  g_bGlobeSelectLevel = true;
+  PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + 1, 0);
+  for (int i = 0; i < 16; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(1, g_nLevel);
+  EXPECT_EQ(kTutorialBar, BarSprites());
   g_StateMgr.Term();
 }
 
