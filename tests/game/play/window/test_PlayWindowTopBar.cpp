@@ -262,6 +262,25 @@ TEST_F(PlayPartsWindowTest, AContinuedLevelKeepsItsOwnBar) {
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(1, g_nLevel);
   EXPECT_EQ(kTutorialBar, BarSprites());
+
+  // A game saved on its way to the globe continues there; level 1 again.
+  g_nLevel = 24;
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+  for (int i = 0; i < 12; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 43042, 0);
+  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + 1, 0);
+  for (int i = 0; i < 16; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(1, g_nLevel);
+  EXPECT_EQ(kTutorialBar, BarSprites());
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1-continued.ppm");
   g_StateMgr.Term();
 }
 
