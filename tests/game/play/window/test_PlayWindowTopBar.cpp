@@ -2,7 +2,8 @@
 // level 1 of a new game shows the neighbourhood's title and its goal line
 // with a check box before each goal and no deadline or earnings (the
 // tutorial levels); a later campaign level adds the deadline meter, the
-// career earnings and the appeal; a Bank of the player's opens, through the
+// career earnings and the appeal, and each level keeps its own bar whatever
+// road led to it (the globe, a restart, a continued saved game); a Bank of the player's opens, through the
 // map and the bar, the building menu with its Demolish button, its money
 // meter and its plate under the bar.
 #include <gtest/gtest.h>
@@ -114,6 +115,35 @@ class PlayPartsWindowTest : public ::testing::Test {
     return n;
   }
   static CDynamic* Sprite(DWORD dwID) { return g_Trov.GetDynamicMgr()->GetDynamicFromID(dwID); }
+  // Posts a command, then runs the frames.
+  void Command(int nID, LPARAM lParam, int nFrames) {
+    PostMessage(g_hWnd, WM_COMMAND, nID, lParam);
+    for (int i = 0; i < nFrames; i++) Frame();
+  }
+  // Level n from its start within the game being played.
+  void RestartAt(int n) {
+    g_nLevel = n;
+    Command(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET, 12);
+  }
+  // The level passed and on to the globe (level choice open).
+  void PassToGlobe() {
+    g_bGlobeSelectLevel = true;  // as the mode box's level choice leaves it
+    Command(45244, 0, 12);
+    ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  }
+  // Level n chosen on the globe.
+  void ChooseOnGlobe(int n) {
+    Command(GLOBE_ID_LEVEL + n, 0, 16);
+    ASSERT_NE(nullptr, g_pPlayState);
+    ASSERT_EQ(n, g_nLevel);
+  }
+  // The title screen, then Continue.
+  void LeaveAndContinue() {
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+    for (int i = 0; i < 4; i++) Frame();
+    ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0)) << "leaving play wrote the saved game";
+    Command(43042, 0, 12);
+  }
 
   gwtest::ScopedGameFolders m_Folders;
   gwtest::FakeClock m_Clock{5000};
@@ -204,14 +234,8 @@ TEST_F(PlayPartsWindowTest, TheBarFollowsTheLevelOnEveryRoad) {
   };
   for (const Pick& pick : {Pick{1, kTutorialBar}, Pick{4, kLevel4Bar}, Pick{7, kFullBar}}) {
     SCOPED_TRACE(pick.nLevel);
-    g_bGlobeSelectLevel = true;  // as the mode box's level choice leaves it
-    PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
-    for (int i = 0; i < 12; i++) Frame();
-    ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
-    PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + pick.nLevel, 0);
-    for (int i = 0; i < 16; i++) Frame();
-    ASSERT_NE(nullptr, g_pPlayState);
-    ASSERT_EQ(pick.nLevel, g_nLevel);
+    ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+    ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(pick.nLevel));
     EXPECT_EQ(pick.sBar, BarSprites());
     if (pick.nLevel == 1) {
       gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
@@ -220,12 +244,9 @@ TEST_F(PlayPartsWindowTest, TheBarFollowsTheLevelOnEveryRoad) {
   }
 
   // The level again from its start, then the city's previous level.
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
-  for (int i = 0; i < 12; i++) Frame();
+  RestartAt(7);
   EXPECT_EQ(kFullBar, BarSprites()) << "restarted";
-  g_nLevel = 3;
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
-  for (int i = 0; i < 12; i++) Frame();
+  RestartAt(3);
   EXPECT_EQ(kTutorialBar, BarSprites()) << "level 3";
   g_StateMgr.Term();
 }
@@ -239,45 +260,24 @@ TEST_F(PlayPartsWindowTest, AContinuedLevelKeepsItsOwnBar) {
   EnterLevel(2);
   ASSERT_EQ(kTutorialBar, BarSprites());
   // Leaving play writes the saved game; Continue reads it back.
-  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
-  for (int i = 0; i < 4; i++) Frame();
-  ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0));
-  PostMessage(g_hWnd, WM_COMMAND, 43042, 0);
-  for (int i = 0; i < 12; i++) Frame();
+  ASSERT_NO_FATAL_FAILURE(LeaveAndContinue());
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(2, g_nLevel);
   EXPECT_EQ(kTutorialBar, BarSprites());
 
   // Then a later level, and through the globe back to level 1.
-  g_nLevel = 24;
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
-  for (int i = 0; i < 12; i++) Frame();
+  RestartAt(24);
   EXPECT_EQ(kFullBar, BarSprites());
-  g_bGlobeSelectLevel = true;
-  PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
-  for (int i = 0; i < 12; i++) Frame();
-  ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
-  PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + 1, 0);
-  for (int i = 0; i < 16; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
-  ASSERT_EQ(1, g_nLevel);
+  ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+  ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(1));
   EXPECT_EQ(kTutorialBar, BarSprites());
 
   // A game saved on its way to the globe continues there; level 1 again.
-  g_nLevel = 24;
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
-  for (int i = 0; i < 12; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 45244, 0);
-  for (int i = 0; i < 12; i++) Frame();
-  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 43042, 0);
-  for (int i = 0; i < 12; i++) Frame();
+  RestartAt(24);
+  ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+  ASSERT_NO_FATAL_FAILURE(LeaveAndContinue());
   ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
-  PostMessage(g_hWnd, WM_COMMAND, GLOBE_ID_LEVEL + 1, 0);
-  for (int i = 0; i < 16; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
-  ASSERT_EQ(1, g_nLevel);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(1));
   EXPECT_EQ(kTutorialBar, BarSprites());
   gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1-continued.ppm");
