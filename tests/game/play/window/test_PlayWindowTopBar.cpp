@@ -3,9 +3,9 @@
 // with a check box before each goal and no deadline or earnings (the
 // tutorial levels); a later campaign level adds the deadline meter, the
 // career earnings and the appeal, and each level keeps its own bar whatever
-// road led to it (the globe, a restart, a continued saved game); a Bank of the player's opens, through the
-// map and the bar, the building menu with its Demolish button, its money
-// meter and its plate under the bar.
+// road led to it (the globe, a restart, a continued saved game); a Bank of
+// the player's opens, through the map and the bar, the building menu with
+// its Demolish button, its money meter and its plate under the bar.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
