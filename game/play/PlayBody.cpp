@@ -164,6 +164,9 @@ const BYTE* CPlayState::Load(const BYTE* p, const BYTE* pEnd) {
     Utils_LogTrace("CPlayState::Load() - the saved game's %s record is damaged or short\n", sFailed ? sFailed : "?");
     return nullptr;
   }
+  // The bar's record comes before the level number: its sprites were laid
+  // out for whatever level was current then, so again for the saved one.
+  g_TopBar.AddSprites();
   LoadSignImages();
   GetZepGui()->Update();
   g_bOkToSave = true;

@@ -82,6 +82,9 @@ int TopBarDeadlineMeterLogic(CDynamic* pObj) {
   CSprite* pMeter = static_cast<CSprite*>(pObj);
   CLogic* pLogic = pMeter->GetLogic();
   if (!pLogic || pLogic->GetState() != LOGIC_STATE_NEW) return 1;
+  // A meter removed before its first frame (the bar laid out again) adds
+  // no deadline bar or notch that would outlive it.
+  if (pMeter->IsFlagSet(DYN_REMOVE)) return 1;
   pMeter->SetImage(kMeter, 1);
   const int x = pMeter->GetX(), y = pMeter->GetY(), z = pMeter->GetZ();
   if (CSprite* pBar = AddSprite(TOPBAR_ID_DEADLINE_BAR, x, y + 1, z + 1, "TopBarDeadlineBarLogic", DYN_CALLONCREATE)) {

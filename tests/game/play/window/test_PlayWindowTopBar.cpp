@@ -2,9 +2,10 @@
 // level 1 of a new game shows the neighbourhood's title and its goal line
 // with a check box before each goal and no deadline or earnings (the
 // tutorial levels); a later campaign level adds the deadline meter, the
-// career earnings and the appeal; a Bank of the player's opens, through the
-// map and the bar, the building menu with its Demolish button, its money
-// meter and its plate under the bar.
+// career earnings and the appeal, and each level keeps its own bar whatever
+// road led to it (the globe, a restart, a continued saved game); a Bank of
+// the player's opens, through the map and the bar, the building menu with
+// its Demolish button, its money meter and its plate under the bar.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,6 +34,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/SpriteNum.h"
 #include "game/play/TopBar.h"
+#include "game/screens/GlobeCity.h"
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalMgr.h"
@@ -113,6 +115,35 @@ class PlayPartsWindowTest : public ::testing::Test {
     return n;
   }
   static CDynamic* Sprite(DWORD dwID) { return g_Trov.GetDynamicMgr()->GetDynamicFromID(dwID); }
+  // Posts a command, then runs the frames.
+  void Command(int nID, LPARAM lParam, int nFrames) {
+    PostMessage(g_hWnd, WM_COMMAND, nID, lParam);
+    for (int i = 0; i < nFrames; i++) Frame();
+  }
+  // Level n from its start within the game being played.
+  void RestartAt(int n) {
+    g_nLevel = n;
+    Command(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET, 12);
+  }
+  // The level passed and on to the globe (level choice open).
+  void PassToGlobe() {
+    g_bGlobeSelectLevel = true;  // as the mode box's level choice leaves it
+    Command(45244, 0, 12);
+    ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  }
+  // Level n chosen on the globe.
+  void ChooseOnGlobe(int n) {
+    Command(GLOBE_ID_LEVEL + n, 0, 16);
+    ASSERT_NE(nullptr, g_pPlayState);
+    ASSERT_EQ(n, g_nLevel);
+  }
+  // The title screen, then Continue.
+  void LeaveAndContinue() {
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+    for (int i = 0; i < 4; i++) Frame();
+    ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0)) << "leaving play wrote the saved game";
+    Command(43042, 0, 12);
+  }
 
   gwtest::ScopedGameFolders m_Folders;
   gwtest::FakeClock m_Clock{5000};
@@ -166,6 +197,90 @@ TEST_F(PlayPartsWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
   EXPECT_EQ(2, pBar->GetImageNum());
   // The earnings digits stand where the number is.
   EXPECT_GT(Light(later, 220, 310, 14, 32), 10) << "the earnings";
+  g_StateMgr.Term();
+}
+
+// Which of the bar's own sprites stand (removed ones not counted), by id.
+std::string BarSprites() {
+  std::string s;
+  for (DWORD dwID = TOPBAR_ID_METER; dwID <= TOPBAR_ID_SMILEY; dwID++) {
+    if (dwID == TOPBAR_ID_GOAL_CHECK) continue;
+    int n = 0;
+    CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+    for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+      if (p->GetID() == dwID && !p->IsFlagSet(DYN_REMOVE)) n++;
+    if (n) s += std::to_string(dwID) + (n > 1 ? "x" + std::to_string(n) : std::string()) + " ";
+  }
+  return s;
+}
+
+// A level's bar as it stands in a new game of that level.
+const char* const kTutorialBar = "";
+const char* const kLevel4Bar = "29501 29502 29503 29504 ";
+const char* const kFullBar = "29501 29502 29503 29504 29505 29508 ";
+
+// The roads a player takes from one level to another: each level's bar
+// shows only what that level shows, whatever level came before.
+TEST_F(PlayPartsWindowTest, TheBarFollowsTheLevelOnEveryRoad) {
+  OpenWindow();
+  for (int n = 1; n <= 24; n++) g_User.SetLevelStatusIfBetter(n, LEVEL_PASSED);
+  EnterLevel(25);
+  ASSERT_EQ(kFullBar, BarSprites());
+
+  // Level 25 passed and on to the globe; there level 1, then level 4.
+  struct Pick {
+    int nLevel;
+    const char* sBar;
+  };
+  for (const Pick& pick : {Pick{1, kTutorialBar}, Pick{4, kLevel4Bar}, Pick{7, kFullBar}}) {
+    SCOPED_TRACE(pick.nLevel);
+    ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+    ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(pick.nLevel));
+    EXPECT_EQ(pick.sBar, BarSprites());
+    if (pick.nLevel == 1) {
+      gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+      if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1-from-globe.ppm");
+    }
+  }
+
+  // The level again from its start, then the city's previous level.
+  RestartAt(7);
+  EXPECT_EQ(kFullBar, BarSprites()) << "restarted";
+  RestartAt(3);
+  EXPECT_EQ(kTutorialBar, BarSprites()) << "level 3";
+  g_StateMgr.Term();
+}
+
+// A saved tutorial level continued by a player far past it: the bar is that
+// of the saved level, not of the player's furthest one.
+TEST_F(PlayPartsWindowTest, AContinuedLevelKeepsItsOwnBar) {
+  OpenWindow();
+  for (int n = 1; n <= 24; n++) g_User.SetLevelStatusIfBetter(n, LEVEL_PASSED);
+  g_User.SetLevelStatusIfBetter(25, LEVEL_UNLOCKED);
+  EnterLevel(2);
+  ASSERT_EQ(kTutorialBar, BarSprites());
+  // Leaving play writes the saved game; Continue reads it back.
+  ASSERT_NO_FATAL_FAILURE(LeaveAndContinue());
+  ASSERT_NE(nullptr, g_pPlayState);
+  ASSERT_EQ(2, g_nLevel);
+  EXPECT_EQ(kTutorialBar, BarSprites());
+
+  // Then a later level, and through the globe back to level 1.
+  RestartAt(24);
+  EXPECT_EQ(kFullBar, BarSprites());
+  ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+  ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(1));
+  EXPECT_EQ(kTutorialBar, BarSprites());
+
+  // A game saved on its way to the globe continues there; level 1 again.
+  RestartAt(24);
+  ASSERT_NO_FATAL_FAILURE(PassToGlobe());
+  ASSERT_NO_FATAL_FAILURE(LeaveAndContinue());
+  ASSERT_EQ(GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  ASSERT_NO_FATAL_FAILURE(ChooseOnGlobe(1));
+  EXPECT_EQ(kTutorialBar, BarSprites());
+  gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/topbar-level1-continued.ppm");
   g_StateMgr.Term();
 }
 
