@@ -61,6 +61,17 @@ class XEvents {
     });
   }
 
+  // Gives the window the keyboard focus (a game plays only while it has
+  // it), unless it has it already.
+  void Focus(Window w) {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(m_pDisplay, &focused, &revert);
+    if (focused == w) return;
+    XSetInputFocus(m_pDisplay, w, RevertToParent, CurrentTime);
+    XFlush(m_pDisplay);
+  }
+
   // The window manager's close request (the close button).
   void Close(Window w) {
     XEvent e{};

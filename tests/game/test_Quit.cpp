@@ -146,6 +146,7 @@ void RunAll(XEvents& x, std::vector<std::unique_ptr<GameRun>>& runs) {
   const auto deadline = Clock::now() + std::chrono::seconds(300);
   for (;;) {
     bool bAllDone = true;
+    bool bFocusGiven = false;
     size_t nRunning = 0;
     for (auto& r : runs) nRunning += (r->pid > 0 && !r->bEnded) ? 1 : 0;
     for (auto& r : runs) {
@@ -170,7 +171,15 @@ void RunAll(XEvents& x, std::vector<std::unique_ptr<GameRun>>& runs) {
         }
         continue;
       }
-      if (!r->ReachedStep()) continue;
+      if (!r->ReachedStep()) {
+        // A game without the focus waits: the first run that waits for the
+        // title gets it (the others' keys take it away).
+        if (r->RunsWhole() && !bFocusGiven) {
+          bFocusGiven = true;
+          if (Window w = x.FindOfProcess(r->pid)) x.Focus(w);
+        }
+        continue;
+      }
       if (r->kind == kSigterm) {
         kill(r->pid, SIGTERM);
       } else {

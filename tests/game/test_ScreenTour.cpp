@@ -220,7 +220,15 @@ class Tour {
     XEvents x;
     const auto until = Clock::now() + std::chrono::seconds(30);
     while (!(m_Window = x.FindOfProcess(m_pid)) && Clock::now() < until) XPlayer::Pause(20);
-    return m_Window ? true : Fail("the game's window never appeared");
+    if (!m_Window) return Fail("the game's window never appeared");
+    Focus();
+    return true;
+  }
+  // Gives the game's window the keyboard focus, as a window manager gives
+  // a new window (the game plays only while it has it).
+  void Focus() {
+    if (!m_Window) return;
+    m_Focus.Focus(m_Window);
   }
   // Waits for the program to end by itself; true when it ended well.
   bool WaitForEnd(int ms) {
@@ -265,6 +273,15 @@ class Tour {
   }
 
   WindowShot Shot() { return CaptureXWindow(m_pDisplay, m_Window); }
+  // A picture taken with the game held still (stopped, then let go), so
+  // that a screen shown only for a moment is caught whole however slowly
+  // the picture is taken.
+  WindowShot HeldShot() {
+    if (m_pid > 0) kill(m_pid, SIGSTOP);
+    WindowShot shot = Shot();
+    if (m_pid > 0) kill(m_pid, SIGCONT);
+    return shot;
+  }
 
   // Waits until the window shows the screen (drawn, with its marks).
   bool Reach(const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
@@ -413,6 +430,7 @@ class Tour {
   CScoreServerProcess m_Server;
   Display* m_pDisplay;
   XPlayer m_Input;
+  XEvents m_Focus;
   pid_t m_pid = -1;
   Window m_Window = 0;
   size_t m_nLogStart = 0;
@@ -444,18 +462,21 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
     WindowShot shot;
     bool bSeen = false;
     const auto until = Clock::now() + std::chrono::seconds(30);
-    // The loading is short: the full bar held as the loading screen ends
+    // The loading is short (its pictures are decoded when first shown):
+    // the game is held still for each look and runs a few milliseconds
+    // between looks, and the full bar held as the loading screen ends
     // counts too, so the look goes on until the first screen is set.
     while (!bSeen && Clock::now() < until && tour.RunLog().find("CGameMgr::Init() - Exit") == std::string::npos) {
-      shot = tour.Shot();
+      shot = tour.HeldShot();
       if (NotDrawn(shot).empty() && Mismatch(shot, kLogo).size())
         for (int y = 0; y < shot.h && !bSeen; y += 2)
           for (int x = 0; x < shot.w && !bSeen; x += 2) bSeen = Dist(shot.At(x, y), {15, 220, 0}) < 30;
-      if (!bSeen) XPlayer::Pause(50);
+      if (!bSeen) XPlayer::Pause(5);
     }
     ASSERT_TRUE(bSeen) << "the tour could not reach the loading screen (drawn, with its green bar)";
     tour.Keep("Loading", shot);
   }
+  tour.Focus();
   STEP(tour.Visit("Logo", kLogo, 30000, 800));
   STEP(tour.WaitForLog("The title town is up", 30000));
   // The title's logo drops in after its reveal.
