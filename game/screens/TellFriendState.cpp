@@ -17,7 +17,7 @@
 #include "game/screens/WorkingNetCommBaseState.h"
 #include "game/screens/WorkingTellAFriendState.h"
 #include "lib/font/ZepText.h"
-#include "lib/net/ZepHTTPEscape.h"
+#include "lib/std/ZepHTTPEscape.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 

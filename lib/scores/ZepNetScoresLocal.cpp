@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/encrypt/ZepEncrypt.h"
+#include "lib/std/ZepHTTPEscape.h"
 #include "lib/std/ZepLog.h"
 #include "platform/Profile.h"
 
@@ -66,56 +67,17 @@ void CZepNetScoresLocal::SetInputEntries(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Items
 
-std::string CZepNetScoresLocal::EncodeValue(const char* value) {
-  std::string out;
-  for (const unsigned char* p = (const unsigned char*)value; *p; p++) {
-    unsigned char c = *p;
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '[' || c == ']' || c == '&' || c == '=' || c > '~') {
-      char code[8];
-      snprintf(code, sizeof(code), "\\%03o", c);
-      out += code;
-    } else {
-      out += (char)c;
-    }
-  }
-  return out;
-}
-
-bool CZepNetScoresLocal::DecodeValue(const char* text, char* out, int outSize) {
-  if (!text || !out || outSize <= 0) return false;
-  int n = 0;
-  for (const char* p = text; *p;) {
-    char c = *p;
-    if (c == '\\') {
-      if (p[1] == '\\') {
-        p += 2;
-      } else if (p[1] >= '0' && p[1] <= '3' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7') {
-        c = (char)((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
-        p += 4;
-      } else {
-        out[0] = 0;
-        return false;
-      }
-    } else {
-      p++;
-    }
-    if (n + 1 >= outSize) {
-      out[0] = 0;
-      return false;
-    }
-    out[n++] = c;
-  }
-  out[n] = 0;
-  return true;
+// A value in the form's escaping (the backslash and three octal digits).
+static std::string EscapeValue(const char* value) {
+  std::vector<char> out(4 * strlen(value) + 1);
+  return ZepEncodeSpecialHTTPChars(value, out.data(), out.size()) ? std::string(out.data()) : std::string();
 }
 
 bool CZepNetScoresLocal::AddEntryItem(int index, const char* name, const char* value) {
   if (!m_bInitialized || !name || !value || !name[0] || strlen(name) > 256 || strlen(value) > 98304 || index == 0)
     return false;
   std::string item = name;
-  item += "[" + std::to_string(index) + "]=" + EncodeValue(value) + "&";
+  item += "[" + std::to_string(index) + "]=" + EscapeValue(value) + "&";
   // An item that does not fit the entry buffer is refused whole: a cut item
   // would reach the server or the stored copy as a different value.
   if (item.size() > ZEPNETSCORES_ENTRIES_SIZE - 1 - m_sOutput.size()) return false;
@@ -158,7 +120,7 @@ bool CZepNetScoresLocal::GetItemFromBuffer(const char* buffer, const char* name,
     len++;
   if (len == 0) return false;
   std::string text(value, len);
-  return DecodeValue(text.c_str(), out, outSize);
+  return ZepDecodeSpecialHTTPChars(text.c_str(), out, (unsigned long)outSize);
 }
 
 bool CZepNetScoresLocal::GetEntryItem(int index, const char* name, char* out, int outSize) {

@@ -54,12 +54,6 @@ class CZepNetScoresLocal : public CZepNetScoresBase {
   int UpdateServerComm() override;
   int CancelServerComm() override;
 
-  // Escaping of item values: '[', ']', '&', '=' and bytes above '~' become a
-  // backslash and three octal digits; a backslash is doubled.
-  static std::string EncodeValue(const char* value);
-  // The reverse; false for a broken escape.
-  static bool DecodeValue(const char* text, char* out, int outSize);
-
   static void SetLog(CZepLog* log) { s_pLog = log; }
 
  protected:

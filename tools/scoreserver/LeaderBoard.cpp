@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "lib/net/ZepHTTPEscape.h"
+#include "lib/std/ZepHTTPEscape.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "lib/encrypt/ZepEncrypt.h"
-#include "lib/net/ZepHTTPEscape.h"
+#include "lib/std/ZepHTTPEscape.h"
 #include "tools/scoreserver/DataCollectorRoute.h"
 #include "tools/scoreserver/LeaderBoard.h"
 #include "tools/scoreserver/TellFriendRoute.h"

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,7 +33,10 @@ class TestServer {
     };
     m_server.Post(".*", [=](const httplib::Request& req, httplib::Response& res) {
       record(req);
-      if (req.path == "/broken") {
+      std::string canned;
+      if (Canned(req.path, &canned)) {
+        res.set_content(canned, "text/plain");
+      } else if (req.path == "/broken") {
         res.status = 500;
         res.set_content("server broke", "text/plain");
       } else if (req.path == "/moved") {
@@ -62,13 +66,27 @@ class TestServer {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_seen;
   }
+  // Every later post to path is answered with body.
+  void Answer(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_canned[path] = body;
+  }
 
  private:
   httplib::Server m_server;
   std::thread m_thread;
   int m_nPort = 0;
+  bool Canned(const std::string& path, std::string* body) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_canned.find(path);
+    if (it == m_canned.end()) return false;
+    *body = it->second;
+    return true;
+  }
+
   std::mutex m_lock;
   Seen m_seen;
+  std::map<std::string, std::string> m_canned;
 };
 
 // A socket that accepts connections and never answers; it notes when each

@@ -301,3 +301,35 @@ TEST_F(NetScoresTest, RestartingTheServerKeepsItsBoards) {
 }
 
 }  // namespace
+
+namespace {
+
+// A leaderboard server that answers as the wire format allows: values read
+// back with the form escaping's own decoder, where a backslash that starts
+// no escape stays a backslash and the codes 0 and above 255 are no escapes.
+TEST(NetScoresReplies, ValuesAreDecodedAsTheEscapingSays) {
+  nettest::TestServer server;
+  server.Answer(kPath, "retval=ok&name[1]=A\\q&name[2]=x\\400y&name[3]=tail\\&name[4]=B\\000C&name[5]=caf\\351&"
+                       "name[6]=\\\\\\133x\\135&completiontime[6]=61000");
+  CZepHTTPPost::SetServerAddress(server.Address().c_str());
+  CZepServerPost post;
+  ASSERT_TRUE(post.Init());
+  CZepNetScores client;
+  ASSERT_TRUE(client.Init(&post, "scores.example", kPath, "gwd2", kVersion, nullptr, nullptr, 0, nullptr, nullptr));
+  ASSERT_EQ(ZEPNETSCORES_STARTED,
+            client.BeginGetFromServer("casual_1_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+  ASSERT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  const char* const names[] = {"A\\q", "x\\400y", "tail\\", "B\\000C", "caf\xE9", "\\[x]"};
+  char text[32];
+  for (int n = 1; n <= 6; n++) {
+    ASSERT_TRUE(client.GetEntryItem(n, "name", text, sizeof(text))) << n;
+    EXPECT_STREQ(names[n - 1], text) << n;
+  }
+  EXPECT_EQ(61000, client.GetEntryItemInt(6, "completiontime", 0));
+  // A value whose decoded text does not fit is not read.
+  EXPECT_FALSE(client.GetEntryItem(2, "name", text, 6));
+  post.Term();
+  CZepHTTPPost::SetServerAddress(nullptr);
+}
+
+}  // namespace

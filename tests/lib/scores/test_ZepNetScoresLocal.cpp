@@ -49,12 +49,8 @@ TEST_F(LocalScores, ItemsAreIndexedAndEscaped) {
   EXPECT_FALSE(m_client.AddEntryItem(5, "x", "1"));
   m_client.RemoveOutputEntries();
 
-  EXPECT_EQ("\\\\\\133\\135\\303\\251", CZepNetScoresLocal::EncodeValue("\\[]\xC3\xA9"));
-  char out[16];
-  EXPECT_TRUE(CZepNetScoresLocal::DecodeValue("\\\\\\133\\303\\251", out, sizeof(out)));
-  EXPECT_STREQ("\\[\xC3\xA9", out);
-  EXPECT_FALSE(CZepNetScoresLocal::DecodeValue("\\9", out, sizeof(out)));
-  EXPECT_FALSE(CZepNetScoresLocal::DecodeValue("toolong", out, 4));
+  EXPECT_TRUE(m_client.AddEntryItem(1, "v", "\\[]\xC3\xA9"));
+  EXPECT_EQ("v[1]=\\\\\\133\\135\\303\\251&", m_client.GetOutputEntries());
 }
 
 TEST_F(LocalScores, ReadingReceivedItems) {

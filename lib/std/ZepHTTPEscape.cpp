@@ -1,4 +1,4 @@
-#include "lib/net/ZepHTTPEscape.h"
+#include "lib/std/ZepHTTPEscape.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lib/net/ZepHTTPEscape.h"
+#include "lib/std/ZepHTTPEscape.h"
 
 namespace {
 
