@@ -285,6 +285,8 @@ int CHighScoreMgr::SaveEntries(const char* file) {
     m_pLink1->AddEntryItem(n, "progstart", e.GetProgramStart());
     m_pLink1->AddEntryItem(n, "gamestart", e.GetGameStart());
     m_pLink1->AddEntryItem(n, "gameend", e.GetGameEnd());
+    // The full game: without the item a reader takes the entry for a demo's.
+    m_pLink1->AddEntryItem(n, "demo", false);
     m_pLink1->AddEntryItem(n, "successfulpostsdaily", e.GetSuccessfulPostsDaily());
     m_pLink1->AddEntryItem(n, "successfulpostsalltime", e.GetSuccessfulPostsAllTime());
   }
@@ -343,6 +345,7 @@ void CHighScoreMgr::AddPostedItems(CZepNetScoresBase* link, int n, const CHighSc
   link->AddEntryItem(n, "progstart", e.GetProgramStart());
   link->AddEntryItem(n, "gamestart", e.GetGameStart());
   link->AddEntryItem(n, "gameend", e.GetGameEnd());
+  link->AddEntryItem(n, "demo", false);
   link->AddEntryItem(n, "numruns", g_GameOptions.GetNumRuns());
   link->AddEntryItem(n, "numscoresubmits", counter++);
 }

@@ -9,9 +9,12 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameOptions.h"
 #include "game/app/HighScoreMgr.h"
+#include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepNetGlobals.h"
+#include "lib/net/ZepNetScores.h"
 #include "lib/net/ZepServerPost.h"
 #include "lib/std/ZepTime.h"
+#include "platform/Profile.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/TestEnv.h"
 
@@ -83,6 +86,39 @@ TEST_F(BoardServerTest, FinishedGamesReachTheDailyAndAllTimeBoardsAndComeBack) {
     EXPECT_EQ(60000, board->GetEntryAtIndex(0)->GetCompletionTime());
     EXPECT_STREQ("Ann", board->GetEntryAtIndex(1)->GetName());
   }
+}
+
+// The board's entries say what kind of game they come from: a full game's,
+// on the server and in the stored copy (without the item a reader takes an
+// entry for a demo's).
+TEST_F(BoardServerTest, PostedAndStoredEntriesAreAFullGames) {
+  CHighScoreMgr& local = g_aryHighScoresLocal[3];
+  ASSERT_TRUE(local.Init("casual_4", false, 25));
+  FinishGame(local, "Eve", 80000, "{game-4}");
+  ASSERT_TRUE(local.BeginPutEntriesToServer());
+  ASSERT_EQ(HIGHSCORE_COMM_DONE, Finish(local));
+
+  CZepNetScores fetch;
+  ASSERT_TRUE(fetch.Init(&g_ZepServerPost, "scores.example", "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet", "gwd2",
+                         g_sVersionStringWithTimeStamp, nullptr, nullptr, 0, nullptr, nullptr));
+  for (const char* board : {"casual_4_daily", "casual_4_alltime"}) {
+    ASSERT_EQ(ZEPNETSCORES_STARTED,
+              fetch.BeginGetFromServer(board, 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    int code = fetch.UpdateServerComm();
+    for (int i = 0; i < 1500 && code == ZEPNETSCORES_STARTED; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      code = fetch.UpdateServerComm();
+    }
+    ASSERT_EQ(ZEPNETSCORES_DONE, code) << board;
+    EXPECT_EQ(80000, fetch.GetEntryItemInt(1, "completiontime", 0)) << board;
+    EXPECT_FALSE(fetch.GetEntryItemBool(1, "demo", true)) << board;
+  }
+
+  ASSERT_EQ(1, local.SaveEntries("Gablewood2.ini"));
+  char stored[8192], plain[8192];
+  ASSERT_GT(GetPrivateProfileString("Scores", "casual_4", "", stored, sizeof(stored), "Gablewood2.ini"), 0u);
+  ASSERT_TRUE(zepDecryptFromHTTPString(stored, plain, sizeof(plain), 0));
+  EXPECT_NE(nullptr, strstr(plain, "&demo[1]=false&successfulpostsdaily[1]=1&")) << plain;
 }
 
 TEST_F(BoardServerTest, WithoutAServerTheBoardsFailAndKeepWhatTheyHave) {
