@@ -70,7 +70,11 @@ class CProgramGameLinks : public CGameLinks {
  public:
   void ServerPostSetLog(CZepLog* pLog) override { ZepNet_ServerPostSetLog(pLog); }
   bool ServerPostInit() override {
-    ZepNet_UseServerAddress(g_ZepInfo.GetValString("servers", nullptr, nullptr, "address", ""));
+    // The servers of the game's exchanges are the score server's names;
+    // other addresses (the more-games page) go where they name.
+    ZepNet_UseServerAddress(g_ZepInfo.GetValString("servers", nullptr, nullptr, "address", ""),
+                            {g_sHighScoreServerBase, g_sImageGridServerBase,
+                             CWorkingTellAFriendState::GetServerSuffix()});
     return ZepNet_ServerPostInit();
   }
   void ServerPostTerm() override { ZepNet_ServerPostTerm(); }

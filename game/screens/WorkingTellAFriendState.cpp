@@ -1,8 +1,5 @@
 #include "game/screens/WorkingTellAFriendState.h"
 
-#include <strings.h>
-
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,18 +59,6 @@ void CWorkingTellAFriendState::SetServerSuffix(const char* sSuffix) {
 const char* CWorkingTellAFriendState::GetServerSuffix() {
   if (s_sSuffixOverride[0]) return s_sSuffixOverride;
   return g_ZepInfo.GetValString("servers", nullptr, nullptr, "tellfriend", kDefaultSuffix);
-}
-
-bool CWorkingTellAFriendState::IsHostUnderSuffix(const char* sHost, const char* sSuffix) {
-  if (!sHost || !sSuffix || !*sHost || !*sSuffix) return false;
-  const size_t nHost = strlen(sHost), nSuffix = strlen(sSuffix);
-  if (nHost > 253) return false;
-  for (const char* p = sHost; *p; p++)
-    if (!isalnum((unsigned char)*p) && *p != '-' && *p != '.') return false;
-  if (sHost[0] == '.' || strstr(sHost, "..")) return false;
-  if (nHost == nSuffix) return strcasecmp(sHost, sSuffix) == 0;
-  return nHost > nSuffix + 1 && sHost[nHost - nSuffix - 1] == '.' &&
-         strcasecmp(sHost + nHost - nSuffix, sSuffix) == 0;
 }
 
 bool CWorkingTellAFriendState::BuildCheckBody(char* sOut, size_t nSize) {
@@ -136,7 +121,7 @@ void CWorkingTellAFriendState::UpdateComm() {
     m_sResponse[sizeof(kCheckOk) - 1] = 0;
     if (bMatch) Utils_CopyUTF8(m_sServer, m_sResponse + kServerAt, sizeof(m_sServer));
     // The players' addresses go only to a server of our own family.
-    if (!bMatch || !m_sServer[0] || !IsHostUnderSuffix(m_sServer, GetServerSuffix())) {
+    if (!bMatch || !m_sServer[0] || !CZepHTTPPost::IsNameUnder(m_sServer, GetServerSuffix())) {
       if (bMatch && m_sServer[0])
         Utils_LogTrace("Tell a friend: the check named a server outside %s; nothing sent\n", GetServerSuffix());
       m_sServer[0] = 0;
@@ -146,7 +131,8 @@ void CWorkingTellAFriendState::UpdateComm() {
     }
     m_bCheckPhase = false;
     EndCheck();
-    m_httpPost.SetFollowRedirects(false);
+    // Redirects are followed, but only within our own family of servers.
+    m_httpPost.SetRedirectSuffix(GetServerSuffix());
     memset(m_sResponse, 0, sizeof(m_sResponse));
     if (m_httpPost.Init(m_sServer, TELLFRIEND_SERVER_FILE, ZEPHTTPPOST_MODE_POLLED, kFormTimeOut) ==
             ZEPHTTPPOST_INITIALIZED &&

@@ -39,9 +39,6 @@ class CWorkingTellAFriendState : public CWorkingNetCommBaseState {
   // ([servers] tellfriend), unless a test has set one.
   static void SetServerSuffix(const char* sSuffix);
   static const char* GetServerSuffix();
-  // Whether host is a plain host name equal to suffix or ending in
-  // "." + suffix (any case).
-  static bool IsHostUnderSuffix(const char* sHost, const char* sSuffix);
   // The bodies, as sent.
   static bool BuildCheckBody(char* sOut, size_t nSize);
   static bool BuildFormBody(char* sOut, size_t nSize);

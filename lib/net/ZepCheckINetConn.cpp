@@ -66,8 +66,11 @@ void CZepCheckINetConn::ThreadMain() {
   CURLM* multi = curl_multi_init();
   curl_slist* pConnectTo = nullptr;
   if (easy && multi) {
-    std::string address = CZepHTTPPost::GetServerAddress();
-    if (!address.empty()) pConnectTo = curl_slist_append(nullptr, ("::" + address).c_str());
+    // The page is fetched where its address names, unless that is one of
+    // the score server's own names.
+    const std::string host = CZepHTTPPost::GetURLHost(m_sUrl.c_str());
+    const std::string address = CZepHTTPPost::GetMappedAddress(host);
+    if (!address.empty()) pConnectTo = curl_slist_append(nullptr, (host + "::" + address).c_str());
     curl_easy_setopt(easy, CURLOPT_URL, m_sUrl.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

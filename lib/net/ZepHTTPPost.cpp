@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/select.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -79,6 +81,9 @@ void GiveRecord(int index) {
 std::mutex g_addressLock;
 bool g_bAddressSet = false;
 std::string g_sServerAddress;
+std::vector<std::string> g_arySuffixes;
+
+const int kMaxRedirects = 10;
 
 void CurlGlobalInit() {
   static std::once_flag once;
@@ -155,9 +160,12 @@ const char* CZepHTTPPost::GetStateText(int state) {
   return "none";
 }
 
-void CZepHTTPPost::SetServerAddress(const char* address) {
+void CZepHTTPPost::SetServerAddress(const char* address, const std::vector<std::string>& suffixes) {
   std::lock_guard<std::mutex> guard(g_addressLock);
   g_sServerAddress = address ? address : "";
+  g_arySuffixes.clear();
+  for (const std::string& suffix : suffixes)
+    if (!suffix.empty()) g_arySuffixes.push_back(suffix);
   g_bAddressSet = true;
 }
 
@@ -166,9 +174,43 @@ std::string CZepHTTPPost::GetServerAddress() {
   if (!g_bAddressSet) {
     const char* env = getenv("GABLEWOOD2_SERVER_ADDRESS");
     g_sServerAddress = env ? env : "";
+    g_arySuffixes.clear();
     g_bAddressSet = true;
   }
   return g_sServerAddress;
+}
+
+std::string CZepHTTPPost::GetMappedAddress(const std::string& host) {
+  const std::string address = GetServerAddress();
+  if (address.empty() || host.empty()) return "";
+  std::lock_guard<std::mutex> guard(g_addressLock);
+  if (g_arySuffixes.empty()) return address;
+  for (const std::string& suffix : g_arySuffixes)
+    if (IsNameUnder(host.c_str(), suffix.c_str())) return address;
+  return "";
+}
+
+std::string CZepHTTPPost::GetURLHost(const char* url) {
+  std::string host;
+  CURLU* parts = curl_url();
+  if (parts && url && curl_url_set(parts, CURLUPART_URL, url, 0) == CURLUE_OK) {
+    char* text = nullptr;
+    if (curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK && text) host = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(parts);
+  return host;
+}
+
+bool CZepHTTPPost::IsNameUnder(const char* host, const char* suffix) {
+  if (!host || !suffix || !*host || !*suffix) return false;
+  const size_t nHost = strlen(host), nSuffix = strlen(suffix);
+  if (nHost > 253) return false;
+  for (const char* p = host; *p; p++)
+    if (!isalnum((unsigned char)*p) && *p != '-' && *p != '.') return false;
+  if (host[0] == '.' || host[nHost - 1] == '.' || strstr(host, "..")) return false;
+  if (nHost == nSuffix) return strcasecmp(host, suffix) == 0;
+  return nHost > nSuffix + 1 && host[nHost - nSuffix - 1] == '.' && strcasecmp(host + nHost - nSuffix, suffix) == 0;
 }
 
 std::string CZepHTTPPost::ComposeURL(const char* server, const char* file) {
@@ -256,6 +298,8 @@ int CZepHTTPPost::Post(const void* data, unsigned long dataLength, char* respons
   m_pResponse = response;
   m_nResponseSize = responseSize;
   m_nNumBytesRead = 0;
+  m_nRedirects = 0;
+  m_bRedirectedToGet = false;
   m_nState = ZEPHTTPPOST_STARTING_POST;
   m_nStartTime = Zep_GetSystemTime_Seconds();
 
@@ -344,7 +388,7 @@ bool CZepHTTPPost::CheckForTimeout() const {
 void CZepHTTPPost::RunSteps() {
   if (m_nStep < 0) {
     m_nStep = 0;
-    StartStream();
+    StartStream(ComposeURL(m_sUrl.c_str(), m_sFile.c_str()));
     if (m_nState != ZEPHTTPPOST_WAITING_OPEN) return;
     m_nNumBytesRead = 0;
     m_nState = ZEPHTTPPOST_WAITING_READ_FILE;
@@ -353,9 +397,8 @@ void CZepHTTPPost::RunSteps() {
   ReadStep();
 }
 
-void CZepHTTPPost::StartStream() {
+void CZepHTTPPost::StartStream(const std::string& url) {
   m_nState = ZEPHTTPPOST_WAITING_OPEN;
-  std::string url = ComposeURL(m_sUrl.c_str(), m_sFile.c_str());
   Log("CZepHTTPPost::CommStateInternetConnect::Start url=%s time=%llu\n", url.c_str(),
       (unsigned long long)Zep_GetSystemTime_MS());
   Transfer* transfer = new (std::nothrow) Transfer;
@@ -374,23 +417,32 @@ void CZepHTTPPost::StartStream() {
   CURL* easy = transfer->pEasy;
   transfer->pHeaders = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
   transfer->pHeaders = curl_slist_append(transfer->pHeaders, "Expect:");
-  std::string address = GetServerAddress();
-  if (!address.empty()) transfer->pConnectTo = curl_slist_append(nullptr, ("::" + address).c_str());
+  // Only the score server's own names go to its address.
+  const std::string host = GetURLHost(url.c_str());
+  const std::string address = GetMappedAddress(host);
+  if (!address.empty()) transfer->pConnectTo = curl_slist_append(nullptr, (host + "::" + address).c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, m_bFollowRedirects ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)m_nDataLength);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, m_nDataLength ? m_pData : "");
-  if (m_sVerb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_sVerb.c_str());
+  // Redirects are followed here, one transfer each, so that every name
+  // reaches its own address and the post's limits hold.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  if (m_bRedirectedToGet) {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)m_nDataLength);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, m_nDataLength ? m_pData : "");
+    if (m_sVerb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_sVerb.c_str());
+  }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->pHeaders);
   if (transfer->pConnectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer->pConnectTo);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
     CZepHTTPPost* post = (CZepHTTPPost*)user;
     size_t n = size * count;
+    // The body of a redirect that is followed is no part of the reply.
+    std::string next;
+    if (post->GetFollowedRedirect(&next)) return n;
     unsigned long room = post->m_nResponseSize - 1 - post->m_nNumBytesRead;
     size_t take = n < room ? n : room;
     memcpy(post->m_pResponse + post->m_nNumBytesRead, data, take);
@@ -406,6 +458,20 @@ void CZepHTTPPost::StartStream() {
   }
 }
 
+bool CZepHTTPPost::GetFollowedRedirect(std::string* url) {
+  if (!m_pTransfer || !m_bFollowRedirects || m_nRedirects >= kMaxRedirects) return false;
+  long code = 0;
+  curl_easy_getinfo(m_pTransfer->pEasy, CURLINFO_RESPONSE_CODE, &code);
+  if (code != 301 && code != 302 && code != 303 && code != 307 && code != 308) return false;
+  char* location = nullptr;
+  if (curl_easy_getinfo(m_pTransfer->pEasy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+  if (strncasecmp(location, "http://", 7) != 0 && strncasecmp(location, "https://", 8) != 0) return false;
+  if (!m_sRedirectSuffix.empty() && !IsNameUnder(GetURLHost(location).c_str(), m_sRedirectSuffix.c_str()))
+    return false;
+  *url = location;
+  return true;
+}
+
 void CZepHTTPPost::ReadStep() {
   if (!m_pTransfer) return;
   int running = 0;
@@ -417,7 +483,19 @@ void CZepHTTPPost::ReadStep() {
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(m_pTransfer->pMulti, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
-    if (msg->data.result == CURLE_OK) {
+    std::string next;
+    if (msg->data.result == CURLE_OK && GetFollowedRedirect(&next)) {
+      long code = 0;
+      curl_easy_getinfo(m_pTransfer->pEasy, CURLINFO_RESPONSE_CODE, &code);
+      // As browsers do: a POST moved by 301 or 302, and anything seen
+      // other (303), is fetched with GET; 307 and 308 repeat the request.
+      if (code == 303 || ((code == 301 || code == 302) && m_sVerb == "POST")) m_bRedirectedToGet = true;
+      m_nRedirects++;
+      m_nNumBytesRead = 0;
+      SessionCleanup();
+      StartStream(next);
+      if (m_nState == ZEPHTTPPOST_WAITING_OPEN) m_nState = ZEPHTTPPOST_WAITING_READ_FILE;
+    } else if (msg->data.result == CURLE_OK) {
       Complete();
     } else {
       // A refused or broken connection is reported at once.

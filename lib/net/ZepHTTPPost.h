@@ -4,8 +4,11 @@
 // Update) or threaded mode. The HTTP status is never examined: a post is
 // complete when the reply body has been read.
 //
-// Every server host name can be mapped to one address (SetServerAddress), so
-// rotated names reach a local server without DNS.
+// The score server's host names (its suffixes and every name under them,
+// such as the rotated "try1.srv3." names) can be sent to one address
+// (SetServerAddress), so they reach a local server without DNS; every other
+// name goes where it names. Redirects are followed (at most ten), each to
+// the address its own name maps to.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +85,10 @@ class CZepHTTPPost {
   // Off: a redirect reply is taken as the reply itself and not followed (for
   // posts that must reach only the server they were given). On by default.
   void SetFollowRedirects(bool follow) { m_bFollowRedirects = follow; }
+  // Set: redirects are followed only to names under suffix (the suffix
+  // itself or a name ending in "." + suffix); a redirect elsewhere is taken
+  // as the reply. Null or empty: no such limit.
+  void SetRedirectSuffix(const char* suffix) { m_sRedirectSuffix = suffix ? suffix : ""; }
 
   static const char* GetStateText(int state);
   static bool IsStateWaiting(int state) { return ((state >> 16) & 0xFF) == 1; }
@@ -95,10 +102,19 @@ class CZepHTTPPost {
   // The URL a post of server and file goes to, escaped as it is sent.
   static std::string ComposeURL(const char* server, const char* file);
 
-  // "host:port" that every server name is sent to, or null/"" for none.
-  // Read once from GABLEWOOD2_SERVER_ADDRESS when never set.
-  static void SetServerAddress(const char* address);
+  // "host:port" that the score server's names are sent to (null or "" for
+  // none), and the host suffixes that make those names. Without suffixes
+  // every name is sent there (for a program that talks to that server
+  // only). Read once from GABLEWOOD2_SERVER_ADDRESS when never set.
+  static void SetServerAddress(const char* address, const std::vector<std::string>& suffixes = {});
   static std::string GetServerAddress();
+  // The address a host name is sent to, or "" when it goes where it names.
+  static std::string GetMappedAddress(const std::string& host);
+  // The host of a URL ("" when it has none).
+  static std::string GetURLHost(const char* url);
+  // host is suffix or a name ending in "." + suffix, case ignored, and a
+  // plain host name (letters, digits, '-' and '.', no empty label).
+  static bool IsNameUnder(const char* host, const char* suffix);
 
  private:
   struct Transfer;
@@ -106,8 +122,11 @@ class CZepHTTPPost {
   bool IsBusyState() const { return IsStateWaiting(m_nState) || m_nState == ZEPHTTPPOST_STARTING_POST; }
   bool CheckForTimeout() const;
   void RunSteps();
-  void StartStream();
+  void StartStream(const std::string& url);
   void ReadStep();
+  // The URL a finished transfer's redirect leads to that this post follows;
+  // false when the reply is no redirect or it is not followed.
+  bool GetFollowedRedirect(std::string* url);
   void Complete();
   bool SessionCleanup();
   void DoCancel();
@@ -137,4 +156,8 @@ class CZepHTTPPost {
   bool m_bThreadDone;
   CZepLog* m_pZepLog;
   bool m_bFollowRedirects = true;
+  std::string m_sRedirectSuffix;
+  int m_nRedirects = 0;
+  // A redirect turned the post into a GET (301/302 after a POST, and 303).
+  bool m_bRedirectedToGet = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "lib/net/ZepNetDataCollector.h"
+#include "lib/net/ZepHTTPPost.h"
 #include "lib/net/ZepNetScores.h"
 #include "lib/net/ZepScores.h"
 #include "lib/net/ZepServerPost.h"
@@ -36,7 +37,7 @@ void ZepNet_ServerPostTerm() {
 
 void ZepNet_ServerPostSetLog(CZepLog* log) { g_ZepServerPost.SetZepLog(log); }
 
-void ZepNet_UseServerAddress(const char* address) {
+void ZepNet_UseServerAddress(const char* address, const std::vector<std::string>& suffixes) {
   const char* env = getenv("GABLEWOOD2_SERVER_ADDRESS");
-  CZepHTTPPost::SetServerAddress(env && env[0] ? env : address);
+  CZepHTTPPost::SetServerAddress(env && env[0] ? env : address, suffixes);
 }

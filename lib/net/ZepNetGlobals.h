@@ -2,6 +2,9 @@
 // capture queue their requests on. Started at start-up, stopped at shut-down.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CZepLog;
 class CZepServerPost;
 
@@ -16,7 +19,9 @@ bool ZepNet_ServerPostInit();
 // shut-down).
 void ZepNet_ServerPostTerm();
 void ZepNet_ServerPostSetLog(CZepLog* log);
-// The address ("host:port") every server name is sent to, from the game's
-// settings; GABLEWOOD2_SERVER_ADDRESS, when set, wins. Empty: the names are
-// looked up as they are.
-void ZepNet_UseServerAddress(const char* address);
+// The address ("host:port") the score server's names are sent to, from the
+// game's settings, and the host suffixes of those names (the servers of the
+// game's exchanges); every other name is looked up as it is.
+// GABLEWOOD2_SERVER_ADDRESS, when set, wins over the address. Empty: every
+// name is looked up as it is.
+void ZepNet_UseServerAddress(const char* address, const std::vector<std::string>& suffixes);

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -199,6 +200,77 @@ TEST_F(NetBoxesTest, NothingGoesToAServerOutsideOurSuffixAndABadReplyCountsNothi
   EXPECT_EQ(Exchange::m_nNumEMailsSent, 0);
   EXPECT_EQ(Rows("SELECT body FROM forms WHERE CAST(body AS TEXT) LIKE 'action=tellfriend%'").size(), 1u);
   EXPECT_TRUE(Rows("SELECT name FROM tellfriend").empty());
+}
+
+// A tell-a-friend server that answers as the exchange expects and moves its
+// form: the check names form.friends.example, whose form post is redirected
+// (307, the form kept) to the address set with MoveFormTo; the form that
+// lands is counted.
+class MovingFriendsServer {
+ public:
+  MovingFriendsServer() {
+    m_server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      if (req.body.compare(0, 14, "action=decrypt") == 0) {
+        res.set_content("retval=ok&check=ok&mailsrv=form.friends.example", "text/plain");
+      } else if (req.get_header_value("Host") == "form.friends.example") {
+        res.set_redirect(m_sMoveTo, 307);
+      } else if (req.path == "/landed" && req.body.compare(0, 17, "action=tellfriend") == 0) {
+        m_nLanded++;
+        res.set_content("retval=ok&mailsent=2", "text/plain");
+      } else {
+        res.set_content("retval=error", "text/plain");
+      }
+    });
+    m_nPort = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    while (!m_server.is_running()) Sleep(1);
+  }
+  ~MovingFriendsServer() {
+    m_server.stop();
+    m_thread.join();
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(m_nPort); }
+  void MoveFormTo(const std::string& url) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_sMoveTo = url;
+  }
+  int Landed() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_nLanded;
+  }
+
+ private:
+  httplib::Server m_server;
+  std::thread m_thread;
+  std::mutex m_lock;
+  std::string m_sMoveTo;
+  int m_nLanded = 0;
+  int m_nPort = 0;
+};
+
+TEST_F(NetBoxesTest, TheFormFollowsARedirectWithinOurServersOnly) {
+  MovingFriendsServer server;
+  Exchange::SetServerSuffix("friends.example");
+  CZepHTTPPost::SetServerAddress(server.Address().c_str(), {"friends.example"});
+  SetForm("Ann", "ann@example.org", {"bo@example.org", "cy@example.org"});
+
+  // Moved to another of our names: followed, the form sent there.
+  server.MoveFormTo("http://mail2.friends.example/landed");
+  g_StateMgr.PushState(GAMESTATE_WORKINGTELLAFRIEND);
+  RunWhile(GAMESTATE_WORKINGTELLAFRIEND, 15000);
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_EQ(1, server.Landed());
+  EXPECT_EQ(Exchange::m_nNumEMailsSent, 2);
+
+  // Moved outside our names (here the same server under its bare address):
+  // the players' addresses do not follow.
+  server.MoveFormTo("http://" + server.Address() + "/landed");
+  g_StateMgr.PushState(GAMESTATE_WORKINGTELLAFRIEND);
+  RunWhile(GAMESTATE_WORKINGTELLAFRIEND, 15000);
+  ASSERT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
+  EXPECT_EQ(1, server.Landed());
+  EXPECT_EQ(Exchange::m_nNumEMailsSent, 0);
 }
 
 TEST_F(NetBoxesTest, WorkingBoxTurnsItsPictureEscDoesNotCancelButCancelDoes) {

@@ -41,6 +41,9 @@ class TestServer {
         res.set_content("server broke", "text/plain");
       } else if (req.path == "/moved") {
         res.set_redirect("/landed");
+      } else if (req.path == "/redirect") {
+        // "/redirect?to=URL&code=N": moved to URL with status N.
+        res.set_redirect(req.get_param_value("to"), std::stoi(req.get_param_value("code")));
       } else if (req.path == "/ok") {
         res.set_content("oK " + std::string(500, 'x'), "text/plain");
       } else if (req.path == "/big") {
@@ -51,6 +54,11 @@ class TestServer {
     });
     m_server.Get(".*", [=](const httplib::Request& req, httplib::Response& res) {
       record(req);
+      if (req.path == "/missing") {
+        res.status = 404;
+        res.set_content("no such page", "text/plain");
+        return;
+      }
       res.set_content("got " + req.path, "text/plain");
     });
     m_nPort = m_server.bind_to_any_port("127.0.0.1");

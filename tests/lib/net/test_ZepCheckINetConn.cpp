@@ -53,6 +53,33 @@ TEST_F(CheckINetConnTest, AReachablePageIsConnectedAndAMissingOneIsNot) {
   EXPECT_EQ(WaitForAnswer(check, 5000), ZEPCHECKINET_NOT_CONNECTED);
 }
 
+// The check fetches the address it is given: the score server's address
+// stands in for the score server's own names only. A page that answers is
+// reached with the score server down, and a page that is gone is not
+// passed by a score server that answers.
+TEST_F(CheckINetConnTest, ThePageItselfIsFetchedNotTheScoreServer) {
+  nettest::TestServer pages;
+  CZepHTTPPost::SetServerAddress(nettest::ClosedAddress().c_str(), {"scores.example"});
+  CZepCheckINetConn check;
+  ASSERT_TRUE(check.Init(("http://" + pages.Address() + "/moregames").c_str(), 15));
+  EXPECT_EQ(WaitForAnswer(check, 5000), ZEPCHECKINET_CONNECTED);
+  EXPECT_EQ(pages.Last().sTarget, "/moregames");
+  check.Term();
+  ASSERT_TRUE(check.Init(("http://" + pages.Address() + "/missing").c_str(), 15));
+  EXPECT_EQ(WaitForAnswer(check, 5000), ZEPCHECKINET_NOT_CONNECTED);
+  check.Term();
+
+  CScoreServerProcess server;
+  ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"))) << server.Output();
+  CZepHTTPPost::SetServerAddress(server.Address().c_str(), {"scores.example"});
+  ASSERT_TRUE(check.Init(("http://" + nettest::ClosedAddress() + "/moregames").c_str(), 15));
+  EXPECT_EQ(WaitForAnswer(check, 5000), ZEPCHECKINET_NOT_CONNECTED);
+  check.Term();
+  // The server's own names still reach it.
+  ASSERT_TRUE(check.Init("http://try1.srv1.scores.example/moregames", 15));
+  EXPECT_EQ(WaitForAnswer(check, 5000), ZEPCHECKINET_CONNECTED);
+}
+
 TEST_F(CheckINetConnTest, RefusedAndSilentServersAreNotConnected) {
   CZepHTTPPost::SetServerAddress(nettest::ClosedAddress().c_str());
   CZepCheckINetConn refused;

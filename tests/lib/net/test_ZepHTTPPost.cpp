@@ -118,6 +118,44 @@ TEST_F(ZepHTTPPostTest, StatusIsNotJudgedAndRedirectsAreFollowed) {
   EXPECT_EQ(m_server.Last().sTarget, "/moved");
 }
 
+// The score server's names go to its address, redirects included (each
+// name to its own address); a post limited to a suffix follows a redirect
+// only to a name under it, and takes any other redirect as its reply.
+TEST_F(ZepHTTPPostTest, TheServersNamesReachItsAddressAndRedirectsStayWithinTheirSuffix) {
+  CZepHTTPPost::SetServerAddress(m_server.Address().c_str(), {"scores.example"});
+  auto post = [&](const char* server, const std::string& file, const char* suffix = nullptr) {
+    CZepHTTPPost p;
+    p.SetRedirectSuffix(suffix);
+    EXPECT_EQ(p.Init(server, file.c_str(), ZEPHTTPPOST_MODE_POLLED, 5), ZEPHTTPPOST_INITIALIZED);
+    p.Post("x=1", m_sReply, sizeof(m_sReply));
+    return Finish(p);
+  };
+  ASSERT_EQ(post("try2.srv7.scores.example", "board"), ZEPHTTPPOST_COMPLETED);
+  EXPECT_EQ(m_server.Last().sHost, "try2.srv7.scores.example");
+  EXPECT_STREQ(m_sReply, "reply to x=1");
+
+  // 307 repeats the post at another of the server's names.
+  ASSERT_EQ(post("try1.srv1.scores.example", "redirect?to=http://try3.srv9.scores.example/landed&code=307",
+                 "scores.example"),
+            ZEPHTTPPOST_COMPLETED);
+  EXPECT_EQ(m_server.Last().sHost, "try3.srv9.scores.example");
+  EXPECT_EQ(m_server.Last().sMethod, "POST");
+  EXPECT_STREQ(m_sReply, "reply to x=1");
+  // 303 fetches the new place.
+  ASSERT_EQ(post("try1.srv1.scores.example", "redirect?to=http://try1.srv2.scores.example/seen&code=303"),
+            ZEPHTTPPOST_COMPLETED);
+  EXPECT_STREQ(m_sReply, "got /seen");
+
+  // Outside the suffix (this server by its bare address): not followed.
+  const std::string away = "redirect?to=http://" + m_server.Address() + "/landed&code=307";
+  ASSERT_EQ(post("try1.srv1.scores.example", away, "scores.example"), ZEPHTTPPOST_COMPLETED);
+  EXPECT_EQ(m_server.Last().sTarget, "/" + away);
+  // Without a suffix the same redirect is followed.
+  ASSERT_EQ(post("try1.srv1.scores.example", away), ZEPHTTPPOST_COMPLETED);
+  EXPECT_EQ(m_server.Last().sTarget, "/landed");
+  EXPECT_EQ(m_server.Last().sHost, m_server.Address());
+}
+
 TEST_F(ZepHTTPPostTest, ReplyIsCutAtSizeMinusOneAndTerminated) {
   for (unsigned long size : {1ul, 2ul, 100ul, 9999ul, 10001ul}) {
     std::vector<char> reply(size + 1, '#');

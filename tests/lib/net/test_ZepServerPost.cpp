@@ -265,14 +265,27 @@ TEST(ZepNetGlobals, TheSharedPosterIsPublishedWhileItRuns) {
   EXPECT_FALSE(madeClient());
 }
 
-TEST(ZepNetGlobals, TheEnvironmentsServerAddressWinsOverTheSetting) {
+TEST(ZepNetGlobals, TheSettingMapsTheScoreServersNamesOnlyAndTheEnvironmentWins) {
   unsetenv("GABLEWOOD2_SERVER_ADDRESS");
-  ZepNet_UseServerAddress("127.0.0.1:8080");
+  ZepNet_UseServerAddress("127.0.0.1:8080", {"scores.example", "friends.example"});
   EXPECT_EQ("127.0.0.1:8080", CZepHTTPPost::GetServerAddress());
+  struct {
+    const char* host;
+    bool mapped;
+  } cases[] = {
+      {"scores.example", true},     {"try1.srv3.scores.example", true}, {"TRY3.SRV12.Scores.Example", true},
+      {"mail.friends.example", true}, {"games.example", false},          {"xscores.example", false},
+      {"scores.example.net", false}, {"127.0.0.1", false},               {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.mapped ? "127.0.0.1:8080" : "", CZepHTTPPost::GetMappedAddress(c.host)) << c.host;
   setenv("GABLEWOOD2_SERVER_ADDRESS", "127.0.0.1:9", 1);
-  ZepNet_UseServerAddress("127.0.0.1:8080");
-  EXPECT_EQ("127.0.0.1:9", CZepHTTPPost::GetServerAddress());
+  ZepNet_UseServerAddress("127.0.0.1:8080", {"scores.example"});
+  EXPECT_EQ("127.0.0.1:9", CZepHTTPPost::GetMappedAddress("try2.srv1.scores.example"));
+  EXPECT_EQ("", CZepHTTPPost::GetMappedAddress("games.example"));
   unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+  ZepNet_UseServerAddress("", {"scores.example"});
+  EXPECT_EQ("", CZepHTTPPost::GetMappedAddress("scores.example"));
   CZepHTTPPost::SetServerAddress(nullptr);
 }
 
