@@ -4,7 +4,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,26 +17,35 @@ class CScoreServerProcess {
  public:
   ~CScoreServerProcess() { Stop(); }
 
-  // Starts the binary and waits (up to 10 s) for its "listening on" line.
-  // A stopped server may be started again (on a new port).
-  bool Start(const std::string& binary, const std::string& database) {
+  // Starts the binary (with the options given) and waits (up to 10 s) for
+  // its "listening on" line. A stopped server may be started again (on a
+  // new port).
+  bool Start(const std::string& binary, const std::string& database, const std::vector<std::string>& options = {}) {
     Stop();
     m_sOutput.clear();
     m_nPort = 0;
-    int out[2];
-    if (pipe(out) != 0) return false;
+    // The output goes to a file, so a server that writes much never waits
+    // for the test to read it.
+    char name[] = "/tmp/scoreserver-out-XXXXXX";
+    const int out = mkstemp(name);
+    if (out < 0) return false;
+    unlink(name);
     m_pid = fork();
-    if (m_pid < 0) return false;
+    if (m_pid < 0) {
+      close(out);
+      return false;
+    }
     if (m_pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", database.c_str(), (char*)nullptr);
+      dup2(out, 1);
+      close(out);
+      std::vector<const char*> argv = {binary.c_str(), "--port", "0", "--db", database.c_str()};
+      for (const std::string& option : options) argv.push_back(option.c_str());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), (char* const*)argv.data());
       _exit(127);
     }
-    close(out[1]);
-    m_nOut = out[0];
-    fcntl(m_nOut, F_SETFL, fcntl(m_nOut, F_GETFL) | O_NONBLOCK);
+    m_nOut = out;
+    m_nRead = 0;
     for (int waited = 0; waited < 10000; waited += 20) {
       ReadOutput(20);
       size_t at = m_sOutput.find("listening on 127.0.0.1:");
@@ -78,21 +86,24 @@ class CScoreServerProcess {
   std::string Address() const { return "127.0.0.1:" + std::to_string(m_nPort); }
   // Everything the server printed so far.
   const std::string& Output() {
-    if (m_pid > 0) ReadOutput(50);
+    if (m_pid > 0) ReadOutput(10);
     return m_sOutput;
   }
 
  private:
   void ReadOutput(int waitMs) {
-    pollfd fd = {m_nOut, POLLIN, 0};
-    if (waitMs > 0) poll(&fd, 1, waitMs);
+    if (waitMs > 0) usleep(waitMs * 1000);
     char buffer[4096];
     ssize_t n;
-    while ((n = read(m_nOut, buffer, sizeof(buffer))) > 0) m_sOutput.append(buffer, (size_t)n);
+    while ((n = pread(m_nOut, buffer, sizeof(buffer), m_nRead)) > 0) {
+      m_sOutput.append(buffer, (size_t)n);
+      m_nRead += n;
+    }
   }
 
   pid_t m_pid = 0;
   int m_nOut = -1;
+  off_t m_nRead = 0;
   int m_nPort = 0;
   int m_nExit = -1;
   std::string m_sOutput;

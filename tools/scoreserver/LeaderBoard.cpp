@@ -7,17 +7,32 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "lib/std/ZepHTTPEscape.h"
+#include "lib/std/ZepUTF.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 namespace {
 
 enum { MAX_ENTRIES = 25, MAX_RANGE = 100, MAX_NAME_BYTES = 31, MAX_GUID_BYTES = 63, MAX_HEADER = 255 };
 const int64_t kDaySeconds = 24 * 60 * 60;
+
+// The fastest win of each casual map, in game milliseconds: no time below
+// it is taken. Found by playing: a map's goals (money on hand from its start
+// money, and town appeal) need houses built (12 to 15 s of work each once
+// the workers have arrived), sold (an offer comes 5 s after a listing at the
+// soonest) and painted or set beside parks; the maps' expert time ("perfect")
+// is 5:00 on every map, and our scripted player needs 5:03 (map 1) to 9:46
+// (map 6). One minute, a fifth of the expert time, leaves room for players
+// far quicker than that and for retuned towns, and still stops the times no
+// game can reach.
+const int64_t kFastestWinMs[6] = {60000, 60000, 60000, 60000, 60000, 60000};
 
 // One entry as a game sends it.
 struct Entry {
@@ -54,12 +69,17 @@ bool IsIdText(const std::string& text, size_t maxLength) {
   return true;
 }
 
-// Decoded values may hold any byte but control characters.
+// Decoded values are UTF-8 text (strictly: no overlong forms, surrogates or
+// values past U+10FFFF) without control characters.
 bool IsShownText(const std::string& text, size_t maxBytes) {
   if (text.size() > maxBytes) return false;
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F) return false;
-  return true;
+  std::vector<UTF32> wide(text.size() + 1);
+  const UTF8* source = (const UTF8*)text.data();
+  UTF32* target = wide.data();
+  return ConvertUTF8toUTF32(&source, source + text.size(), &target, target + wide.size(), strictConversion) ==
+         conversionOK;
 }
 
 bool IsBoardName(const std::string& board) {
@@ -69,6 +89,9 @@ bool IsBoardName(const std::string& board) {
       if (board == "casual_" + std::to_string(map) + kind) return true;
   return false;
 }
+
+// The casual map a board belongs to (1..6).
+int MapOf(const std::string& board) { return board[7] - '0'; }
 
 bool IsDaily(const std::string& board) { return board.size() > 6 && board.compare(board.size() - 6, 6, "_daily") == 0; }
 
@@ -148,13 +171,19 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
   return data ? std::string((const char*)data, (size_t)size) : std::string();
 }
 
-// Stores the entry unless the board has it already; its row id, or -1.
+// Stores the entry as sent: a game the board has already keeps its row (and
+// the time it first came) with the values of this post. Its row id, or -1.
 int64_t StoreEntry(sqlite3* db, const std::string& game, const std::string& board, int64_t now, const Entry& e) {
   sqlite3_stmt* stmt = nullptr;
   const char* sql =
-      "INSERT OR IGNORE INTO scores (game, board, received, entry_key, name, completiontime, workersemployed,"
+      "INSERT INTO scores (game, board, received, entry_key, name, completiontime, workersemployed,"
       " materialsused, gameguid, installguid, progstart, gamestart, gameend, demo, numruns, numscoresubmits)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+      " ON CONFLICT (game, board, entry_key) DO UPDATE SET name = excluded.name,"
+      " completiontime = excluded.completiontime, workersemployed = excluded.workersemployed,"
+      " materialsused = excluded.materialsused, installguid = excluded.installguid, progstart = excluded.progstart,"
+      " gamestart = excluded.gamestart, gameend = excluded.gameend, demo = excluded.demo,"
+      " numruns = excluded.numruns, numscoresubmits = excluded.numscoresubmits";
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return -1;
   int c = 1;
   sqlite3_bind_text(stmt, c++, game.c_str(), (int)game.size(), SQLITE_TRANSIENT);
@@ -211,8 +240,51 @@ int64_t RankOf(sqlite3* db, int64_t id, int64_t since) {
   return rank;
 }
 
-CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, const std::string& game,
-                      const std::string& board) {
+CScoreReply Refuse(int status, const std::string& reason) {
+  CScoreReply reply = Refuse(reason);
+  reply.nStatus = status;
+  return reply;
+}
+
+enum Claim { CLAIM_OURS, CLAIM_OTHERS, CLAIM_FAILED };
+
+// A game belongs to the install that first posted it: the first post binds
+// it, a post from another install is refused.
+Claim ClaimGame(sqlite3* db, const Entry& e, int64_t now) {
+  if (e.sGameGuid.empty()) return CLAIM_OURS;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT installguid FROM games WHERE gameguid = ?", -1, &stmt, nullptr) != SQLITE_OK)
+    return CLAIM_FAILED;
+  BindBytes(stmt, 1, e.sGameGuid);
+  const int step = sqlite3_step(stmt);
+  const bool bKnown = step == SQLITE_ROW;
+  const bool bOurs = bKnown && ColumnBytes(stmt, 0) == e.sInstallGuid;
+  sqlite3_finalize(stmt);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) return CLAIM_FAILED;
+  if (bKnown) return bOurs ? CLAIM_OURS : CLAIM_OTHERS;
+  if (sqlite3_prepare_v2(db, "INSERT INTO games (gameguid, installguid, received) VALUES (?, ?, ?)", -1, &stmt,
+                         nullptr) != SQLITE_OK)
+    return CLAIM_FAILED;
+  BindBytes(stmt, 1, e.sGameGuid);
+  BindBytes(stmt, 2, e.sInstallGuid);
+  sqlite3_bind_int64(stmt, 3, now);
+  const bool bStored = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return bStored ? CLAIM_OURS : CLAIM_FAILED;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server,
+                      const std::string& game, const std::string& board) {
+  const CScoreServer::Options& options = server.GetOptions();
+  // Posts are counted, taken or not, per address and per install: one
+  // client cannot fill a board.
+  if (!server.RateLimit().Allow("address " + request.sAddress, options.nPostsPerAddress, NowMs()))
+    return Refuse(429, "busy");
   std::map<int64_t, Entry> entries;
   for (const auto& field : request.form.Fields()) {
     if (IsHeaderField(field.first)) continue;
@@ -223,38 +295,74 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, co
     if (!SetItem(entries[index], item, value)) return Refuse("value");
   }
   if (entries.empty()) return Refuse("entries");
+  std::set<std::string> installs;
   for (const auto& kv : entries) {
     const Entry& e = kv.second;
     if (e.sName.empty() || e.nTime < 0 || e.nWorkers < 0 || e.nMaterials < 0) return Refuse("entry");
+    installs.insert(e.sInstallGuid);
   }
+  for (const std::string& install : installs)
+    if (!server.RateLimit().Allow("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
+
   int64_t now = (int64_t)time(nullptr);
   int64_t since = IsDaily(board) ? now - kDaySeconds : INT64_MIN;
+  const int64_t fastest = kFastestWinMs[MapOf(board) - 1];
   return database.WithDb([&](sqlite3* db) {
-    if (!db) return Refuse("store");
-    std::string body = "retval=ok";
+    if (!db) return Refuse(500, "store");
+    std::string body = "retval=ok", refused;
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    // Every entry is on the board before any is ranked.
+    auto fail = [&](int status, const char* reason) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return Refuse(status, reason);
+    };
+    // Every entry is on the board before any is ranked. A time no game can
+    // reach is left out (and named in the reply); the rest are taken.
     std::map<int64_t, int64_t> ids;
     for (const auto& kv : entries) {
-      int64_t id = StoreEntry(db, game, board, now, kv.second);
-      if (id < 0) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Refuse("store");
+      const Claim claim = ClaimGame(db, kv.second, now);
+      if (claim == CLAIM_OTHERS) return fail(403, "owner");
+      if (claim == CLAIM_FAILED) return fail(500, "store");
+      if (kv.second.nTime < fastest) {
+        refused += "&refused[" + std::to_string(kv.first) + "]=time";
+        continue;
       }
+      int64_t id = StoreEntry(db, game, board, now, kv.second);
+      if (id < 0) return fail(500, "store");
       ids[kv.first] = id;
     }
     for (const auto& kv : ids) {
       int64_t rank = RankOf(db, kv.second, since);
       if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return Refuse("store");
-    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
     CScoreReply reply;
-    reply.sBody = body;
+    reply.sBody = body + refused;
     return reply;
   });
+}
+
+// The secret of this database's install masks (made with the database).
+std::string MaskSecret(sqlite3* db) {
+  std::string secret;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM secrets WHERE name = 'install-mask'", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    secret = ColumnBytes(stmt, 0);
+  sqlite3_finalize(stmt);
+  return secret;
+}
+
+// What the boards show of an install: a game is bound to the install that
+// posted it first, so the install's own id is what proves a post is the
+// owner's and is never shown. The same install always shows the same mask.
+std::string MaskInstall(const std::string& secret, const std::string& install) {
+  if (install.empty()) return "";
+  uint64_t hash = 14695981039346656037ULL;
+  for (const std::string& part : {secret, install})
+    for (unsigned char c : part) hash = (hash ^ c) * 1099511628211ULL;
+  char text[24];
+  snprintf(text, sizeof(text), "x%016llx", (unsigned long long)hash);
+  return text;
 }
 
 CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, const std::string& game,
@@ -270,6 +378,7 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
   int64_t since = IsDaily(board) ? (int64_t)time(nullptr) - kDaySeconds : INT64_MIN;
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse("store");
+    const std::string secret = MaskSecret(db);
     std::string sql =
         "SELECT name, completiontime, workersemployed, materialsused, gameguid, installguid, progstart, gamestart,"
         " gameend, demo FROM scores WHERE game = ? AND board = ? AND received >= ?";
@@ -290,7 +399,7 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
       for (int i = 0; i < 3; i++)
         body += std::string("&") + kNumbers[i] + k + std::to_string(sqlite3_column_int64(stmt, 1 + i));
       body += "&gameguid" + k + Encode(ColumnBytes(stmt, 4));
-      body += "&installguid" + k + Encode(ColumnBytes(stmt, 5));
+      body += "&installguid" + k + MaskInstall(secret, ColumnBytes(stmt, 5));
       static const char* kTimes[] = {"progstart", "gamestart", "gameend"};
       for (int i = 0; i < 3; i++)
         body += std::string("&") + kTimes[i] + k + std::to_string(sqlite3_column_int64(stmt, 6 + i));
@@ -304,7 +413,7 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
   });
 }
 
-CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database) {
+CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server) {
   const CScoreForm& form = request.form;
   const std::string* action = form.Get("action");
   const std::string* game = form.Get("game");
@@ -320,7 +429,7 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database) {
     const std::string* value = form.Get(name);
     if (value && value->size() > MAX_HEADER) return Refuse(name);
   }
-  if (*action == "addscores") return AddScores(request, database, *game, *board);
+  if (*action == "addscores") return AddScores(request, database, server, *game, *board);
   if (*action == "getscores") return GetScores(request, database, *game, *board);
   return Refuse("action");
 }
@@ -348,7 +457,22 @@ const char* LeaderBoard_Schema() {
          " numscoresubmits INTEGER NOT NULL,"
          " UNIQUE (game, board, entry_key));"
          "CREATE INDEX IF NOT EXISTS scores_order ON scores"
-         " (game, board, completiontime, workersemployed, materialsused, id);";
+         " (game, board, completiontime, workersemployed, materialsused, id);"
+         // Which install each game belongs to: the first that posted it
+         // (the games a database already holds belong to their first post).
+         "CREATE TABLE IF NOT EXISTS games ("
+         " gameguid BLOB PRIMARY KEY,"
+         " installguid BLOB NOT NULL,"
+         " received INTEGER NOT NULL);"
+         "INSERT OR IGNORE INTO games (gameguid, installguid, received)"
+         " SELECT gameguid, installguid, MIN(received) FROM scores WHERE gameguid != x'' GROUP BY gameguid;"
+         "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value BLOB NOT NULL);"
+         "INSERT OR IGNORE INTO secrets (name, value) VALUES ('install-mask', randomblob(16));";
 }
 
-void LeaderBoard_AddRoute(CScoreServer& server) { server.AddRoute(LEADERBOARD_PATH, Answer); }
+void LeaderBoard_AddRoute(CScoreServer& server) {
+  CScoreServer* pServer = &server;
+  server.AddRoute(LEADERBOARD_PATH, [pServer](const CScoreRequest& request, CScoreDatabase& database) {
+    return Answer(request, database, *pServer);
+  });
+}

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "tools/scoreserver/LeaderBoard.h"
@@ -60,38 +61,48 @@ void CScoreDatabase::Close() {
   m_pDb = nullptr;
 }
 
-bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path, const std::string& action,
-                                int status) {
+bool CScoreDatabase::InsertKept(const char* insert, const char* table,
+                               const std::function<void(sqlite3_stmt*)>& bind, int keep) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_pDb) return false;
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(m_pDb, "INSERT INTO requests (received, host, path, action, status) VALUES (?, ?, ?, ?, ?)",
-                         -1, &stmt, nullptr) != SQLITE_OK)
-    return false;
+  if (sqlite3_prepare_v2(m_pDb, insert, -1, &stmt, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_int64(stmt, 1, (sqlite3_int64)time(nullptr));
-  sqlite3_bind_text(stmt, 2, host.c_str(), (int)host.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_text(stmt, 3, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_text(stmt, 4, action.c_str(), (int)action.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_int(stmt, 5, status);
+  bind(stmt);
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   sqlite3_finalize(stmt);
-  return ok;
+  if (!ok) return false;
+  std::string prune = std::string("DELETE FROM ") + table + " WHERE id <= ?";
+  if (sqlite3_prepare_v2(m_pDb, prune.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return true;
+  sqlite3_bind_int64(stmt, 1, sqlite3_last_insert_rowid(m_pDb) - (keep > 0 ? keep : 1));
+  sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return true;
 }
 
-bool CScoreDatabase::RecordForm(const std::string& path, int coding, const std::string& body) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_pDb) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(m_pDb, "INSERT INTO forms (received, path, coding, body) VALUES (?, ?, ?, ?)", -1, &stmt, nullptr) !=
-      SQLITE_OK)
-    return false;
-  sqlite3_bind_int64(stmt, 1, (sqlite3_int64)time(nullptr));
-  sqlite3_bind_text(stmt, 2, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_int(stmt, 3, coding);
-  sqlite3_bind_blob(stmt, 4, body.data(), (int)body.size(), SQLITE_TRANSIENT);
-  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-  sqlite3_finalize(stmt);
-  return ok;
+bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path, const std::string& action,
+                                int status, int keep) {
+  auto text = [](sqlite3_stmt* stmt, int column, const std::string& value, size_t cut) {
+    sqlite3_bind_text(stmt, column, value.data(), (int)std::min(value.size(), cut), SQLITE_TRANSIENT);
+  };
+  return InsertKept("INSERT INTO requests (received, host, path, action, status) VALUES (?, ?, ?, ?, ?)", "requests",
+                    [&](sqlite3_stmt* stmt) {
+                      text(stmt, 2, host, 255);
+                      text(stmt, 3, path, 255);
+                      text(stmt, 4, action, 64);
+                      sqlite3_bind_int(stmt, 5, status);
+                    },
+                    keep);
+}
+
+bool CScoreDatabase::RecordForm(const std::string& path, int coding, const std::string& body, int keep) {
+  return InsertKept("INSERT INTO forms (received, path, coding, body) VALUES (?, ?, ?, ?)", "forms",
+                    [&](sqlite3_stmt* stmt) {
+                      sqlite3_bind_text(stmt, 2, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
+                      sqlite3_bind_int(stmt, 3, coding);
+                      sqlite3_bind_blob(stmt, 4, body.data(), (int)body.size(), SQLITE_TRANSIENT);
+                    },
+                    keep);
 }
 
 int64_t CScoreDatabase::CountRequests() {

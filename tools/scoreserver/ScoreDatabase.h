@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class CScoreDatabase {
  public:
@@ -22,12 +24,14 @@ class CScoreDatabase {
   bool IsOpen() const { return m_pDb != nullptr; }
 
   // One row per request answered: when, the Host header, the path, the
-  // action named in the form and the status sent.
-  bool LogRequest(const std::string& host, const std::string& path, const std::string& action, int status);
+  // action named in the form (each cut to a short text) and the status
+  // sent. Only the latest keep rows are kept.
+  bool LogRequest(const std::string& host, const std::string& path, const std::string& action, int status,
+                  int keep);
   int64_t CountRequests();
-  // Keeps the plain body of a request for a known path and the coding it
-  // came in (ScoreBodyCoding).
-  bool RecordForm(const std::string& path, int coding, const std::string& body);
+  // Keeps the plain body of a request that was taken and the coding it
+  // came in (ScoreBodyCoding); only the latest keep rows are kept.
+  bool RecordForm(const std::string& path, int coding, const std::string& body, int keep);
 
   // Runs fn(db) under the lock (for later endpoints' own tables).
   template <typename Fn>
@@ -38,6 +42,10 @@ class CScoreDatabase {
 
  private:
   bool Exec(const char* sql, std::string* error);
+  // Inserts one row (bind binds the statement's values from the second on;
+  // the first is the time) and drops the rows of table older than the
+  // latest keep.
+  bool InsertKept(const char* insert, const char* table, const std::function<void(sqlite3_stmt*)>& bind, int keep);
 
   std::mutex m_lock;
   sqlite3* m_pDb = nullptr;

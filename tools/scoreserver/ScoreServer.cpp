@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -9,6 +12,7 @@
 #include "lib/std/ZepHTTPEscape.h"
 #include "tools/scoreserver/DataCollectorRoute.h"
 #include "tools/scoreserver/LeaderBoard.h"
+#include "tools/scoreserver/ScoreConnections.h"
 #include "tools/scoreserver/TellFriendRoute.h"
 
 namespace {
@@ -23,7 +27,68 @@ bool IsNameChar(unsigned char c) { return isalnum(c) || c == '_' || c == '.' || 
 // Game bodies escape everything above 0x7E, so a field holds printable ASCII.
 bool IsValueChar(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
+// A whole request, already read, as the HTTP library's stream: it reads the
+// request's bytes and collects the reply's.
+class CRequestStream : public httplib::Stream {
+ public:
+  CRequestStream(const std::string& request, const std::string& address, int port, std::string* reply)
+      : m_request(request), m_address(address), m_nPort(port), m_pReply(reply) {}
+  bool is_readable() const override { return m_nRead < m_request.size(); }
+  bool is_writable() const override { return true; }
+  ssize_t read(char* ptr, size_t size) override {
+    size_t n = std::min(size, m_request.size() - m_nRead);
+    memcpy(ptr, m_request.data() + m_nRead, n);
+    m_nRead += n;
+    return (ssize_t)n;
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    m_pReply->append(ptr, size);
+    return (ssize_t)size;
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = m_address;
+    port = m_nPort;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = "";
+    port = 0;
+  }
+  socket_t socket() const override { return INVALID_SOCKET; }
+
+ private:
+  const std::string& m_request;
+  const std::string& m_address;
+  int m_nPort;
+  std::string* m_pReply;
+  size_t m_nRead = 0;
+};
+
 }  // namespace
+
+// The HTTP library's server with its sockets handed to our connections: the
+// library accepts them and, given a whole request, parses, routes and
+// writes the reply; it never waits on a client.
+class CScoreHttp : public httplib::Server {
+ public:
+  explicit CScoreHttp(CScoreConnections* connections) : m_pConnections(connections) {}
+  // The library listens with a backlog of five, so a burst of clients has
+  // its connections dropped and retried seconds later: a longer one.
+  void LengthenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+  std::string Answer(const std::string& request, const std::string& address, int port) {
+    std::string reply;
+    CRequestStream stream(request, address, port, &reply);
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+    return reply;
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    m_pConnections->Add(sock);
+    return true;
+  }
+  CScoreConnections* m_pConnections;
+};
 
 std::string ScoreServer_LogSafe(const std::string& text, size_t maxLength) {
   std::string safe;
@@ -119,9 +184,16 @@ std::string CScoreServer::EncipherReply(const std::string& text, int coding) {
   return text;
 }
 
-CScoreServer::CScoreServer() : m_pServer(new httplib::Server), m_pLog(stdout), m_nPort(0) { AddStandardRoutes(); }
+CScoreServer::CScoreServer()
+    : m_pConnections(new CScoreConnections), m_pLog(stdout), m_nPort(0) {
+  m_pServer.reset(new CScoreHttp(m_pConnections.get()));
+  AddStandardRoutes();
+}
 
-CScoreServer::~CScoreServer() { m_db.Close(); }
+CScoreServer::~CScoreServer() {
+  m_pConnections->Stop();
+  m_db.Close();
+}
 
 void CScoreServer::AddRoute(const std::string& path, ScoreRouteHandler handler) {
   std::lock_guard<std::mutex> guard(m_routesLock);
@@ -160,8 +232,8 @@ void CScoreServer::LogLine(const std::string& line) {
   fflush(m_pLog);
 }
 
-CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& host, const std::string& body,
-                                   int* coding, std::string* action) {
+CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& host, const std::string& address,
+                                   const std::string& body, int* coding, std::string* action) {
   CScoreReply reply;
   ScoreRouteHandler handler;
   bool raw = false;
@@ -179,6 +251,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
   CScoreRequest request;
   request.sPath = path;
   request.sHost = host;
+  request.sAddress = address;
   std::string error;
   if (!DecipherBody(body, &request.sBody, coding)) {
     reply.nStatus = 400;
@@ -187,18 +260,23 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
     return reply;
   }
   request.nCoding = *coding;
-  m_db.RecordForm(path, request.nCoding, request.sBody);
-  if (raw) return handler(request, m_db);
-  if (!request.form.Parse(request.sBody, &error)) {
-    reply.nStatus = 400;
-    reply.sBody = "retval=error&reason=form";
-    return reply;
+  if (!raw) {
+    if (!request.form.Parse(request.sBody, &error)) {
+      reply.nStatus = 400;
+      reply.sBody = "retval=error&reason=form";
+      return reply;
+    }
+    if (const std::string* name = request.form.Get("action")) *action = *name;
   }
-  if (const std::string* name = request.form.Get("action")) *action = *name;
-  return handler(request, m_db);
+  reply = handler(request, m_db);
+  // Only what was taken is kept.
+  if (reply.nStatus == 200 && StartsWith(reply.sBody, "retval=ok"))
+    m_db.RecordForm(path, request.nCoding, request.sBody, m_options.nKeepRows);
+  return reply;
 }
 
 bool CScoreServer::Start(const Options& options, std::string* error) {
+  m_options = options;
   m_pLog = options.pLog;
   m_sTellFriendHost = options.sTellFriendHost;
   if (options.nPort < 0 || options.nPort > 65535) {
@@ -208,9 +286,20 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   if (!m_db.Open(options.sDatabase, error)) return false;
   httplib::Server& server = *m_pServer;
   server.set_payload_max_length(MAX_BODY);
-  server.set_read_timeout(10, 0);
-  server.set_write_timeout(10, 0);
-  server.set_keep_alive_max_count(20);
+  CScoreConnections::Limits limits;
+  limits.nMaxBody = MAX_BODY;
+  auto answer = [this](const std::string& request, const std::string& address, int port) {
+    return m_pServer->Answer(request, address, port);
+  };
+  auto refused = [this](const CScoreConnections::Refusal& r) {
+    LogLine("host=" + ScoreServer_LogSafe(r.sHost) + " " + ScoreServer_LogSafe(r.sMethod, 10) + " " +
+            ScoreServer_LogSafe(r.sTarget) + " " + std::to_string(r.nStatus));
+  };
+  if (!m_pConnections->Start(limits, answer, refused)) {
+    if (error) *error = "cannot wait on connections";
+    m_db.Close();
+    return false;
+  }
 
   auto answerHealth = [this](const httplib::Request& req, httplib::Response& res) {
     res.set_content("ok", "text/plain");
@@ -225,15 +314,29 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " GET /moregames 200");
   });
 
-  server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  // The body is read by the route itself, up to our own limit (the
+  // library's form reading stops far below it).
+  server.Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
     std::string host = req.get_header_value("Host");
+    std::string content;
+    const bool whole = read([&](const char* data, size_t n) {
+      if (content.size() + n > MAX_BODY) return false;
+      content.append(data, n);
+      return true;
+    });
     int coding = SCORE_BODY_PLAIN;
     std::string action;
-    CScoreReply reply = Dispatch(req.path, host, req.body, &coding, &action);
+    CScoreReply reply;
+    if (whole) {
+      reply = Dispatch(req.path, host, req.remote_addr, content, &coding, &action);
+    } else {
+      reply.nStatus = 413;
+      reply.sBody = "retval=error&reason=size";
+    }
     std::string body = reply.bPlain || reply.nStatus != 200 ? reply.sBody : EncipherReply(reply.sBody, coding);
     res.status = reply.nStatus;
     res.set_content(body, "text/plain");
-    m_db.LogRequest(host, req.path, action, reply.nStatus);
+    m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
     LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) + " action=" +
             ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
   });
@@ -250,14 +353,17 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   }
   if (m_nPort <= 0) {
     if (error) *error = "cannot listen on " + options.sBind + ":" + std::to_string(options.nPort);
+    m_pConnections->Stop();
     m_db.Close();
     return false;
   }
+  m_pServer->LengthenBacklog();
   return true;
 }
 
 bool CScoreServer::Run() {
   bool ok = m_pServer->listen_after_bind();
+  m_pConnections->Stop();
   m_db.Close();
   return ok;
 }

@@ -5,9 +5,12 @@
 // goes back in the same coding. Each endpoint is one route: a path and a
 // handler, so new exchanges are added with AddRoute.
 //
-// Nothing a request carries is trusted: bodies are size-limited, every field
-// name and value is checked before a handler sees it, and the Host header of
-// every request is logged (with control characters blanked out).
+// Nothing a request carries is trusted: a request is read whole, within a
+// deadline and a size limit, before it reaches the HTTP library (see
+// ScoreConnections), every field name and value is checked before a handler
+// sees it, and the Host header of every request is logged (with control
+// characters blanked out). Only what a handler accepted is kept, and the
+// logs in the database are kept to a bounded number of rows.
 #pragma once
 
 #include <cstdio>
@@ -21,10 +24,10 @@
 #include <vector>
 
 #include "tools/scoreserver/ScoreDatabase.h"
+#include "tools/scoreserver/ScoreRateLimit.h"
 
-namespace httplib {
-class Server;
-}
+class CScoreHttp;
+class CScoreConnections;
 
 enum ScoreBodyCoding { SCORE_BODY_PLAIN = 0, SCORE_BODY_TEXT = 1, SCORE_BODY_SIMPBIN = 2 };
 
@@ -48,6 +51,7 @@ class CScoreForm {
 struct CScoreRequest {
   std::string sPath;
   std::string sHost;
+  std::string sAddress;  // the client's address
   std::string sBody;  // the plain body (deciphered when it came enciphered)
   int nCoding = SCORE_BODY_PLAIN;
   CScoreForm form;
@@ -73,6 +77,12 @@ class CScoreServer {
     // The server name the tell-a-friend check hands the game for its form.
     std::string sTellFriendHost = "friends.localhost";
     FILE* pLog = stdout;
+    // Score posts ("addscores") taken in a minute from one address and for
+    // one install; more are refused until the minute has passed.
+    int nPostsPerAddress = 240;
+    int nPostsPerInstall = 60;
+    // Rows kept of the request log and of the forms received.
+    int nKeepRows = 20000;
   };
 
   CScoreServer();
@@ -93,6 +103,8 @@ class CScoreServer {
   void AddRawRoute(const std::string& path, ScoreRouteHandler handler);
   CScoreDatabase& Database() { return m_db; }
   const std::string& GetTellFriendHost() const { return m_sTellFriendHost; }
+  const Options& GetOptions() const { return m_options; }
+  CScoreRateLimit& RateLimit() { return m_rateLimit; }
 
   // Deciphers an "action=decrypt" body; a body without the prefix is
   // returned as it is (coding plain). False when it names a coding but does
@@ -102,11 +114,14 @@ class CScoreServer {
 
  private:
   void AddStandardRoutes();
-  CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& body,
-                       int* coding, std::string* action);
+  CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& address,
+                       const std::string& body, int* coding, std::string* action);
   void LogLine(const std::string& line);
 
-  std::unique_ptr<httplib::Server> m_pServer;
+  std::unique_ptr<CScoreHttp> m_pServer;
+  std::unique_ptr<CScoreConnections> m_pConnections;
+  Options m_options;
+  CScoreRateLimit m_rateLimit;
   std::map<std::string, ScoreRouteHandler> m_routes;
   std::set<std::string> m_rawRoutes;
   std::mutex m_routesLock;

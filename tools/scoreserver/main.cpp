@@ -1,7 +1,11 @@
 // scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]
+//             [--posts-per-minute N] [--posts-per-install N] [--keep N]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (--port 0 picks a free port).
+// requests (--port 0 picks a free port). --posts-per-minute and
+// --posts-per-install bound the score posts taken in a minute from one
+// address and for one install (0: no bound); --keep is the number of rows
+// kept of the request log and of the forms received.
 #include <pthread.h>
 #include <signal.h>
 
@@ -14,8 +18,19 @@
 #include "tools/scoreserver/ScoreServer.h"
 
 static int Usage() {
-  fprintf(stderr, "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n");
+  fprintf(stderr,
+          "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n"
+          "                   [--posts-per-minute N] [--posts-per-install N] [--keep N]\n");
   return 2;
+}
+
+// A whole decimal number from low to high.
+static bool ParseCount(const char* text, long low, long high, int* value) {
+  char* end = nullptr;
+  long n = strtol(text, &end, 10);
+  if (!*text || *end || n < low || n > high) return false;
+  *value = (int)n;
+  return true;
 }
 
 int main(int argc, char** argv) {
@@ -27,10 +42,13 @@ int main(int argc, char** argv) {
     if (arg == "--bind") {
       options.sBind = value;
     } else if (arg == "--port") {
-      char* end = nullptr;
-      long port = strtol(value, &end, 10);
-      if (!*value || *end || port < 0 || port > 65535) return Usage();
-      options.nPort = (int)port;
+      if (!ParseCount(value, 0, 65535, &options.nPort)) return Usage();
+    } else if (arg == "--posts-per-minute") {
+      if (!ParseCount(value, 0, 1000000, &options.nPostsPerAddress)) return Usage();
+    } else if (arg == "--posts-per-install") {
+      if (!ParseCount(value, 0, 1000000, &options.nPostsPerInstall)) return Usage();
+    } else if (arg == "--keep") {
+      if (!ParseCount(value, 1, 100000000, &options.nKeepRows)) return Usage();
     } else if (arg == "--db") {
       options.sDatabase = value;
     } else if (arg == "--tellfriend-host") {

@@ -198,7 +198,9 @@ TEST_F(NetBoxesTest, NothingGoesToAServerOutsideOurSuffixAndABadReplyCountsNothi
   g_StateMgr.PushState(GAMESTATE_WORKINGTELLAFRIEND);
   RunWhile(GAMESTATE_WORKINGTELLAFRIEND, 15000);
   EXPECT_EQ(Exchange::m_nNumEMailsSent, 0);
-  EXPECT_EQ(Rows("SELECT body FROM forms WHERE CAST(body AS TEXT) LIKE 'action=tellfriend%'").size(), 1u);
+  // It reached the server, which refused it and kept nothing of it.
+  EXPECT_EQ(Rows("SELECT status FROM requests WHERE action = 'tellfriend'"), std::vector<std::string>{"400"});
+  EXPECT_TRUE(Rows("SELECT body FROM forms WHERE CAST(body AS TEXT) LIKE 'action=tellfriend%'").empty());
   EXPECT_TRUE(Rows("SELECT name FROM tellfriend").empty());
 }
 

@@ -110,8 +110,8 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
   ASSERT_TRUE(InitClient(client));
   // Names with the characters the escaping is for, and one that would break
   // SQL pasted together from text.
-  AddScore(client, 1, {"Ann & Bo=caf\xC3\xA9", 50000, 4, 30, "game-a"});
-  AddScore(client, 2, {"Rob'); DROP TABLE scores;--", 40000, 3, 20, "game-b"});
+  AddScore(client, 1, {"Ann & Bo=caf\xC3\xA9", 150000, 4, 30, "game-a"});
+  AddScore(client, 2, {"Rob'); DROP TABLE scores;--", 140000, 3, 20, "game-b"});
   client.AddEntryItem(2, "demo", false);
   int rank = -5, dailyRank = -5;
   char reply[256];
@@ -127,17 +127,17 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
   ASSERT_EQ(1u, forms.size());
   EXPECT_EQ(kPath, forms[0].sPath);
   EXPECT_EQ(1, forms[0].nCoding);  // enciphered text
-  EXPECT_EQ("name[1]=Ann \\046 Bo\\075caf\\303\\251&completiontime[1]=50000&workersemployed[1]=4&materialsused[1]=30&"
+  EXPECT_EQ("name[1]=Ann \\046 Bo\\075caf\\303\\251&completiontime[1]=150000&workersemployed[1]=4&materialsused[1]=30&"
             "gameguid[1]=game-a&gameend[1]=134100000000000001&"
-            "name[2]=Rob'); DROP TABLE scores;--&completiontime[2]=40000&workersemployed[2]=3&materialsused[2]=20&"
+            "name[2]=Rob'); DROP TABLE scores;--&completiontime[2]=140000&workersemployed[2]=3&materialsused[2]=20&"
             "gameguid[2]=game-b&gameend[2]=134100000000000002&demo[2]=false&"
             "action=addscores&" + Header("casual_1_alltime") + "&channelid=7",
             forms[0].sBody);
 
   // A later game sits between them; posting the same games again adds nothing.
-  EXPECT_EQ(ZEPNETSCORES_DONE, PostScores("casual_1_alltime", {{"Cy", 45000, 9, 9, "game-c"}}, 1, &rank));
+  EXPECT_EQ(ZEPNETSCORES_DONE, PostScores("casual_1_alltime", {{"Cy", 145000, 9, 9, "game-c"}}, 1, &rank));
   EXPECT_EQ(2, rank);
-  EXPECT_EQ(ZEPNETSCORES_DONE, PostScores("casual_1_alltime", {{"Ann & Bo=caf\xC3\xA9", 50000, 4, 30, "game-a"}}, 1,
+  EXPECT_EQ(ZEPNETSCORES_DONE, PostScores("casual_1_alltime", {{"Ann & Bo=caf\xC3\xA9", 150000, 4, 30, "game-a"}}, 1,
                                           &rank));
   EXPECT_EQ(3, rank);
 
@@ -156,7 +156,7 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
     EXPECT_STREQ(names[n - 1], text);
   }
   EXPECT_FALSE(client.GetEntryItem(4, "name", text, sizeof(text)));
-  EXPECT_EQ(45000, client.GetEntryItemInt(2, "completiontime", 0));
+  EXPECT_EQ(145000, client.GetEntryItemInt(2, "completiontime", 0));
   EXPECT_EQ(30, client.GetEntryItemInt(3, "materialsused", 0));
   EXPECT_EQ(134100000000000001LL, client.GetEntryItemInt64(3, "gameend", 0));
   EXPECT_FALSE(client.GetEntryItemBool(1, "demo", true));
@@ -247,7 +247,7 @@ TEST_F(NetScoresTest, PlainAndSimpleBinaryCodingsReachTheSameBoards) {
     CZepNetScores client;
     ASSERT_TRUE(InitClient(client, c.flags, nullptr));
     std::string guid = "game-" + std::to_string(++n);
-    AddScore(client, 1, {"Ed", 7000 - n, 2, 2, guid.c_str()});
+    AddScore(client, 1, {"Ed", 70000 - n, 2, 2, guid.c_str()});
     int rank = 0;
     ASSERT_EQ(ZEPNETSCORES_STARTED, client.BeginPutToServer("casual_3_daily", nullptr, 0, 1, &rank, 0, nullptr));
     EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client)) << c.flags;
@@ -260,7 +260,7 @@ TEST_F(NetScoresTest, PlainAndSimpleBinaryCodingsReachTheSameBoards) {
     ASSERT_EQ(ZEPNETSCORES_STARTED,
               client.BeginGetFromServer("casual_3_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
     EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
-    EXPECT_EQ(7000 - n, client.GetEntryItemInt(1, "completiontime", 0));
+    EXPECT_EQ(70000 - n, client.GetEntryItemInt(1, "completiontime", 0));
   }
 }
 
@@ -285,10 +285,10 @@ TEST_F(NetScoresTest, StoredCopyRoundTripsAndAnUnreadableOneGivesNothing) {
 
 TEST_F(NetScoresTest, RestartingTheServerKeepsItsBoards) {
   int rank = 0;
-  ASSERT_EQ(ZEPNETSCORES_DONE, PostScores("casual_5_alltime", {{"Hal", 9000, 1, 1, "game-h"}}, 1, &rank));
+  ASSERT_EQ(ZEPNETSCORES_DONE, PostScores("casual_5_alltime", {{"Hal", 90000, 1, 1, "game-h"}}, 1, &rank));
   EXPECT_EQ(0, m_server.Stop());
   StartServer();
-  ASSERT_EQ(ZEPNETSCORES_DONE, PostScores("casual_5_alltime", {{"Ida", 8000, 1, 1, "game-i"}}, 1, &rank));
+  ASSERT_EQ(ZEPNETSCORES_DONE, PostScores("casual_5_alltime", {{"Ida", 80000, 1, 1, "game-i"}}, 1, &rank));
   EXPECT_EQ(1, rank);
   CZepNetScores client;
   ASSERT_TRUE(InitClient(client));

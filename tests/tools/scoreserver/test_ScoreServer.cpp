@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <climits>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/net/ZepHTTPPost.h"
+#include "lib/net/ZepNetScores.h"
+#include "lib/net/ZepServerPost.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/TestEnv.h"
 #include "tools/scoreserver/ScoreServer.h"
@@ -111,7 +116,7 @@ TEST_F(ScoreServerTest, DeciphersRequestsAndAnswersInTheSameCoding) {
 TEST_F(ScoreServerTest, LeaderBoardsRefuseWhatTheGameNeverSends) {
   const std::string path = "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet";
   const std::string head = "game=gwd2&version=v1.2&region=northamerica&language=english";
-  const std::string entry = "name[1]=Jo&completiontime[1]=100&workersemployed[1]=2&materialsused[1]=3&";
+  const std::string entry = "name[1]=Jo&completiontime[1]=100000&workersemployed[1]=2&materialsused[1]=3&";
   auto put = [&](const std::string& entries, const std::string& board = "casual_6_daily") {
     return Post(path, entries + "action=addscores&board=" + board + "&" + head);
   };
@@ -121,7 +126,7 @@ TEST_F(ScoreServerTest, LeaderBoardsRefuseWhatTheGameNeverSends) {
   // What the game sends is taken; "demo" and the other items are optional.
   EXPECT_EQ("retval=ok&rank[1]=1", put(entry));
   EXPECT_EQ("retval=ok&rank[1]=1&rank[2]=2",
-            put(entry + "name[2]=Al&completiontime[2]=200&workersemployed[2]=0&materialsused[2]=0&demo[2]=TRUE&"
+            put(entry + "name[2]=Al&completiontime[2]=200000&workersemployed[2]=0&materialsused[2]=0&demo[2]=TRUE&"
                         "progstart[2]=-5&numruns[2]=3&installguid[2]=i\\\\d&"));
   EXPECT_EQ("retval=ok", get("&start=5&end=20"));
 
@@ -169,7 +174,7 @@ TEST_F(ScoreServerTest, TheDailyBoardsKeepTheLastDay) {
   const std::string head = "game=gwd2&version=v1.2&region=northamerica&language=english";
   for (const char* board : {"casual_4_daily", "casual_4_alltime"})
     ASSERT_EQ("retval=ok&rank[1]=1",
-              Post(path, std::string("name[1]=Old&completiontime[1]=500&workersemployed[1]=1&materialsused[1]=1&"
+              Post(path, std::string("name[1]=Old&completiontime[1]=500000&workersemployed[1]=1&materialsused[1]=1&"
                                      "action=addscores&board=") + board + "&" + head));
   // A day and an hour later (the server stopped in between).
   ASSERT_EQ(0, m_server.Stop());
@@ -184,12 +189,56 @@ TEST_F(ScoreServerTest, TheDailyBoardsKeepTheLastDay) {
     return Post(path, std::string("action=getscores&board=") + board + "&" + head + "&start=1&end=20");
   };
   EXPECT_EQ("retval=ok", get("casual_4_daily"));
-  EXPECT_EQ(0u, get("casual_4_alltime").find("retval=ok&name[1]=Old&completiontime[1]=500&"));
+  EXPECT_EQ(0u, get("casual_4_alltime").find("retval=ok&name[1]=Old&completiontime[1]=500000&"));
   // A new game is first of the day but second of all time.
   for (const char* board : {"casual_4_daily", "casual_4_alltime"})
     EXPECT_EQ(std::string("retval=ok&rank[1]=") + (strstr(board, "daily") ? "1" : "2"),
-              Post(path, std::string("name[1]=New&completiontime[1]=900&workersemployed[1]=1&materialsused[1]=1&"
+              Post(path, std::string("name[1]=New&completiontime[1]=900000&workersemployed[1]=1&materialsused[1]=1&"
                                      "action=addscores&board=") + board + "&" + head));
+}
+
+// The largest board the game's client makes: 25 entries with every item
+// at its longest (31-byte names and 63-byte ids whose every byte is
+// escaped, the widest numbers) and the longest header texts, enciphered as
+// the game sends it: taken whole, every entry ranked.
+TEST_F(ScoreServerTest, AFullBoardOfTheLargestEntriesTheClientMakesIsTaken) {
+  CZepServerPost post;
+  ASSERT_TRUE(post.Init());
+  const std::string longText(255, 'v');
+  CZepNetScores client;
+  ASSERT_TRUE(client.Init(&post, "scores.example", "/ZepLeaderBoard1Servlet/ZepLeaderBoard1Servlet", "gwd2",
+                          longText.c_str(), longText.c_str(), longText.c_str(), 0, longText.c_str(),
+                          longText.c_str()));
+  std::string name = "a";
+  for (int i = 0; i < 15; i++) name += "\xC3\xA9";
+  for (int n = 1; n <= 25; n++) {
+    char id[8];
+    snprintf(id, sizeof(id), "%02d", n);
+    const std::string game = std::string(61, '&') + id, install = std::string(61, '[') + id;
+    ASSERT_TRUE(client.AddEntryItem(n, "name", name.c_str()));
+    ASSERT_TRUE(client.AddEntryItem(n, "completiontime", 2147483647 - n));
+    ASSERT_TRUE(client.AddEntryItem(n, "workersemployed", 2147483647));
+    ASSERT_TRUE(client.AddEntryItem(n, "materialsused", 2147483647));
+    ASSERT_TRUE(client.AddEntryItem(n, "gameguid", game.c_str()));
+    ASSERT_TRUE(client.AddEntryItem(n, "installguid", install.c_str()));
+    for (const char* item : {"progstart", "gamestart", "gameend"})
+      ASSERT_TRUE(client.AddEntryItem(n, item, (int64_t)INT64_MIN));
+    ASSERT_TRUE(client.AddEntryItem(n, "demo", false));
+    ASSERT_TRUE(client.AddEntryItem(n, "numruns", 2147483647));
+    ASSERT_TRUE(client.AddEntryItem(n, "numscoresubmits", 2147483647));
+  }
+  EXPECT_GT(client.GetOutputLength(), 22000u);
+  int rank = 0;
+  ASSERT_EQ(ZEPNETSCORES_STARTED, client.BeginPutToServer("casual_2_alltime", nullptr, 0, 25, &rank, 0, nullptr));
+  int code = client.UpdateServerComm();
+  for (int i = 0; i < 1500 && code == ZEPNETSCORES_STARTED; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    code = client.UpdateServerComm();
+  }
+  EXPECT_EQ(ZEPNETSCORES_DONE, code);
+  EXPECT_EQ(1, rank);  // the last entry has the shortest time
+  EXPECT_NE(std::string::npos, m_server.Output().find("action=addscores 200")) << m_server.Output();
+  post.Term();
 }
 
 TEST(ScoreServerForm, KeepsFieldsInOrderAndDecodesEscapes) {

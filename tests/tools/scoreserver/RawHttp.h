@@ -1,0 +1,81 @@
+// HTTP spoken over a plain socket to a server on 127.0.0.1, for the tests
+// that must send what no well-behaved client sends: requests cut short,
+// bodies without end, sockets half closed.
+#pragma once
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace rawhttp {
+
+// A connected socket, or -1.
+inline int Connect(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons((uint16_t)port);
+  if (fd >= 0 && connect(fd, (sockaddr*)&addr, sizeof(addr)) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// Sends everything; false when the connection fails on the way.
+inline bool SendAll(int fd, const std::string& data) {
+  for (size_t sent = 0; sent < data.size();) {
+    ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += (size_t)n;
+  }
+  return true;
+}
+
+// What the server sends until it closes (or limitMs pass).
+inline std::string ReadAll(int fd, int limitMs = 10000) {
+  std::string reply;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                         .count();
+    pollfd p = {fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, left) <= 0) break;
+    char buffer[8192];
+    ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+    if (n <= 0) break;
+    reply.append(buffer, (size_t)n);
+  }
+  return reply;
+}
+
+inline std::string PostText(const std::string& path, const std::string& body) {
+  return "POST " + path + " HTTP/1.1\r\nHost: try1.srv1.scores.example\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// One request on a connection of its own; the whole reply.
+inline std::string Exchange(int port, const std::string& request, int limitMs = 10000) {
+  int fd = Connect(port);
+  if (fd < 0) return "";
+  std::string reply = SendAll(fd, request) ? ReadAll(fd, limitMs) : "";
+  close(fd);
+  return reply;
+}
+
+// The status of a reply (0 when there is none) and its body.
+inline int Status(const std::string& reply) {
+  return reply.compare(0, 9, "HTTP/1.1 ") == 0 ? atoi(reply.c_str() + 9) : 0;
+}
+inline std::string Body(const std::string& reply) {
+  size_t at = reply.find("\r\n\r\n");
+  return at == std::string::npos ? "" : reply.substr(at + 4);
+}
+
+}  // namespace rawhttp

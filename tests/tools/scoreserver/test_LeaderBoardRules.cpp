@@ -1,0 +1,169 @@
+// The leaderboards' rules against those who would bend them, on the score
+// server binary: a game belongs to the install that first posted it, only
+// UTF-8 names and times a game can reach are taken, posts are limited per
+// address and per install, nothing refused is kept and the logs stay
+// bounded, and a client that half closes its socket still gets its answer.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/ScoreServerProcess.h"
+#include "tests/support/TestEnv.h"
+#include "tests/tools/scoreserver/RawHttp.h"
+#include "tools/scoreserver/LeaderBoard.h"
+
+namespace {
+
+const char kHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&language=english";
+
+// One entry's items as the game sends them.
+std::string Entry(int k, const std::string& name, int time, const std::string& game, const std::string& install) {
+  const std::string i = "[" + std::to_string(k) + "]=";
+  return "name" + i + name + "&completiontime" + i + std::to_string(time) + "&workersemployed" + i +
+         "3&materialsused" + i + "40&gameguid" + i + game + "&installguid" + i + install + "&demo" + i + "false&";
+}
+
+class LeaderBoardRulesTest : public ::testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"), options)) << m_server.Output();
+  }
+  // The reply's status and body, as "403 retval=error&reason=owner".
+  std::string Post(const std::string& body, const char* path = LEADERBOARD_PATH) {
+    const std::string reply = rawhttp::Exchange(m_server.Port(), rawhttp::PostText(path, body));
+    return std::to_string(rawhttp::Status(reply)) + " " + rawhttp::Body(reply);
+  }
+  std::string Put(const std::string& board, const std::string& entries) {
+    return Post(entries + "action=addscores&board=" + board + kHead);
+  }
+  std::string Get(const std::string& board) {
+    return Post("action=getscores&board=" + board + kHead + "&start=1&end=20");
+  }
+  std::vector<std::string> Rows(const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_dir.File("scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+          const unsigned char* text = sqlite3_column_text(stmt, 0);
+          rows.push_back(text ? (const char*)text : "");
+        }
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+  }
+
+  gwtest::TempDir m_dir;
+  CScoreServerProcess m_server;
+};
+
+TEST_F(LeaderBoardRulesTest, AGameBelongsToTheInstallThatFirstPostedIt) {
+  Start();
+  ASSERT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_daily", Entry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
+  // The boards show every game's id, but never the install's own.
+  const std::string board = Get("casual_1_daily");
+  ASSERT_NE(std::string::npos, board.find("&gameguid[1]={G1}&")) << board;
+  EXPECT_EQ(std::string::npos, board.find("INSTALL-A")) << board;
+  const size_t at = board.find("&installguid[1]=") + 16;
+  const std::string shown = board.substr(at, board.find('&', at) - at);
+  EXPECT_FALSE(shown.empty());
+
+  // Another install posting that game, under its own id or the one shown,
+  // to any board: refused, and nothing of it is kept.
+  for (const std::string& install : {std::string("{INSTALL-B}"), shown})
+    EXPECT_EQ("403 retval=error&reason=owner",
+              Put("casual_2_alltime", Entry(1, "Thief", 60000, "{G1}", install) +
+                                          Entry(2, "Thief", 70000, "{G9}", install)));
+  EXPECT_EQ("200 retval=ok", Get("casual_2_alltime"));
+
+  // The owner's post there is taken, and what the board shows is what the
+  // owner sent, also when the owner sends the game again with other values.
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", Entry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
+  EXPECT_EQ(0u, Get("casual_2_alltime").find("200 retval=ok&name[1]=Owner&completiontime[1]=250000&"));
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", Entry(1, "Owen", 240000, "{G1}", "{INSTALL-A}")));
+  const std::string again = Get("casual_2_alltime");
+  EXPECT_EQ(0u, again.find("200 retval=ok&name[1]=Owen&completiontime[1]=240000&")) << again;
+  EXPECT_EQ(std::string::npos, again.find("name[2]")) << again;
+  // The game the thief tried to slip in with it is free for its owner.
+  EXPECT_EQ("200 retval=ok&rank[1]=2", Put("casual_2_alltime", Entry(1, "Nine", 300000, "{G9}", "{INSTALL-C}")));
+}
+
+TEST_F(LeaderBoardRulesTest, NamesAreUTF8AndTimesAreOnesAGameCanReach) {
+  Start();
+  for (const char* name : {"\\300\\200", "\\355\\240\\200", "caf\\351", "\\303", "\\364\\220\\200\\200", "a\\177"})
+    EXPECT_EQ("400 retval=error&reason=value", Put("casual_3_daily", Entry(1, name, 200000, "{N}", "{I}"))) << name;
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_3_daily", Entry(1, "caf\\303\\251 \\360\\237\\214\\262", 200000,
+                                                                   "{N}", "{I}")));
+  EXPECT_EQ(0u, Get("casual_3_daily").find("200 retval=ok&name[1]=caf\\303\\251 \\360\\237\\214\\262&"));
+
+  // Below the fastest win of the map: that entry is left out, the others of
+  // the post are taken (a player's other games are not held back by it).
+  EXPECT_EQ("200 retval=ok&rank[2]=1&refused[1]=time",
+            Put("casual_3_alltime", Entry(1, "Quick", 59999, "{Q1}", "{I}") + Entry(2, "Fair", 60000, "{Q2}", "{I}")));
+  EXPECT_EQ("200 retval=ok&refused[1]=time", Put("casual_3_alltime", Entry(1, "Flash", 1, "{Q3}", "{J}")));
+  const std::string board = Get("casual_3_alltime");
+  EXPECT_NE(std::string::npos, board.find("&name[1]=Fair&")) << board;
+  EXPECT_EQ(std::string::npos, board.find("name[2]")) << board;
+}
+
+TEST_F(LeaderBoardRulesTest, PostsAreLimitedPerAddressAndPerInstall) {
+  Start({"--posts-per-minute", "5", "--posts-per-install", "3"});
+  for (int i = 1; i <= 3; i++)
+    EXPECT_EQ("200 retval=ok&rank[1]=" + std::to_string(i),
+              Put("casual_4_daily", Entry(1, "Xan", 100000 + i, "{X" + std::to_string(i) + "}", "{INSTALL-X}")));
+  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", Entry(1, "Xan", 100009, "{X9}", "{INSTALL-X}")));
+  // Another install from the same address, up to the address's five.
+  EXPECT_EQ("200 retval=ok&rank[1]=4", Put("casual_4_daily", Entry(1, "Yul", 200000, "{Y1}", "{INSTALL-Y}")));
+  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", Entry(1, "Yul", 200001, "{Y2}", "{INSTALL-Y}")));
+  // Reading the boards is not limited.
+  for (int i = 0; i < 8; i++) EXPECT_EQ(0u, Get("casual_4_daily").find("200 retval=ok&name[1]=Xan&"));
+}
+
+TEST_F(LeaderBoardRulesTest, OnlyWhatIsTakenIsKeptAndTheLogsStayBounded) {
+  Start({"--keep", "40"});
+  struct stat before = {};
+  ASSERT_EQ(0, stat(m_dir.File("scores.db").c_str(), &before));
+  const std::string junk(3000, 'j');
+  for (int i = 0; i < 300; i++) {
+    const std::string reply = Post(i % 3 == 0   ? "junk=" + junk
+                                   : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kHead) +
+                                                      "&name[1]=" + junk
+                                                : "x[1]=" + junk + "&action=getscores");
+    ASSERT_EQ(0u, reply.find("400 retval=error")) << i << " " << reply.substr(0, 80);
+  }
+  EXPECT_TRUE(Rows("SELECT id FROM forms").empty());
+  EXPECT_EQ(40u, Rows("SELECT id FROM requests").size());
+  // Taken forms are kept, the latest 40.
+  for (int i = 0; i < 45; i++)
+    ASSERT_EQ("200 retval=ok&echo=n=" + std::to_string(i), Post("n=" + std::to_string(i), "/echo"));
+  const std::vector<std::string> kept = Rows("SELECT CAST(body AS TEXT) FROM forms ORDER BY id");
+  ASSERT_EQ(40u, kept.size());
+  EXPECT_EQ("n=5", kept.front());
+  EXPECT_EQ("n=44", kept.back());
+  EXPECT_EQ(0, m_server.Stop());
+  struct stat after = {};
+  ASSERT_EQ(0, stat(m_dir.File("scores.db").c_str(), &after));
+  EXPECT_LT(after.st_size - before.st_size, 200 * 1024) << "300 refused bodies of 3 KB each";
+}
+
+TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
+  Start();
+  const int fd = rawhttp::Connect(m_server.Port());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(rawhttp::SendAll(
+      fd, rawhttp::PostText(LEADERBOARD_PATH, Entry(1, "Half", 123000, "{H}", "{I}") +
+                                                  "action=addscores&board=casual_5_daily" + kHead)));
+  shutdown(fd, SHUT_WR);
+  const std::string reply = rawhttp::ReadAll(fd);
+  close(fd);
+  EXPECT_EQ(200, rawhttp::Status(reply)) << reply;
+  EXPECT_EQ("retval=ok&rank[1]=1", rawhttp::Body(reply));
+  EXPECT_EQ(0u, Get("casual_5_daily").find("200 retval=ok&name[1]=Half&"));
+}
+
+}  // namespace

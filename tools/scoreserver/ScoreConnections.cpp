@@ -1,0 +1,451 @@
+#include "tools/scoreserver/ScoreConnections.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Longest line of a chunk's size (with its extensions) we read.
+const size_t kMaxChunkLine = 1024;
+// What a client may still send after its reply before it is cut off.
+const size_t kMaxLinger = 1 << 20;
+
+std::string Trim(const std::string& text) {
+  size_t b = text.find_first_not_of(" \t\r");
+  size_t e = text.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+}
+
+const char* StatusText(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Error";
+  }
+}
+
+}  // namespace
+
+struct CScoreConnections::Conn {
+  enum State { READING, WORKING, WRITING, LINGERING };
+  uint64_t nId = 0;
+  int fd = -1;
+  std::string sAddress;
+  int nPort = 0;
+  State state = READING;
+  bool bWatched = false;
+  int64_t nStart = 0, nDeadline = 0;
+  std::string in, out;
+  size_t nOut = 0, nDiscarded = 0;
+  // The framing found so far.
+  size_t nHeaderEnd = 0;  // 0 until the blank line has come
+  bool bChunked = false, bTrailers = false;
+  int64_t nLength = 0;
+  size_t nChunkPos = 0, nDecoded = 0;
+  std::string sMethod, sTarget, sHost;
+};
+
+CScoreConnections::CScoreConnections() = default;
+
+CScoreConnections::~CScoreConnections() { Stop(); }
+
+bool CScoreConnections::Start(const Limits& limits, Handler handler, RefusalLog log) {
+  if (m_bStarted) return false;
+  m_limits = limits;
+  m_handler = std::move(handler);
+  m_log = std::move(log);
+  m_nEpoll = epoll_create1(EPOLL_CLOEXEC);
+  m_nWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (m_nEpoll < 0 || m_nWake < 0) {
+    if (m_nEpoll >= 0) close(m_nEpoll);
+    if (m_nWake >= 0) close(m_nWake);
+    m_nEpoll = m_nWake = -1;
+    return false;
+  }
+  epoll_event ev = {};
+  ev.events = EPOLLIN;
+  ev.data.u64 = 0;  // connections count from 1
+  epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nWake, &ev);
+  m_bStop = false;
+  m_bStarted = true;
+  m_loop = std::thread(&CScoreConnections::Loop, this);
+  for (int i = 0; i < m_limits.nWorkers; i++) m_workers.emplace_back(&CScoreConnections::Work, this);
+  return true;
+}
+
+void CScoreConnections::Stop() {
+  if (!m_bStarted) return;
+  m_bStop = true;
+  Wake();
+  m_workReady.notify_all();
+  if (m_loop.joinable()) m_loop.join();
+  for (std::thread& worker : m_workers) worker.join();
+  m_workers.clear();
+  {
+    std::lock_guard<std::mutex> guard(m_inLock);
+    for (int fd : m_newFds) close(fd);
+    m_newFds.clear();
+    m_replies.clear();
+  }
+  m_work.clear();
+  close(m_nEpoll);
+  close(m_nWake);
+  m_nEpoll = m_nWake = -1;
+  m_bStarted = false;
+}
+
+void CScoreConnections::Add(int fd) {
+  if (fd < 0) return;
+  {
+    std::lock_guard<std::mutex> guard(m_inLock);
+    if (m_bStop || !m_bStarted) {
+      close(fd);
+      return;
+    }
+    m_newFds.push_back(fd);
+  }
+  Wake();
+}
+
+void CScoreConnections::Wake() {
+  if (m_nWake < 0) return;
+  uint64_t one = 1;
+  ssize_t n = write(m_nWake, &one, sizeof(one));
+  (void)n;
+}
+
+void CScoreConnections::Watch(Conn& c, uint32_t events) {
+  if (!events) {
+    if (c.bWatched) epoll_ctl(m_nEpoll, EPOLL_CTL_DEL, c.fd, nullptr);
+    c.bWatched = false;
+    return;
+  }
+  epoll_event ev = {};
+  ev.events = events;
+  ev.data.u64 = c.nId;
+  epoll_ctl(m_nEpoll, c.bWatched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, c.fd, &ev);
+  c.bWatched = true;
+}
+
+void CScoreConnections::Close(uint64_t id) {
+  auto it = m_conns.find(id);
+  if (it == m_conns.end()) return;
+  Conn& c = *it->second;
+  Watch(c, 0);
+  close(c.fd);
+  m_conns.erase(it);
+}
+
+void CScoreConnections::DropOldestIfFull() {
+  if (m_conns.size() < m_limits.nMaxOpen) return;
+  uint64_t oldest = 0;
+  int64_t since = 0;
+  for (const auto& kv : m_conns) {
+    const Conn& c = *kv.second;
+    if (c.state != Conn::READING && c.state != Conn::LINGERING) continue;
+    if (!oldest || c.nStart < since) {
+      oldest = kv.first;
+      since = c.nStart;
+    }
+  }
+  if (oldest) Close(oldest);
+}
+
+void CScoreConnections::TakeNew() {
+  std::vector<int> fds;
+  {
+    std::lock_guard<std::mutex> guard(m_inLock);
+    fds.swap(m_newFds);
+  }
+  for (int fd : fds) {
+    DropOldestIfFull();
+    if (m_conns.size() >= m_limits.nMaxOpen) {
+      close(fd);
+      continue;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::unique_ptr<Conn> c(new Conn);
+    c->nId = m_nNextId++;
+    c->fd = fd;
+    sockaddr_storage peer = {};
+    socklen_t len = sizeof(peer);
+    if (getpeername(fd, (sockaddr*)&peer, &len) == 0) {
+      char text[INET6_ADDRSTRLEN] = "";
+      if (peer.ss_family == AF_INET) {
+        const sockaddr_in* in4 = (const sockaddr_in*)&peer;
+        inet_ntop(AF_INET, &in4->sin_addr, text, sizeof(text));
+        c->nPort = ntohs(in4->sin_port);
+      } else if (peer.ss_family == AF_INET6) {
+        const sockaddr_in6* in6 = (const sockaddr_in6*)&peer;
+        inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof(text));
+        c->nPort = ntohs(in6->sin6_port);
+      }
+      c->sAddress = text;
+    }
+    c->nStart = NowMs();
+    c->nDeadline = c->nStart + m_limits.nRequestMs;
+    Conn& ref = *c;
+    m_conns[ref.nId] = std::move(c);
+    Watch(ref, EPOLLIN | EPOLLRDHUP);
+    ReadFrom(ref);
+  }
+}
+
+void CScoreConnections::TakeReplies() {
+  std::vector<std::pair<uint64_t, std::string>> replies;
+  {
+    std::lock_guard<std::mutex> guard(m_inLock);
+    replies.swap(m_replies);
+  }
+  for (auto& reply : replies) {
+    auto it = m_conns.find(reply.first);
+    if (it != m_conns.end() && it->second->state == Conn::WORKING) StartWriting(*it->second, std::move(reply.second));
+  }
+}
+
+CScoreConnections::Verdict CScoreConnections::Scan(Conn& c) {
+  if (!c.nHeaderEnd) {
+    size_t crlf = c.in.find("\r\n\r\n"), lf = c.in.find("\n\n");
+    size_t end = std::string::npos;
+    if (crlf != std::string::npos) end = crlf + 4;
+    if (lf != std::string::npos && (end == std::string::npos || lf + 2 < end)) end = lf + 2;
+    if (end == std::string::npos) return c.in.size() > m_limits.nMaxHeader ? HEADER_TOO_LARGE : INCOMPLETE;
+    if (end > m_limits.nMaxHeader) return HEADER_TOO_LARGE;
+    c.nHeaderEnd = end;
+    bool bLength = false, bOtherCoding = false;
+    size_t pos = 0;
+    for (int line = 0; pos < end; line++) {
+      size_t eol = c.in.find('\n', pos);
+      std::string text = Trim(c.in.substr(pos, eol - pos));
+      pos = eol + 1;
+      if (text.empty()) continue;
+      if (line == 0) {
+        size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
+        c.sMethod = text.substr(0, a);
+        if (a != std::string::npos) c.sTarget = text.substr(a + 1, b == std::string::npos ? b : b - a - 1);
+        continue;
+      }
+      size_t colon = text.find(':');
+      if (colon == std::string::npos) return BAD;
+      std::string name = Trim(text.substr(0, colon)), value = Trim(text.substr(colon + 1));
+      if (strcasecmp(name.c_str(), "Host") == 0) {
+        c.sHost = value;
+      } else if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+        if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
+          return BAD;
+        int64_t length = std::stoll(value);
+        if (bLength && length != c.nLength) return BAD;
+        bLength = true;
+        c.nLength = length;
+      } else if (strcasecmp(name.c_str(), "Transfer-Encoding") == 0) {
+        if (strcasecmp(value.c_str(), "chunked") == 0)
+          c.bChunked = true;
+        else
+          bOtherCoding = true;
+      }
+    }
+    if (bOtherCoding) return BAD;
+    if (c.bChunked) {
+      c.nLength = 0;
+      c.nChunkPos = end;
+    } else if ((uint64_t)c.nLength > m_limits.nMaxBody) {
+      return TOO_LARGE;
+    }
+  }
+  if (!c.bChunked) return c.in.size() >= c.nHeaderEnd + (size_t)c.nLength ? COMPLETE : INCOMPLETE;
+
+  // Chunks: a size line, the data and CRLF; a size of 0, then the trailers
+  // up to a blank line. What comes undone counts against the body limit as
+  // it arrives, and the framing itself may not run far beyond it.
+  if (c.in.size() - c.nHeaderEnd > 2 * m_limits.nMaxBody + m_limits.nMaxHeader) return TOO_LARGE;
+  for (;;) {
+    size_t eol = c.in.find("\r\n", c.nChunkPos);
+    if (eol == std::string::npos) return c.in.size() - c.nChunkPos > kMaxChunkLine ? BAD : INCOMPLETE;
+    if (eol - c.nChunkPos > kMaxChunkLine) return BAD;
+    std::string line = c.in.substr(c.nChunkPos, eol - c.nChunkPos);
+    if (c.bTrailers) {
+      c.nChunkPos = eol + 2;
+      if (line.empty()) return COMPLETE;
+      continue;
+    }
+    std::string digits = Trim(line.substr(0, line.find(';')));
+    if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return BAD;
+    size_t size = (size_t)std::stoul(digits, nullptr, 16);
+    if (size == 0) {
+      c.bTrailers = true;
+      c.nChunkPos = eol + 2;
+      continue;
+    }
+    if (c.nDecoded + size > m_limits.nMaxBody) return TOO_LARGE;
+    size_t next = eol + 2 + size + 2;
+    if (c.in.size() < next) return INCOMPLETE;
+    if (c.in.compare(next - 2, 2, "\r\n") != 0) return BAD;
+    c.nDecoded += size;
+    c.nChunkPos = next;
+  }
+}
+
+void CScoreConnections::ReadFrom(Conn& c) {
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = recv(c.fd, buffer, sizeof(buffer), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      // The client is gone, or has stopped sending before its request was
+      // whole: there is nothing to answer.
+      Close(c.nId);
+      return;
+    }
+    if (c.state == Conn::LINGERING) {
+      c.nDiscarded += (size_t)n;
+      if (c.nDiscarded > kMaxLinger) {
+        Close(c.nId);
+        return;
+      }
+      continue;
+    }
+    c.in.append(buffer, (size_t)n);
+    switch (Scan(c)) {
+      case INCOMPLETE:
+        continue;
+      case COMPLETE: {
+        c.state = Conn::WORKING;
+        Watch(c, 0);
+        {
+          std::lock_guard<std::mutex> guard(m_workLock);
+          m_work.push_back(Job{c.nId, std::move(c.in), c.sAddress, c.nPort});
+        }
+        c.in.clear();
+        m_workReady.notify_one();
+        return;
+      }
+      case BAD:
+        Refuse(c, 400);
+        return;
+      case TOO_LARGE:
+        Refuse(c, 413);
+        return;
+      case HEADER_TOO_LARGE:
+        Refuse(c, 431);
+        return;
+    }
+  }
+}
+
+void CScoreConnections::Refuse(Conn& c, int status) {
+  if (m_log) {
+    Refusal r;
+    r.sMethod = c.sMethod;
+    r.sTarget = c.sTarget;
+    r.sHost = c.sHost;
+    r.nStatus = status;
+    m_log(r);
+  }
+  const std::string body = status == 413 ? "retval=error&reason=size" : "retval=error&reason=request";
+  std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + StatusText(status) +
+                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body;
+  c.in.clear();
+  c.in.shrink_to_fit();
+  StartWriting(c, std::move(reply));
+}
+
+void CScoreConnections::StartWriting(Conn& c, std::string reply) {
+  c.out = std::move(reply);
+  c.nOut = 0;
+  c.state = Conn::WRITING;
+  c.nDeadline = NowMs() + m_limits.nWriteMs;
+  Watch(c, EPOLLOUT);
+  WriteTo(c);
+}
+
+void CScoreConnections::WriteTo(Conn& c) {
+  while (c.nOut < c.out.size()) {
+    ssize_t n = send(c.fd, c.out.data() + c.nOut, c.out.size() - c.nOut, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      Close(c.nId);
+      return;
+    }
+    c.nOut += (size_t)n;
+  }
+  // The reply is out. What the client still sends is read and dropped for a
+  // while, so that closing does not reset the connection under the reply.
+  shutdown(c.fd, SHUT_WR);
+  c.out.clear();
+  c.out.shrink_to_fit();
+  c.state = Conn::LINGERING;
+  c.nDeadline = NowMs() + m_limits.nLingerMs;
+  Watch(c, EPOLLIN | EPOLLRDHUP);
+  ReadFrom(c);
+}
+
+void CScoreConnections::Loop() {
+  epoll_event events[64];
+  while (!m_bStop) {
+    int n = epoll_wait(m_nEpoll, events, 64, 100);
+    for (int i = 0; i < n && !m_bStop; i++) {
+      const uint64_t id = events[i].data.u64;
+      if (id == 0) {
+        uint64_t count;
+        while (read(m_nWake, &count, sizeof(count)) > 0) {
+        }
+        TakeNew();
+        TakeReplies();
+        continue;
+      }
+      auto it = m_conns.find(id);
+      if (it == m_conns.end()) continue;
+      Conn& c = *it->second;
+      if (c.state == Conn::WRITING)
+        WriteTo(c);
+      else if (c.state == Conn::READING || c.state == Conn::LINGERING)
+        ReadFrom(c);
+    }
+    const int64_t now = NowMs();
+    std::vector<uint64_t> late;
+    for (const auto& kv : m_conns)
+      if (kv.second->state != Conn::WORKING && now > kv.second->nDeadline) late.push_back(kv.first);
+    for (uint64_t id : late) Close(id);
+  }
+  while (!m_conns.empty()) Close(m_conns.begin()->first);
+}
+
+void CScoreConnections::Work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> guard(m_workLock);
+      m_workReady.wait(guard, [&] { return m_bStop || !m_work.empty(); });
+      if (m_bStop) return;
+      job = std::move(m_work.front());
+      m_work.pop_front();
+    }
+    std::string reply = m_handler(job.sRequest, job.sAddress, job.nPort);
+    {
+      std::lock_guard<std::mutex> guard(m_inLock);
+      m_replies.emplace_back(job.nId, std::move(reply));
+    }
+    Wake();
+  }
+}
