@@ -70,7 +70,7 @@ inline std::string Exchange(int port, const std::string& request, int limitMs = 
 }
 
 // The status of a reply (0 when there is none) and its body.
-inline int Status(const std::string& reply) {
+inline int StatusOf(const std::string& reply) {
   return reply.compare(0, 9, "HTTP/1.1 ") == 0 ? atoi(reply.c_str() + 9) : 0;
 }
 inline std::string Body(const std::string& reply) {

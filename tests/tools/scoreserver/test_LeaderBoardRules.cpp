@@ -34,7 +34,7 @@ class LeaderBoardRulesTest : public ::testing::Test {
   // The reply's status and body, as "403 retval=error&reason=owner".
   std::string Post(const std::string& body, const char* path = LEADERBOARD_PATH) {
     const std::string reply = rawhttp::Exchange(m_server.Port(), rawhttp::PostText(path, body));
-    return std::to_string(rawhttp::Status(reply)) + " " + rawhttp::Body(reply);
+    return std::to_string(rawhttp::StatusOf(reply)) + " " + rawhttp::Body(reply);
   }
   std::string Put(const std::string& board, const std::string& entries) {
     return Post(entries + "action=addscores&board=" + board + kHead);
@@ -161,7 +161,7 @@ TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
   shutdown(fd, SHUT_WR);
   const std::string reply = rawhttp::ReadAll(fd);
   close(fd);
-  EXPECT_EQ(200, rawhttp::Status(reply)) << reply;
+  EXPECT_EQ(200, rawhttp::StatusOf(reply)) << reply;
   EXPECT_EQ("retval=ok&rank[1]=1", rawhttp::Body(reply));
   EXPECT_EQ(0u, Get("casual_5_daily").find("200 retval=ok&name[1]=Half&"));
 }

@@ -131,7 +131,7 @@ TEST_F(ScoreServerLoadTest, BodiesPastTheLimitAreRefusedThereWithoutGrowingTheSe
   const auto start = Clock::now();
   const std::string big = rawhttp::Exchange(
       m_server.Port(), "POST " LEADERBOARD_PATH " HTTP/1.1\r\nHost: a\r\nContent-Length: 268435456\r\n\r\nname=", 5000);
-  EXPECT_EQ(413, rawhttp::Status(big)) << big;
+  EXPECT_EQ(413, rawhttp::StatusOf(big)) << big;
   EXPECT_LT(Seconds(start), 2.0);
 
   // Four chunked bodies of up to 256 MB each, sent at once: each refused
@@ -154,7 +154,7 @@ TEST_F(ScoreServerLoadTest, BodiesPastTheLimitAreRefusedThereWithoutGrowingTheSe
     EXPECT_LT(sent[i], 64u << 20) << "the server read on past the limit";
     // The reply came before the connection was cut (when the sender saw it).
     if (!replies[i].empty()) {
-      EXPECT_EQ(413, rawhttp::Status(replies[i])) << replies[i];
+      EXPECT_EQ(413, rawhttp::StatusOf(replies[i])) << replies[i];
     }
   }
   // The server says so for each of them.

@@ -1,5 +1,7 @@
 // A casual game played to its end in the real game on its window, wired as
-// the program is, with the score server running: casual map 1 starts as the
+// the program is, with the score server the run command serves (on the
+// loopback address, its database in the player's data folder): casual map 1
+// starts as the
 // casual select starts it, the player wins it (plots selected with clicks on
 // the window, the bar's moves, the goals met by the town itself), the pass
 // sign's Continue is clicked, the name is typed into the score-name box, and
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -59,7 +62,7 @@
 #include "platform/WinMessages.h"
 #include "tests/support/CasualPlan.h"
 #include "tests/support/GameWindow.h"
-#include "tests/support/ScoreServerProcess.h"
+#include "tests/support/RunCommandServer.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
@@ -87,8 +90,7 @@ class CasualWinWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(m_Server.Start(GW_SCORESERVER_BINARY, m_Dir.File("scores.db"))) << m_Server.Output();
-    setenv("GABLEWOOD2_SERVER_ADDRESS", m_Server.Address().c_str(), 1);
+    ASSERT_TRUE(m_Server.Start(GW_SCORE_SERVER_SCRIPT, GW_SCORESERVER_BINARY)) << "scripts/score-server start";
     gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     // What the program's entry does before the game starts.
     Game_RegisterParts();
@@ -99,7 +101,7 @@ class CasualWinWindowTest : public ::testing::Test {
     g_GameApp.Term();
     ZepNet_ServerPostTerm();
     gwtest::IgnoreRealPointerAndFocus(false);
-    unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+    m_Server.Stop();
   }
   // One frame of nStep ms of game time (the game takes at most 100).
   void Frame(DWORD nStep = 25) {
@@ -128,9 +130,8 @@ class CasualWinWindowTest : public ::testing::Test {
   }
   CScoresState* Scores() { return dynamic_cast<CScoresState*>(g_StateMgr.GetCurState()); }
 
-  gwtest::TempDir m_Dir;
-  CScoreServerProcess m_Server;
   gwtest::ScopedGameFolders m_Folders;
+  gwtest::RunCommandServer m_Server;
   gwtest::FakeClock m_Clock{5000};
 };
 
@@ -250,6 +251,7 @@ TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards)
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == GAMESTATE_SCORES; }, 40));
   EXPECT_EQ(1, g_nLastGameDailyRank);
   EXPECT_TRUE(BoardHas(g_aryHighScoresDaily[0], "Wren Z\xC3\xA9")) << "fetched back from the server";
+  EXPECT_EQ(0, access((m_Folders.DataHome() + "/GABLEWOOD2/scores.db").c_str(), R_OK)) << "the player's boards";
   // The game's time is the one on the boards.
   ASSERT_NE(nullptr, g_pLastGameEntry);
   EXPECT_EQ(dwWon, (DWORD)g_pLastGameEntry->GetCompletionTime());
