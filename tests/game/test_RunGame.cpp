@@ -155,8 +155,8 @@ TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
   XEvents x;
   ASSERT_TRUE(Until([&] { return GamePid() > 0 && (m_Window = x.FindOfProcess(GamePid())) != 0; }, 30000));
   x.Focus(m_Window);
-  ASSERT_TRUE(Until([&] { return Text(Folder() + "/GABLEWOOD2.log").find("The title town is up") != std::string::npos; },
-                    40000));
+  const std::string log = Folder() + "/GABLEWOOD2.log";
+  ASSERT_TRUE(Until([&] { return Text(log).find("The title town is up") != std::string::npos; }, 40000));
   XPlayer::Pause(1500);
 
   // Casual: its mode box, then the high scores. The exchange runs under the

@@ -345,8 +345,8 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
 std::string MaskSecret(sqlite3* db) {
   std::string secret;
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT value FROM secrets WHERE name = 'install-mask'", -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW)
+  const char* sql = "SELECT value FROM secrets WHERE name = 'install-mask'";
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
     secret = ColumnBytes(stmt, 0);
   sqlite3_finalize(stmt);
   return secret;

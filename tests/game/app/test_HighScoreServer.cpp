@@ -20,14 +20,17 @@
 
 namespace {
 
-int Finish(CHighScoreMgr& board) {
-  int state = board.CommUpdate();
-  for (int i = 0; i < 1500 && state == HIGHSCORE_COMM_WORKING; i++) {
+// Polls (every 10 ms, 15 s at most) while the answer is working.
+template <class Poll>
+int Finish(Poll poll, int working) {
+  int state = poll();
+  for (int i = 0; i < 1500 && state == working; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    state = board.CommUpdate();
+    state = poll();
   }
   return state;
 }
+int Finish(CHighScoreMgr& board) { return Finish([&] { return board.CommUpdate(); }, HIGHSCORE_COMM_WORKING); }
 
 class BoardServerTest : public ::testing::Test {
  protected:
@@ -91,7 +94,7 @@ TEST_F(BoardServerTest, FinishedGamesReachTheDailyAndAllTimeBoardsAndComeBack) {
 // The board's entries say what kind of game they come from: a full game's,
 // on the server and in the stored copy (without the item a reader takes an
 // entry for a demo's).
-TEST_F(BoardServerTest, PostedAndStoredEntriesAreAFullGames) {
+TEST_F(BoardServerTest, PostedAndStoredEntriesAreOfAFullGame) {
   CHighScoreMgr& local = g_aryHighScoresLocal[3];
   ASSERT_TRUE(local.Init("casual_4", false, 25));
   FinishGame(local, "Eve", 80000, "{game-4}");
@@ -104,12 +107,7 @@ TEST_F(BoardServerTest, PostedAndStoredEntriesAreAFullGames) {
   for (const char* board : {"casual_4_daily", "casual_4_alltime"}) {
     ASSERT_EQ(ZEPNETSCORES_STARTED,
               fetch.BeginGetFromServer(board, 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-    int code = fetch.UpdateServerComm();
-    for (int i = 0; i < 1500 && code == ZEPNETSCORES_STARTED; i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      code = fetch.UpdateServerComm();
-    }
-    ASSERT_EQ(ZEPNETSCORES_DONE, code) << board;
+    ASSERT_EQ(ZEPNETSCORES_DONE, Finish([&] { return fetch.UpdateServerComm(); }, ZEPNETSCORES_STARTED)) << board;
     EXPECT_EQ(80000, fetch.GetEntryItemInt(1, "completiontime", 0)) << board;
     EXPECT_FALSE(fetch.GetEntryItemBool(1, "demo", true)) << board;
   }

@@ -4,7 +4,6 @@
 // refusals (a server outside our suffix, a bad form reply) and Cancel; the
 // net-check box before a link opens and the no-net box after a failed
 // check; the e-mail capture, off as the game ships and posted when on.
-#include <sqlite3.h>
 
 #include <chrono>
 #include <mutex>
@@ -26,6 +25,7 @@
 #include "platform/WinMisc.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "tests/lib/net/NetTestServers.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/ScoreServerProcess.h"
 
 namespace {
@@ -132,21 +132,7 @@ class NetBoxesTest : public screenstest::ScreensTest {
                             Exchange::m_sToEMail4};
     for (int i = 0; i < 4; i++) snprintf(aryTo[i], 256, "%s", i < (int)to.size() ? to[i] : "");
   }
-  std::vector<std::string> Rows(const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_dir.File("scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-          const unsigned char* text = sqlite3_column_text(stmt, 0);
-          rows.push_back(text ? (const char*)text : "");
-        }
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-  }
+  std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
   Exchange* Working() { return dynamic_cast<Exchange*>(g_StateMgr.GetCurState()); }
 
   HWND m_hOldWnd = nullptr;

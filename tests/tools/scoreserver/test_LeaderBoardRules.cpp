@@ -4,13 +4,13 @@
 // address and per install, nothing refused is kept and the logs stay
 // bounded, and a client that half closes its socket still gets its answer.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/ScoreServerProcess.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/TestEnv.h"
 #include "tests/tools/scoreserver/RawHttp.h"
 #include "tools/scoreserver/LeaderBoard.h"
@@ -42,21 +42,7 @@ class LeaderBoardRulesTest : public ::testing::Test {
   std::string Get(const std::string& board) {
     return Post("action=getscores&board=" + board + kHead + "&start=1&end=20");
   }
-  std::vector<std::string> Rows(const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_dir.File("scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-          const unsigned char* text = sqlite3_column_text(stmt, 0);
-          rows.push_back(text ? (const char*)text : "");
-        }
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-  }
+  std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
 
   gwtest::TempDir m_dir;
   CScoreServerProcess m_server;

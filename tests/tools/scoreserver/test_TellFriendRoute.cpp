@@ -3,12 +3,12 @@
 // form's recipients and the captured addresses are stored, and whatever the
 // game never sends is refused and stores nothing.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "lib/net/ZepHTTPPost.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/TestEnv.h"
 #include "tools/scoreserver/TellFriendRoute.h"
@@ -33,27 +33,7 @@ class TellFriendRouteTest : public ::testing::Test {
     EXPECT_EQ(post.Post(body.data(), body.size(), reply.data(), reply.size()), ZEPHTTPPOST_COMPLETED) << body;
     return std::string(reply.data(), post.GetNumBytesRead());
   }
-  // The rows of a query, columns joined by "|"; none when the table is absent.
-  std::vector<std::string> Rows(const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_dir.File("scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-          std::string row;
-          for (int c = 0; c < sqlite3_column_count(stmt); c++) {
-            const unsigned char* text = sqlite3_column_text(stmt, c);
-            row += (c ? "|" : "") + std::string(text ? (const char*)text : "");
-          }
-          rows.push_back(row);
-        }
-      }
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-  }
+  std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
 
   gwtest::TempDir m_dir;
   CScoreServerProcess m_server;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
@@ -33,6 +32,7 @@
 #include "tests/support/FrameLinksStub.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/ScoreServerProcess.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
@@ -139,20 +139,7 @@ class NetBoxesWindowTest : public ::testing::Test {
   }
   CTellFriendState* Form() { return dynamic_cast<CTellFriendState*>(g_StateMgr.GetCurState()); }
   std::vector<std::string> Rows(const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((m_Dir.Path() + "/scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-          const unsigned char* text = sqlite3_column_text(stmt, 0);
-          rows.push_back(text ? (const char*)text : "");
-        }
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
+    return gwtest::DatabaseRows(m_Dir.Path() + "/scores.db", sql);
   }
 
   gwtest::ScopedGameFolders m_Folders;
