@@ -75,6 +75,46 @@ TEST(Template, ReportsErrorsInsteadOfGuessing) {
   EXPECT_FALSE(CTemplate::ParseVars("bad-name=1", parsed, sError));
 }
 
+// A section keeps its text only when its test holds, so a drawing that is
+// not wanted never reaches the renderer; a nested template brings its own
+// defaults and its ids renamed apart from the page's.
+TEST(Template, SectionsChooseTheirTextAndNestedTemplatesKeepTheirIdsApart) {
+  CTemplate::Vars vars = {{"KIND", "shop"}, {"N", "2"}};
+  const struct {
+    const char* sIn;
+    const char* sOut;
+  } cases[] = {
+      {"a{{?KIND=='shop'}}<awning/>{{/?}}b", "a<awning/>b"},
+      {"a{{?KIND=='house'}}<gable/>{{/?}}b", "ab"},
+      {"{{?N>2}}many{{:}}few {{N}}{{/?}}", "few 2"},
+      {"{{?N>1}}[{{?KIND=='house'}}h{{:}}{{?N==2}}two{{/?}}{{/?}}]{{:}}none{{/?}}", "[two]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.sOut, Fill(c.sIn, vars)) << c.sIn;
+
+  CTemplate::Includer includer = [](const std::string& sName, std::string& sText, CTemplate::Vars& defaults) {
+    if (sName != "dot") return false;
+    sText = "<?xml version=\"1.0\"?><svg width=\"{{W}}\"><defs><g id=\"d\"/></defs>"
+            "<use href=\"#d\" fill=\"url(#d)\" stroke=\"{{C}}\"/></svg>";
+    defaults = {{"C", "#000000"}, {"W", "10"}};
+    return true;
+  };
+  std::string sOut, sError;
+  ASSERT_TRUE(CTemplate::Fill("<g id=\"d\"/>{{>dot W=N*20}}|{{>dot C='#FF0000'}}", vars, sOut, sError, includer))
+      << sError;
+  EXPECT_EQ("<g id=\"d\"/><svg width=\"40\"><defs><g id=\"e1-d\"/></defs>"
+            "<use href=\"#e1-d\" fill=\"url(#e1-d)\" stroke=\"#000000\"/></svg>|"
+            "<svg width=\"10\"><defs><g id=\"e2-d\"/></defs>"
+            "<use href=\"#e2-d\" fill=\"url(#e2-d)\" stroke=\"#FF0000\"/></svg>",
+            sOut);
+  const char* const bad[] = {"{{?N>1}}open", "x{{/?}}", "{{:}}", "{{?N>}}a{{/?}}", "{{>nosuch}}",
+                             "{{>dot C}}"};
+  for (const char* s : bad) {
+    EXPECT_FALSE(CTemplate::Fill(s, vars, sOut, sError, includer)) << s;
+    EXPECT_FALSE(sError.empty()) << s;
+  }
+  EXPECT_FALSE(CTemplate::Fill("{{>dot}}", vars, sOut, sError)) << "an include needs an includer";
+}
+
 TEST(Synth, EffectsAreWavAndLoopsJoin) {
   CTemplate::Vars recipe;
   std::string sError;
