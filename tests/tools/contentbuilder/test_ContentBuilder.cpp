@@ -308,6 +308,37 @@ TEST_F(ContentBuilderTest, BuildsTheTreeAndPacksItAgainOnlyWhatChanged) {
   EXPECT_EQ(2, nMade);
 }
 
+// A picture that nests another family or a finished picture is made again
+// when what it nests changes, and a nested name that does not exist fails
+// the build.
+TEST_F(ContentBuilderTest, NestedTemplatesAreRemadeWhenWhatTheyNestChanges) {
+  Write(m_sContent + "/art/families/frame.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{W}}\" height=\"{{H}}\">"
+        "{{>tile W=W/2; H=H/2}}<g transform=\"translate(4 4)\">{{>@MAPS/IMAGES/BKGNDS/LEVEL01}}</g></svg>");
+  Write(m_sContent + "/art/override/MAPS/IMAGES/BKGNDS/LEVEL01.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect id=\"a\" width=\"8\" height=\"8\" fill=\"#4E9A5B\"/></svg>");
+  Write(m_sContent + "/art/recipes/b.tsv", "GAME/IMAGES/FRAMES\tframe\t1,2\t24x16\n");
+  int nMade = 0;
+  ASSERT_TRUE(Build(nMade));
+  std::string sFrame = Read(m_opt.sWorkDir + "/tree/GAME/IMAGES/FRAMES/1.PNG");
+  ASSERT_FALSE(sFrame.empty());
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(0, nMade);
+  // The nested family changes: its own four pictures, the two frames that
+  // nest it and the three sheets.
+  Write(m_sContent + "/art/families/tile.tsv", "*\tFACE=#4C74B9\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(9, nMade);
+  EXPECT_NE(sFrame, Read(m_opt.sWorkDir + "/tree/GAME/IMAGES/FRAMES/1.PNG"));
+  // The nested picture changes: the frames and their sheet.
+  Write(m_sContent + "/art/override/MAPS/IMAGES/BKGNDS/LEVEL01.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"#D9534F\"/></svg>");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(3, nMade);
+  Write(m_sContent + "/art/families/frame.svg", "<svg>{{>nosuch W=1}}</svg>");
+  EXPECT_FALSE(Build(nMade));
+}
+
 TEST_F(ContentBuilderTest, HandMadePictureReplacesTheGeneratedOneAndStaleFilesGo) {
   int nMade = 0;
   ASSERT_TRUE(Build(nMade));
