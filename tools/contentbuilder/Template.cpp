@@ -444,6 +444,12 @@ bool Include(const std::string& sInner, const CTemplate::Vars& vars, int nDepth,
     sError = "no template '" + sName + "' to include";
     return false;
   }
+  // What the picture being made is (its frame, its place in the list, its
+  // set and seed) holds for what it nests too.
+  for (const char* sBuiltIn : {"N", "I", "COUNT", "T", "SET", "SEED"}) {
+    auto it = vars.find(sBuiltIn);
+    if (it != vars.end()) inner[sBuiltIn] = it->second;
+  }
   size_t b = 0;
   while (b < sArgs.size()) {
     size_t e = sArgs.find(';', b);

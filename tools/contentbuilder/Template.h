@@ -14,9 +14,10 @@
 //                that is not wanted is left out of the SVG altogether, so
 //                it costs nothing to render.
 //   {{>NAME K=EXPR; K2=EXPR}}  another template (an art family) filled with
-//                its own defaults and the given values (expressions over
-//                this template's variables), inserted as a nested <svg>
-//                whose ids are renamed so that they cannot clash.
+//                its own defaults, this picture's N I COUNT T SET SEED and
+//                the given values (expressions over this template's
+//                variables), inserted as a nested <svg> whose ids are
+//                renamed so that they cannot clash.
 //
 // Variables whose names start with SVG are inserted unescaped (they hold
 // markup). Values are filled in recursively up to a fixed depth.

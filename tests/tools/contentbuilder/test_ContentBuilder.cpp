@@ -92,6 +92,10 @@ TEST(Template, SectionsChooseTheirTextAndNestedTemplatesKeepTheirIdsApart) {
   for (const auto& c : cases) EXPECT_EQ(c.sOut, Fill(c.sIn, vars)) << c.sIn;
 
   CTemplate::Includer includer = [](const std::string& sName, std::string& sText, CTemplate::Vars& defaults) {
+    if (sName == "frame") {
+      sText = "{{N}}/{{SEED}}";
+      return true;
+    }
     if (sName != "dot") return false;
     sText = "<?xml version=\"1.0\"?><svg width=\"{{W}}\"><defs><g id=\"d\"/></defs>"
             "<use href=\"#d\" fill=\"url(#d)\" stroke=\"{{C}}\"/></svg>";
@@ -106,6 +110,10 @@ TEST(Template, SectionsChooseTheirTextAndNestedTemplatesKeepTheirIdsApart) {
             "<svg width=\"10\"><defs><g id=\"e2-d\"/></defs>"
             "<use href=\"#e2-d\" fill=\"url(#e2-d)\" stroke=\"#FF0000\"/></svg>",
             sOut);
+  // What picture is being made holds for what it nests.
+  CTemplate::Vars frame = {{"N", "3"}, {"SEED", "GAME/IMAGES/X/3"}};
+  ASSERT_TRUE(CTemplate::Fill("{{>frame}}", frame, sOut, sError, includer)) << sError;
+  EXPECT_EQ("3/GAME/IMAGES/X/3", sOut);
   const char* const bad[] = {"{{?N>1}}open", "x{{/?}}", "{{:}}", "{{?N>}}a{{/?}}", "{{>nosuch}}",
                              "{{>dot C}}"};
   for (const char* s : bad) {
