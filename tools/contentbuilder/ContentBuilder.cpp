@@ -348,7 +348,7 @@ bool CContentBuilder::AddSoundJobs() {
     }
     if (!vars.count("seed")) vars["seed"] = sPath;
     int nSerial = int(strtoul(Hash(sPath).substr(0, 7).c_str(), nullptr, 16));
-    AddJob("tree/" + sPath, "sound 3\n" + sLine, [=](std::string& sBytes, std::string& sError) {
+    AddJob("tree/" + sPath, "sound 4\n" + sLine, [=](std::string& sBytes, std::string& sError) {
       std::vector<float> samples;
       if (!CSynth::Render(vars, samples, sError)) return false;
       if (bWav) {

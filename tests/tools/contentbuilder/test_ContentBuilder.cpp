@@ -156,6 +156,48 @@ TEST(Synth, EffectsAreWavAndLoopsJoin) {
 
 // The ambiences loop without a seam, carry no rumble under 80 Hz and no
 // offset, and are quick to make.
+// The building jobs' foley: each kind of work is its own sound, every one
+// fills its loop and joins it without a click; a foley that does not loop,
+// an unknown kind or an empty pattern is refused.
+TEST(Synth, JobFoleyLoopsJoinAndEachWorkSoundsItsOwn) {
+  std::vector<std::vector<float>> sounds;
+  for (const char* sKind : {"hammer", "sledge", "brush", "trowel"}) {
+    CTemplate::Vars recipe;
+    std::string sError;
+    ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=foley kind=") + sKind +
+                                         " pattern=\"x.o.\" step=0.2 loop=1 length=1.6 gain=0.6",
+                                     recipe, sError));
+    std::vector<float> samples;
+    ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sKind << ": " << sError;
+    ASSERT_EQ(size_t(1.6 * CSynth::kRate), samples.size()) << sKind;
+    float peak = 0, step = 0;
+    double energy = 0;
+    for (size_t i = 0; i < samples.size(); i++) {
+      peak = std::max(peak, std::fabs(samples[i]));
+      energy += double(samples[i]) * samples[i];
+      if (i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_NEAR(0.6, peak, 0.01) << sKind;
+    EXPECT_LE(std::fabs(samples.front() - samples.back()), step) << sKind;
+    // Work all through the loop, not one knock and silence: both halves sound.
+    double first = 0;
+    for (size_t i = 0; i < samples.size() / 2; i++) first += double(samples[i]) * samples[i];
+    EXPECT_GT(first, energy * 0.2) << sKind;
+    EXPECT_LT(first, energy * 0.8) << sKind;
+    sounds.push_back(samples);
+  }
+  for (size_t i = 0; i < sounds.size(); i++)
+    for (size_t j = i + 1; j < sounds.size(); j++) EXPECT_NE(sounds[i], sounds[j]);
+  for (const char* s : {"voice=foley kind=hammer pattern=x. step=0.2 length=1", "voice=foley kind=drill loop=1 length=1",
+                        "voice=foley kind=brush pattern=\"\" loop=1 length=1"}) {
+    CTemplate::Vars r;
+    std::string sError;
+    std::vector<float> samples;
+    ASSERT_TRUE(CTemplate::ParseVars(s, r, sError));
+    EXPECT_FALSE(CSynth::Render(r, samples, sError)) << s;
+  }
+}
+
 TEST(Synth, AmbiencesJoinWithoutRumbleOrOffset) {
   // The mean power of the DFT bins from lo to hi Hz, every 5 Hz.
   auto Power = [](const std::vector<float>& v, double lo, double hi) {
