@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -748,4 +750,396 @@ TEST(ContentPack, TheAddEmailFieldHoldsItsTextInsideItsBox) {
   EXPECT_LE(225 + w1 / 2, wBox);
   EXPECT_GE(183 - h1 / 2, 0);
   EXPECT_LE(183 + h1 / 2, hBox);
+}
+
+namespace {
+
+// A decoded picture: RGBA rows, top row first.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* At(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+};
+
+class CPictureSink : public IKitImageRowSink {
+ public:
+  explicit CPictureSink(Picture& pic) : m_Pic(pic) {}
+  bool Begin(DWORD nWidth, DWORD nHeight, bool) override {
+    m_Pic.w = int(nWidth);
+    m_Pic.h = int(nHeight);
+    m_Pic.px.assign(size_t(nWidth) * nHeight * 4, 0);
+    return true;
+  }
+  BYTE* Row(DWORD nRow) override { return &m_Pic.px[size_t(nRow) * size_t(m_Pic.w) * 4]; }
+
+ private:
+  Picture& m_Pic;
+};
+
+bool DecodePicture(const std::string& s, Picture& pic) {
+  CKitImage image;
+  CPictureSink sink(pic);
+  return !s.empty() && image.DecodeRgbaRows(reinterpret_cast<const BYTE*>(s.data()), DWORD(s.size()),
+                                            KITIMAGE_FORMAT_PNG, true, &sink);
+}
+
+// src laid over dst with its top left at (x, y), as the engine blends it.
+void Paste(Picture& dst, const Picture& src, int x, int y) {
+  for (int j = 0; j < src.h; j++)
+    for (int i = 0; i < src.w; i++) {
+      int dx = x + i, dy = y + j;
+      if (dx < 0 || dy < 0 || dx >= dst.w || dy >= dst.h) continue;
+      const uint8_t* s = src.At(i, j);
+      uint8_t* d = &dst.px[(size_t(dy) * size_t(dst.w) + size_t(dx)) * 4];
+      for (int c = 0; c < 3; c++) d[c] = uint8_t((s[c] * s[3] + d[c] * (255 - s[3]) + 127) / 255);
+      d[3] = 255;
+    }
+}
+
+// A picture's difference hash, 128 bits: its grey levels (over a mid grey
+// where it is transparent) averaged into 17 x 8 cells, one bit per cell
+// telling whether it is brighter than its right neighbour. Recolouring a
+// drawing or scaling it leaves the hash as it is; another drawing changes
+// many of its bits.
+struct Hash128 {
+  uint64_t a = 0, b = 0;
+};
+
+Hash128 DHash(const Picture& pic, int x0, int y0, int w, int h) {
+  double cell[8][17] = {};
+  double count[8][17] = {};
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint8_t* p = pic.At(x0 + x, y0 + y);
+      double grey = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * p[3] / 255.0 + 128.0 * (255 - p[3]) / 255.0;
+      int cy = y * 8 / h, cx = x * 17 / w;
+      cell[cy][cx] += grey;
+      count[cy][cx] += 1;
+    }
+  Hash128 hash;
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 16; c++) {
+      double left = cell[r][c] / std::max(1.0, count[r][c]), right = cell[r][c + 1] / std::max(1.0, count[r][c + 1]);
+      uint64_t& word = r < 4 ? hash.a : hash.b;
+      word = (word << 1) | (left > right ? 1 : 0);
+    }
+  return hash;
+}
+
+int Distance(const Hash128& x, const Hash128& y) {
+  return __builtin_popcountll(x.a ^ y.a) + __builtin_popcountll(x.b ^ y.b);
+}
+
+// Pairs of manifest rows whose item the manifest declares the same on
+// purpose ("same-as=OTHER" in the notes), either way round.
+std::set<std::pair<std::string, std::string>> SameOnPurpose(const std::vector<Row>& rows) {
+  static const std::regex same("same-as=([A-Za-z0-9_]+)");
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const Row& row : rows)
+    for (std::sregex_iterator it(row.sNotes.begin(), row.sNotes.end(), same), end; it != end; ++it) {
+      pairs.insert({row.sPath, (*it)[1].str()});
+      pairs.insert({(*it)[1].str(), row.sPath});
+    }
+  return pairs;
+}
+
+// The archive path of frame n of a manifest row (its "at=" with <n>).
+std::string ItemOf(const std::vector<Row>& rows, const std::string& sName, int n) {
+  static const std::regex at("at=([^;[:space:]]+)");
+  for (const Row& row : rows) {
+    if (row.sPath != sName) continue;
+    std::smatch m;
+    if (!std::regex_search(row.sNotes, m, at)) return std::string();
+    std::string s = m[1].str();
+    size_t p = s.find("<n>");
+    if (p != std::string::npos) s.replace(p, 3, std::to_string(n));
+    return Upper(s);
+  }
+  return std::string();
+}
+
+// Two hashes this close are one drawing (recoloured, relabelled, scaled).
+const int kNearIdentical = 10;
+
+}  // namespace
+
+// Different buildings, blueprints, upgrades, building buttons, icons, sign
+// footers and casual map cards are different drawings: no two of a family
+// hash within a few bits of each other unless the manifest says that they
+// are the same picture on purpose.
+TEST(ContentPack, PicturesOfDifferentThingsAreDifferentDrawings) {
+  std::vector<Row> rows = ReadManifest(GW_CONTENT_MANIFEST);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  auto same = SameOnPurpose(rows);
+  struct Item {
+    std::string sRow;    // the manifest row
+    std::string sLabel;  // what the message calls it
+    Hash128 hash;
+  };
+  auto Load = [&](const std::string& sName, int n, Picture& pic) {
+    std::string sPath = ItemOf(rows, sName, n);
+    EXPECT_FALSE(sPath.empty()) << sName << " is not in the manifest";
+    EXPECT_TRUE(DecodePicture(pack.items[sPath], pic)) << sName << " " << n << " (" << sPath << ")";
+    return pic.w > 0;
+  };
+  auto Check = [&](const char* sFamily, const std::vector<Item>& items) {
+    int nMin = 128;
+    for (size_t i = 0; i < items.size(); i++)
+      for (size_t j = i + 1; j < items.size(); j++) {
+        if (same.count({items[i].sRow, items[j].sRow})) continue;
+        int d = Distance(items[i].hash, items[j].hash);
+        nMin = std::min(nMin, d);
+        EXPECT_GT(d, kNearIdentical) << sFamily << ": " << items[i].sLabel << " and " << items[j].sLabel
+                                     << " are one drawing (" << d << " of 128 bits apart)";
+      }
+    printf("content: %-10s %2zu pictures, the closest two %d of 128 bits apart\n", sFamily, items.size(), nMin);
+  };
+  auto Family = [&](const char* sFamily, const std::vector<std::pair<std::string, int>>& names) {
+    std::vector<Item> items;
+    for (const auto& nm : names) {
+      Picture pic;
+      if (Load(nm.first, nm.second, pic))
+        items.push_back({nm.first, nm.first + " " + std::to_string(nm.second), DHash(pic, 0, 0, pic.w, pic.h)});
+    }
+    Check(sFamily, items);
+  };
+  const char* const aryModels[] = {"BUNGALOW", "FARMHOUSE", "TOWNHOME", "MODERN", "VILLA", "PALACE", "KIDPARK",
+                                   "PICNICPARK", "ZENPARK", "FORMALPARK", "COFFEE", "FLORIST", "BOOKSTORE", "CAFE",
+                                   "WORKSHOP", "RECYCLING", "GARDEN", "REFINERY", "BUSINESS"};
+  std::vector<std::pair<std::string, int>> buildings, blueprints, buttons, upgrades, footers;
+  for (int m = 0; m <= 30; m++) buildings.push_back({"GAME_HOUSES_MODELS_NORMAL_HOUSE" + std::to_string(m), 1});
+  for (const char* s : aryModels) {
+    blueprints.push_back({std::string("GAME_BAR_RES_BUTTONS_BLUEPRINTS_") + s, 1});
+    buttons.push_back({std::string("GAME_BAR_BUTTONS_") + s, 1});
+  }
+  for (int u = 1; u <= 24; u++) upgrades.push_back({"GAME_BAR_MENUS_PICTURES_UPGRADES", u});
+  // One level of each city, the Valley Pride level and a bonus level.
+  for (int n : {1, 4, 7, 11, 16, 21, 26, 31, 50, 51}) footers.push_back({"GAME_SIGNS_GOALS", n});
+  Family("buildings", buildings);
+  Family("blueprints", blueprints);
+  Family("buttons", buttons);
+  Family("upgrades", upgrades);
+  Family("footers", footers);
+  Family("icons", {{"GAME_BAR_ICONS_MATERIALS", 2}, {"GAME_BAR_ICONS_WORKSHOP", 2}, {"GAME_BAR_ICONS_GARDENCENTER", 2},
+                   {"GAME_BAR_ICONS_WORKERS", 2}, {"GAME_BAR_ICONS_MONEY", 2}, {"GAME_BAR_ICONS_BLUEPRINTS", 2}});
+  Family("icons", {{"GAME_HOUSES_ICONS_HELPWANTED", 12}, {"GAME_HOUSES_ICONS_WORKERS", 1},
+                   {"GAME_HOUSES_ICONS_PERMIT_BAR", 1}, {"GAME_HOUSES_ICONS_INSPECTED_BAR", 1},
+                   {"GAME_HOUSES_ICONS_DONATE_BAR", 1}, {"GAME_HOUSES_ICONS_PRIME_BAR", 1},
+                   {"GAME_BAR_BUTTONS_LANDSCAPE", 1}, {"GAME_BAR_BUTTONS_FLORIST", 1}, {"GAME_BAR_BUTTONS_GARDEN", 1}});
+
+  // The casual map cards as the player sees them: each map's card laid on
+  // the screen at its place (maps 1 and 2, 3 and 4, 5 and 6 share a card).
+  Picture screen;
+  ASSERT_TRUE(Load("ENDLESS_SCREENS", 1, screen));
+  const struct {
+    const char* sCard;
+    int x, y;
+  } aryCards[] = {{"ENDLESS_BUTTONS_PLAYGREEN", 384, 270}, {"ENDLESS_BUTTONS_PLAYGREEN", 900, 270},
+                  {"ENDLESS_BUTTONS_PLAYGOLD", 384, 442},  {"ENDLESS_BUTTONS_PLAYGOLD", 900, 442},
+                  {"ENDLESS_BUTTONS_PLAYRED", 384, 614},   {"ENDLESS_BUTTONS_PLAYRED", 900, 614}};
+  std::vector<Item> cards;
+  for (const auto& c : aryCards) {
+    Picture card, seen = screen;
+    ASSERT_TRUE(Load(c.sCard, 1, card));
+    int x0 = c.x - card.w / 2, y0 = c.y - card.h / 2;
+    Paste(seen, card, x0, y0);
+    cards.push_back({"", "casual map " + std::to_string(cards.size() + 1), DHash(seen, x0, y0, card.w, card.h)});
+  }
+  Check("cards", cards);
+}
+
+// The maps of one city are towns of their own, not one town with a few
+// lots more: any two differ in a fair share of their pixels.
+TEST(ContentPack, TheMapsOfACityAreNotOnePicture) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  const std::vector<std::vector<int>> cities = {{1, 2, 3},           {4, 5, 6},           {7, 8, 9, 10},
+                                                {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {21, 22, 23, 24, 25},
+                                                {26, 27, 28, 29, 30}, {31, 32, 33, 34, 35}};
+  double dMin = 1;
+  for (const auto& city : cities) {
+    std::vector<Picture> maps(city.size());
+    for (size_t i = 0; i < city.size(); i++) {
+      char sPath[64];
+      snprintf(sPath, sizeof(sPath), "MAPS/IMAGES/BKGNDS/LEVEL%02d.PNG", city[i]);
+      ASSERT_TRUE(DecodePicture(pack.items[sPath], maps[i])) << sPath;
+      ASSERT_EQ(1024, maps[i].w);
+      ASSERT_EQ(768, maps[i].h);
+    }
+    for (size_t i = 0; i < city.size(); i++)
+      for (size_t j = i + 1; j < city.size(); j++) {
+        size_t nDiffer = 0;
+        for (size_t p = 0; p < maps[i].px.size(); p += 4) {
+          int d = 0;
+          for (int c = 0; c < 3; c++) d = std::max(d, std::abs(int(maps[i].px[p + c]) - int(maps[j].px[p + c])));
+          if (d > 20) nDiffer++;
+        }
+        double dShare = double(nDiffer) / (1024.0 * 768.0);
+        dMin = std::min(dMin, dShare);
+        EXPECT_GE(dShare, 0.065) << "maps " << city[i] << " and " << city[j] << " are nearly one picture";
+      }
+  }
+  printf("content: the closest two maps of a city differ in %.1f %% of their pixels\n", dMin * 100);
+}
+
+// Paint changes what a house looks like, in every colour the paint menu
+// offers, the house's own colour being none of them.
+TEST(ContentPack, EveryPaintColourChangesTheHouse) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  for (int nModel = 1; nModel <= 6; nModel++) {
+    std::string sHouse = "GAME/IMAGES/HOUSES/MODELS/NORMAL/HOUSE" + std::to_string(nModel);
+    Picture house;
+    ASSERT_TRUE(DecodePicture(pack.items[sHouse + "/1.PNG"], house)) << sHouse;
+    for (int nColour = 1; nColour <= 5; nColour++) {
+      Picture painted;
+      std::string sPainted = sHouse + "/PAINT/" + std::to_string(nColour) + ".PNG";
+      ASSERT_TRUE(DecodePicture(pack.items[sPainted], painted)) << sPainted;
+      ASSERT_EQ(house.w, painted.w);
+      ASSERT_EQ(house.h, painted.h);
+      // Over the building itself (opaque in both, above the ground patch).
+      double dSum = 0;
+      int n = 0;
+      for (int y = 0; y < house.h - 24; y++)
+        for (int x = 0; x < house.w; x++) {
+          const uint8_t *a = house.At(x, y), *b = painted.At(x, y);
+          if (a[3] < 250 || b[3] < 250) continue;
+          dSum += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2])) / 3.0;
+          n++;
+        }
+      ASSERT_GT(n, 0) << sPainted;
+      EXPECT_GT(dSum / n, 4.0) << sPainted << " looks like the unpainted house";
+    }
+  }
+}
+
+namespace {
+
+// A WAV item's samples (16-bit mono after its 44-byte header).
+std::vector<int16_t> WavSamples(const std::string& s) {
+  std::vector<int16_t> v;
+  if (s.size() <= 44) return v;
+  v.resize((s.size() - 44) / 2);
+  memcpy(v.data(), s.data() + 44, v.size() * 2);
+  return v;
+}
+
+double RmsDb(const int16_t* p, size_t n) {
+  double dSum = 0;
+  for (size_t i = 0; i < n; i++) dSum += double(p[i]) * p[i];
+  return n ? 10 * std::log10(std::max(1e-12, dSum / double(n)) / (32768.0 * 32768.0)) : -200;
+}
+
+// The sound recipes: archive path -> voice, and whether it loops.
+std::map<std::string, std::pair<std::string, bool>> ReadRecipes() {
+  std::map<std::string, std::pair<std::string, bool>> recipes;
+  std::istringstream in(ReadWhole(std::string(GW_CONTENT_DIR) + "/audio/sounds.tsv"));
+  std::string sLine;
+  static const std::regex voice("(^|\\s)voice=([a-z]+)"), loop("(^|\\s)loop=1");
+  while (std::getline(in, sLine)) {
+    size_t nTab = sLine.find('\t');
+    if (sLine.empty() || sLine[0] == '#' || nTab == std::string::npos) continue;
+    std::string sRecipe = sLine.substr(nTab + 1);
+    std::smatch m;
+    recipes[Upper(sLine.substr(0, nTab))] = {std::regex_search(sRecipe, m, voice) ? m[2].str() : std::string(),
+                                             std::regex_search(sRecipe, loop)};
+  }
+  return recipes;
+}
+
+}  // namespace
+
+// What a player hears fits its use: a click or a hover is over in a
+// moment, a chime rings for about a second, the building jobs' loops sit at
+// one level, and the ambience stays well under the music it plays beside.
+TEST(ContentPack, CuesFitTheirUseInLengthAndLevel) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  auto Seconds = [&](const std::string& sPath) { return double(WavSamples(pack.items[sPath]).size()) / 22050.0; };
+  // Clicks and hovers, the lot click and the letter's buttons among them.
+  for (const char* sPath : {"GAME/SOUNDS/BUTTONCLICK.WAV", "GAME/SOUNDS/BUTTONGROW.WAV", "GAME/SOUNDS/BADCLICK.WAV",
+                            "GAME/SOUNDS/TICK.WAV", "GAME/SOUNDS/BAR/TABCLICK.WAV", "GAME/SOUNDS/BADBARBUTTONCLICK.WAV",
+                            "GAME/SOUNDS/NUMBERCOUNTERTICK.WAV", "GAME/SOUNDS/BUBBLEDISMISS.WAV",
+                            "GAME/SOUNDS/HOUSE/PLOTSELECTED.WAV", "GAME/SOUNDS/HOUSE/MAILBUTTONAPPEAR.WAV",
+                            "GAME/SOUNDS/HOUSE/ROYALTYCHECKBUTTONAPPEAR.WAV"}) {
+    ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+    EXPECT_GT(Seconds(sPath), 0.02) << sPath;
+    EXPECT_LE(Seconds(sPath), 0.3) << sPath << " is a click that rings on";
+  }
+  // Every chime that does not loop.
+  int nChimes = 0;
+  for (const auto& kv : ReadRecipes()) {
+    if (kv.second.first != "chime" || kv.second.second) continue;
+    ASSERT_TRUE(pack.items.count(kv.first)) << kv.first;
+    EXPECT_LE(Seconds(kv.first), 1.5) << kv.first << " rings too long for a cue";
+    nChimes++;
+  }
+  EXPECT_GE(nChimes, 19);
+  // The jobs' loops, as loud as each other (within 6 dB).
+  double dLoudest = -200, dQuietest = 0;
+  for (const char* sJob : {"REPAIR", "UPGRADE", "CONSTRUCT", "DEMOLISH", "INSPECT", "PAINT", "LANDSCAPE", "ASSIGN"}) {
+    std::vector<int16_t> v = WavSamples(pack.items[std::string("GAME/SOUNDS/HOUSE/") + sJob + ".WAV"]);
+    ASSERT_FALSE(v.empty()) << sJob;
+    double d = RmsDb(v.data(), v.size());
+    printf("content: job loop %-9s %5.1f dB\n", sJob, d);
+    dLoudest = std::max(dLoudest, d);
+    dQuietest = std::min(dQuietest, d);
+  }
+  EXPECT_LE(dLoudest - dQuietest, 6.0) << "the job loops are far apart in loudness";
+  // Music and ambience, decoded as the game decodes them.
+  auto OggDb = [&](const std::string& sPath) {
+    const std::string& s = pack.items[sPath];
+    WAVEFORMATEX* pFormat = nullptr;
+    unsigned char* pPCM = nullptr;
+    DWORD nSize = 0;
+    if (ZepDecodeOggFromMemToMem(reinterpret_cast<const unsigned char*>(s.data()), DWORD(s.size()), &pFormat, &pPCM,
+                                 &nSize, 0xFFFFFFFF, 0) != ZEPOGG_OK)
+      return 0.0;
+    double d = RmsDb(reinterpret_cast<const int16_t*>(pPCM), nSize / 2);
+    delete pFormat;
+    delete[] pPCM;
+    return d;
+  };
+  double dMusic = 0;
+  int nTracks = 0;
+  for (const auto& kv : pack.items)
+    if (kv.first.compare(0, 10, "MUSIC/PLAY") == 0) {
+      dMusic += OggDb(kv.first);
+      nTracks++;
+    }
+  ASSERT_EQ(8, nTracks);
+  dMusic /= nTracks;
+  for (const char* sPath : {"AMBIENTS/BIRDSINPARK.OGG", "AMBIENTS/BURBBIRDS.OGG", "AMBIENTS/COUNTRYBIRDS.OGG"}) {
+    double d = OggDb(sPath);
+    printf("content: %-26s %5.1f dB, the level music %5.1f dB\n", sPath, d, dMusic);
+    EXPECT_GE(dMusic - d, 7.0) << sPath << " is nearly as loud as the music";
+    EXPECT_LE(dMusic - d, 14.0) << sPath << " is lost under the music";
+  }
+}
+
+// A sound made for one use is not the very recording of another use,
+// unless the manifest says the two are the same on purpose.
+TEST(ContentPack, DifferentCuesAreDifferentRecordings) {
+  std::vector<Row> rows = ReadManifest(GW_CONTENT_MANIFEST);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  auto same = SameOnPurpose(rows);
+  std::map<std::string, std::string> rowOf;  // archive path -> manifest row
+  for (const Row& row : rows)
+    if (row.sKind == "sound") rowOf[Upper(ItemOf(rows, row.sPath, 0))] = row.sPath;
+  std::map<std::string, std::string> seen;  // bytes -> first archive path
+  int nSounds = 0;
+  for (const auto& kv : pack.items) {
+    if (kv.first.size() < 4 || kv.first.compare(kv.first.size() - 4, 4, ".WAV") != 0) continue;
+    nSounds++;
+    auto it = seen.find(kv.second);
+    if (it == seen.end()) {
+      seen[kv.second] = kv.first;
+      continue;
+    }
+    EXPECT_TRUE(same.count({rowOf[it->second], rowOf[kv.first]}))
+        << kv.first << " is the very recording of " << it->second;
+  }
+  EXPECT_GT(nSounds, 100);
 }

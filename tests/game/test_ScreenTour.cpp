@@ -68,7 +68,9 @@ const Probes kSign = {{230, 200, {109, 88, 71}, 30}, {450, 548, kButton, 45}};
 const Probes kBubble = {{490, 160, {255, 248, 227}, 20}, {850, 170, {255, 248, 227}, 20}};
 const Probes kMoneyMenu = {{60, 712, {242, 177, 61}, 40}, {75, 712, {122, 77, 22}, 40}};
 const Probes kConstructMenu = {{495, 690, {247, 209, 140}, 30}, {565, 700, {79, 60, 43}, 30}};
-const Probes kHouseMenu = {{370, 690, {247, 209, 140}, 30}, {480, 690, {164, 162, 159}, 30}};
+// The house menu: the Bungalow's warm face and the locked Farmhouse's grey one
+// (beside its picture of the farmhouse).
+const Probes kHouseMenu = {{370, 690, {247, 209, 140}, 30}, {454, 690, {216, 212, 205}, 30}};
 const Probes kConstructing = {{540, 714, {127, 197, 94}, 40}, {600, 700, {81, 60, 44}, 30}};
 const Probes kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
 const Probes kModeBox = {{320, 300, kCream, 20}, {392, 411, kButton, 45}};

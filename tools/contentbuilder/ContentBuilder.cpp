@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -150,8 +151,12 @@ bool CContentBuilder::AddArtJobs() {
     std::map<int, CTemplate::Vars> frames;
     std::string sKey;
   };
-  std::map<std::string, Family> families;
-  auto getFamily = [&](const std::string& sName, Family*& pFamily) {
+  // Shared with the jobs, which run after this returns: nested templates
+  // are looked up in it while they render.
+  auto pFamilies = std::make_shared<std::map<std::string, Family>>();
+  std::map<std::string, Family>& families = *pFamilies;
+  auto pPictures = std::make_shared<std::map<std::string, std::string>>();
+  std::function<bool(const std::string&, Family*&)> getFamily = [&](const std::string& sName, Family*& pFamily) {
     auto it = families.find(sName);
     if (it != families.end()) {
       pFamily = &it->second;
@@ -176,7 +181,48 @@ bool CContentBuilder::AddArtJobs() {
       }
     }
     fam.sKey = fam.sSvg + "\n" + sTable;
+    // The families it nests ({{>NAME ...}}) are read now, so that the jobs
+    // only look them up, and their sources are part of its key.
+    std::vector<std::string> nested;
+    for (size_t p = fam.sSvg.find("{{>"); p != std::string::npos; p = fam.sSvg.find("{{>", p + 3)) {
+      size_t e = fam.sSvg.find_first_of(" \t}", p + 3);
+      std::string sNested = fam.sSvg.substr(p + 3, e == std::string::npos ? std::string::npos : e - p - 3);
+      if (std::find(nested.begin(), nested.end(), sNested) == nested.end()) nested.push_back(sNested);
+    }
     pFamily = &families.emplace(sName, std::move(fam)).first->second;
+    for (const std::string& sNested : nested) {
+      if (sNested == sName) return Fail("art family '" + sName + "' nests itself");
+      if (sNested[0] == '@') {
+        // A finished picture of the pack's own: "@MAPS/IMAGES/BKGNDS/LEVEL07"
+        // is the hand-made art/override/MAPS/IMAGES/BKGNDS/LEVEL07.svg.
+        std::string sPicture;
+        if (!ReadFile(Content("art/override/" + sNested.substr(1) + ".svg"), sPicture))
+          return Fail("art family '" + sName + "' nests " + sNested + ", which is no art/override/" +
+                      sNested.substr(1) + ".svg");
+        (*pPictures)[sNested] = sPicture;
+        pFamily->sKey += "\n" + sPicture;
+        continue;
+      }
+      Family* pNested = nullptr;
+      if (!getFamily(sNested, pNested)) return false;
+      pFamily->sKey += "\n" + pNested->sKey;
+    }
+    return true;
+  };
+  // Nested templates are filled with their family's defaults; nested
+  // pictures have none.
+  CTemplate::Includer includer = [pFamilies, pPictures](const std::string& sName, std::string& sText,
+                                                        CTemplate::Vars& defaults) {
+    auto itPicture = pPictures->find(sName);
+    if (itPicture != pPictures->end()) {
+      sText = itPicture->second;
+      defaults.clear();
+      return true;
+    }
+    auto it = pFamilies->find(sName);
+    if (it == pFamilies->end()) return false;
+    sText = it->second.sSvg;
+    defaults = it->second.defaults;
     return true;
   };
 
@@ -267,7 +313,7 @@ bool CContentBuilder::AddArtJobs() {
           std::string sFilled;
           if (sOverrideKind == "SVG")
             sFilled = sOverride;
-          else if (!CTemplate::Fill(sSvg, vars, sFilled, sError))
+          else if (!CTemplate::Fill(sSvg, vars, sFilled, sError, includer))
             return false;
           return CArtRenderer::RenderSvg(sFilled, w, h, bOpaque, sBytes, sError);
         });
@@ -302,7 +348,7 @@ bool CContentBuilder::AddSoundJobs() {
     }
     if (!vars.count("seed")) vars["seed"] = sPath;
     int nSerial = int(strtoul(Hash(sPath).substr(0, 7).c_str(), nullptr, 16));
-    AddJob("tree/" + sPath, "sound 3\n" + sLine, [=](std::string& sBytes, std::string& sError) {
+    AddJob("tree/" + sPath, "sound 4\n" + sLine, [=](std::string& sBytes, std::string& sError) {
       std::vector<float> samples;
       if (!CSynth::Render(vars, samples, sError)) return false;
       if (bWav) {

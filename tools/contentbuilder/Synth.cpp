@@ -123,11 +123,12 @@ void Note(CBuffer& out, const std::string& voice, double hz, double dur, long at
     set(2, 9.2, 0.06, t * 0.1);
     len = t * 5;
   } else if (voice == "chime") {
-    set(0, 1.0, 1.0, 1.1);
-    set(1, 2.76, 0.45, 0.6);
-    set(2, 5.40, 0.22, 0.35);
-    set(3, 8.93, 0.1, 0.2);
-    len = 4.0;
+    // A cue, not a church bell: it has rung out (about -35 dB) after 1.2 s.
+    set(0, 1.0, 1.0, 0.34);
+    set(1, 2.76, 0.45, 0.2);
+    set(2, 5.40, 0.22, 0.12);
+    set(3, 8.93, 0.1, 0.07);
+    len = 1.2;
   } else if (voice == "bell") {
     set(0, 1.0, 1.0, 0.7);
     set(1, 2.0, 0.5, 0.5);
@@ -209,6 +210,103 @@ void Cymbal(CBuffer& out, double len, long at, double amp, CRand& rnd) {
     double tail = i > n - 800 ? double(n - i) / 800.0 : 1.0;
     out.Add(at + i, amp * env * tail * (0.22 * hp + 0.05 * m));
   }
+}
+
+// A band of noise shaped by its own envelope (a stroke, a scrape): the
+// filter's centre glides from f1 to f2; grit (0..1) breaks the sound into
+// the crackle of something rough dragged over something hard.
+void Stroke(CBuffer& out, double f1, double f2, double q, double len, long at, double amp, double attack,
+            double grit, CRand& rnd) {
+  long n = long(len * kRate);
+  double low = 0, band = 0, crackle = 1;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / double(std::max(1L, n - 1));
+    double f = f1 * std::pow(f2 / f1, t);
+    double k = 2 * std::sin(kPi * std::min(f, kRate / 4.0) / kRate);
+    low += k * band;
+    double high = rnd.Noise() - low - q * band;
+    band += k * high;
+    double env = t < attack ? std::sin(0.5 * kPi * t / attack) : std::pow(std::cos(0.5 * kPi * (t - attack) / (1 - attack)), 0.8);
+    if (grit > 0 && i % 40 == 0) crackle = 1 - grit + grit * 2 * rnd.Unit() * rnd.Unit();
+    out.Add(at + i, amp * band * env * crackle);
+  }
+}
+
+// One knock of a hammer on wood: the head's click, the board's short woody
+// note and a dull body under them.
+void HammerTap(CBuffer& out, long at, double amp, double pitch, CRand& rnd) {
+  NoiseBand(out, 3800, 2600, 0.012, 0.0005, 0.4, at, amp * 0.7, rnd);
+  long n = long(0.16 * kRate);
+  double ph1 = 0, ph2 = 0;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / kRate;
+    ph1 += 2 * kPi * pitch * (1 + 0.25 * std::exp(-t / 0.01)) / kRate;
+    ph2 += 2 * kPi * pitch * 3.4 / kRate;
+    double y = 0.8 * std::sin(ph1) * std::exp(-t / 0.035) + 0.35 * std::sin(ph2) * std::exp(-t / 0.02);
+    out.Add(at + i, amp * std::min(1.0, t / 0.0008) * y);
+  }
+}
+
+// The sounds of the building jobs, looped while a job runs: PATTERN lays
+// the strokes out on a grid of STEP seconds ('x' a full stroke, 'o' a
+// lighter one, '.' a rest) that fills the loop.
+//   hammer  taps of a hammer on boards (repair)
+//   sledge  a sledgehammer's blow, rubble rattling down, a saw between (demolish)
+//   brush   a wide brush laying paint on a wall, stroke by stroke (paint)
+//   trowel  a trowel cutting soil, the earth dropped beside it (landscape)
+bool Foley(CBuffer& out, const CTemplate::Vars& r, CRand& rnd, std::string& sError) {
+  std::string kind = GetS(r, "kind", "hammer");
+  std::string pattern = GetS(r, "pattern", "x.");
+  double step = Get(r, "step", 0.2);
+  if (pattern.empty() || step <= 0) {
+    sError = "foley needs a pattern and a step";
+    return false;
+  }
+  long nLoop = long(out.v.size());
+  long nStep = long(step * kRate);
+  int nSteps = int(nLoop / std::max(1L, nStep));
+  for (int k = 0; k < nSteps; k++) {
+    char c = pattern[size_t(k) % pattern.size()];
+    if (c == '.') continue;
+    double amp = (c == 'o' ? 0.55 : 1.0) * (0.9 + 0.2 * rnd.Unit());
+    long at = long(k) * nStep + long(0.006 * kRate * rnd.Unit());
+    if (kind == "hammer") {
+      HammerTap(out, at, amp, 170 + 40 * rnd.Unit(), rnd);
+    } else if (kind == "sledge") {
+      if (c == 'x') {
+        Thud(out, 62 + 10 * rnd.Unit(), 0.3, at, amp * 0.9, rnd);
+        NoiseBand(out, 2600, 900, 0.03, 0.0008, 0.5, at, amp * 0.8, rnd);
+        // Rubble: small pieces falling for a while after the blow.
+        for (int g = 0; g < 12; g++) {
+          double dt = 0.04 + 0.4 * rnd.Unit() * rnd.Unit();
+          double f = 500 + 1600 * rnd.Unit();
+          NoiseBand(out, f, f * 0.7, 0.015 + 0.03 * rnd.Unit(), 0.001, 0.5, at + long(dt * kRate),
+                    amp * 0.5 * (1 - dt * 1.5), rnd);
+        }
+      } else {
+        // A stroke of the saw: out and back.
+        Stroke(out, 1700, 2600, 0.35, step * 0.9, at, amp * 0.9, 0.35, 0.5, rnd);
+      }
+    } else if (kind == "brush") {
+      // A long soft swish, its pitch following the stroke up or down the
+      // wall, and the bristles' light dab where it starts.
+      bool bUp = (k / 2) % 2 == 0;
+      Stroke(out, bUp ? 700 : 1400, bUp ? 1500 : 650, 0.9, step * 1.8, at, amp, 0.25, 0.15, rnd);
+      NoiseBand(out, 900, 500, 0.03, 0.003, 0.7, at, amp * 0.25, rnd);
+    } else if (kind == "trowel") {
+      // The blade scraping into the soil, then the earth tipped beside it.
+      Stroke(out, 1800, 3600, 0.3, step * 0.8, at, amp, 0.15, 0.8, rnd);
+      long drop = at + long(step * 0.9 * kRate);
+      NoiseBand(out, 520, 220, 0.09, 0.004, 0.8, drop, amp * 0.9, rnd);
+      for (int g = 0; g < 6; g++)
+        NoiseBand(out, 900 + 500 * rnd.Unit(), 400, 0.02, 0.002, 0.6, drop + long((0.01 + 0.08 * rnd.Unit()) * kRate),
+                  amp * 0.3, rnd);
+    } else {
+      sError = "unknown foley kind '" + kind + "'";
+      return false;
+    }
+  }
+  return true;
 }
 
 // The notes of a recipe: "C5/0.1 E5+G5/0.2 -/0.1".
@@ -503,6 +601,14 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
   } else if (voice == "click") {
     NoiseBand(out, 3500, 2500, 0.025, 0.001, 0.3, 0, gain, rnd);
     Note(out, "marimba", Get(r, "f1", 1200), 0.02, 0, gain * 0.35, rnd);
+    // A click is over at once, whatever its little note would ring on.
+    if (length <= 0) length = 0.12;
+  } else if (voice == "foley") {
+    if (!bLoop) {
+      sError = "foley is the loop of a job: it needs loop=1";
+      return false;
+    }
+    if (!Foley(out, r, rnd, sError)) return false;
   } else if (voice == "drumroll") {
     // A roll on soft toms that swells, then an accent.
     double len = length > 0 ? length : 1.2;

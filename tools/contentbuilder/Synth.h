@@ -6,6 +6,10 @@
 //                                    chord / step in seconds; '-' rests)
 //   voice=noise f1=HZ f2=HZ          a band of noise sweeping from f1 to f2
 //   voice=drumroll | cymbal | click | thud | explosion | applause
+//   voice=foley kind=hammer|sledge|brush|trowel pattern="x.o." step=SECONDS
+//                                    the looped work of a building job
+//                                    ('x' a stroke, 'o' a lighter one, '.'
+//                                    a rest; needs loop=1)
 //   voice=tune bpm= bars= key= prog= lead= seed=   a looping piece of music
 //   voice=birds seed= density= scene=park|town|country   a looping
 //                                    outdoor ambience

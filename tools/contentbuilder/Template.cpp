@@ -91,8 +91,15 @@ std::string XmlEscape(const std::string& s) {
   return out;
 }
 
+// What a whole fill shares: the includer and how many templates it has
+// nested so far (their ids get a prefix of their own).
+struct FillContext {
+  const CTemplate::Includer* pIncluder = nullptr;
+  int nEmbeds = 0;
+};
+
 bool FillDepth(const std::string& sText, const CTemplate::Vars& vars, int nDepth, bool bEscape, std::string& sOut,
-               std::string& sError);
+               std::string& sError, FillContext* pCtx);
 
 class CParser {
  public:
@@ -375,8 +382,106 @@ class CParser {
 
 };
 
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// Every occurrence of sFrom in s replaced by sTo.
+void ReplaceAll(std::string& s, const std::string& sFrom, const std::string& sTo) {
+  for (size_t p = s.find(sFrom); p != std::string::npos; p = s.find(sFrom, p + sTo.size()))
+    s.replace(p, sFrom.size(), sTo);
+}
+
+bool Evaluate(const std::string& sExpr, const CTemplate::Vars& vars, int nDepth, Value& v, std::string& sError) {
+  CParser parser(sExpr, vars, nDepth);
+  std::string sErr;
+  if (!parser.Run(v, sErr)) {
+    sError = sErr + " in '" + sExpr + "'";
+    return false;
+  }
+  return true;
+}
+
+// The section that starts after "{{?...}}" at nFrom: where its "{{:}}" (or
+// npos) and its "{{/?}}" lie. False when it is not closed.
+bool FindSection(const std::string& sText, size_t nFrom, size_t& nElse, size_t& nEnd) {
+  int nNest = 0;
+  nElse = std::string::npos;
+  for (size_t p = sText.find("{{", nFrom); p != std::string::npos; p = sText.find("{{", p + 2)) {
+    if (sText.compare(p, 3, "{{?") == 0) {
+      nNest++;
+    } else if (sText.compare(p, 6, "{{/?}}") == 0) {
+      if (nNest == 0) {
+        nEnd = p;
+        return true;
+      }
+      nNest--;
+    } else if (nNest == 0 && sText.compare(p, 5, "{{:}}") == 0) {
+      nElse = p;
+    }
+  }
+  return false;
+}
+
+// "{{>NAME K=EXPR; K2=EXPR}}": the named template filled with its defaults
+// and these values, its ids renamed apart from the page's.
+bool Include(const std::string& sInner, const CTemplate::Vars& vars, int nDepth, FillContext* pCtx, std::string& sOut,
+             std::string& sError) {
+  if (!pCtx || !pCtx->pIncluder || !*pCtx->pIncluder) {
+    sError = "no templates to include in {{" + sInner + "}}";
+    return false;
+  }
+  std::string sRest = Trim(sInner.substr(1));
+  size_t nSpace = sRest.find_first_of(" \t");
+  std::string sName = sRest.substr(0, nSpace);
+  std::string sArgs = nSpace == std::string::npos ? std::string() : sRest.substr(nSpace);
+  std::string sText;
+  CTemplate::Vars inner;
+  if (sName.empty() || !(*pCtx->pIncluder)(sName, sText, inner)) {
+    sError = "no template '" + sName + "' to include";
+    return false;
+  }
+  // What the picture being made is (its frame, its place in the list, its
+  // set and seed) holds for what it nests too.
+  for (const char* sBuiltIn : {"N", "I", "COUNT", "T", "SET", "SEED"}) {
+    auto it = vars.find(sBuiltIn);
+    if (it != vars.end()) inner[sBuiltIn] = it->second;
+  }
+  size_t b = 0;
+  while (b < sArgs.size()) {
+    size_t e = sArgs.find(';', b);
+    if (e == std::string::npos) e = sArgs.size();
+    std::string sArg = Trim(sArgs.substr(b, e - b));
+    b = e + 1;
+    if (sArg.empty()) continue;
+    size_t nEq = sArg.find('=');
+    if (nEq == std::string::npos || Trim(sArg.substr(0, nEq)).empty()) {
+      sError = "expected KEY=expression at '" + sArg + "' in {{" + sInner + "}}";
+      return false;
+    }
+    Value v;
+    if (!Evaluate(sArg.substr(nEq + 1), vars, nDepth + 1, v, sError)) return false;
+    inner[Trim(sArg.substr(0, nEq))] = v.Text();
+  }
+  std::string sFilled;
+  if (!FillDepth(sText, inner, nDepth + 1, true, sFilled, sError, pCtx)) {
+    sError = sName + ": " + sError;
+    return false;
+  }
+  if (sFilled.compare(0, 5, "<?xml") == 0) sFilled.erase(0, sFilled.find("?>") + 2);
+  std::string sPrefix = "e" + std::to_string(++pCtx->nEmbeds) + "-";
+  ReplaceAll(sFilled, "id=\"", "id=\"" + sPrefix);
+  ReplaceAll(sFilled, "url(#", "url(#" + sPrefix);
+  ReplaceAll(sFilled, "href=\"#", "href=\"#" + sPrefix);
+  sOut = Trim(sFilled);
+  return true;
+}
+
 bool FillDepth(const std::string& sText, const CTemplate::Vars& vars, int nDepth, bool bEscape, std::string& sOut,
-               std::string& sError) {
+               std::string& sError, FillContext* pCtx) {
   if (nDepth > kMaxDepth) {
     sError = "variables nested too deep";
     return false;
@@ -396,6 +501,35 @@ bool FillDepth(const std::string& sText, const CTemplate::Vars& vars, int nDepth
       return false;
     }
     std::string sInner = sText.substr(nOpen + 2, nClose - nOpen - 2);
+    if (!sInner.empty() && sInner[0] == '?') {
+      size_t nElse, nEnd;
+      if (!FindSection(sText, nClose + 2, nElse, nEnd)) {
+        sError = "{{" + sInner + "}} without its {{/?}}";
+        return false;
+      }
+      Value v;
+      if (!Evaluate(sInner.substr(1), vars, nDepth + 1, v, sError)) return false;
+      size_t nBody = nClose + 2;
+      std::string sPart = v.Truth() ? sText.substr(nBody, (nElse == std::string::npos ? nEnd : nElse) - nBody)
+                                    : nElse == std::string::npos ? std::string()
+                                                                 : sText.substr(nElse + 5, nEnd - nElse - 5);
+      std::string sFilled;
+      if (!FillDepth(sPart, vars, nDepth, bEscape, sFilled, sError, pCtx)) return false;
+      sOut += sFilled;
+      i = nEnd + 6;
+      continue;
+    }
+    if (sInner == ":" || sInner == "/?") {
+      sError = "{{" + sInner + "}} outside a {{?...}} section";
+      return false;
+    }
+    if (!sInner.empty() && sInner[0] == '>') {
+      std::string sNested;
+      if (!Include(sInner, vars, nDepth, pCtx, sNested, sError)) return false;
+      sOut += sNested;
+      i = nClose + 2;
+      continue;
+    }
     std::string sValue;
     bool bRaw = false;
     if (!sInner.empty() && sInner[0] == '=') {
@@ -417,7 +551,7 @@ bool FillDepth(const std::string& sText, const CTemplate::Vars& vars, int nDepth
         return false;
       }
       bRaw = sName.compare(0, 3, "SVG") == 0;
-      if (!FillDepth(it->second, vars, nDepth + 1, false, sValue, sError)) return false;
+      if (!FillDepth(it->second, vars, nDepth + 1, false, sValue, sError, pCtx)) return false;
     }
     sOut += (bEscape && !bRaw) ? XmlEscape(sValue) : sValue;
     i = nClose + 2;
@@ -426,13 +560,16 @@ bool FillDepth(const std::string& sText, const CTemplate::Vars& vars, int nDepth
 }
 
 bool CParser::FillText(const std::string& sText, std::string& sOut, std::string& sError) {
-  return FillDepth(sText, m_Vars, m_nDepth + 1, false, sOut, sError);
+  return FillDepth(sText, m_Vars, m_nDepth + 1, false, sOut, sError, nullptr);
 }
 
 }  // namespace
 
-bool CTemplate::Fill(const std::string& sText, const Vars& vars, std::string& sOut, std::string& sError) {
-  return FillDepth(sText, vars, 0, true, sOut, sError);
+bool CTemplate::Fill(const std::string& sText, const Vars& vars, std::string& sOut, std::string& sError,
+                     const Includer& includer) {
+  FillContext ctx;
+  ctx.pIncluder = &includer;
+  return FillDepth(sText, vars, 0, true, sOut, sError, &ctx);
 }
 
 bool CTemplate::Evaluate(const std::string& sExpr, const Vars& vars, std::string& sOut, std::string& sError) {

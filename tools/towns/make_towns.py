@@ -461,6 +461,88 @@ def draw_lots(pic, lots, city, capital):
                                x + sx * (LOT_W // 2 - 4), y - LOT_H // 2 + 5, 12, lighten(fill, -0.45)))
 
 
+def palace_svg(cx, base, s):
+    """The capital's palace, its foot at (cx, base), s times 260 x 140: a
+    white front under blue roofs, a golden dome on its drum, two towers with
+    their flags, and broad steps."""
+    def p(x, y):
+        return cx + x * s, base + y * s
+    out = ['<g filter="url(#sh)" stroke-linejoin="round" transform="translate(%.1f %.1f) scale(%.3f)">'
+           % (cx, base, s)]
+    out.append('<rect x="-104" y="-6" width="208" height="6" fill="#D8D0BC" stroke="#A89C84" stroke-width="2"/>')
+    out.append('<rect x="-92" y="-58" width="184" height="52" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>')
+    out.append('<path d="M-100 -58 L-86 -74 H86 L100 -58 Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>')
+    for x in (-72, -48, -24, 24, 48, 72):
+        out.append('<rect x="%d" y="-48" width="12" height="18" rx="6" fill="#CFE9F7" stroke="#A09A8C" '
+                   'stroke-width="2"/>' % (x - 6))
+    out.append('<path d="M-34 -6 V-58 L0 -80 L34 -58 V-6 Z" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>')
+    for x in (-26, -13, 0, 13, 26):
+        out.append('<rect x="%d" y="-52" width="5" height="46" fill="#FFFFFF" stroke="#A09A8C" stroke-width="1.5"/>'
+                   % (x - 2))
+    out.append('<path d="M-10 -6 V-26 A10 10 0 0 1 10 -26 V-6 Z" fill="#8C5A3C" stroke="#5A3A22" stroke-width="2"/>')
+    out.append('<rect x="-22" y="-98" width="44" height="20" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>')
+    out.append('<path d="M-24 -98 A24 24 0 0 1 24 -98 Z" fill="#F2B13C" stroke="#91691F" stroke-width="3"/>')
+    out.append('<path d="M-12 -108 Q0 -118 12 -108" fill="none" stroke="#FFD36B" stroke-width="3"/>')
+    out.append('<path d="M0 -122 V-138" stroke="#6E4A28" stroke-width="3"/><path d="M0 -138 L16 -133 L0 -128 Z" '
+               'fill="#D9534F"/>')
+    for sx in (-1, 1):
+        x = sx * 112
+        out.append('<rect x="%d" y="-92" width="28" height="92" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
+                   % (x - 14))
+        out.append('<path d="M%d -92 L%d -122 L%d -92 Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
+                   % (x - 18, x, x + 18))
+        out.append('<rect x="%d" y="-76" width="10" height="16" rx="5" fill="#CFE9F7" stroke="#A09A8C" '
+                   'stroke-width="2"/>' % (x - 5))
+        out.append('<path d="M%d -122 V-134" stroke="#6E4A28" stroke-width="2.5"/><path d="M%d -134 L%d -130 L%d -126 Z" '
+                   'fill="#F2B13C"/>' % (x, x, x + 12, x))
+    out.append('</g>')
+    return "".join(out)
+
+
+def palace_front_svg(y):
+    """The palace seen over the first row of lots, where a map has no lot to
+    spare for it: its long front along the top with the golden dome over the
+    middle avenue and a tower at each end."""
+    out = ['<g filter="url(#sh)" stroke-linejoin="round">']
+    out.append('<rect x="186" y="%d" width="652" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
+               % (y, 76 - y))
+    out.append('<path d="M180 %d L196 %d H828 L844 %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
+               % (y, y - 8, y))
+    for x in range(206, 830, 26):
+        out.append('<rect x="%d" y="%d" width="10" height="14" rx="5" fill="#CFE9F7" stroke="#A09A8C" '
+                   'stroke-width="1.5"/>' % (x, y + 10))
+    out.append('<rect x="488" y="%d" width="44" height="14" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
+               % (y - 20))
+    out.append('<path d="M484 %d A26 22 0 0 1 536 %d Z" fill="#F2B13C" stroke="#91691F" stroke-width="3"/>'
+               % (y - 20, y - 20))
+    out.append('<path d="M498 %d Q510 %d 522 %d" fill="none" stroke="#FFD36B" stroke-width="3"/>'
+               % (y - 28, y - 36, y - 28))
+    for x in (186, 838):
+        out.append('<rect x="%d" y="%d" width="30" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
+                   % (x - 15, y - 16, 92 - y))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
+                   % (x - 19, y - 16, x, y - 44, x + 19, y - 16))
+        out.append('<path d="M%d %d V%d" stroke="#6E4A28" stroke-width="2.5"/><path d="M%d %d L%d %d L%d %d Z" '
+                   'fill="#F2B13C"/>' % (x, y - 44, y - 54, x, y - 54, x + 11, y - 50, x, y - 46))
+    out.append('</g>')
+    return "".join(out)
+
+
+# Each map of the capital is its own district: where its palace stands (a
+# spare corner of the grid, or its front over the first row when the town
+# takes every lot), whether canals run between the lots, the trees' colours
+# and whether the ground between the lots is lawn or the paving of the
+# great square.
+CAPITAL_DISTRICTS = {
+    31: dict(palace=(190, 176, 1.0), canals=False, autumn=False, paved=False),
+    32: dict(palace=(112, 172, 0.56), canals=False, autumn=False, paved=False),
+    33: dict(palace=(912, 172, 0.56), canals=True, autumn=True, paved=False),
+    34: dict(palace=None, canals=False, autumn=True, paved=False),
+    35: dict(palace=None, canals=True, autumn=False, paved=True),
+}
+AUTUMN = ["#D98E32", "#C9703C", "#E3B23C", "#7CA843"]
+
+
 def landscape(pic, city, lots, level):
     """The city's own landscape around the town."""
     rnd = pic.rnd
@@ -573,21 +655,46 @@ def landscape(pic, city, lots, level):
                                   'stroke-width="1.5" filter="url(#sh)"/>' % (x, y))
                 pic.keepout.append((x - 10, y - 10, x + 10, y + 10))
     elif name == "capital":
-        # Clipped hedges along the avenues and a formal lawn pattern.
-        for i in range(0, W, 64):
-            g.append('<rect x="%d" y="36" width="32" height="600" fill="#FFFFFF" opacity="0.035"/>' % i)
+        district = CAPITAL_DISTRICTS.get(level, CAPITAL_DISTRICTS[31])
+        if not district["paved"]:
+            # Clipped hedges along the avenues and a formal lawn pattern.
+            for i in range(0, W, 64):
+                g.append('<rect x="%d" y="36" width="32" height="600" fill="#FFFFFF" opacity="0.035"/>' % i)
         pic.keepout.append((0, 0, W, 34))
-        # Boulevard trees along the avenues and the main road.
+        # The palace: in a spare corner of the grid, or its front along the top.
+        if district["palace"]:
+            px, pbase, ps = district["palace"]
+            pic.things.append(palace_svg(px, pbase, ps))
+            pic.keepout.append((px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4))
+            g.append('<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" stroke="#A89C84" '
+                     'stroke-width="2"/>' % (px - 120 * ps, pbase - 10 * ps, 240 * ps, 24 * ps))
+        else:
+            g.append(palace_front_svg(52))
+            pic.keepout.append((160, 0, 864, 72))
+        # Canals in the gaps between the lots' columns.
+        if district["canals"]:
+            for x in (350, 670):
+                g.append('<rect x="%d" y="40" width="26" height="556" rx="6" fill="#C8C0AA" stroke="#A89C84" '
+                         'stroke-width="2"/><rect x="%d" y="44" width="18" height="548" rx="4" fill="url(#water)"/>'
+                         '<path d="M%d 80 V560" stroke="#CFE9F7" stroke-width="2" stroke-dasharray="10 26" '
+                         'opacity="0.8"/>' % (x - 13, x - 9, x - 3))
+                pic.keepout.append((x - 16, 36, x + 16, 600))
+        crowns = AUTUMN if district["autumn"] else ["#4A8F34", "#5FA843"]
+        # Boulevard trees along the avenues and the main road (in tubs on the
+        # paving of the great square).
         for a in CITIES[city]["avenues"]:
             for y in range(70, 600, 46):
                 for x in (a - 36, a + 36):
                     if pic.free(x, y, 8):
-                        pic.tree(x, y, 0.75, "#4A8F34")
+                        if district["paved"]:
+                            g.append('<rect x="%d" y="%d" width="14" height="10" rx="2" fill="#B5834F" '
+                                     'stroke="#7A5535" stroke-width="1.5"/>' % (x - 7, y - 6))
+                        pic.tree(x, y, 0.75, crowns[(x + y) % len(crowns)])
                         pic.keepout.append((x - 8, y - 8, x + 8, y + 8))
         for x in range(30, W, 56):
             y = MAIN_Y + 44
             if pic.free(x, y, 8):
-                pic.tree(x, y, 0.8, "#5FA843")
+                pic.tree(x, y, 0.8, crowns[(x // 56) % len(crowns)])
         # The square where the town is entered.
         e = CITIES[city]["entry"]
         g.append('<rect x="%d" y="%d" width="220" height="110" rx="14" fill="#E9E0C6" stroke="#A89C84" '
@@ -611,6 +718,14 @@ SHADOW_DEF = """<filter id="sh" x="-30%" y="-30%" width="170%" height="170%">
       <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
     </filter>"""
 
+# The great square's paving, for the one map whose ground is not grass.
+PAVING_DEF = """
+    <pattern id="paving" width="48" height="48" patternUnits="userSpaceOnUse">
+      <rect width="48" height="48" fill="#E4DCC8"/>
+      <path d="M0 0.5 H48 M0 24.5 H48 M0.5 0 V24 M24.5 24 V48" stroke="#CFC5AC" stroke-width="1.5"/>
+      <rect x="4" y="4" width="16" height="16" fill="#EAE3D2"/><rect x="28" y="28" width="16" height="16" fill="#DCD3BC"/>
+    </pattern>"""
+
 
 def layers(pic):
     """The end of a background's SVG: the picture's ground, roads, lots and
@@ -631,6 +746,10 @@ def background_svg(city, mapno, lots):
     crowns = {"forest": ["#4A8F34", "#3F7F2C", "#5FA843"], "farm": ["#7CC35A", "#5FA843", "#9CB84A"],
               "mountains": ["#4A8F34", "#5A9E4A"], "capital": ["#4A8F34", "#5FA843"]}.get(
                   c["name"], ["#5FA843", "#4A8F34", "#7CC35A"])
+    district = CAPITAL_DISTRICTS.get(mapno) if capital else None
+    if district and district["autumn"]:
+        crowns = AUTUMN
+    paved = bool(district and district["paved"])
     kind = "pine" if c["name"] in ("forest", "mountains") else "round"
     n = {"forest": 60, "mountains": 40, "capital": 26}.get(c["name"], 44)
     pic.scatter(n, (10, 40, W - 10, 750),
@@ -656,14 +775,14 @@ def background_svg(city, mapno, lots):
     <linearGradient id="rock" x1="0" y1="0" x2="1" y2="0.4">
       <stop offset="0" stop-color="#B9BEC7"/><stop offset="0.55" stop-color="#8E96A3"/><stop offset="1" stop-color="#6B7280"/>
     </linearGradient>
-    {shadow}
+    {shadow}{paving}
   </defs>
-  <rect width="1024" height="768" fill="url(#grass)"/>
+  <rect width="1024" height="768" fill="url(#{base})"/>
   {grain}
   {layers}
 </svg>
 """.format(light=lighten(top, 0.1), bottom=bottom, grain=grain, water=WATER_DEF, shadow=SHADOW_DEF,
-           layers=layers(pic)), covers
+           layers=layers(pic), base="paving" if paved else "grass", paving=PAVING_DEF if paved else ""), covers
 
 
 def write(rel, text):

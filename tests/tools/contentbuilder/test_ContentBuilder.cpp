@@ -75,6 +75,54 @@ TEST(Template, ReportsErrorsInsteadOfGuessing) {
   EXPECT_FALSE(CTemplate::ParseVars("bad-name=1", parsed, sError));
 }
 
+// A section keeps its text only when its test holds, so a drawing that is
+// not wanted never reaches the renderer; a nested template brings its own
+// defaults and its ids renamed apart from the page's.
+TEST(Template, SectionsChooseTheirTextAndNestedTemplatesKeepTheirIdsApart) {
+  CTemplate::Vars vars = {{"KIND", "shop"}, {"N", "2"}};
+  const struct {
+    const char* sIn;
+    const char* sOut;
+  } cases[] = {
+      {"a{{?KIND=='shop'}}<awning/>{{/?}}b", "a<awning/>b"},
+      {"a{{?KIND=='house'}}<gable/>{{/?}}b", "ab"},
+      {"{{?N>2}}many{{:}}few {{N}}{{/?}}", "few 2"},
+      {"{{?N>1}}[{{?KIND=='house'}}h{{:}}{{?N==2}}two{{/?}}{{/?}}]{{:}}none{{/?}}", "[two]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.sOut, Fill(c.sIn, vars)) << c.sIn;
+
+  CTemplate::Includer includer = [](const std::string& sName, std::string& sText, CTemplate::Vars& defaults) {
+    if (sName == "frame") {
+      sText = "{{N}}/{{SEED}}";
+      return true;
+    }
+    if (sName != "dot") return false;
+    sText = "<?xml version=\"1.0\"?><svg width=\"{{W}}\"><defs><g id=\"d\"/></defs>"
+            "<use href=\"#d\" fill=\"url(#d)\" stroke=\"{{C}}\"/></svg>";
+    defaults = {{"C", "#000000"}, {"W", "10"}};
+    return true;
+  };
+  std::string sOut, sError;
+  ASSERT_TRUE(CTemplate::Fill("<g id=\"d\"/>{{>dot W=N*20}}|{{>dot C='#FF0000'}}", vars, sOut, sError, includer))
+      << sError;
+  EXPECT_EQ("<g id=\"d\"/><svg width=\"40\"><defs><g id=\"e1-d\"/></defs>"
+            "<use href=\"#e1-d\" fill=\"url(#e1-d)\" stroke=\"#000000\"/></svg>|"
+            "<svg width=\"10\"><defs><g id=\"e2-d\"/></defs>"
+            "<use href=\"#e2-d\" fill=\"url(#e2-d)\" stroke=\"#FF0000\"/></svg>",
+            sOut);
+  // What picture is being made holds for what it nests.
+  CTemplate::Vars frame = {{"N", "3"}, {"SEED", "GAME/IMAGES/X/3"}};
+  ASSERT_TRUE(CTemplate::Fill("{{>frame}}", frame, sOut, sError, includer)) << sError;
+  EXPECT_EQ("3/GAME/IMAGES/X/3", sOut);
+  const char* const bad[] = {"{{?N>1}}open", "x{{/?}}", "{{:}}", "{{?N>}}a{{/?}}", "{{>nosuch}}",
+                             "{{>dot C}}"};
+  for (const char* s : bad) {
+    EXPECT_FALSE(CTemplate::Fill(s, vars, sOut, sError, includer)) << s;
+    EXPECT_FALSE(sError.empty()) << s;
+  }
+  EXPECT_FALSE(CTemplate::Fill("{{>dot}}", vars, sOut, sError)) << "an include needs an includer";
+}
+
 TEST(Synth, EffectsAreWavAndLoopsJoin) {
   CTemplate::Vars recipe;
   std::string sError;
@@ -108,6 +156,48 @@ TEST(Synth, EffectsAreWavAndLoopsJoin) {
 
 // The ambiences loop without a seam, carry no rumble under 80 Hz and no
 // offset, and are quick to make.
+// The building jobs' foley: each kind of work is its own sound, every one
+// fills its loop and joins it without a click; a foley that does not loop,
+// an unknown kind or an empty pattern is refused.
+TEST(Synth, JobFoleyLoopsJoinAndEachWorkSoundsItsOwn) {
+  std::vector<std::vector<float>> sounds;
+  for (const char* sKind : {"hammer", "sledge", "brush", "trowel"}) {
+    CTemplate::Vars recipe;
+    std::string sError;
+    ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=foley kind=") + sKind +
+                                         " pattern=\"x.o.\" step=0.2 loop=1 length=1.6 gain=0.6",
+                                     recipe, sError));
+    std::vector<float> samples;
+    ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sKind << ": " << sError;
+    ASSERT_EQ(size_t(1.6 * CSynth::kRate), samples.size()) << sKind;
+    float peak = 0, step = 0;
+    double energy = 0;
+    for (size_t i = 0; i < samples.size(); i++) {
+      peak = std::max(peak, std::fabs(samples[i]));
+      energy += double(samples[i]) * samples[i];
+      if (i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_NEAR(0.6, peak, 0.01) << sKind;
+    EXPECT_LE(std::fabs(samples.front() - samples.back()), step) << sKind;
+    // Work all through the loop, not one knock and silence: both halves sound.
+    double first = 0;
+    for (size_t i = 0; i < samples.size() / 2; i++) first += double(samples[i]) * samples[i];
+    EXPECT_GT(first, energy * 0.2) << sKind;
+    EXPECT_LT(first, energy * 0.8) << sKind;
+    sounds.push_back(samples);
+  }
+  for (size_t i = 0; i < sounds.size(); i++)
+    for (size_t j = i + 1; j < sounds.size(); j++) EXPECT_NE(sounds[i], sounds[j]);
+  for (const char* s : {"voice=foley kind=hammer pattern=x. step=0.2 length=1", "voice=foley kind=drill loop=1 length=1",
+                        "voice=foley kind=brush pattern=\"\" loop=1 length=1"}) {
+    CTemplate::Vars r;
+    std::string sError;
+    std::vector<float> samples;
+    ASSERT_TRUE(CTemplate::ParseVars(s, r, sError));
+    EXPECT_FALSE(CSynth::Render(r, samples, sError)) << s;
+  }
+}
+
 TEST(Synth, AmbiencesJoinWithoutRumbleOrOffset) {
   // The mean power of the DFT bins from lo to hi Hz, every 5 Hz.
   auto Power = [](const std::vector<float>& v, double lo, double hi) {
@@ -266,6 +356,37 @@ TEST_F(ContentBuilderTest, BuildsTheTreeAndPacksItAgainOnlyWhatChanged) {
         "LOGO/SCREENS/LOGO\ttile\t-\t32x24\tOPAQUE=1 FACE=#7CC35A\n");
   ASSERT_TRUE(Build(nMade));
   EXPECT_EQ(2, nMade);
+}
+
+// A picture that nests another family or a finished picture is made again
+// when what it nests changes, and a nested name that does not exist fails
+// the build.
+TEST_F(ContentBuilderTest, NestedTemplatesAreRemadeWhenWhatTheyNestChanges) {
+  Write(m_sContent + "/art/families/frame.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{W}}\" height=\"{{H}}\">"
+        "{{>tile W=W/2; H=H/2}}<g transform=\"translate(4 4)\">{{>@MAPS/IMAGES/BKGNDS/LEVEL01}}</g></svg>");
+  Write(m_sContent + "/art/override/MAPS/IMAGES/BKGNDS/LEVEL01.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect id=\"a\" width=\"8\" height=\"8\" fill=\"#4E9A5B\"/></svg>");
+  Write(m_sContent + "/art/recipes/b.tsv", "GAME/IMAGES/FRAMES\tframe\t1,2\t24x16\n");
+  int nMade = 0;
+  ASSERT_TRUE(Build(nMade));
+  std::string sFrame = Read(m_opt.sWorkDir + "/tree/GAME/IMAGES/FRAMES/1.PNG");
+  ASSERT_FALSE(sFrame.empty());
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(0, nMade);
+  // The nested family changes: its own four pictures, the two frames that
+  // nest it and the three sheets.
+  Write(m_sContent + "/art/families/tile.tsv", "*\tFACE=#4C74B9\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(9, nMade);
+  EXPECT_NE(sFrame, Read(m_opt.sWorkDir + "/tree/GAME/IMAGES/FRAMES/1.PNG"));
+  // The nested picture changes: the frames and their sheet.
+  Write(m_sContent + "/art/override/MAPS/IMAGES/BKGNDS/LEVEL01.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"#D9534F\"/></svg>");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(3, nMade);
+  Write(m_sContent + "/art/families/frame.svg", "<svg>{{>nosuch W=1}}</svg>");
+  EXPECT_FALSE(Build(nMade));
 }
 
 TEST_F(ContentBuilderTest, HandMadePictureReplacesTheGeneratedOneAndStaleFilesGo) {
