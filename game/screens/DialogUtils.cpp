@@ -166,9 +166,9 @@ void RegisterLayouts() {
 
 void CopyCut(char* sTo, const char* sFrom) { Utils_CopyUTF8(sTo, sFrom ? sFrom : "", 256); }
 
-// The message of the number and string dialogs. The window title of
-// s_sTitle has no place in the platform's dialogs.
+// The window title and the message of the number and string dialogs.
 void ShowMessage(HWND hDlg) {
+  if (s_sTitle[0]) SetDialogTitle(hDlg, s_sTitle);
   if (s_sMessage[0]) SetDlgItemText(hDlg, DLG_ID_MESSAGE, s_sMessage);
 }
 
