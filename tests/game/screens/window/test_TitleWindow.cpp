@@ -1,11 +1,13 @@
 // The title in the real game on its window: start, loading and the logo
 // lead to the title, whose logo drops in over the town, with the buttons
 // along the bottom and the greeting; the career button, clicked through the
-// window, leads on (to level one while the globe is not built in).
+// window, leads on (to level one while the globe is not built in). The
+// greeting stands whole above the button under it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/app/UserMgr.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
@@ -63,6 +66,8 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   ASSERT_EQ((DWORD)GAMESTATE_LOGO, g_StateMgr.GetCurStateID());
   m_Clock.SetAutoAdvance(0);
   g_GameMgr.ResetTime();
+  // A player whose name hangs below the line.
+  ASSERT_TRUE(g_UserMgr.AddUser("Peggy Quay", true));
 
   // The logo's script runs its ten seconds, then the title comes.
   for (int i = 0; i < 800 && g_StateMgr.GetCurStateID() == GAMESTATE_LOGO; i++) Frame();
@@ -99,6 +104,25 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
       if (p[0] > 240 && p[1] > 240 && p[2] > 240) nWhite++;
     }
   EXPECT_GT(nWhite, 80) << "greeting";
+  // It stands whole above the Change Player button: the tails of g, y and Q
+  // and the comma of "Welcome," end above the button's top edge, where the
+  // button's picture would cover them. The edge: upwards from the button's
+  // face, the last row of its warm colours (the grass around is green).
+  int nTop = 768;
+  for (int x : {440, 585}) {
+    ASSERT_TRUE(IsButtonFace(title.At(x, 700))) << "the Change Player button at x " << x;
+    int y = 700;
+    while (y > 660 && title.At(x, y - 1)[0] > title.At(x, y - 1)[1] + 10) y--;
+    nTop = std::min(nTop, y);
+  }
+  ASSERT_GT(nTop, 680) << "the Change Player button's top";
+  int nTouching = 0;
+  for (int y = nTop - 2; y < nTop; y++)
+    for (int x = 312; x < 712; x++) {
+      const Rgb p = title.At(x, y);
+      if (p[0] > 225 && p[1] > 225 && p[2] > 225) nTouching++;
+    }
+  EXPECT_EQ(0, nTouching) << "the greeting runs into the button's top edge at y " << nTop;
 
   // The career button under the pointer lights up; a click leads on.
   gwtest::InjectMouseMove(GameWindow(), 287, 711, 0, 0);
