@@ -148,6 +148,10 @@ void Utils_SplitTimeFromMs(DWORD ms, int* hours, int* minutes, int* seconds);
 void Utils_SplitTimeFromMs(DWORD ms, int* minutes, int* seconds);
 bool Utils_FormatTimeFromMS(char* buffer, DWORD ms);
 bool Utils_GetVersionNumbersFromString(const char* text, int* major, int* minor);
+// The version as the player reads it: "1.2" of "v1.2.unl.mac" (the whole
+// text stays what the servers are sent). The text itself when it holds no
+// numbers. Returns buffer.
+char* Utils_GetPlayerVersion(char* buffer, size_t size);
 char* strrev(char* text);
 bool Utils_AlphabetizeString(const char* source, char* destination);
 

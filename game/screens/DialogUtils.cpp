@@ -96,7 +96,8 @@ void Dlg_DoAbout() {
   // The text is a format: it goes through the checked formatter, which
   // gives an empty text (and a log line) when its conversions do not fit.
   char sBody[512];
-  zifsprintf(sBody, "MSG_ABOUT", g_sVersionString);
+  char sVersion[64];
+  zifsprintf(sBody, "MSG_ABOUT", Utils_GetPlayerVersion(sVersion, sizeof(sVersion)));
   HeaderBox(kDefaultHeader, sBody, MBCMD_OK, 0, 13, true, kBoxAbout);
 }
 

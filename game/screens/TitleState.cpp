@@ -555,8 +555,10 @@ void CTitleState::DrawMainObjects() {
     g_pTrov->DrawDynamicObjects();
   }
   if (!g_bDisableTitleScreenVersionDisplay) {
-    char sVersion[512];
-    snprintf(sVersion, sizeof(sVersion), "%.511s", g_sVersionString);
+    // The plain version ("Version 1.2"), not the text the servers compare.
+    char sPlain[64], sVersion[512];
+    Utils_GetPlayerVersion(sPlain, sizeof(sPlain));
+    if (!zifsprintf(sVersion, "ZPS_TITLE_VERSION", sPlain)) snprintf(sVersion, sizeof(sVersion), "%s", sPlain);
     DrawTitleText(sVersion, RECT{18, 742, 214, 768}, 800, 0x222222, 180, g_bDoTitleLogo2 ? 0x402 : 0x406);
   }
   DrawUserText();
