@@ -307,6 +307,20 @@ BOOL SetDlgItemText(HWND hDlg, int nID, LPCSTR pszText) {
   return 1;
 }
 
+BOOL SetDialogTitle(HWND hDlg, LPCSTR pszTitle) {
+  CDialogWindow* p = FromHandle(hDlg);
+  if (!p || !pszTitle) return 0;
+  p->layout.sTitle = pszTitle;
+  return 1;
+}
+
+int GetDialogTitle(HWND hDlg, LPSTR pszBuffer, int nSize) {
+  CDialogWindow* p = FromHandle(hDlg);
+  if (!p || !pszBuffer || nSize <= 0) return -1;
+  snprintf(pszBuffer, size_t(nSize), "%s", p->layout.sTitle.c_str());
+  return int(strlen(pszBuffer));
+}
+
 BOOL SetDlgItemInt(HWND hDlg, int nID, UINT nValue, BOOL bSigned) {
   char text[16];
   if (bSigned)

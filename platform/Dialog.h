@@ -70,6 +70,11 @@ void EnableDialogControl(HWND hDlg, int nID, BOOL bEnable);
 // the number of characters copied, -1 for a missing control.
 int GetDlgItemText(HWND hDlg, int nID, LPSTR pszBuffer, int nSize);
 BOOL SetDlgItemText(HWND hDlg, int nID, LPCSTR pszText);
+// The running dialog's window title (its layout's title until set).
+BOOL SetDialogTitle(HWND hDlg, LPCSTR pszTitle);
+// Copies the title, always terminated within nSize bytes; -1 without a
+// running dialog.
+int GetDialogTitle(HWND hDlg, LPSTR pszBuffer, int nSize);
 BOOL SetDlgItemInt(HWND hDlg, int nID, UINT nValue, BOOL bSigned);
 // The number in the control's text; *pTranslated = 1 when there was text.
 UINT GetDlgItemInt(HWND hDlg, int nID, BOOL* pTranslated, BOOL bSigned);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/FullDraw.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
@@ -116,8 +115,10 @@ HRESULT CViewPage::Display(CVirtPage* pPage) {
 
 HRESULT CViewPage::DisplayWindowed(CVirtPage* pPage) {
   if (!IsEngineWindowed() || !m_pSurface || !pPage || !pPage->GetSurface()) return DDERR_INVALIDOBJECT;
-  RECT rc;
-  if (!CFullDraw::GetContentRect(m_pTrov->GetWindow(), &rc)) rc = {0, 0, m_nWidth, m_nHeight};
+  // The whole page lands on the whole picture. The window may be any size:
+  // the display layer scales the picture into it (letterbox), so the
+  // window's own size must not scale the page a second time.
+  RECT rc = {0, 0, m_nWidth, m_nHeight};
   return m_pSurface->Blt(&rc, pPage->GetSurface(), nullptr, DDBLT_WAIT, nullptr);
 }
 

@@ -144,6 +144,16 @@ bool Utils_GetVersionNumbersFromString(const char* text, int* major, int* minor)
   return true;
 }
 
+char* Utils_GetPlayerVersion(char* buffer, size_t size) {
+  if (!buffer || size == 0) return buffer;
+  int major = 0, minor = 0;
+  if (Utils_GetVersionNumbersFromString(g_sVersionString, &major, &minor))
+    snprintf(buffer, size, "%d.%d", major, minor);
+  else
+    snprintf(buffer, size, "%s", g_sVersionString);
+  return buffer;
+}
+
 char* strrev(char* text) {
   if (!text) return text;
   size_t len = strlen(text);

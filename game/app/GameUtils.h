@@ -26,6 +26,11 @@ extern char g_sThousandsSeparator[64];
 // Copies src into dst of size bytes: at most size - 1 bytes, never ending
 // inside a UTF-8 character; always terminated.
 char* Utils_CopyUTF8(char* dst, const char* src, size_t size);
+// Whether a typed character (a code point) may go into a name: printable,
+// and drawn by the fonts the game writes names with (the boxes' "Primary"
+// and the score name's "Comic"). Without fonts loaded every printable
+// character passes.
+bool Utils_IsTypeableChar(unsigned long ch);
 // The largest length <= maxBytes at which text can be cut without splitting
 // a UTF-8 character.
 size_t Utils_UTF8CutLength(const char* text, size_t maxBytes);
@@ -143,6 +148,10 @@ void Utils_SplitTimeFromMs(DWORD ms, int* hours, int* minutes, int* seconds);
 void Utils_SplitTimeFromMs(DWORD ms, int* minutes, int* seconds);
 bool Utils_FormatTimeFromMS(char* buffer, DWORD ms);
 bool Utils_GetVersionNumbersFromString(const char* text, int* major, int* minor);
+// The version as the player reads it: "1.2" of "v1.2.unl.mac" (the whole
+// text stays what the servers are sent). The text itself when it holds no
+// numbers. Returns buffer.
+char* Utils_GetPlayerVersion(char* buffer, size_t size);
 char* strrev(char* text);
 bool Utils_AlphabetizeString(const char* source, char* destination);
 

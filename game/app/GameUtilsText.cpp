@@ -6,6 +6,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "lib/font/ZepText.h"
 #include "lib/std/ZepStringUtils.h"
 
 const char* GetZepInfoStringByID(const char* type, const char* id, const char* field, const char* def) {
@@ -21,6 +22,14 @@ int ZepInfoLoadString(const char* key, char* buffer, int length, const char* def
   if (!text) return 0;
   Utils_CopyUTF8(buffer, text, (size_t)length);
   return (int)strlen(buffer);
+}
+
+bool Utils_IsTypeableChar(unsigned long ch) {
+  if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0) || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
+    return false;
+  // Without fonts (nothing is drawn) there is nothing to ask.
+  if (ch < 127 || !g_ZepText.GetFirstFont()) return true;
+  return g_ZepText.FontDrawsChar("Primary", ch) && g_ZepText.FontDrawsChar("Comic", ch);
 }
 
 char* CopyZepInfoString(char* buffer, int length, const char* type, const char* field, const char* def) {

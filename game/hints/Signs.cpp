@@ -255,17 +255,26 @@ void Sign_FormatEndlessTime(char* sOut, size_t nSize, DWORD dwMillis) {
   Append(sOut, nSize, sPart);
 }
 
+void Sign_FormatEndlessSentence(char* sOut, size_t nSize, DWORD dwMillis) {
+  if (!sOut || nSize == 0) return;
+  char sTime[128];
+  Sign_FormatEndlessTime(sTime, sizeof(sTime), dwMillis);
+  char sSentence[256];
+  zifsprintf(sSentence, "ZPS_ENDLESS_LEVEL_TIME", sTime);
+  // The sentence ends with one stop: the text's own, or ours.
+  const size_t n = strlen(sSentence);
+  if (n > 0 && !strchr(".!?", sSentence[n - 1])) Append(sSentence, sizeof(sSentence), ".");
+  Utils_CopyUTF8(sOut, sSentence, nSize);
+}
+
 int CSignPass::DrawEndlessPassText() {
   CTalkTopic* pTopic = g_TalkMgr.FindTopic("PassEndless");
   if (!pTopic) return 0;
   CTalkItem* pItem = pTopic->GetNextItem();
   if (!pItem) pItem = pTopic->GetFirstItem();
   if (!pItem) return 0;
-  char sTime[128];
-  Sign_FormatEndlessTime(sTime, sizeof(sTime), g_dwLevelTime);
   char sSentence[256];
-  zifsprintf(sSentence, "ZPS_ENDLESS_LEVEL_TIME", sTime);
-  Append(sSentence, sizeof(sSentence), ".");
+  Sign_FormatEndlessSentence(sSentence, sizeof(sSentence), g_dwLevelTime);
   // The whole text is cut on a character boundary when it would not fit.
   char sWhole[512];
   Utils_CopyUTF8(sWhole, pItem->GetString(), sizeof(sWhole));

@@ -107,3 +107,6 @@ CSignBase* Sign_Create(int nKind);
 // seconds") from the language texts, each used as a checked format with
 // its number; written into sOut (nSize bytes, always terminated).
 void Sign_FormatEndlessTime(char* sOut, size_t nSize, DWORD dwMillis);
+// The casual pass sign's sentence with the time ("You built this town in
+// ..."), ending with one full stop.
+void Sign_FormatEndlessSentence(char* sOut, size_t nSize, DWORD dwMillis);

@@ -24,7 +24,10 @@
 
 namespace {
 
-const int kHeaderDepth = 10;
+// In front of the town's own sprites (lot markers, sale prices, house
+// icons: depths up to 120), which would otherwise stand over the headers
+// where the lowest lots reach them; behind what flies to the bar (200 on).
+const int kHeaderDepth = 150;
 const DWORD kStateSteady = 15;
 const unsigned kHeaderTextFlags = 1028;  // left-aligned, height from the font's metrics
 

@@ -42,7 +42,10 @@ const int kSmileyX = 364, kSmileyY = 16;
 // The labels sit 3 px lower than the layout's 6: drawn centred on 6, their
 // capitals were cut by the top of the window.
 const int kHeadingY = 9, kGoalLineY = 24, kGoalX = 754;
-const int kLabelSize = 650, kLabelSpacing = 80;
+// The headings over the plates ("Time", "Neighborhood Goals ..."): cream
+// letters a little larger than the goal line's smallest, closely spaced, so
+// that they read at a glance on the dark wood.
+const int kLabelSize = 740, kLabelSpacing = 30, kLabelColour = 6;
 const DWORD kDefaultLimit = 600000;
 
 // Logic states of the flying appeal icon.
@@ -398,8 +401,12 @@ bool CTopBar::DrawIcon(int nImage, int x, int y) {
 
 bool CTopBar::DrawText(const char* sText, int x, int y, int nSize, int nColour, int nWidth, int nSpacing) {
   if (!sText) return false;
-  static const DWORD kColours[] = {0x0000B9FF, 0x00FFFFFF, 0x00FF0000, 0x0000FF00, 0x000000FF, 0x00000000};
-  const DWORD dwColour = nColour >= 0 && nColour <= 5 ? kColours[nColour] : kColours[0];
+  // 0 sky blue, 1 white, 2 red, 3 green, 4 blue, 5 black without shadow,
+  // 6 the headings' cream.
+  static const DWORD kColours[] = {0x0000B9FF, 0x00FFFFFF, 0x00FF0000, 0x0000FF00,
+                                   0x000000FF, 0x00000000, 0x00FFE7A8};
+  const int nColours = int(sizeof(kColours) / sizeof(kColours[0]));
+  const DWORD dwColour = nColour >= 0 && nColour < nColours ? kColours[nColour] : kColours[0];
   const int nShadow = nColour == 5 ? 0 : 1;
   RECT rc = {x - nWidth / 2, y - 8, x + nWidth / 2, y + 8};
   return Utils_DrawZepTextToImage(GetMainImage(), sText, &rc, "Primary", 0, nSize, dwColour, 255, nShadow, nShadow, 0,
@@ -430,7 +437,7 @@ void CTopBar::DrawHeading(const char* sKey) {
   ZepInfoLoadString(sKey, sWord, sizeof(sWord), "");
   const char* sTitle = g_LevelMgr.GetLevelTitle();
   snprintf(sLine, sizeof(sLine), "%s %s", sWord, sTitle ? sTitle : "");
-  DrawText(sLine, kGoalX, kHeadingY, kLabelSize, 0, 560, kLabelSpacing);
+  DrawText(sLine, kGoalX, kHeadingY, kLabelSize, kLabelColour, 560, kLabelSpacing);
   char sGoals[256];
   g_GoalMgr.FillBarGoalText(sGoals);
   DrawGoalText(sGoals, kGoalX, kGoalLineY, 1, 560, 0);
@@ -438,19 +445,19 @@ void CTopBar::DrawHeading(const char* sKey) {
 
 bool CTopBar::Draw_Career() {
   if (g_nLevel > 3) {
-    DrawZifText("ZPS_TOPBAR_DEADLINE", 72, kHeadingY, kLabelSize, 0, 200, kLabelSpacing);
-    DrawZifText("ZPS_TOPBAR_CAREER_EARNINGS", 262, kHeadingY, kLabelSize, 0, 200, kLabelSpacing);
+    DrawZifText("ZPS_TOPBAR_DEADLINE", 72, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
+    DrawZifText("ZPS_TOPBAR_CAREER_EARNINGS", 262, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
     DrawIcon(1, 182, 17);
   }
-  if (g_nLevel > 4) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, 0, 200, kLabelSpacing);
+  if (g_nLevel > 4) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
   DrawHeading("ZPS_TOPBAR_NEIGHBORHOOD_GOALS");
   return true;
 }
 
 bool CTopBar::Draw_Endless() {
-  DrawZifText("ZPS_TOPBAR_ELAPSED_TIME", 122, kHeadingY, kLabelSize, 0, 200, kLabelSpacing);
+  DrawZifText("ZPS_TOPBAR_ELAPSED_TIME", 122, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
   DrawIcon(7, 59, 16);
-  if (g_nLevel > 0) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, 0, 200, kLabelSpacing);
+  if (g_nLevel > 0) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
   DrawHeading("ZPS_TOPBAR_NEIGHBORHOOD_GOAL");
   return true;
 }

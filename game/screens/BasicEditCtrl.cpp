@@ -49,10 +49,40 @@ bool CBasicEditCtrl::AddChar(char c) {
   return true;
 }
 
-bool CBasicEditCtrl::DeleteLastChar() {
+bool CBasicEditCtrl::AddCodePoint(unsigned long ch) {
+  char sBytes[4];
+  int nBytes = 0;
+  if (ch == 0 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  if (ch < 0x80) {
+    sBytes[nBytes++] = char(ch);
+  } else if (ch < 0x800) {
+    sBytes[nBytes++] = char(0xC0 | (ch >> 6));
+    sBytes[nBytes++] = char(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    sBytes[nBytes++] = char(0xE0 | (ch >> 12));
+    sBytes[nBytes++] = char(0x80 | ((ch >> 6) & 0x3F));
+    sBytes[nBytes++] = char(0x80 | (ch & 0x3F));
+  } else {
+    sBytes[nBytes++] = char(0xF0 | (ch >> 18));
+    sBytes[nBytes++] = char(0x80 | ((ch >> 12) & 0x3F));
+    sBytes[nBytes++] = char(0x80 | ((ch >> 6) & 0x3F));
+    sBytes[nBytes++] = char(0x80 | (ch & 0x3F));
+  }
   const int n = GetLength();
+  if (n + nBytes > m_nMaxLength) return false;
+  memcpy(m_szText + n, sBytes, size_t(nBytes));
+  m_szText[n + nBytes] = 0;
+  ForceCursorOn();
+  return true;
+}
+
+bool CBasicEditCtrl::DeleteLastChar() {
+  int n = GetLength();
   if (n == 0) return false;
-  m_szText[n - 1] = 0;
+  // Back over the continuation bytes to the character's first byte.
+  n--;
+  while (n > 0 && (static_cast<unsigned char>(m_szText[n]) & 0xC0) == 0x80) n--;
+  m_szText[n] = 0;
   ForceCursorOn();
   return true;
 }
@@ -63,6 +93,12 @@ bool CBasicEditCtrl::OnTypedChar(unsigned nChar) {
     bChanged = DeleteLastChar();
   else if (nChar >= 32 && nChar <= 126)
     bChanged = AddChar((char)nChar);
+  if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
+  return bChanged;
+}
+
+bool CBasicEditCtrl::OnTypedCodePoint(unsigned long ch) {
+  const bool bChanged = ch >= 0x80 && AddCodePoint(ch);
   if (bChanged && g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound("GAME_TICK");
   return bChanged;
 }

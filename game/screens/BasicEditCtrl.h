@@ -22,11 +22,18 @@ class CBasicEditCtrl {
   const char* GetTextWithCursor();
   // Appends one byte while the text is shorter than the maximum.
   bool AddChar(char c);
+  // Appends a character (a code point) as its UTF-8 bytes, only whole and
+  // only when all of them fit within the maximum length (in bytes).
+  bool AddCodePoint(unsigned long ch);
+  // Removes the last character, all the bytes of it.
   bool DeleteLastChar();
   // A character the player typed: Backspace (8) deletes the last one, 32 to
   // 126 is added, anything else is passed over; a change plays the tick.
   // True when the text changed.
   bool OnTypedChar(unsigned nChar);
+  // A character beyond ASCII the player typed (a code point), added whole
+  // when it fits; a change plays the tick. True when the text changed.
+  bool OnTypedCodePoint(unsigned long ch);
   // Appends as much of s as the buffer holds (a paste; the maximum length
   // is not looked at).
   void AppendText(const char* s);

@@ -96,7 +96,8 @@ void Dlg_DoAbout() {
   // The text is a format: it goes through the checked formatter, which
   // gives an empty text (and a log line) when its conversions do not fit.
   char sBody[512];
-  zifsprintf(sBody, "MSG_ABOUT", g_sVersionString);
+  char sVersion[64];
+  zifsprintf(sBody, "MSG_ABOUT", Utils_GetPlayerVersion(sVersion, sizeof(sVersion)));
   HeaderBox(kDefaultHeader, sBody, MBCMD_OK, 0, 13, true, kBoxAbout);
 }
 
@@ -166,9 +167,9 @@ void RegisterLayouts() {
 
 void CopyCut(char* sTo, const char* sFrom) { Utils_CopyUTF8(sTo, sFrom ? sFrom : "", 256); }
 
-// The message of the number and string dialogs. The window title of
-// s_sTitle has no place in the platform's dialogs.
+// The window title and the message of the number and string dialogs.
 void ShowMessage(HWND hDlg) {
+  if (s_sTitle[0]) SetDialogTitle(hDlg, s_sTitle);
   if (s_sMessage[0]) SetDlgItemText(hDlg, DLG_ID_MESSAGE, s_sMessage);
 }
 

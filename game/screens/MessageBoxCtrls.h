@@ -41,6 +41,10 @@ struct CMessageBoxBackground {
 
   // Gives the surface back to the engine's surface manager.
   void Drop(CTrov* pTrov);
+  // Restores what lies under the rectangle, or saves it when nothing is
+  // held. The reset flag, a lost surface, another depth or another size
+  // drop the saved background first.
+  void Keep(CTrov* pTrov, const RECT& rc);
   // Restores the screen under a control centred on (cx, cy) showing frame
   // nFrame of the set, or saves it when nothing is held; then draws the
   // frame. The reset flag, a lost surface or another depth drop the saved
@@ -95,11 +99,14 @@ class CMessageBoxRadioCtrl : public CMessageBoxBackedCtrl<CZepGuiTrov32RadioCtrl
 };
 
 // Redraws its track (frame 2, when it has one) and then its thumb (frame 1)
-// at every draw; it keeps no background.
+// at every draw, over what lay under the track and the thumb's whole range
+// (kept like a button's background), so a moved thumb leaves no copy behind.
 class CMessageBoxSliderCtrl : public CZepGuiTrov32SliderCtrl {
  public:
   CMessageBoxSliderCtrl() {}
   ~CMessageBoxSliderCtrl() override;
+  void Term() override;
+  void Clear() override;
 
   using CZepGuiTrov32SliderCtrl::Init;
   bool Init(int nID, int nPressCommand, int nDragCommand, int nReleaseCommand, CTrov* pTrov, CImageSet* pSet,
@@ -109,5 +116,11 @@ class CMessageBoxSliderCtrl : public CZepGuiTrov32SliderCtrl {
             int x1, int y1, int x2, int y2, int nMinimum, int nMaximum, int nValue, int nTrackImageX,
             int nTrackImageY, bool bDrawTrackImage, HWND hWnd, int nSound, int nFlags) override;
   bool Draw() override;
-  void ResetBackgroudSave() {}
+  void ResetBackgroudSave();
+  CDirectSurf* GetBackground() const { return m_Background.m_pSurface; }
+  // What the slider draws over: the track and the thumb's range.
+  RECT GetDrawnRect() const;
+
+ private:
+  CMessageBoxBackground m_Background;
 };

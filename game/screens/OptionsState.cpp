@@ -192,10 +192,12 @@ BOOL COptionsState::OnCommand(int, int nCommand, LPARAM) {
       Close(nCommand);
       return 1;
     case MBCMD_CANCEL:
-    case OPTCMD_CLEARRECORDS:
-      // Clearing the records keeps no setting either: the volumes heard
-      // while the sliders moved go back, as with Cancel.
       RestoreVolumes();
+      Close(nCommand);
+      return 1;
+    case OPTCMD_CLEARRECORDS:
+      // Nothing is applied, but the volumes the player has just set and
+      // heard stay as they sound.
       Close(nCommand);
       return 1;
     default:

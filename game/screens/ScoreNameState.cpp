@@ -351,10 +351,14 @@ BOOL CScoreNameState::HandleUTF16Char(UINT ch, LPARAM) {
       for (int i = 0; i < 129 && aryBack[i]; i++) m_wszName[i] = aryBack[i];
     }
     bChanged = true;
-  } else if (c > 31 && n <= kMaxNameBytes) {
+  } else if (c > 31 && n <= kMaxNameBytes && Utils_IsTypeableChar(c)) {
     m_wszName[n] = (unsigned short)ch;
     m_wszName[n + 1] = 0;
     bChanged = bStored = true;
+  } else if (c > 31 && n > 0 && IsHighSurrogate(m_wszName[n - 1])) {
+    // A character the fonts do not draw: the first half that waited for
+    // its second goes too.
+    m_wszName[n - 1] = 0;
   }
 
   if (bChanged) {

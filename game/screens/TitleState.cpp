@@ -88,6 +88,8 @@ const unsigned long kTipArrowAfterMs = 45000;
 const unsigned long kBadClickAfterMs = 5000;
 const int kTownBottom = 659;
 const int kTipArrowX = 197, kTipArrowY = 662;
+// The greeting's last row, with its shadow.
+const int kGreetingBottom = 685;
 
 // Logo logic states and places.
 enum { LOGO_NEW = 0, LOGO_REST = 5, LOGO_DROP = 15, LOGO_SHAKE = 5123 };
@@ -553,8 +555,10 @@ void CTitleState::DrawMainObjects() {
     g_pTrov->DrawDynamicObjects();
   }
   if (!g_bDisableTitleScreenVersionDisplay) {
-    char sVersion[512];
-    snprintf(sVersion, sizeof(sVersion), "%.511s", g_sVersionString);
+    // The plain version ("Version 1.2"), not the text the servers compare.
+    char sPlain[64], sVersion[512];
+    Utils_GetPlayerVersion(sPlain, sizeof(sPlain));
+    if (!zifsprintf(sVersion, "ZPS_TITLE_VERSION", sPlain)) snprintf(sVersion, sizeof(sVersion), "%s", sPlain);
     DrawTitleText(sVersion, RECT{18, 742, 214, 768}, 800, 0x222222, 180, g_bDoTitleLogo2 ? 0x402 : 0x406);
   }
   DrawUserText();
@@ -565,7 +569,11 @@ void CTitleState::DrawUserText() {
   zifstrncpy(sWelcome, sizeof(sWelcome), "ZPS_TITLE_WELCOME_USER");
   char sText[160];
   snprintf(sText, sizeof(sText), "%s %s", sWelcome, g_User.GetName());
-  DrawTitleText(sText, RECT{312, 658, 712, 702}, GreetingHeight(g_User.GetName()), 0, 128, 0x400);
+  // The line stands on the box's bottom, just above the Change Player
+  // button (its picture's top row is 687): centred in a box that reaches
+  // down over the button, the tails of g, y and Q and the comma would hang
+  // under the button's picture and be cut by it.
+  DrawTitleText(sText, RECT{312, 658, 712, kGreetingBottom}, GreetingHeight(g_User.GetName()), 0, 128, 0x402);
 }
 
 BOOL CTitleState::DoExternalScreen() {

@@ -1,5 +1,6 @@
 #include "game/screens/UserNameState.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/ImageMgr.h"
@@ -10,6 +11,8 @@
 #include "engine/ddraw/DirectSurf.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
@@ -31,6 +34,8 @@ void CUserNameState::Do(bool bDarken) {
   g_StateMgr.PushState(GAMESTATE_USERNAME, 0, nullptr, 0);
 }
 
+CUserNameState::~CUserNameState() { m_FieldBackground.Drop(g_pTrov); }
+
 BOOL CUserNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   s_bResetControlBackgrounds = false;
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", "USERNAME_DIALOG");
@@ -44,9 +49,16 @@ BOOL CUserNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 BOOL CUserNameState::BuildBox(bool bFromWorkPage) {
   if (!BuildBoxSetup(bFromWorkPage)) return 0;
   s_bResetControlBackgrounds = true;
+  // The field keeps the freshly composed box under it.
+  MessageBox_TakePageCopy();
   DrawEditControl(&m_EditName);
   // One OK button in the middle of the generic row.
   return BuildBoxFinish(bFromWorkPage);
+}
+
+RECT CUserNameState::GetTextRect() const {
+  const int fx = m_nBoxLeft + m_EditName.GetX(), fy = m_nBoxTop + m_EditName.GetY() + 16;
+  return RECT{fx - 186, fy - 18, fx + 187, fy + 22};
 }
 
 void CUserNameState::DrawEditControl(CBasicEditCtrl* pCtrl) {
@@ -57,18 +69,26 @@ void CUserNameState::DrawEditControl(CBasicEditCtrl* pCtrl) {
   CDirectSurf* pTarget = pBack ? pBack->GetSurface() : nullptr;
   if (!pTarget || m_nBoxWidth <= 0) return;
   const int fx = m_nBoxLeft + pCtrl->GetX(), fy = m_nBoxTop + pCtrl->GetY() + 16;
+  RECT rcText = GetTextRect();
   // The field's background, lit while it has the focus, centred on it.
   CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet("USERNAME_EDIT") : nullptr;
   const int nFrame = pCtrl->IsFocus() ? 2 : 1;
-  if (CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr)
-    m_MBDraw.Draw(fx - pImage->GetWidth() / 2, fy - pImage->GetHeight() / 2, pSet, nFrame);
-  // Our field is light paper: the name is written in dark ink, paler
-  // without the focus.
+  CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr;
+  // Whatever the last draw left (letters, their shadow, a cursor) goes with
+  // the box's own picture under the field before the field is drawn again.
+  RECT rcAll = rcText;
+  if (pImage) {
+    const int l = fx - pImage->GetWidth() / 2, t = fy - pImage->GetHeight() / 2;
+    rcAll = RECT{std::min<int>(rcAll.left, l), std::min<int>(rcAll.top, t),
+                 std::max<int>(rcAll.right, l + pImage->GetWidth()), std::max<int>(rcAll.bottom, t + pImage->GetHeight())};
+  }
+  m_FieldBackground.Keep(g_pTrov, rcAll);
+  if (pImage) m_MBDraw.Draw(fx - pImage->GetWidth() / 2, fy - pImage->GetHeight() / 2, pSet, nFrame);
+  // Light letters on the dark field, on one line from the left, clipped to
+  // the field's text box.
   const bool bFocus = pCtrl->IsFocus();
-  const int r = bFocus ? 59 : 120, g = bFocus ? 42 : 100, b = bFocus ? 26 : 80;
-  m_MBDraw.DrawColorShadowText(pTarget, bFocus ? pCtrl->GetTextWithCursor() : pCtrl->GetText(), fx - 150,
-                               fy - 12, fx + 150, fy + 16, 19, 0, 0, "Primary", &g_ZepText, 255, 0, r, g, b, 0, 0,
-                               0);
+  Utils_DrawZepTextToPages(bFocus ? pCtrl->GetTextWithCursor() : pCtrl->GetText(), &rcText, "Primary", 0, 1200,
+                           bFocus ? 0xFFFFFF : 0xC8C8C8, 255, 0, 0, 0x777777, 100, 0, 0xC14, 50);
 }
 
 BOOL CUserNameState::OnUpdate() {
@@ -82,7 +102,15 @@ BOOL CUserNameState::OnUpdate() {
 }
 
 BOOL CUserNameState::OnChar(UINT nChar, LPARAM) {
-  m_EditName.OnTypedChar(nChar);
+  // Typed text comes byte by byte and then whole as its character: the
+  // bytes beyond ASCII wait for the character.
+  if (nChar >= 32 && nChar < 127 && !Utils_IsTypeableChar(nChar)) return 1;
+  if (nChar < 128) m_EditName.OnTypedChar(nChar);
+  return 1;
+}
+
+BOOL CUserNameState::OnUniChar(UINT nChar, LPARAM) {
+  if (nChar >= 128 && Utils_IsTypeableChar(nChar)) m_EditName.OnTypedCodePoint(nChar);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/screens/BasicEditCtrl.h"
+#include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/MessageBoxState.h"
 
 enum { USERNAMECMD_CLOSED = 44069, USERNAMECMD_OK = 44070 };
@@ -15,6 +16,7 @@ class CUserNameState : public CMessageBoxState {
 
   // Opens the box over the current screen; nothing while a state is pushed.
   static void Do(bool bDarken);
+  ~CUserNameState() override;
 
   BOOL Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) override;
   BOOL BuildBox(bool bFromWorkPage) override;
@@ -22,13 +24,18 @@ class CUserNameState : public CMessageBoxState {
   BOOL OnCommand(int nNotifyCode, int nID, LPARAM lParam) override;
   BOOL OnKeyDown(UINT nKey, LPARAM lParam) override;
   BOOL OnChar(UINT nChar, LPARAM lParam) override;
+  BOOL OnUniChar(UINT nChar, LPARAM lParam) override;
   using CMessageBoxState::OnChar;
   using CMessageBoxState::OnKeyDown;
 
   // Draws the field (its background and its text) and clears its dirty flag.
   void DrawEditControl(CBasicEditCtrl* pCtrl);
   CBasicEditCtrl& GetEdit() { return m_EditName; }
+  // The box the name is written in: one line, left-aligned, clipped.
+  RECT GetTextRect() const;
 
  private:
   CBasicEditCtrl m_EditName;
+  // What lies under the field and its text, put back before each redraw.
+  CMessageBoxBackground m_FieldBackground;
 };

@@ -292,6 +292,10 @@ void CZepFont::SetGamma(int gamma) {
   }
 }
 
+bool CZepFont::HasGlyph(unsigned long ch) const {
+  return m_bLoaded && m_pFace && FT_Get_Char_Index(m_pFace, ch) != 0;
+}
+
 const char* CZepFont::GetFamilyName() const { return m_pFace && m_pFace->family_name ? m_pFace->family_name : ""; }
 
 const char* CZepFont::GetStyleName() const { return m_pFace && m_pFace->style_name ? m_pFace->style_name : ""; }

@@ -103,6 +103,8 @@ class CZepFont {
   unsigned char Gamma(unsigned char i) const { return m_aGammaTable[i]; }
   double GetGammaValue() const { return m_dGamma; }
 
+  // Whether the face has a picture for the character (a code point).
+  bool HasGlyph(unsigned long ch) const;
   const char* GetFamilyName() const;
   const char* GetStyleName() const;
   // Of the size set by the last measure or draw, in 64ths.

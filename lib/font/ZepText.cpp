@@ -187,6 +187,12 @@ CZepTextFont* CZepText::GetFont(const char* name) {
   return nullptr;
 }
 
+bool CZepText::FontDrawsChar(const char* name, unsigned long ch) {
+  CZepTextFont* f = GetFont(name);
+  if (!f) f = m_pDefaultFont;
+  return f && f->GetFont() && f->GetFont()->HasGlyph(ch);
+}
+
 bool CZepText::SetCustomCharHandler(CZepFontCustomCharHandler* handler, const char* fontName) {
   if (fontName) {
     CZepTextFont* f = GetFont(fontName);

@@ -104,6 +104,9 @@ class CZepText : public CZepBaseList, public IZimText {
   CZepTextFont* LoadFont(const char* file, const char* name, bool system, int faceIndex, bool fromDisk,
                          bool wrapOnChars, int gamma);
   CZepTextFont* GetFont(const char* name);
+  // Whether the font of that name (the default font for a name no font
+  // has) has a picture for the character.
+  bool FontDrawsChar(const char* name, unsigned long ch);
   CZepTextFont* GetFirstFont() const { return static_cast<CZepTextFont*>(GetFirst()); }
   CZepTextFont* GetDefaultFont() const { return m_pDefaultFont; }
   const char* GetSystemFontFolder() const { return m_sSystemFolder.empty() ? nullptr : m_sSystemFolder.c_str(); }

@@ -369,6 +369,21 @@ class Tour {
     return true;
   }
 
+  // Resizes the game's window as the player's desktop does (another X
+  // client), at the screen's top left so that all of it can be captured,
+  // and waits for the window to take the size.
+  bool Resize(int w, int h) {
+    XMoveResizeWindow(m_pDisplay, m_Window, 0, 0, unsigned(w), unsigned(h));
+    XSync(m_pDisplay, False);
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < until) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(m_pDisplay, m_Window, &a) && a.width == w && a.height == h) return true;
+      XPlayer::Pause(50);
+    }
+    return Fail("the window did not take the size " + std::to_string(w) + "x" + std::to_string(h));
+  }
+
   void Click(int x, int y) { m_Input.Click(m_Window, x, y); }
   void Key(KeySym sym, bool bControl = false) { m_Input.Key(m_Window, sym, bControl); }
   void Type(const std::string& text) { m_Input.Type(m_Window, text); }
@@ -555,8 +570,37 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // Options over the title.
   STEP(tour.ClickUntil(437, 734, "the options box", kOptions, 5000));
   STEP(tour.Visit("Options", kOptions, 2000));
-  tour.Click(579, 563);
-  STEP(tour.Reach("the title after the options", kTitle, 5000));
+  {
+    // Cancel, until the box has gone (the title's marks show beside it).
+    Probes closed = kTitle;
+    closed.push_back({339, 277, {255, 248, 228}, 20, true});
+    STEP(tour.ClickUntil(579, 563, "the title after the options", closed, 5000));
+  }
+
+  // A window made larger by the desktop: the whole title, scaled once and
+  // centred (1280 x 900 leaves bands at the sides), its buttons where the
+  // scale puts them.
+  STEP(tour.Resize(1280, 900));
+  {
+    const double k = 900.0 / 768;
+    const int x0 = int((1280 - 1024 * k) / 2);
+    Probes scaled;
+    for (const Probe& p : kTitle) scaled.push_back({x0 + int(p.x * k), int(p.y * k), p.rgb, p.tol});
+    scaled.push_back({x0 / 2, 450, {0, 0, 0}, 30});
+    scaled.push_back({1280 - x0 / 2, 450, {0, 0, 0}, 30});
+    WindowShot shot;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    bool bSeen = false;
+    while (!bSeen && Clock::now() < until) {
+      shot = tour.Shot();
+      bSeen = shot.w == 1280 && shot.h == 900 && Mismatch(shot, scaled).empty();
+      if (!bSeen) XPlayer::Pause(120);
+    }
+    ASSERT_TRUE(bSeen) << "the resized title: " << Mismatch(shot, scaled);
+    tour.Keep("Title in a resized window", shot);
+  }
+  STEP(tour.Resize(1024, 768));
+  STEP(tour.Reach("the title at its own size again", kTitle, 5000));
 
   // The other player (prepared with seven levels passed).
   STEP(tour.ClickUntil(510, 697, "the profile list of the second run", kProfileList, 5000));

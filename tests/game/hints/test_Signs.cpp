@@ -56,4 +56,24 @@ TEST(SignTimeText, TextsWithTheWrongConversionsLoseOnlyTheirPart) {
   EXPECT_NE(std::string::npos, log.Text().find("ZPS_SECONDS"));
 }
 
+// The sentence under a casual win ends with one full stop, whether the
+// text ends with its own or not.
+TEST(SignTimeText, TheSentenceEndsWithOneStop) {
+  struct Case {
+    const char* sText;
+    const char* sExpect;
+  } cases[] = {
+      {"You built this town in %s.", "You built this town in 1 minute and 12 seconds."},
+      {"You built this town in %s", "You built this town in 1 minute and 12 seconds."},
+      {"Done in %s!", "Done in 1 minute and 12 seconds!"},
+  };
+  for (const Case& c : cases) {
+    gwtest::GameTexts texts(Texts("%i hours", "%i seconds") + "[string]\nID=ZPS_ENDLESS_LEVEL_TIME\nval=" + c.sText +
+                            "\n");
+    char s[256];
+    Sign_FormatEndlessSentence(s, sizeof(s), 72000);
+    EXPECT_STREQ(c.sExpect, s) << c.sText;
+  }
+}
+
 }  // namespace

@@ -50,6 +50,29 @@ TEST_F(DialogUtilsTest, SystemBoxesTakeTheirTextsFromKeys) {
   EXPECT_EQ(MessageBox_GetLast().nCount, nShown);
 }
 
+// The number and string dialogs show the title they are given as their
+// window's title (the caption of the box the platform shows), and their
+// layout's own title without one.
+TEST_F(DialogUtilsTest, NumberAndStringDialogsShowTheirTitles) {
+  std::string sSeen;
+  auto Watch = [&](int nButton) {
+    Dialog_SetTestDriver([&, nButton](HWND hDlg) {
+      char s[300];
+      sSeen = GetDialogTitle(hDlg, s, sizeof(s)) >= 0 ? s : "(none)";
+      Dialog_Click(hDlg, nButton);
+    });
+  };
+  Watch(IDOK);
+  Dlg_GetNumber(Inst(), "How many?", "Count", nullptr);
+  EXPECT_EQ("Count", sSeen);
+  Watch(IDOK);
+  Dlg_GetString(Inst(), "Your name?", "Name", nullptr, "Guest");
+  EXPECT_EQ("Name", sSeen);
+  Watch(IDCANCEL);
+  Dlg_GetString(Inst(), "GET_STRING", nullptr, "");
+  EXPECT_EQ("Gablewood 2: Valley Pride", sSeen) << "no title given";
+}
+
 TEST_F(DialogUtilsTest, NumberAndStringDialogs) {
   Answer(DLG_ID_NUMBER, "42", IDOK);
   EXPECT_EQ(Dlg_GetNumber(Inst(), "How many?", "Count", nullptr), 42);

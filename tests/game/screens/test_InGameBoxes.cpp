@@ -213,14 +213,14 @@ struct SavedOptions {
   }
 };
 
-TEST_F(InGameBoxesTest, OptionsVolumesLiveOkKeepsCancelAndClearRecordsPutBack) {
+TEST_F(InGameBoxesTest, OptionsVolumesLiveOkKeepsCancelPutsBackClearRecordsLeavesAsHeard) {
   SavedOptions saved;
   CSoundMgr* pSound = m_Trov.GetSoundMgr();
   ASSERT_NE(pSound, nullptr);
   struct Case {
     int nClose;
     int nEffectsAfter, nMusicAfter;
-  } cases[] = {{MBCMD_OK, 30, 80}, {MBCMD_CANCEL, 60, 40}, {OPTCMD_CLEARRECORDS, 60, 40}};
+  } cases[] = {{MBCMD_OK, 30, 80}, {MBCMD_CANCEL, 60, 40}, {OPTCMD_CLEARRECORDS, 30, 40}};  // clearing applies nothing
   for (const Case& c : cases) {
     pSound->SetMasterVolume(60);
     g_nMusicVolume = 40;

@@ -358,4 +358,47 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   BarMenu_UnregisterPlotMenus();
 }
 
+// Level 1: the marker of a lot in the lowest row, clicked, stays on the
+// town: the tab headers in front of the lot's lower edge are drawn over
+// it, as over the lot itself.
+TEST_F(BarPlayWindowTest, ALowLotsMarkerStaysBehindTheTabHeaders) {
+  BarMenu_RegisterPlotMenus();
+  CPointer pointer;
+  g_pLogicLinks = &pointer;
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  for (int i = 0; i < 8; i++) Frame();
+  ASSERT_NE(nullptr, g_pPlayState);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  for (int i = 0; i < 200 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+  g_MapMgr.ClearIgnoreMouseEvents();
+  g_MapMgr.ClearNoSelectOnAllPlots();
+  const int kTabsTop = 601;
+  CMapPlot* pLot = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetMapX() > 100 && p->GetMapX() < 560 && (!pLot || p->GetMapY() > pLot->GetMapY())) pLot = p;
+  }
+  ASSERT_NE(nullptr, pLot);
+  pointer.x = pLot->GetMapX();
+  pointer.y = pLot->GetMapY();
+  for (int i = 0; i < 4; i++) Frame();
+  const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
+  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  for (int i = 0; i < 4; i++) Frame();
+  ASSERT_EQ(pLot, g_MapMgr.GetSelectedPlot());
+  const gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/low-lot-marker.ppm");
+  EXPECT_GT(gwtest::Changed(before, shot, pointer.x - 80, pointer.y - 80, pointer.x + 80, kTabsTop), 100)
+      << "the marker shows around the lot at " << pointer.x << "," << pointer.y;
+  EXPECT_EQ(0, gwtest::Changed(before, shot, pointer.x - 80, kTabsTop, pointer.x + 80, kTabsTop + 38))
+      << "the marker is drawn over the tab headers";
+  g_StateMgr.Term();
+  g_pLogicLinks = nullptr;
+  BarMenu_UnregisterPlotMenus();
+}
+
 }  // namespace

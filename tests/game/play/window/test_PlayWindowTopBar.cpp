@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -197,6 +198,27 @@ TEST_F(PlayPartsWindowTest, ALaterLevelShowsTheDeadlineEarningsAndAppeal) {
   EXPECT_EQ(2, pBar->GetImageNum());
   // The earnings digits stand where the number is.
   EXPECT_GT(Light(later, 220, 310, 14, 32), 10) << "the earnings";
+  // Each heading over its plate reads at a glance: light, warm letters on
+  // the dark wood, as tall as a small line of text.
+  struct Heading {
+    const char* sName;
+    int x0, x1;
+  };
+  for (const Heading& h : {Heading{"deadline", 12, 132}, Heading{"earnings", 202, 322}, Heading{"appeal", 365, 445},
+                           Heading{"neighborhood goals", 474, 1034}}) {
+    int nLetters = 0, nTop = 99, nBottom = -1;
+    for (int y = 0; y < 18; y++)
+      for (int x = h.x0; x < h.x1; x++) {
+        const Rgb c = later.At(x, y);
+        if (c[0] > 215 && c[1] > 190 && c[0] >= c[2] + 30) {
+          nLetters++;
+          nTop = std::min(nTop, y);
+          nBottom = std::max(nBottom, y);
+        }
+      }
+    EXPECT_GT(nLetters, 40) << "the " << h.sName << " heading in light letters";
+    EXPECT_GE(nBottom - nTop, 7) << "the " << h.sName << " heading's letters are tall enough to read";
+  }
   g_StateMgr.Term();
 }
 

@@ -309,7 +309,9 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_MESSAGEBOX);
   EXPECT_EQ(CMessageBoxState::m_nID, 42064);
   EXPECT_NE(LastStart("GAME_DIALOGPOPUP"), 0u);
-  EXPECT_NE(std::string(CMessageBoxState::m_sBodyText).find(g_sVersionString), std::string::npos);
+  // The version as the player reads it, not the text the servers compare.
+  EXPECT_NE(std::string(CMessageBoxState::m_sBodyText).find("Version 1.2\n"), std::string::npos)
+      << CMessageBoxState::m_sBodyText;
   Frame(25);
   Frame(25);
   const Shot box = Capture();

@@ -1,29 +1,35 @@
 // The title in the real game on its window: start, loading and the logo
 // lead to the title, whose logo drops in over the town, with the buttons
 // along the bottom and the greeting; the career button, clicked through the
-// window, leads on (to level one while the globe is not built in).
+// window, leads on (to level one while the globe is not built in). The
+// greeting stands whole above the button under it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/app/UserMgr.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
 #include "game/screens/TitleState.h"
 #include "game/sim/PlotLogics.h"
+#include "lib/font/ZepDrawTextZepFontDirSurf.h"
 #include "lib/framework/ZepGameWnd.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "platform/Profile.h"
@@ -42,6 +48,43 @@ using gwtest::GameWindow;
 const auto Keep = gwtest::KeepShot;
 
 bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[2] < 140; }
+
+// The version's box in the title's bottom left corner.
+const RECT kVersionBox = {18, 742, 214, 768};
+
+// The columns of the version's box that hold white letters.
+std::vector<bool> VersionColumns(const Shot& s) {
+  std::vector<bool> cols;
+  for (int x = kVersionBox.left; x < kVersionBox.right; x++) {
+    bool b = false;
+    for (int y = kVersionBox.top; y < kVersionBox.bottom && !b; y++) {
+      const Rgb p = s.At(x, y);
+      b = p[0] > 215 && p[1] > 215 && p[2] > 215;
+    }
+    cols.push_back(b);
+  }
+  return cols;
+}
+
+int ColumnsApart(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i] ? 1 : 0;
+  return n;
+}
+
+// A text drawn alone on black as the title draws its version.
+Shot DrawnAlone(const char* sText) {
+  CDirectSurf surf;
+  Shot shot;
+  if (!surf.InitMemory(1024, 768, 32)) return shot;
+  ZepDrawText(&surf, sText, kVersionBox, "PRIMARY", 0, 800, 0x0FFFFFFF, 255, 1, 1, 0x222222, 180, 0, 0x406, 75);
+  const BYTE* p = surf.LockBytes(nullptr);
+  shot.w = 1024;
+  shot.h = 768;
+  for (int i = 0; i < 1024 * 768; i++) shot.px.push_back({p[i * 4], p[i * 4 + 1], p[i * 4 + 2]});
+  surf.Unlock();
+  return shot;
+}
 
 class TitleWindowTest : public gwtest::GameWindowTest {
  protected:
@@ -63,6 +106,8 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   ASSERT_EQ((DWORD)GAMESTATE_LOGO, g_StateMgr.GetCurStateID());
   m_Clock.SetAutoAdvance(0);
   g_GameMgr.ResetTime();
+  // A player whose name hangs below the line.
+  ASSERT_TRUE(g_UserMgr.AddUser("Peggy Quay", true));
 
   // The logo's script runs its ten seconds, then the title comes.
   for (int i = 0; i < 800 && g_StateMgr.GetCurStateID() == GAMESTATE_LOGO; i++) Frame();
@@ -99,6 +144,34 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
       if (p[0] > 240 && p[1] > 240 && p[2] > 240) nWhite++;
     }
   EXPECT_GT(nWhite, 80) << "greeting";
+  // It stands whole above the Change Player button: the tails of g, y and Q
+  // and the comma of "Welcome," end above the button's top edge, where the
+  // button's picture would cover them. The edge: upwards from the button's
+  // face, the last row of its warm colours (the grass around is green).
+  int nTop = 768;
+  for (int x : {440, 585}) {
+    ASSERT_TRUE(IsButtonFace(title.At(x, 700))) << "the Change Player button at x " << x;
+    int y = 700;
+    while (y > 660 && title.At(x, y - 1)[0] > title.At(x, y - 1)[1] + 10) y--;
+    nTop = std::min(nTop, y);
+  }
+  ASSERT_GT(nTop, 680) << "the Change Player button's top";
+  int nTouching = 0;
+  for (int y = nTop - 2; y < nTop; y++)
+    for (int x = 312; x < 712; x++) {
+      const Rgb p = title.At(x, y);
+      if (p[0] > 225 && p[1] > 225 && p[2] > 225) nTouching++;
+    }
+  EXPECT_EQ(0, nTouching) << "the greeting runs into the button's top edge at y " << nTop;
+
+  // The version in the corner is the plain one the player reads, not the
+  // text the servers compare: the columns of its letters on the window are
+  // those of "Version 1.2" drawn the title's way.
+  const std::vector<bool> shown = VersionColumns(title);
+  const std::vector<bool> plain = VersionColumns(DrawnAlone("Version 1.2"));
+  const std::vector<bool> sent = VersionColumns(DrawnAlone(g_sVersionString));
+  EXPECT_LE(ColumnsApart(shown, plain), 4) << "the version reads \"Version 1.2\"";
+  EXPECT_GT(ColumnsApart(shown, sent), 12) << "the version reads " << g_sVersionString;
 
   // The career button under the pointer lights up; a click leads on.
   gwtest::InjectMouseMove(GameWindow(), 287, 711, 0, 0);
