@@ -112,7 +112,7 @@ void CPlayerFiles::CheckAtStart() {
     ReasonText(s_nDataFolderError, sWhy, sizeof(sWhy));
     const std::string name = DataFolderName();
     Box(MB_OK | MB_ICONWARNING, "ERROR_DATAFOLDER",
-        "The folder for your saved games, %s, cannot be made (%s). You can play, but your towns will not be "
+        "The folder for your saved games, %s, could not be created (%s). You can play, but your towns will not be "
         "saved this time.",
         name.empty() ? "(no home folder)" : name.c_str(), sWhy);
   }
@@ -230,7 +230,7 @@ void CPlayerFiles::ReasonText(int nErr, char* sText, size_t nSize) {
       {EISDIR, "ZPS_FILE_FOLDER", "a folder stands in its place"},
       {ENOTDIR, "ZPS_FILE_NOTFOLDER", "a file stands where its folder should be"},
       {EFBIG, "ZPS_FILE_TOOLARGE", "it is too large"},
-      {ENOENT, "ZPS_FILE_NOFOLDER", "its folder is missing"},
+      {ENOENT, "ZPS_FILE_NOFOLDER", "its folder is not there"},
   };
   for (const Reason& r : s_aryReasons) {
     if (r.nErr != nErr) continue;

@@ -232,6 +232,8 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     }
     // The image read back belongs to this game and profile.
     PlayState_AdoptSaveImage();
+    Utils_LogTrace("CPlayState::Init() - continuing level %i in sub-state %i at %u ms of the level\n", g_nLevel,
+                   m_nSubState, (unsigned)g_dwLevelTime);
     if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive()) AddSkipTutorialButton();
     SetSubState(m_nSubState);
   }
