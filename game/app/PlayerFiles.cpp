@@ -187,6 +187,7 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
     return true;
   }
   Utils_LogTrace("The player stays in the town\n");
+  g_pSaveGameBody->OnStayInTown();
   return false;
 }
 

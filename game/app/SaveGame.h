@@ -39,6 +39,8 @@ class CSaveGameBody {
   // files. 0 when written (or when there is no game to write), else why
   // not (an errno value).
   virtual int WriteOnLeaving(bool /*bTakeImage*/) { return 0; }
+  // The town could not be written and the player chose to stay in it.
+  virtual void OnStayInTown() {}
 };
 extern CSaveGameBody* g_pSaveGameBody;
 

@@ -285,6 +285,9 @@ class CPlayBody : public CSaveGameBody, public CSaveBodyPart {
       nErr = CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO;
     return nErr;
   }
+  void OnStayInTown() override {
+    if (g_pPlayState) g_pPlayState->StayInTown();
+  }
   bool Load(const BYTE* pData, DWORD nSize) override {
     if (!g_pPlayState || !pData) return false;
     if (!g_pPlayState->Load(pData, pData + nSize)) return false;

@@ -137,6 +137,7 @@ CPlayState::~CPlayState() {}
 void CPlayState::Clear() {
   CBaseState::Clear();
   m_nSubState = 0;
+  m_bStayInTown = false;
   m_nSubStateDelayID = 0;
   m_dwSubStateDelayTime = 0;
   m_nCommandDelayID = 0;
@@ -410,6 +411,7 @@ BOOL CPlayState::OnRestore() {
 bool CPlayState::SetSubState(int n) {
   m_nSubState = n;
   m_dwSubStateTime = 0;
+  m_bStayInTown = false;
   bool bOk = false;
   switch (n) {
     case PLAYSUB_RESET:

@@ -249,6 +249,11 @@ class GameProgram {
   void Click(int x, int y) {
     if (m_Window) m_Input.Click(m_Window, x, y);
   }
+  // The window manager's close request (the window's close button).
+  void CloseWindow() {
+    XEvents x(m_sDisplay.empty() ? nullptr : m_sDisplay.c_str());
+    if (x.IsOpen() && m_Window) x.Close(m_Window);
+  }
   void Key(KeySym sym, bool bControl = false) {
     if (m_Window) m_Input.Key(m_Window, sym, bControl);
   }

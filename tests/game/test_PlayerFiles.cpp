@@ -140,10 +140,11 @@ std::vector<std::string> FullDiskEnv(const std::string& folder, const std::strin
   return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
 }
 
-// With the disk full, Ctrl+Q's Yes and Save & Quit's way to the desktop
-// both ended the game as if saved. Now each says that the town could not be
-// saved and why, the player stays in the town, and the old save stays
-// whole; with room again, the same way out saves and ends the game.
+// With the disk full, Ctrl+Q's Yes, the window's close button and Save &
+// Quit's way to the desktop all ended the game as if saved. Now each says
+// that the town could not be saved and why, the player stays in the town,
+// and the old save stays whole; with room again, the same way out saves and
+// ends the game.
 TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   SKIP_WITHOUT_DISPLAY();
   WritePrefs(PlayerAtLevelEight());
@@ -170,12 +171,18 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   EXPECT_EQ(old, Bytes(Save(game)));
   EXPECT_FALSE(Exists(Save(game) + ".tmp"));
 
+  // The window's close button.
+  game.CloseWindow();
+  STEP(game.WaitForLog(kTold, 10000, 2));
+  STEP(game.WaitForLog("The player stays in the town", 5000, 2));
+  EXPECT_TRUE(game.IsRunning());
+
   STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
   STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
   game.Click(509, 483);  // to the desktop
-  STEP(game.WaitForLog(kTold, 10000, 2));
-  STEP(game.WaitForLog("The player stays in the town", 5000, 2));
-  STEP(game.Reach("the town after the second box", screens::kTown, 10000));
+  STEP(game.WaitForLog(kTold, 10000, 3));
+  STEP(game.WaitForLog("The player stays in the town", 5000, 3));
+  STEP(game.Reach("the town after the third box", screens::kTown, 10000));
   EXPECT_TRUE(game.IsRunning());
   EXPECT_EQ(old, Bytes(Save(game)));
 
