@@ -18,11 +18,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/app/UserMgr.h"
 #include "game/play/PlayBody.h"
 #include "game/play/PlayState.h"
 #include "platform/Profile.h"
@@ -42,12 +44,19 @@ std::string ReadAll(const std::string& path) {
   return text;
 }
 
-int LevelStatus(const std::string& prefs, int nLevel) {
-  CProfileData data;
-  data.Parse(prefs);
-  auto it = data.values.find("User0:AllLevelStatus");
-  if (it == data.values.end() || (int)it->second.size() <= nLevel) return 0;
-  return it->second[nLevel] - '0';
+// The profile's level statuses as the next start reads them (the game's
+// profile loader); -1 when the profile is not there. The running game's own
+// profile is left as it was.
+std::vector<int> LevelsAsTheNextStartReadsThem(const std::string& sGuid) {
+  CUser running;
+  running.Copy(g_User);
+  CUserMgr next;
+  next.Load(g_sIniFile);
+  std::vector<int> levels(USER_NUM_LEVELS, -1);
+  if (const CUser* pUser = next.GetUserFromGuid(sGuid.c_str()))
+    for (int n = 1; n < USER_NUM_LEVELS; n++) levels[n] = pUser->GetLevelStatus(n);
+  g_User.Copy(running);
+  return levels;
 }
 
 bool IsWholeSave(const std::string& bytes) {
@@ -98,7 +107,8 @@ TEST(KilledWhileSaving, EveryPassMadeIsKeptAndTheSaveIsTheOldOrANewWholeFile) {
   const std::string prefsPath = Profile_GetPreferencesPath();
   const std::string oldPrefs = ReadAll(prefsPath), oldSave = ReadAll(sSave);
   ASSERT_TRUE(IsWholeSave(oldSave));
-  ASSERT_LT(LevelStatus(oldPrefs, 8), 2);
+  const std::string sGuid = g_User.GetGuid();
+  ASSERT_LT(LevelsAsTheNextStartReadsThem(sGuid)[8], 2);
 
   // One run without a kill: when each step is done.
   std::mt19937 rng(81);
@@ -162,16 +172,16 @@ TEST(KilledWhileSaving, EveryPassMadeIsKeptAndTheSaveIsTheOldOrANewWholeFile) {
     close(fds[0]);
 
     // As the next start reads them.
-    const std::string prefs = ReadAll(prefsPath), save = ReadAll(sSave);
-    ASSERT_NE(prefs.find("User0:Guid=" + std::string(g_User.GetGuid()) + "\n"), std::string::npos) << prefs;
-    const bool bPassShown = said.find(kPassShown) != std::string::npos;
-    if (bPassShown) {
+    const std::vector<int> levels = LevelsAsTheNextStartReadsThem(sGuid);
+    const std::string save = ReadAll(sSave);
+    ASSERT_GE(levels[8], 1) << "the profile is gone: " << ReadAll(prefsPath);
+    if (said.find(kPassShown) != std::string::npos) {
       nPasses++;
-      EXPECT_GE(LevelStatus(prefs, 8), 2) << "a pass shown before the kill is lost";
+      EXPECT_GE(levels[8], 2) << "a pass shown before the kill is lost";
       EXPECT_NE(save, oldSave) << "the passed town was not saved";
     }
     if (said.find(kNextLevel) != std::string::npos) {
-      EXPECT_GE(LevelStatus(prefs, 9), 1) << "the level reached is lost";
+      EXPECT_GE(levels[9], 1) << "the level reached is lost";
     }
     EXPECT_TRUE(save == oldSave || IsWholeSave(save)) << "a save cut short (" << save.size() << " bytes)";
   }
