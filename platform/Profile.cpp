@@ -261,25 +261,25 @@ bool FitUnderTheCap(const std::string& path, const std::set<std::string>& keysNo
                     std::string& text) {
   text = data.Serialise();
   if (text.size() <= static_cast<size_t>(s_nMaxFileSize)) return true;
-  struct Piece {
+  struct Item {
     size_t nBytes;
     bool bLine;
     std::string key;
     size_t nLine;
   };
-  std::vector<Piece> pieces;
+  std::vector<Item> items;
   for (const auto& kv : data.values)
     if (!keysNow.count(kv.first))
-      pieces.push_back({Escape(kv.first, true).size() + Escape(kv.second, false).size() + 2, false, kv.first, 0});
+      items.push_back({Escape(kv.first, true).size() + Escape(kv.second, false).size() + 2, false, kv.first, 0});
   for (size_t i = 0; i < data.otherLines.size(); i++)
-    pieces.push_back({data.otherLines[i].size() + 1, true, std::string(), i});
-  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.nBytes > b.nBytes; });
+    items.push_back({data.otherLines[i].size() + 1, true, std::string(), i});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.nBytes > b.nBytes; });
   size_t total = text.size();
-  std::vector<const Piece*> out;
-  for (const Piece& piece : pieces) {
+  std::vector<const Item*> out;
+  for (const Item& item : items) {
     if (total <= static_cast<size_t>(s_nMaxFileSize)) break;
-    total -= piece.nBytes;
-    out.push_back(&piece);
+    total -= item.nBytes;
+    out.push_back(&item);
   }
   if (total > static_cast<size_t>(s_nMaxFileSize)) {
     fprintf(stderr, "Preferences: not written, the values written now alone pass %lld bytes\n",
@@ -296,14 +296,14 @@ bool FitUnderTheCap(const std::string& path, const std::set<std::string>& keysNo
     return false;
   }
   std::vector<size_t> lines;
-  for (const Piece* piece : out) {
-    if (piece->bLine) {
-      lines.push_back(piece->nLine);
-      fprintf(stderr, "Preferences: a line of %zu bytes left out of %s\n", piece->nBytes, path.c_str());
+  for (const Item* item : out) {
+    if (item->bLine) {
+      lines.push_back(item->nLine);
+      fprintf(stderr, "Preferences: a line of %zu bytes left out of %s\n", item->nBytes, path.c_str());
     } else {
-      fprintf(stderr, "Preferences: %s (%zu bytes) left out of %s\n", piece->key.c_str(), piece->nBytes,
+      fprintf(stderr, "Preferences: %s (%zu bytes) left out of %s\n", item->key.c_str(), item->nBytes,
               path.c_str());
-      data.values.erase(piece->key);
+      data.values.erase(item->key);
     }
   }
   std::sort(lines.rbegin(), lines.rend());

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/GameGlobals.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/SaveGame.h"
 #include "game/app/User.h"
@@ -29,7 +29,7 @@ const char kLockName[] = "running.lock";
 // Why the data folder could not be made (0: it was).
 int s_nDataFolderError = 0;
 
-// Logs always, and to the log file only while it is open.
+// A line for the log, or for stderr while the log is off.
 void Note(const char* sLine) {
   Utils_LogTrace("%s\n", sLine);
   if (!g_bUseAppLog) fprintf(stderr, "%s\n", sLine);

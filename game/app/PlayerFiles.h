@@ -44,8 +44,9 @@ class CPlayerFiles {
   // why and asked whether to leave without saving: true to leave, false to
   // stay in the town (nothing changes).
   static bool ConfirmLeavingPlay();
-  // Writes the current profile to the preferences at once (when the
-  // profiles were read this run); false when the file could not be written.
+  // Writes the current profile (and the list it belongs to) to the
+  // preferences at once; nothing when it is not one of the list read at
+  // start. False when the file could not be written.
   static bool WriteThroughProfile();
   // The saved game of the mode could not be loaded (nErr: why, an errno
   // value, or 0 when its contents are damaged): it is moved aside and the
