@@ -22,6 +22,7 @@
 #include "game/app/SaveGame.h"
 #include "platform/Profile.h"
 #include "tests/game/GameProgram.h"
+#include "tests/support/SaveFileCheck.h"
 #include "tests/support/TestEnv.h"
 
 using namespace gwtest;
@@ -50,20 +51,6 @@ int LevelStatus(const std::string& prefsPath, int nLevel) {
   auto it = data.values.find("User0:AllLevelStatus");
   if (it == data.values.end() || (int)it->second.size() <= nLevel) return 0;
   return it->second[nLevel] - '0';
-}
-
-// A whole saved game: the game's reader takes it (size, version and mode
-// bytes, the enciphered body with its check).
-bool IsWholeSave(const std::string& bytes) {
-  static BYTE s_aryBody[SAVEGAME_FILE_SIZE];
-  std::string image = bytes;
-  image.resize(SAVEGAME_FILE_SIZE + 1, '\0');
-  DWORD nBody = 0;
-  int nMode = 0;
-  return bytes.size() == SAVEGAME_FILE_SIZE &&
-         CSaveGame::ReadFileImage(reinterpret_cast<const BYTE*>(image.data()), (DWORD)bytes.size(), s_aryBody,
-                                  &nBody, &nMode) &&
-         nBody > 0;
 }
 
 bool Exists(const std::string& path) {

@@ -29,9 +29,11 @@
 #include "game/play/PlayState.h"
 #include "platform/Profile.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/SaveFileCheck.h"
 
 namespace {
 
+using gwtest::IsWholeSave;
 using gwtest::PlayHarness;
 using Clock = std::chrono::steady_clock;
 
@@ -57,18 +59,6 @@ std::vector<int> LevelsAsTheNextStartReadsThem(const std::string& sGuid) {
     for (int n = 1; n < USER_NUM_LEVELS; n++) levels[n] = pUser->GetLevelStatus(n);
   g_User.Copy(running);
   return levels;
-}
-
-bool IsWholeSave(const std::string& bytes) {
-  static BYTE s_aryBody[SAVEGAME_FILE_SIZE];
-  std::string image = bytes;
-  image.resize(SAVEGAME_FILE_SIZE + 1, '\0');
-  DWORD nBody = 0;
-  int nMode = 0;
-  return bytes.size() == SAVEGAME_FILE_SIZE &&
-         CSaveGame::ReadFileImage(reinterpret_cast<const BYTE*>(image.data()), (DWORD)bytes.size(), s_aryBody,
-                                  &nBody, &nMode) &&
-         nBody > 0;
 }
 
 // The child: from level 8 in play to the title, announcing each step.
