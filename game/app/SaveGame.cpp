@@ -73,7 +73,7 @@ bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD 
   if (!sPath || !sPath[0] || !pImage) return Fail(EINVAL);
   // Something that is not a file at the path is never replaced.
   struct stat st {};
-  if (lstat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+  if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   char sTemp[600];
   if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return Fail(ENAMETOOLONG);
   int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -208,7 +208,7 @@ bool CSaveGame::DeleteSaveFile(int nMode) {
   if (!GetSaveFileName(sName, nMode)) return false;
   // Only a save file: something else at its name is not ours to remove.
   struct stat st {};
-  if (lstat(sName, &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  if (stat(sName, &st) == 0 && !S_ISREG(st.st_mode)) return false;
   return remove(sName) == 0;
 }
 
