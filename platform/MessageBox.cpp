@@ -54,16 +54,18 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
   ButtonSet set = ButtonsFor(style);
   int nAlert = AlertFor(flags);
   int nButtons = static_cast<int>(set.ids.size());
+  int nDefault = static_cast<int>((flags >> 8) & 3);
+  if (nDefault >= nButtons) nDefault = 0;
 
   int pressed;
   if (HostMessageBox_DialogsDisabled()) {
-    pressed = 0;
+    pressed = nDefault;
     if (s_nTestPress >= 1 && s_nTestPress <= nButtons) pressed = s_nTestPress - 1;
     s_nTestPress = 0;
   } else {
     static const int kHostKind[] = {kHostAlertPlain, kHostAlertNote, kHostAlertCaution,
                                     kHostAlertStop};
-    pressed = HostMessageBox_Show(kHostKind[nAlert], caption, text, set.texts.data(), nButtons, 0,
+    pressed = HostMessageBox_Show(kHostKind[nAlert], caption, text, set.texts.data(), nButtons, nDefault,
                                   set.nCancel);
   }
   int result = pressed >= 0 ? set.ids[static_cast<size_t>(pressed)] : 0;
@@ -73,6 +75,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
   s_last.uFlags = flags;
   s_last.nAlert = nAlert;
   s_last.aButtons.assign(set.texts.begin(), set.texts.end());
+  s_last.nDefault = nDefault;
   s_last.nResult = result;
   s_last.nCount++;
   if (HostMessageBox_DialogsDisabled() || result == 0) {

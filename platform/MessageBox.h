@@ -23,6 +23,9 @@
 #define MB_ICONWARNING 0x30
 #define MB_ICONASTERISK 0x40
 #define MB_ICONINFORMATION 0x40
+#define MB_DEFBUTTON1 0x000
+#define MB_DEFBUTTON2 0x100
+#define MB_DEFBUTTON3 0x200
 #endif
 #ifndef IDOK
 #define IDOK 1
@@ -38,8 +41,10 @@
 // 0x20 caution; 0x10 stop; no icon note.
 enum MessageBoxAlert { kAlertPlain = 0, kAlertNote, kAlertCaution, kAlertStop };
 
-// Shows the box and waits. The owner is ignored. Returns the button's id
-// (IDOK, IDCANCEL, IDYES, IDNO, ...), or 0 when no box could be shown.
+// Shows the box and waits. The owner is ignored. Return answers the first
+// button, or the second or third with MB_DEFBUTTON2 or MB_DEFBUTTON3 (a box
+// that is not shown answers that one too). Returns the button's id (IDOK,
+// IDCANCEL, IDYES, IDNO, ...), or 0 when no box could be shown.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 
 // What the last box showed and answered (for tests).
@@ -47,7 +52,8 @@ struct MessageBoxRecord {
   std::string sText, sCaption;
   UINT uFlags = 0;
   int nAlert = 0;
-  std::vector<std::string> aButtons;  // default first
+  std::vector<std::string> aButtons;  // left to right
+  int nDefault = 0;                    // the one Return answers
   int nResult = 0;
   int nCount = 0;  // boxes shown so far
 };

@@ -32,12 +32,15 @@ void StripTrailingSlashes(std::string& path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
 }
 
+// False with errno set (ENOTDIR when something else stands in the way).
 bool MakeFolders(const std::string& path) {
   std::string p = path + "/";
   for (size_t pos = 1; (pos = p.find('/', pos)) != std::string::npos; pos++) {
     if (mkdir(p.substr(0, pos).c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  return IsFolder(path);
+  if (IsFolder(path)) return true;
+  if (Exists(path)) errno = ENOTDIR;
+  return false;
 }
 
 std::string ExecutableFolder() {
@@ -108,9 +111,20 @@ DWORD GetAppSupportPath(LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(path.size());
 }
 
-DWORD GetDataFolderPath(LPSTR buffer, DWORD size) {
+DWORD GetDataFolderName(LPSTR buffer, DWORD size) {
   std::string path = AppSupportFolder();
   if (path.empty()) return 0;
+  path += "/GABLEWOOD2";
+  if (!CopyOut(path, buffer, size)) return 0;
+  return static_cast<DWORD>(path.size());
+}
+
+DWORD GetDataFolderPath(LPSTR buffer, DWORD size) {
+  std::string path = AppSupportFolder();
+  if (path.empty()) {
+    errno = ENOENT;
+    return 0;
+  }
   path += "/GABLEWOOD2";
   if (!MakeFolders(path)) return 0;
   path += "/";

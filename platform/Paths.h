@@ -24,8 +24,12 @@ BOOL GetResourcePath(LPCSTR name, LPSTR buffer, DWORD size);
 // Returns its length, 0 on failure.
 DWORD GetAppSupportPath(LPSTR buffer, DWORD size);
 // The game's data folder "<application support>/GABLEWOOD2/" (created when
-// missing), with a trailing '/'. Returns its length, 0 on failure.
+// missing), with a trailing '/'. Returns its length, 0 on failure (errno
+// says why: ENOTDIR when a file stands in the way).
 DWORD GetDataFolderPath(LPSTR buffer, DWORD size);
+// The same folder's path without the trailing '/', made or not (to tell the
+// player where it should be). Returns its length, 0 when there is none.
+DWORD GetDataFolderName(LPSTR buffer, DWORD size);
 // The temporary folder, no trailing '/' (not created). Returns its length,
 // 0 when it does not exist or does not fit.
 DWORD GetTempPath(DWORD size, LPSTR buffer);

@@ -6,18 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
+
+#include "platform/FileKeep.h"
 
 namespace {
 
 // Preferences files larger than this are not ours: they are neither read nor
-// replaced.
-const off_t kMaxFileSize = 64 * 1024 * 1024;
+// replaced, and no write makes one.
+const off_t kDefaultMaxFileSize = 64 * 1024 * 1024;
+off_t s_nMaxFileSize = kDefaultMaxFileSize;
 
 // The temporary file of a write is the file's name, this mark and the pid.
 const char kTempMark[] = ".tmp-";
@@ -129,11 +134,15 @@ struct CProfileStore {
   std::string sPath;  // file the cache was read from
   bool bLoaded = false;
   bool bUsable = false;  // the file could be read (or does not exist yet)
+  int nProblem = 0;      // when not usable, why (an errno value)
+  int nLastWriteError = 0;
   struct stat st {};
   bool bExists = false;
   // Open batches (Profile_BeginBatch) and whether one holds unwritten values.
   int nBatchDepth = 0;
   bool bDirty = false;
+  // The keys the open batch wrote.
+  std::set<std::string> batchKeys;
   // Folders whose leftover temporary files were already looked at.
   std::vector<std::string> aryCleaned;
 };
@@ -148,22 +157,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// False with errno set when the file cannot be read whole.
 bool ReadWholeFile(const std::string& path, std::string& text) {
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return false;
   char buf[65536];
   size_t n;
-  bool ok = true;
+  int err = 0;
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
     text.append(buf, n);
-    if (text.size() > static_cast<size_t>(kMaxFileSize)) {
-      ok = false;
+    if (text.size() > static_cast<size_t>(s_nMaxFileSize)) {
+      err = EFBIG;
       break;
     }
   }
-  if (ferror(f)) ok = false;
+  if (!err && ferror(f)) err = errno ? errno : EIO;
   fclose(f);
-  return ok;
+  errno = err;
+  return err == 0;
 }
 
 // Brings the cache in line with the file on disk. Called with the lock held.
@@ -184,21 +195,24 @@ void Refresh(CProfileStore& s) {
   s.bExists = bExists;
   s.st = st;
   s.data = CProfileData();
+  s.nProblem = 0;
   if (path.empty()) {
-    s.bUsable = false;
+    s.nProblem = ENOENT;
   } else if (!bExists) {
-    s.bUsable = nStatErr == ENOENT;
-  } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    if (nStatErr != ENOENT) s.nProblem = nStatErr;
+  } else if (!S_ISREG(st.st_mode) || st.st_size > s_nMaxFileSize) {
     fprintf(stderr, "Preferences: %s is not a readable preferences file\n", path.c_str());
-    s.bUsable = false;
+    s.nProblem = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EINVAL;
   } else {
     std::string text;
-    s.bUsable = ReadWholeFile(path, text);
-    if (s.bUsable)
+    if (ReadWholeFile(path, text)) {
       s.data.Parse(text);
-    else
+    } else {
+      s.nProblem = errno ? errno : EIO;
       fprintf(stderr, "Preferences: cannot read %s\n", path.c_str());
+    }
   }
+  s.bUsable = s.nProblem == 0;
 }
 
 bool MakeFolders(const std::string& path) {
@@ -210,6 +224,7 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
+// False with errno set when the file was not replaced.
 bool WriteAtomically(const std::string& path, const std::string& text) {
   if (!MakeFolders(path)) return false;
   std::string tmp = path + kTempMark + std::to_string(getpid());
@@ -217,22 +232,92 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   if (fd < 0) return false;
   const char* p = text.data();
   size_t left = text.size();
-  bool ok = true;
+  int err = 0;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      err = errno;
       break;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) unlink(tmp.c_str());
+  errno = err;
+  return err == 0;
+}
+
+// The text of the values as the file holds it. When that would pass the
+// size the reader takes, the largest values and lines that the write does not
+// set itself (keysNow) are left out of it (and of the values) until it fits,
+// and the file as it was is kept beside it under a second name, so that
+// nothing is lost. False (errno EFBIG) when even that does not fit, or when
+// the old file cannot be kept.
+bool FitUnderTheCap(const std::string& path, const std::set<std::string>& keysNow, CProfileData& data,
+                    std::string& text) {
+  text = data.Serialise();
+  if (text.size() <= static_cast<size_t>(s_nMaxFileSize)) return true;
+  struct Item {
+    size_t nBytes;
+    bool bLine;
+    std::string key;
+    size_t nLine;
+  };
+  std::vector<Item> items;
+  for (const auto& kv : data.values)
+    if (!keysNow.count(kv.first))
+      items.push_back({Escape(kv.first, true).size() + Escape(kv.second, false).size() + 2, false, kv.first, 0});
+  for (size_t i = 0; i < data.otherLines.size(); i++)
+    items.push_back({data.otherLines[i].size() + 1, true, std::string(), i});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.nBytes > b.nBytes; });
+  size_t total = text.size();
+  std::vector<const Item*> out;
+  for (const Item& item : items) {
+    if (total <= static_cast<size_t>(s_nMaxFileSize)) break;
+    total -= item.nBytes;
+    out.push_back(&item);
+  }
+  if (total > static_cast<size_t>(s_nMaxFileSize)) {
+    fprintf(stderr, "Preferences: not written, the values written now alone pass %lld bytes\n",
+            static_cast<long long>(s_nMaxFileSize));
+    errno = EFBIG;
+    return false;
+  }
+  std::string kept;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !FileKeep_LinkAside(path, "oversized", &kept)) {
+    fprintf(stderr, "Preferences: not written, %s would pass %lld bytes and cannot be kept as it is\n",
+            path.c_str(), static_cast<long long>(s_nMaxFileSize));
+    errno = EFBIG;
+    return false;
+  }
+  std::vector<size_t> lines;
+  for (const Item* item : out) {
+    if (item->bLine) {
+      lines.push_back(item->nLine);
+      fprintf(stderr, "Preferences: a line of %zu bytes left out of %s\n", item->nBytes, path.c_str());
+    } else {
+      fprintf(stderr, "Preferences: %s (%zu bytes) left out of %s\n", item->key.c_str(), item->nBytes,
+              path.c_str());
+      data.values.erase(item->key);
+    }
+  }
+  std::sort(lines.rbegin(), lines.rend());
+  for (size_t i : lines) data.otherLines.erase(data.otherLines.begin() + static_cast<long>(i));
+  if (!kept.empty()) fprintf(stderr, "Preferences: the file as it was is kept as %s\n", kept.c_str());
+  text = data.Serialise();
+  return true;
+}
+
+// Writes the values to the file (FitUnderTheCap first); false with errno set
+// when the file was not replaced.
+bool WriteValues(const std::string& path, const std::set<std::string>& keysNow, CProfileData& data) {
+  std::string text;
+  return FitUnderTheCap(path, keysNow, data, text) && WriteAtomically(path, text);
 }
 
 // A write killed between creating its temporary file and the rename leaves
@@ -265,8 +350,9 @@ void RemoveLeftoverTemporaryFiles(CProfileStore& s, const std::string& path) {
 
 // Writes the cache to the file. Called with the lock held.
 bool Flush(CProfileStore& s) {
-  if (!WriteAtomically(s.sPath, s.data.Serialise())) {
-    fprintf(stderr, "Preferences: cannot write %s\n", s.sPath.c_str());
+  if (!WriteValues(s.sPath, s.batchKeys, s.data)) {
+    s.nLastWriteError = errno;
+    fprintf(stderr, "Preferences: cannot write %s (%s)\n", s.sPath.c_str(), strerror(s.nLastWriteError));
     return false;
   }
   s.bDirty = false;
@@ -389,15 +475,20 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     // Never replace a file we could not read: its contents would be lost.
     fprintf(stderr, "Preferences: not writing %s:%s, the preferences file is unusable\n", section,
             key);
+    s.nLastWriteError = s.nProblem;
     return 0;
   }
   std::string k = MakeKey(section, key);
+  // A value that is stored already changes nothing: the file stays.
+  auto it = s.data.values.find(k);
+  if (value ? (it != s.data.values.end() && it->second == value) : it == s.data.values.end()) return 1;
   if (s.nBatchDepth > 0) {
     // Kept until the batch ends, then written with the rest.
     if (value)
       s.data.values[k] = value;
     else
       s.data.values.erase(k);
+    s.batchKeys.insert(k);
     s.bDirty = true;
     return 1;
   }
@@ -406,11 +497,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     next.values[k] = value;
   else
     next.values.erase(k);
-  if (!WriteAtomically(s.sPath, next.Serialise())) {
-    fprintf(stderr, "Preferences: cannot write %s\n", s.sPath.c_str());
+  if (!WriteValues(s.sPath, {k}, next)) {
+    s.nLastWriteError = errno;
+    fprintf(stderr, "Preferences: cannot write %s (%s)\n", s.sPath.c_str(), strerror(s.nLastWriteError));
     return 0;
   }
-  s.data.values.swap(next.values);
+  s.data = std::move(next);
   s.bExists = stat(s.sPath.c_str(), &s.st) == 0;
   return 1;
 }
@@ -434,12 +526,57 @@ BOOL Profile_EndBatch() {
   CProfileStore& s = Store();
   std::lock_guard<std::mutex> guard(s.lock);
   if (s.nBatchDepth <= 0) return 1;
-  if (--s.nBatchDepth > 0 || !s.bDirty) return 1;
-  if (Flush(s)) return 1;
+  if (--s.nBatchDepth > 0) return 1;
+  const bool bDirty = s.bDirty;
+  const bool bWritten = !bDirty || Flush(s);
+  s.batchKeys.clear();
+  if (bWritten) return 1;
   // The file stays as it was; so does what the next read sees.
   s.bDirty = false;
   s.bLoaded = false;
   return 0;
+}
+
+int Profile_GetProblem() {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  return s.nProblem;
+}
+
+int Profile_GetLastWriteError() {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.nLastWriteError;
+}
+
+BOOL Profile_KeepAside(std::string* pKeptAs) {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  if (s.bUsable) return 0;
+  // What is in the way: the file itself, or (ENOTDIR) the game's folder
+  // above it, which is not a folder.
+  std::string path = s.sPath;
+  if (path.empty()) return 0;
+  if (s.nProblem == ENOTDIR) path = path.substr(0, path.rfind('/'));
+  std::string kept;
+  if (!FileKeep_MoveAside(path, "unreadable", &kept)) {
+    fprintf(stderr, "Preferences: %s cannot be kept aside (%s)\n", path.c_str(), strerror(errno));
+    return 0;
+  }
+  fprintf(stderr, "Preferences: %s could not be read and is kept as %s\n", path.c_str(), kept.c_str());
+  if (pKeptAs) *pKeptAs = kept;
+  s.bLoaded = false;
+  Refresh(s);
+  return s.bUsable ? 1 : 0;
+}
+
+void Profile_SetMaxFileSize(long long nBytes) {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s_nMaxFileSize = nBytes > 0 ? static_cast<off_t>(nBytes) : kDefaultMaxFileSize;
+  s.bLoaded = false;
 }
 
 BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file) {

@@ -10,6 +10,13 @@
 // line breaks, "\xHH" for other control bytes, for '=' inside a key and for
 // bytes that are not valid UTF-8. Every write replaces the file atomically
 // (temporary file, then rename), so a failed write leaves the old file whole.
+//
+// A file that cannot be read (a folder in its place, no permission, larger
+// than the reader takes, its folder not a folder) is never written over:
+// writes fail until the game has told the player and kept it aside
+// (Profile_KeepAside). No write makes a file larger than the reader takes:
+// the largest values it does not set itself are left out instead, and the
+// file as it was is kept beside it ("preferences.oversized").
 #pragma once
 
 #include <map>
@@ -53,6 +60,22 @@ class CProfileBatch {
 
 // The path of the preferences file now in use (follows XDG_CONFIG_HOME).
 std::string Profile_GetPreferencesPath();
+
+// 0 when the preferences file can be used (read, or not there yet);
+// otherwise why not, as an errno value (EISDIR a folder in its place, EFBIG
+// larger than the reader takes, ENOTDIR its folder is not a folder, EACCES
+// ...).
+int Profile_GetProblem();
+// The errno value of the last write that failed (0: none yet).
+int Profile_GetLastWriteError();
+// Moves the unusable file (or the file that stands where its folder should
+// be) aside to a new name beside it ("preferences.unreadable", ...), so that
+// the game can start afresh without losing it; *pKeptAs receives the new
+// name. True when the store can now be written.
+BOOL Profile_KeepAside(std::string* pKeptAs);
+// The largest file read or written, in bytes (tests make it small; 0 puts
+// back the default of 64 MB).
+void Profile_SetMaxFileSize(long long nBytes);
 
 // Parsing and writing the preferences text, exposed for tests and the fuzzer.
 // Parse never fails: lines it cannot read are kept aside in otherLines so

@@ -11,6 +11,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameWnd.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/StartupDialog.h"
 #include "game/app/StateMgr.h"
 #include "platform/WinTime.h"
@@ -116,6 +117,8 @@ int Game_Main() {
   // destructors.
   std::atexit(EndWithoutDestructors);
   s_bInGameMain = true;
+  // One copy per player: a second start says so and touches nothing.
+  if (!CPlayerFiles::TakeInstanceLock()) return LeaveGameMain(0);
   Game_ReadStartupFile();
   Sleep(100);
   if (!Startup_RunOptionsDialogIfShiftHeld()) return LeaveGameMain(0);

@@ -23,6 +23,8 @@
 #include "game/app/HighScoreMgr.h"
 #include "game/app/Logics.h"
 #include "game/app/OggVorbisDecoder.h"
+#include "game/app/PlayerFiles.h"
+#include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
@@ -46,6 +48,7 @@
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
+#include "platform/host/HostDisplayLoss.h"
 
 DWORD g_dwClockTime = 0;
 int g_nWindowsVersion = 0;
@@ -457,21 +460,20 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   g_bLoadPngAlphaMasks = 1;
   g_nWindowsVersion = ZepGetWindowsVersion();
 
-  // 2. Data folder.
-  char sData[256];
-  if (GetDataFolderPath(sData, sizeof(sData)))
-    CopyText(g_sUserDataPath, sData, sizeof(g_sUserDataPath));
-  else
-    CopyText(g_sUserDataPath, "/", sizeof(g_sUserDataPath));
+  // 2. Data folder: saved games and the log live there and nowhere else
+  // (the player is told, once the texts are loaded, when it cannot be made).
+  CPlayerFiles::FindDataFolder();
   snprintf(g_sIniFile, sizeof(g_sIniFile), "%s%s", g_sUserDataPath, GAME_INI_NAME);
 
-  // 3. The log.
-  if (GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile)) {
+  // 3. The log: this run's, with the one before kept beside it when it grew.
+  if (GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) && g_sUserDataPath[0]) {
     g_bUseAppLog = true;
     g_bEnableLogging = true;
     char sLog[600];
     snprintf(sLog, sizeof(sLog), "%s%s.log", g_sUserDataPath, "GABLEWOOD2");
+    CPlayerFiles::PrepareLog(sLog);
     g_Log.Init(sLog, true, false);
+    g_Log.SetMaxSize(CPlayerFiles::kLogMaxBytes);
     MessageBox_SetLogSink(LogBoxText);
     g_Log.printf("Application started.\n");
   }
@@ -479,6 +481,9 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
 
   // 4-6. Framework, frame limiter, clocks.
   if (!CZepGameMgr::Init(pWnd, path)) return 0;
+  // A lost display ends the game, but not before the last memory image of
+  // play and the preferences are written.
+  HostDisplay_SetLostHandler(CGameMgr::OnDisplayLost);
   SetUsingSleep(GetPrivateProfileInt("Internal", "EnableSleep", 0, g_sIniFile) != 0);
   g_hWnd = pWnd->GetHandle();
   g_int64AppStartTime = (int64_t)Zep_GetSystemTime();
@@ -501,6 +506,9 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
 
   // 10-16. Information files, language, build parameters.
   if (!LoadInfoFiles()) return StopStarting();
+  // With the texts: what the player must know about the data folder and
+  // the preferences before anything is written.
+  CPlayerFiles::CheckAtStart();
   // 17-18. Channel and version.
   BuildVersionStrings();
   if (QuitDuringStartup()) return StopStarting();
@@ -632,6 +640,18 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   LOG("CGameMgr::Init() - Exit\n");
   // A quit during the first screen's start ends the event loop at once.
   return 1;
+}
+
+void CGameMgr::OnDisplayLost() {
+  // File work only: the display, SDL and Xlib are not to be touched.
+  Utils_LogTrace("The display is gone: the last memory image and the preferences are written\n");
+  if (g_pSaveGameBody && s_bUsersLoaded) g_pSaveGameBody->WriteOnLeaving(false);
+  if (s_bInitCalled && !s_bTermDone) {
+    CProfileBatch batch;
+    if (s_bOptionsLoaded) g_GameOptions.SaveOptions();
+    if (s_bUsersLoaded) g_UserMgr.SaveCurrentUser();
+  }
+  Utils_LogTrace("The game ends: its display is gone\n");
 }
 
 BOOL CGameMgr::StopStarting() {

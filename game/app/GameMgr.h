@@ -106,6 +106,9 @@ class CGameMgr : public CZepGameMgr {
   // The one-shot guard of Term is per process; tests that start the game
   // several times in one process re-arm it.
   static void ResetTermOnceForTests();
+  // The display's connection is gone: the last memory image of play and the
+  // preferences go to their files (file work only), before the process ends.
+  static void OnDisplayLost();
 
  protected:
   // The display: the desktop size and the engine start. Tests replace them

@@ -1,6 +1,8 @@
 // The running half of the game manager: the frame, the routing of input to
 // the current state, the command table, recovery from lost surfaces, the
 // window/full-screen toggle, the audio volumes and the map cover sprites.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +27,7 @@
 #include "lib/framework/ZepGameWnd.h"
 #include "platform/host/HostGL.h"
 #include "lib/framework/ZepGameApp.h"
+#include "platform/InstanceLock.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 
@@ -128,6 +131,12 @@ void SetCursorWait(bool) {
 
 BOOL CGameMgr::OnUpdate() {
   Sleep(0);
+  // A second start of the game asked this one to show itself.
+  if (CInstanceLock::TakeShowRequest() && m_pGameWnd && m_pGameWnd->GetNativeWindow()) {
+    Utils_LogTrace("Another start of the game found this one running: its window comes to the front\n");
+    SDL_RestoreWindow(m_pGameWnd->GetNativeWindow());
+    SDL_RaiseWindow(m_pGameWnd->GetNativeWindow());
+  }
   if (g_bDevMode && g_bTotalPause) return 1;
   CZepGameMgr::OnUpdate();
   if (g_pGameLinks) g_pGameLinks->UpdateMusicLoader();
@@ -356,7 +365,9 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_LOADGAME:
       if (!LoadGame()) {
         if (g_nPlayMode == 1) {
-          if (Links("The message box")) g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, BOX_OK);
+          // A save kept aside was told about in its own box.
+          if (!CSaveGame::WasKeptAside() && Links("The message box"))
+            g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, BOX_OK);
         } else {
           PostToWindow(WM_COMMAND, CMD_SETSTATE, GAMESTATE_GLOBE);
           if (g_pFrameLinks) g_pFrameLinks->SetGlobeSelectLevel(true);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Trov.h"
 #include "game/app/GameMgr.h"
+#include "game/app/PlayerFiles.h"
 
 BOOL CGameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SYSCOMMAND) {
@@ -23,6 +24,9 @@ BOOL CGameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL CGameWnd::OnClose() {
   // While the closing flag is set a close request changes nothing.
   if (IsClosing()) return 1;
+  // Play writes the town before the window goes; when that fails the
+  // player may choose to stay in the town.
+  if (!CPlayerFiles::ConfirmLeavingPlay()) return 1;
   return CZepGameWnd::OnClose();
 }
 

@@ -1,8 +1,10 @@
 #include "game/app/SaveGame.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "game/app/BaseState.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
@@ -29,6 +32,8 @@ namespace {
 BYTE s_aryFileImage[SAVEGAME_FILE_SIZE];
 BYTE s_aryRandomFileImage[SAVEGAME_FILE_SIZE];
 BYTE s_aryReadImage[SAVEGAME_FILE_SIZE + 1];
+int s_nLastError = 0;
+bool s_bKeptAside = false;
 
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
@@ -37,6 +42,12 @@ bool GetSaveFileName(char* sName, int nMode) {
   g_UserMgr.UpdateDefaultUser();
   sName[0] = 0;
   return g_User.GetSaveFileName(sName, nMode) && sName[0];
+}
+
+bool Fail(int nErr) {
+  s_nLastError = nErr;
+  errno = nErr;
+  return false;
 }
 
 }  // namespace
@@ -59,26 +70,31 @@ bool CSaveGame::MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* p
 }
 
 bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize) {
-  if (!sPath || !sPath[0] || !pImage) return false;
+  if (!sPath || !sPath[0] || !pImage) return Fail(EINVAL);
+  // Something that is not a file at the path is never replaced.
+  struct stat st {};
+  if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   char sTemp[600];
-  if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return false;
-  int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
+  if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return Fail(ENAMETOOLONG);
+  int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(errno);
   DWORD nDone = 0;
-  bool bOk = true;
+  int nErr = 0;
   while (nDone < nSize) {
     ssize_t n = write(fd, pImage + nDone, nSize - nDone);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      bOk = false;
+      nErr = n < 0 ? errno : EIO;
       break;
     }
     nDone += (DWORD)n;
   }
-  if (bOk && fsync(fd) != 0) bOk = false;
-  if (close(fd) != 0) bOk = false;
-  if (bOk && rename(sTemp, sPath) != 0) bOk = false;
-  if (!bOk) unlink(sTemp);
-  return bOk;
+  if (!nErr && fsync(fd) != 0) nErr = errno;
+  if (close(fd) != 0 && !nErr) nErr = errno;
+  if (!nErr && rename(sTemp, sPath) != 0) nErr = errno;
+  if (!nErr) return true;
+  unlink(sTemp);
+  return Fail(nErr);
 }
 
 bool CSaveGame::ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD* pnBody, int* pnMode) {
@@ -118,10 +134,11 @@ bool CSaveGame::SaveGameDataToMemory() {
 }
 
 bool CSaveGame::SaveGameDataToFile() {
-  if (!g_pSaveGameBody || !EngineValid()) return false;
+  if (!g_pSaveGameBody || !EngineValid()) return Fail(EINVAL);
   char sName[512];
-  if (!GetSaveFileName(sName, g_nPlayMode)) return false;
-  if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return false;
+  // No name: no data folder (the player was told at start).
+  if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
+  if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
   return WriteFileReplacing(sName, s_aryFileImage, SAVEGAME_FILE_SIZE);
 }
 
@@ -138,15 +155,26 @@ bool CSaveGame::SaveGame() {
 }
 
 bool CSaveGame::LoadGame() {
+  s_bKeptAside = false;
   if (!EngineValid()) return false;
   char sName[512];
-  if (!GetSaveFileName(sName, g_nPlayMode)) return false;
+  const int nFileMode = g_nPlayMode;
+  if (!GetSaveFileName(sName, nFileMode)) return false;
   FILE* pFile = fopen(sName, "rb");
-  if (!pFile) return false;
+  if (!pFile) {
+    // A missing file is no failure to tell about; one that is there and
+    // cannot be read is kept aside, never written over by the next save.
+    if (errno != ENOENT) s_bKeptAside = CPlayerFiles::KeepUnreadableSave(nFileMode, errno);
+    return false;
+  }
   DWORD nRead = 0;
+  int nReadErr = 0;
   while (nRead < SAVEGAME_FILE_SIZE) {
     size_t n = fread(s_aryReadImage + nRead, 1, SAVEGAME_FILE_SIZE - nRead, pFile);
-    if (n == 0) break;
+    if (n == 0) {
+      if (ferror(pFile)) nReadErr = errno;
+      break;
+    }
     nRead += (DWORD)n;
   }
   fclose(pFile);
@@ -156,7 +184,10 @@ bool CSaveGame::LoadGame() {
   DWORD nBody = 0;
   const bool bOk = ReadFileImage(s_aryReadImage, nRead, g_SaveData, &nBody, &nMode);
   g_nPlayMode = nMode;
-  if (!bOk) return false;
+  if (!bOk) {
+    s_bKeptAside = CPlayerFiles::KeepUnreadableSave(nFileMode, nReadErr);
+    return false;
+  }
   g_dwSaveDataSize = nBody;
   g_bUseSaveGameData = true;
   g_StateMgr.SetState(GAMESTATE_PLAY);
@@ -166,14 +197,21 @@ bool CSaveGame::LoadGame() {
 bool CSaveGame::ExistValidSaveFile(int nMode) {
   char sName[512];
   if (!GetSaveFileName(sName, nMode)) return false;
-  FILE* pFile = fopen(sName, "rb");
-  if (!pFile) return false;
-  fclose(pFile);
-  return true;
+  // A save that cannot be read is no missing save: offered, it fails to
+  // load and is kept aside instead of being written over by a new game.
+  struct stat st {};
+  return stat(sName, &st) == 0;
 }
 
 bool CSaveGame::DeleteSaveFile(int nMode) {
   char sName[512];
   if (!GetSaveFileName(sName, nMode)) return false;
+  // Only a save file: something else at its name is not ours to remove.
+  struct stat st {};
+  if (stat(sName, &st) == 0 && !S_ISREG(st.st_mode)) return false;
   return remove(sName) == 0;
 }
+
+int CSaveGame::GetLastError() { return s_nLastError; }
+
+bool CSaveGame::WasKeptAside() { return s_bKeptAside; }

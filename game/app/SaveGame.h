@@ -34,6 +34,13 @@ class CSaveGameBody {
  public:
   virtual ~CSaveGameBody() {}
   virtual BYTE* Save(BYTE* pBuffer, DWORD nCapacity) = 0;
+  // Play is being left, or the display is gone (bTakeImage false: only the
+  // last memory image, no new one): the profile and the town go to their
+  // files. 0 when written (or when there is no game to write), else why
+  // not (an errno value).
+  virtual int WriteOnLeaving(bool /*bTakeImage*/) { return 0; }
+  // The town could not be written and the player chose to stay in it.
+  virtual void OnStayInTown() {}
 };
 extern CSaveGameBody* g_pSaveGameBody;
 
@@ -53,9 +60,15 @@ class CSaveGame {
   // Reads the save of the current play mode into g_SaveData and starts the
   // play screen from it.
   static bool LoadGame();
-  // Whether the save of the mode can be opened (the content is not looked at).
+  // Whether something stands at the save path of the mode: a file that can
+  // be read, or one that cannot (the load then keeps it aside and says so).
+  // The content is not looked at.
   static bool ExistValidSaveFile(int nMode);
   static bool DeleteSaveFile(int nMode);
+  // Why the last write of a save file failed (an errno value).
+  static int GetLastError();
+  // Whether the last failed load kept the file aside (and told the player).
+  static bool WasKeptAside();
 
   // The file image of a body: the enciphered text from offset 0, the version
   // and mode bytes. The rest of the image is left as it was. False when the
@@ -66,7 +79,8 @@ class CSaveGame {
   // receives the mode byte as soon as it is checked (before deciphering).
   static bool ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD* pnBody, int* pnMode);
   // Writes the image to a temporary file beside the path and renames it
-  // over the path.
+  // over the path. False (errno, and GetLastError, say why) when the path
+  // still holds what it held.
   static bool WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize);
 
  private:

@@ -1,6 +1,7 @@
 #include "game/app/StateMgr.h"
 
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ StateEntry* FindState(DWORD dwID) {
 }  // namespace
 
 BOOL CStateMgr::SetState(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
+  // Leaving play writes the town first, and the player may choose to stay
+  // when that fails. Whatever the screen changed of the profile reaches the
+  // file before the next one shows.
+  if (dwID != GAMESTATE_PLAY && !CPlayerFiles::ConfirmLeavingPlay()) return 0;
+  CPlayerFiles::WriteThroughProfile();
   return CZepGameStateMgr::SetState(dwID, nParam, pParam, dwFlags);
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/UserMgr.h"
 #include "platform/Profile.h"
 
@@ -211,6 +212,9 @@ bool CUser::Load(const char* section, const char* file) {
 
 bool CUser::GetSaveFileName(char* buffer, int mode) const {
   if (!buffer) return false;
+  // Saves live in the data folder and nowhere else (the working folder
+  // would be the name alone).
+  if (!g_sUserDataPath[0]) return false;
   if (mode == 0) {
     sprintf(buffer, "%sGablewood2_Campaign_%s.sav", g_sUserDataPath, m_sGuid);
   } else if (mode == 1) {
@@ -322,14 +326,14 @@ void CUser::ResetForNewCareer() {
 bool CUser::RecordLevelResult(int level, int status, int ms) {
   bool stored = SetLevelStatusIfBetter(level, status);
   if (stored) SetLevelBestTimeIfBetter(level, ms);
-  if (stored && this == &g_User) g_UserMgr.SaveCurrentUser();
+  if (stored && this == &g_User) CPlayerFiles::WriteThroughProfile();
   return stored;
 }
 
 bool CUser::RecordCasualResult(int map) {
   if (!SetCasualLevelStatus(map, LEVEL_PASSED)) return false;
   if (GetCasualLevelStatus(map + 1) == LEVEL_LOCKED) SetCasualLevelStatus(map + 1, LEVEL_UNLOCKED);
-  if (this == &g_User) g_UserMgr.SaveCurrentUser();
+  if (this == &g_User) CPlayerFiles::WriteThroughProfile();
   return true;
 }
 

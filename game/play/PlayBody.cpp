@@ -10,12 +10,14 @@
 // fails the load and the game on disk is not touched.
 #include "game/play/PlayBody.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "game/app/CheatMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/hints/Person.h"
 #include "game/hints/TalkMgr.h"
@@ -33,6 +35,7 @@
 #include "game/sim/Player.h"
 #include "game/sim/SimRecord.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -271,6 +274,19 @@ class CPlayBody : public CSaveGameBody, public CSaveBodyPart {
   BYTE* Save(BYTE* pBuffer, DWORD nCapacity) override {
     if (!g_pPlayState || !pBuffer) return nullptr;
     return g_pPlayState->Save(pBuffer, pBuffer + nCapacity);
+  }
+  int WriteOnLeaving(bool bTakeImage) override {
+    if (!g_pPlayState || g_bGameOver) return 0;
+    if (bTakeImage) g_pPlayState->UpdateSaveGameData(true);
+    int nErr = 0;
+    if (!CPlayerFiles::WriteThroughProfile()) nErr = Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
+    // Without an image of this game there is nothing of it to write.
+    if (PlayState_IsSaveImageOwned() && !PlayState_WriteSaveImage())
+      nErr = CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO;
+    return nErr;
+  }
+  void OnStayInTown() override {
+    if (g_pPlayState) g_pPlayState->StayInTown();
   }
   bool Load(const BYTE* pData, DWORD nSize) override {
     if (!g_pPlayState || !pData) return false;

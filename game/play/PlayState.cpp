@@ -16,6 +16,7 @@
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
@@ -136,6 +137,7 @@ CPlayState::~CPlayState() {}
 void CPlayState::Clear() {
   CBaseState::Clear();
   m_nSubState = 0;
+  m_bStayInTown = false;
   m_nSubStateDelayID = 0;
   m_dwSubStateDelayTime = 0;
   m_nCommandDelayID = 0;
@@ -215,9 +217,12 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     if (!bOk) {
       g_bInitSpriteForLoadGame = g_bUseSaveGameData = false;
       m_nSubState = 0;
+      // The file read whole but its town cannot be set up: it is kept
+      // aside (and the player told so), never written over.
+      const bool bKept = CPlayerFiles::KeepUnreadableSave(g_nPlayMode, 0);
       if (g_nPlayMode == LEVEL_MODE_ENDLESS) {
         PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_TITLE);
-        PostMessage(g_hWnd, WM_COMMAND, 43090, 0);
+        if (!bKept) PostMessage(g_hWnd, WM_COMMAND, 43090, 0);
         Utils_LogTrace("Load game data failure...\n");
       } else {
         PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
@@ -228,6 +233,8 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     }
     // The image read back belongs to this game and profile.
     PlayState_AdoptSaveImage();
+    Utils_LogTrace("CPlayState::Init() - continuing level %i in sub-state %i at %u ms of the level\n", g_nLevel,
+                   m_nSubState, (unsigned)g_dwLevelTime);
     if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive()) AddSkipTutorialButton();
     SetSubState(m_nSubState);
   }
@@ -404,6 +411,7 @@ BOOL CPlayState::OnRestore() {
 bool CPlayState::SetSubState(int n) {
   m_nSubState = n;
   m_dwSubStateTime = 0;
+  m_bStayInTown = false;
   bool bOk = false;
   switch (n) {
     case PLAYSUB_RESET:
@@ -480,6 +488,8 @@ bool CPlayState::SetSub_Reset() {
   g_dwLevelTime = 0;
   RemoveSkipTutorialButton();
   g_User.IncLevelNumPlays(g_nLevel);
+  // The level reached (and the one passed before it) reach the file now.
+  CPlayerFiles::WriteThroughProfile();
   EnableSaveButton(false);
   StopLoopingSounds(false, 0);
 
@@ -591,25 +601,31 @@ bool CPlayState::SetSub_Level_Pass() {
   return true;
 }
 
+// The result reaches the preferences before the pass sign shows (the
+// profile is written through at once), and in the campaign the town as it
+// was passed reaches the save file: continued, it shows the pass sign again
+// and goes on from there.
 void CPlayState::RecordPassResults() {
   if (g_nPlayMode == LEVEL_MODE_CAREER) {
     UpdateSaveGameDataSpecial();
     const DWORD dwExpert = g_LevelMgr.GetLevelExpertTimeInMillis();
     StopMapAndBarSounds();
     g_MapMgr.ClearSelectedPlot();
-    g_User.SetLevelStatusIfBetter(g_nLevel, dwExpert >= g_dwLevelTime ? LEVEL_PERFECT : LEVEL_PASSED);
-    g_User.SetLevelBestTimeIfBetter(g_nLevel, (int)g_dwLevelTime);
     if (g_LevelMgr.IsTutorialLevel()) g_User.SetLevelBestTimeIfBetter(g_nLevel, 30000);
+    g_User.RecordLevelResult(g_nLevel, dwExpert >= g_dwLevelTime ? LEVEL_PERFECT : LEVEL_PASSED, (int)g_dwLevelTime);
+    if (!PlayState_WriteSaveImage())
+      Utils_LogTrace("CPlayState: the passed town could not be saved (%s)\n", strerror(CSaveGame::GetLastError()));
   } else {
     StopMapAndBarSounds();
     g_MapMgr.ClearSelectedPlot();
-    g_User.SetCasualLevelStatus(g_nLevel, 2);
-    g_User.SetCasualLevelStatus(g_nLevel + 1, 1);
+    g_User.RecordCasualResult(g_nLevel);
   }
 }
 
 bool CPlayState::SetSub_Level_Fail() {
   UpdateSaveGameDataSpecial();
+  // What the level earned counts, passed or not.
+  CPlayerFiles::WriteThroughProfile();
   StopMapAndBarSounds();
   g_MapMgr.ClearSelectedPlot();
   SetBarMenu(1, false);
@@ -714,6 +730,7 @@ void CPlayState::Term() {
 
   CBaseState::Term();
   if (CUser* pEntry = g_UserMgr.GetUserFromGuid(g_User.GetGuid())) pEntry->Copy(g_User);
+  CPlayerFiles::WriteThroughProfile();
   s_ZepGui.Term();
   g_bUseSaveGameData = false;
   g_GameMgr.CreateCoverSpritesForLevel(-1);

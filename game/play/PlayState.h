@@ -137,6 +137,7 @@ class CPlayState : public CBaseState {
   // The memory image (PlayStateFrame.cpp).
   bool UpdateSaveGameData(bool bStrict);
   bool UpdateSaveGameDataSpecial();
+  void StayInTown() { m_bStayInTown = true; }
   // Whether play is quiet enough for an image.
   bool IsQuietForSave(bool bStrict) const;
 
@@ -207,6 +208,10 @@ class CPlayState : public CBaseState {
   int m_nTipRequestX;
   int m_nTipRequestY;
   DWORD m_dwAutoSaveCountdown;
+  // The player chose to stay in the town when the way to the next screen
+  // could not save it: the transition waits (the menu's ways out ask again)
+  // until the sub-state changes.
+  bool m_bStayInTown;
 };
 
 // The play globals (g_nPlayMode, g_nLevel, g_dwGameTime, g_dwLevelTime,

@@ -13,6 +13,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/hints/Sounds.h"
@@ -147,6 +148,7 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       if (!g_User.IsCityGiftReceived(nCity)) {
         g_User.SetCityGiftReceived(nCity);
         g_nNewGiftCity = nCity;
+        CPlayerFiles::WriteThroughProfile();
       }
       if (CSignPart* p = PlaySigns()) p->StartSign(4, 0);
       return 1;

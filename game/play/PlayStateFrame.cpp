@@ -216,6 +216,8 @@ void CPlayState::UpdateEarningsSubState() {
 void CPlayState::UpdateTransitionSubState() {
   CSignPart* pSigns = PlaySigns();
   if (pSigns && pSigns->ExistConfettiSprites()) return;
+  // Asked once: the player stays in the town and leaves through the menu.
+  if (m_bStayInTown) return;
   if (g_nPlayMode == LEVEL_MODE_ENDLESS)
     PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_OVER_NAME);
   else if (g_bDoGlobeScreen)

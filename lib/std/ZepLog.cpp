@@ -43,8 +43,22 @@ bool CZepLog::Init(const char* path, bool flushByReopen, bool keepEcho) {
     if (m_pEcho) m_pEcho[0] = 0;
   }
   m_pFile = m_sPath[0] ? fopen(m_sPath, "a+") : nullptr;
+  if (m_pFile) fseek(m_pFile, 0, SEEK_END);
+  m_bFull = false;
   m_bInitialized = true;
   return true;
+}
+
+bool CZepLog::HasRoomFor(size_t nLen) {
+  if (m_nMaxSize <= 0 || !m_pFile) return true;
+  if (m_bFull) return false;
+  const long nAt = ftell(m_pFile);
+  if (nAt < 0 || nAt + (long)nLen <= m_nMaxSize) return true;
+  m_bFull = true;
+  static const char kFull[] = "The log is full: later lines are left out.\n";
+  fwrite(kFull, 1, sizeof(kFull) - 1, m_pFile);
+  fflush(m_pFile);
+  return false;
 }
 
 void CZepLog::Term() {
@@ -80,7 +94,7 @@ bool CZepLog::printf(const char* format, ...) {
   // Without a file (it could not be opened) only the echo is kept, and that
   // is no failure; with one, the answer is whether the text reached it.
   bool bOk = true;
-  if (m_pFile) {
+  if (m_pFile && HasRoomFor((size_t)nLen)) {
     if (fwrite(pText, 1, (size_t)nLen, m_pFile) != (size_t)nLen) bOk = false;
     if (m_bFlushByReopen) {
       fflush(m_pFile);
@@ -101,6 +115,7 @@ bool CZepLog::printString(const char* text) {
   std::lock_guard<std::recursive_mutex> lock(Zep_GetGlobalCriticalSection());
   if (!m_pFile) return false;
   size_t nLen = strlen(text);
+  if (!HasRoomFor(nLen)) return true;
   bool bOk = fwrite(text, 1, nLen, m_pFile) == nLen;
   if (m_bFlushByReopen) fflush(m_pFile);
   return bOk;

@@ -27,6 +27,10 @@ class CZepLog {
   // the file could not be opened.
   bool Init(const char* path, bool flushByReopen, bool keepEcho);
   void Term();
+  // The file is not let grow past nBytes (0: no bound): the line that would
+  // pass it is replaced by one saying that the log is full, and later lines
+  // are left out.
+  void SetMaxSize(long nBytes) { m_nMaxSize = nBytes; }
   bool IsInitialized() const { return m_bInitialized; }
 
   // Appends printf-style text (also to the echo); false when not initialised,
@@ -46,4 +50,10 @@ class CZepLog {
   char m_sPath[PATH_SIZE];
   bool m_bKeepEcho;
   char* m_pEcho;
+  long m_nMaxSize = 0;
+  bool m_bFull = false;
+
+  // Whether nLen more bytes may go to the file (writes the "full" line
+  // once when not). Called with the critical section held.
+  bool HasRoomFor(size_t nLen);
 };

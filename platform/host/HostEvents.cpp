@@ -14,6 +14,10 @@ bool HostEvents_Init() {
   if (s_bTried) return s_bOk;
   s_bTried = true;
   s_mainThread = std::this_thread::get_id();
+  // The close button is the window's own request to close (one close
+  // message); SDL's quit event is left to the system's requests, so that a
+  // close the game answers with a question is not asked twice.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SDL_Log("SDL video could not start: %s", SDL_GetError());
     return false;

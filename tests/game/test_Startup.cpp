@@ -1,6 +1,8 @@
 // The game started for real on a window: the order of start-up in the log,
 // the first screens, the missing main archive, and the program itself.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -405,6 +407,129 @@ TEST_F(StartupTest, ProgramWithoutMainArchiveEndsWithStatusZero) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(ReadLog().find("ERROR - Can't load main data file. Please re-install the game."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Preferences that cannot be read: before, the game started as a new
+// player with a line on stderr only, and the old profiles looked gone. Now
+// the file (or the file standing where its folder should be) is kept aside
+// as it was, the player is told in a box where the preferences are and
+// where the old ones went, and only then are new preferences written.
+TEST_F(StartupTest, UnreadablePreferencesAreKeptAsideAndThePlayerIsToldWhere) {
+  ASSERT_TRUE(PackMain(""));
+  struct Case {
+    const char* what;
+    bool bFolderIsAFile;
+    const char* why;
+  } cases[] = {{"a folder in the place of the preferences", false, "a folder stands in its place"},
+               {"the preferences' folder is a file", true, "a file stands where its folder should be"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedGameFolders folders;
+    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    const std::string prefs = dir + "/preferences";
+    const std::string inTheWay = c.bFolderIsAFile ? dir : prefs;
+    if (c.bFolderIsAFile) {
+      ASSERT_TRUE(WriteFile(dir, "User0:Name=Ann\n"));
+    } else {
+      ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+      ASSERT_EQ(0, mkdir(prefs.c_str(), 0700));
+      ASSERT_TRUE(WriteFile(prefs + "/User0", "Ann"));
+    }
+    const int nBoxes = MessageBox_GetLast().nCount;
+    ASSERT_EQ(StartGame(), 1);
+    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+    const std::string text = MessageBox_GetLast().sText;
+    EXPECT_NE(text.find("could not be read from " + prefs + " (" + c.why + ")"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept as " + inTheWay + ".unreadable"), std::string::npos) << text;
+    g_GameApp.Term();
+    std::string kept;
+    EXPECT_TRUE(ReadFile(c.bFolderIsAFile ? inTheWay + ".unreadable" : inTheWay + ".unreadable/User0", kept));
+    EXPECT_NE(kept.find("Ann"), std::string::npos);
+    // The new preferences of this run.
+    EXPECT_NE(ReadPreferences().find("Misc:NumRuns=1\n"), std::string::npos) << ReadPreferences();
+  }
+}
+
+// The data folder is a file: before, the game saved and logged at the root
+// of the file system (or in the working folder). Now the player is told
+// that the folder could not be created and nothing is written anywhere
+// else: no log, no saved game.
+TEST_F(StartupTest, WithoutItsDataFolderTheGameWritesNowhereElse) {
+  ASSERT_TRUE(PackMain(""));
+  const std::string dataFile = m_folders.DataHome() + "/GABLEWOOD2";
+  ASSERT_TRUE(WriteFile(dataFile, "mine"));
+  TempDir work;
+  char sOldCwd[4096];
+  ASSERT_NE(nullptr, getcwd(sOldCwd, sizeof(sOldCwd)));
+  ASSERT_EQ(0, chdir(work.Path().c_str()));
+  struct stat st {};
+  const bool bRootLogBefore = stat("/GABLEWOOD2.log", &st) == 0;
+  const int nBoxes = MessageBox_GetLast().nCount;
+  const BOOL bStarted = StartGame();
+  ASSERT_EQ(0, chdir(sOldCwd));
+  ASSERT_EQ(bStarted, 1);
+  ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+  EXPECT_NE(MessageBox_GetLast().sText.find("The folder for your saved games, " + dataFile +
+                                            ", could not be created (a file stands where its folder should be)"),
+            std::string::npos)
+      << MessageBox_GetLast().sText;
+  EXPECT_STREQ(g_sUserDataPath, "");
+  char sName[512] = "";
+  EXPECT_FALSE(g_User.GetSaveFileName(sName, 0));
+  g_GameApp.Term();
+  std::string data;
+  ASSERT_TRUE(ReadFile(dataFile, data));
+  EXPECT_EQ(data, "mine");
+  EXPECT_EQ(bRootLogBefore, stat("/GABLEWOOD2.log", &st) == 0) << "a log at the root";
+  DIR* pDir = opendir(work.Path().c_str());
+  ASSERT_NE(nullptr, pDir);
+  int nEntries = 0;
+  while (dirent* e = readdir(pDir)) nEntries += e->d_name[0] != '.';
+  closedir(pDir);
+  EXPECT_EQ(0, nEntries) << "files in the working folder";
+}
+
+// A save killed while it was written leaves "<save>.tmp": the next start
+// removes it (only those). The log holds this run and, once it has grown,
+// the one before beside it: it does not grow with every start.
+TEST_F(StartupTest, LeftoverSaveWritesGoAndTheLogKeepsTwoRuns) {
+  ASSERT_TRUE(PackMain(""));
+  const std::string dir = m_folders.DataHome() + "/GABLEWOOD2";
+  ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+  const std::vector<std::string> gone = {"Gablewood2_Campaign_A.sav.tmp", "Gablewood2_Casual_B.sav.tmp"};
+  const std::vector<std::string> kept = {"Gablewood2_Campaign_A.sav", "notes.tmp", "Other.sav.tmp"};
+  for (const std::string& n : gone) ASSERT_TRUE(WriteFile(dir + "/" + n, "half"));
+  for (const std::string& n : kept) ASSERT_TRUE(WriteFile(dir + "/" + n, "whole"));
+  std::string oldRuns;
+  while (oldRuns.size() < 1200 * 1024) oldRuns += "A line of a run long ago.\n";
+  ASSERT_TRUE(WriteFile(dir + "/GABLEWOOD2.log", oldRuns));
+
+  ASSERT_EQ(StartGame(), 1);
+  g_GameApp.Term();
+  struct stat st {};
+  for (const std::string& n : gone) EXPECT_NE(0, stat((dir + "/" + n).c_str(), &st)) << n;
+  for (const std::string& n : kept) EXPECT_EQ(0, stat((dir + "/" + n).c_str(), &st)) << n;
+  std::string before;
+  ASSERT_TRUE(ReadFile(dir + "/GABLEWOOD2.log.old", before));
+  EXPECT_EQ(before, oldRuns);
+  const std::string log = ReadLog();
+  EXPECT_EQ(0u, log.find("Application started.\n"));
+  EXPECT_NE(log.find("Removed " + dir + "/" + gone[0] + ", left by a save that was interrupted"), std::string::npos);
+  // A small log is kept as it is by the next start.
+  CGameMgr::ResetTermOnceForTests();
+  ClearInfoStore(g_ZepInfo);
+  ASSERT_EQ(StartGame(), 1);
+  g_GameApp.Term();
+  EXPECT_EQ(0u, ReadLog().find(log));
+  ASSERT_TRUE(ReadFile(dir + "/GABLEWOOD2.log.old", before));
+  EXPECT_EQ(before, oldRuns);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -244,4 +245,97 @@ TEST(Profile, LeftoverTemporaryFilesOfEndedWritersAreRemoved) {
   EXPECT_NE(stat(dead.c_str(), &st), 0);
   EXPECT_EQ(stat(live.c_str(), &st), 0);
   EXPECT_EQ(stat(other.c_str(), &st), 0);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  gwtest::ReadFile(path, text);
+  return text;
+}
+
+}  // namespace
+
+// No write makes a file the reader refuses. Bytes that are not UTF-8 grow
+// four times when written escaped: a file that was read whole would come
+// out over the size the reader takes, and the next start would lose every
+// profile. The largest values the write does not set are left out instead,
+// and the file as it was is kept beside it.
+TEST(Profile, ARewriteNeverPassesTheSizeTheReaderTakes) {
+  gwtest::ScopedGameFolders folders;
+  const long long kCap = 8192;
+  Profile_SetMaxFileSize(kCap);
+  const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+  const std::string path = dir + "/preferences";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const std::string raw = std::string("Blob:Raw=") + std::string(5000, '\xFF') + "\nUser0:Name=Ann\nMisc:NumRuns=1\n";
+  ASSERT_TRUE(gwtest::WriteFile(path, raw));
+  ASSERT_EQ(Profile_GetProblem(), 0);
+  EXPECT_EQ(Get("User0", "Name"), "Ann");
+
+  EXPECT_EQ(WritePrivateProfileString("Misc", "NumRuns", "2", kIni), 1);
+  const std::string after = ReadAll(path);
+  EXPECT_LE(static_cast<long long>(after.size()), kCap);
+  // Read again from the disk, as the next start reads it.
+  Profile_SetMaxFileSize(kCap);
+  EXPECT_EQ(Profile_GetProblem(), 0);
+  EXPECT_EQ(Get("Misc", "NumRuns"), "2");
+  EXPECT_EQ(Get("User0", "Name"), "Ann");
+  EXPECT_EQ(Get("Blob", "Raw"), "<none>");
+  // Nothing is lost: the file as it was is kept beside it.
+  EXPECT_EQ(ReadAll(path + ".oversized"), raw);
+
+  // A value that alone passes the size is refused; the file stays.
+  EXPECT_EQ(WritePrivateProfileString("Blob", "Huge", std::string(9000, 'x').c_str(), kIni), 0);
+  EXPECT_EQ(Profile_GetLastWriteError(), EFBIG);
+  EXPECT_EQ(ReadAll(path), after);
+  Profile_SetMaxFileSize(0);
+}
+
+// A preferences file that cannot be read is never written over; once the
+// game has told the player, it is kept aside under a new name beside it and
+// the game writes a new file. Each case keeps its contents whole.
+TEST(Profile, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    int nProblem;
+  } cases[] = {{"a folder in its place", EISDIR}, {"larger than the reader takes", EFBIG},
+               {"its folder is a file", ENOTDIR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gwtest::ScopedGameFolders folders;
+    Profile_SetMaxFileSize(4096);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    std::string inTheWay = dir + "/preferences";
+    const std::string kOld = "User0:Name=Ann\n";
+    if (c.nProblem == EISDIR) {
+      ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+      ASSERT_EQ(mkdir(inTheWay.c_str(), 0700), 0);
+      ASSERT_TRUE(gwtest::WriteFile(inTheWay + "/note", kOld));
+    } else if (c.nProblem == EFBIG) {
+      ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+      ASSERT_TRUE(gwtest::WriteFile(inTheWay, kOld + std::string(5000, 'z')));
+    } else {
+      inTheWay = dir;
+      ASSERT_TRUE(gwtest::WriteFile(inTheWay, kOld));
+    }
+    EXPECT_EQ(Profile_GetProblem(), c.nProblem);
+    EXPECT_EQ(WritePrivateProfileString("Misc", "NumRuns", "1", kIni), 0);
+    EXPECT_EQ(Profile_GetLastWriteError(), c.nProblem);
+
+    std::string kept;
+    ASSERT_EQ(Profile_KeepAside(&kept), 1);
+    EXPECT_EQ(kept, inTheWay + ".unreadable");
+    if (c.nProblem == EISDIR)
+      EXPECT_EQ(ReadAll(kept + "/note"), kOld);
+    else
+      EXPECT_EQ(ReadAll(kept).substr(0, kOld.size()), kOld);
+    EXPECT_EQ(Profile_GetProblem(), 0);
+    EXPECT_EQ(WritePrivateProfileString("Misc", "NumRuns", "1", kIni), 1);
+    EXPECT_EQ(ReadAll(Profile_GetPreferencesPath()), "Misc:NumRuns=1\n");
+    // A usable file is not moved.
+    EXPECT_EQ(Profile_KeepAside(&kept), 0);
+    Profile_SetMaxFileSize(0);
+  }
 }

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "StatesTest.h"
@@ -8,6 +9,7 @@
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
 #include "lib/std/ZepRand.h"
+#include "platform/MessageBox.h"
 
 using namespace gwtest;
 
@@ -186,6 +188,13 @@ TEST_F(SaveGameTest, DamagedFilesAreRefused) {
     EXPECT_EQ(2000u, g_dwSaveDataSize);
     EXPECT_EQ(image, std::string((const char*)g_SaveData, sizeof(g_SaveData)));
     EXPECT_EQ(0u, g_StateMgr.GetCurStateID());
+    // The file is kept aside as it was, and its name is free.
+    EXPECT_TRUE(CSaveGame::WasKeptAside());
+    std::string kept;
+    EXPECT_TRUE(ReadFile(FileName(0) + ".damaged", kept));
+    EXPECT_EQ(r.bytes, kept);
+    EXPECT_FALSE(CSaveGame::ExistValidSaveFile(0));
+    remove((FileName(0) + ".damaged").c_str());
   }
   // A longer file is read up to its 190000 bytes.
   g_nPlayMode = 0;
@@ -265,19 +274,49 @@ TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {
   EXPECT_TRUE(CSaveGame::DeleteSaveFile(0));
 }
 
-// An empty file counts as a save file until it is loaded.
-TEST_F(SaveGameTest, EmptyFileExistsButDoesNotLoad) {
+// Something at the save path that cannot be loaded counts as a save (the
+// title offers it) until it is loaded: then it is kept aside under a new
+// name beside it, the player is told once, and nothing writes over it.
+TEST_F(SaveGameTest, ASaveThatCannotBeLoadedIsKeptAsideAndNeverWrittenOver) {
   g_UserMgr.UpdateDefaultUser();
-  ASSERT_TRUE(WriteFile(FileName(1), ""));
+  const std::string name = FileName(1);
+  ASSERT_TRUE(WriteFile(name, ""));
   EXPECT_TRUE(CSaveGame::ExistValidSaveFile(1));
   g_nPlayMode = 1;
+  const int nBoxes = MessageBox_GetLast().nCount;
   EXPECT_FALSE(CSaveGame::LoadGame());
-  EXPECT_TRUE(CSaveGame::DeleteSaveFile(1));
+  EXPECT_TRUE(CSaveGame::WasKeptAside());
   EXPECT_FALSE(CSaveGame::ExistValidSaveFile(1));
-  // A missing file fails without a log line.
+  std::string kept;
+  EXPECT_TRUE(ReadFile(name + ".damaged", kept));
+  EXPECT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+  EXPECT_NE(MessageBox_GetLast().sText.find("kept as " + name + ".damaged"), std::string::npos)
+      << MessageBox_GetLast().sText;
+  // Told once: the next load finds nothing, fails without a box or a log
+  // line.
   const std::string before = Log();
   EXPECT_FALSE(CSaveGame::LoadGame());
+  EXPECT_FALSE(CSaveGame::WasKeptAside());
   EXPECT_EQ(before, Log());
+  EXPECT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+
+  // A folder at the save path: offered, then kept aside (a second kept
+  // name: the first is not written over).
+  ASSERT_EQ(0, mkdir(name.c_str(), 0700));
+  EXPECT_TRUE(CSaveGame::ExistValidSaveFile(1));
+  EXPECT_FALSE(CSaveGame::LoadGame());
+  struct stat st {};
+  EXPECT_EQ(0, stat((name + ".damaged-2").c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_TRUE(ReadFile(name + ".damaged", kept));
+
+  // Writing onto a folder fails and says why; deleting leaves it alone.
+  ASSERT_EQ(0, mkdir(name.c_str(), 0700));
+  EXPECT_FALSE(Save(Body(10)));
+  EXPECT_EQ(EISDIR, CSaveGame::GetLastError());
+  EXPECT_FALSE(CSaveGame::DeleteSaveFile(1));
+  EXPECT_EQ(0, stat(name.c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
 // SaveGame fills the image with random bytes first and keeps the size of

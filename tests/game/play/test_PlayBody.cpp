@@ -1,7 +1,7 @@
 // The saved-game body on the play harness: a busy game written, read back
 // into other managers and written again gives the same bytes; a game resumes
 // in the sub-state it was saved in; short and damaged bodies fail the load
-// without touching the save on disk.
+// and the save on disk is kept aside as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,7 +289,7 @@ TEST_F(PlayBodyTest, TrucksOnTheirWayWhenTheGameWasSavedSetOutAgain) {
   EXPECT_EQ(nModel, pAgain->GetHouseModel());
 }
 
-TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
+TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskIsKeptAside) {
   SKIP_WITHOUT_PACK(h);
   ASSERT_TRUE(PlayWithJob());
   const Body good = SaveBody(h.Play());
@@ -350,7 +350,8 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
   Mail_InstallPlayPart();
 
   // Through the game: a good save on disk, then a damaged image read by the
-  // play screen: it leaves for the globe and the file is as it was.
+  // play screen: it leaves for the globe, and the file is kept aside as it
+  // was (the next save does not write over it).
   ASSERT_TRUE(LoadBody(h.Play(), good));
   ASSERT_EQ(1, g_GameMgr.SaveGameDataToMemory());
   ASSERT_TRUE(PlayState_WriteSaveImage());
@@ -367,7 +368,9 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskStays) {
   bool bGlobe = false;
   for (const auto& m : h.handled) bGlobe |= m.first == PLAYCMD_SETSTATE && m.second == GAMESTATE_GLOBE;
   EXPECT_TRUE(bGlobe);
-  EXPECT_EQ(onDisk, Read());
+  EXPECT_TRUE(Read().empty());
+  strcat(sName, ".damaged");
+  EXPECT_TRUE(onDisk == Read()) << "the damaged save is kept aside whole";
 }
 
 }  // namespace

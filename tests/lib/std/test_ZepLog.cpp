@@ -147,3 +147,34 @@ TEST(ZepLog, FlushedLinesFromTwoThreadsDoNotInterleave) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log given a bound grows to it and no further: the line that would pass
+// it is replaced by one saying so, once, and what the run already wrote
+// stays (the file of an earlier run counts too).
+TEST(ZepLog, ABoundedLogStopsAtItsSize) {
+  gwtest::TempDir dir;
+  const std::string path = dir.File("bounded.log");
+  ASSERT_TRUE(gwtest::WriteFile(path, std::string(100, 'o') + "\n"));
+  for (bool bFlush : {true, false}) {
+    SCOPED_TRACE(bFlush ? "flushed by reopening" : "buffered");
+    CZepLog log;
+    ASSERT_TRUE(log.Init(path.c_str(), bFlush, false));
+    log.SetMaxSize(400);
+    for (int i = 0; i < 100; i++) {
+      log.printf("line %02d of the run\n", i);
+      log.printString("and a raw one\n");
+    }
+    log.Term();
+    std::string text;
+    ASSERT_TRUE(gwtest::ReadFile(path, text));
+    EXPECT_LE(text.size(), 400u + 64u);
+    EXPECT_EQ(text.substr(0, 101), std::string(100, 'o') + "\n");
+    const std::string kFull = "The log is full: later lines are left out.\n";
+    EXPECT_EQ(text.find(kFull), text.size() - kFull.size()) << text;
+    ASSERT_TRUE(gwtest::WriteFile(path, std::string(100, 'o') + "\n"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "game/app/PlayerFiles.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
+#include "game/app/SaveGame.h"
+#include "game/app/User.h"
+#include "game/app/UserMgr.h"
+#include "platform/FileKeep.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+namespace {
+
+// One lock in the preferences' folder, one in the data folder.
+CInstanceLock s_aryLocks[2];
+const char kLockName[] = "running.lock";
+// Why the data folder could not be made (0: it was).
+int s_nDataFolderError = 0;
+
+// A line for the log, or for stderr while the log is off.
+void Note(const char* sLine) {
+  Utils_LogTrace("%s\n", sLine);
+  if (!g_bUseAppLog) fprintf(stderr, "%s\n", sLine);
+}
+
+// A box whose text is the key's (or, when the pack has none or its
+// conversions do not match, the default) formatted with the arguments.
+template <class... Args>
+int Box(UINT nFlags, const char* sKey, const char* sDefault, const Args&... args) {
+  char sFormat[1024], sText[2048], sCaption[256];
+  ZepInfoLoadString(sKey, sFormat, sizeof(sFormat), sDefault);
+  if (!zifsnprintf_text(sText, sizeof(sText), sFormat, sKey, args...))
+    zifsnprintf_text(sText, sizeof(sText), sDefault, sKey, args...);
+  ZepInfoLoadString("GAME_TITLE", sCaption, sizeof(sCaption), GAME_FULL_TITLE);
+  return MessageBox(g_hWnd, sText, sCaption, nFlags);
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The data folder's path, made or not.
+std::string DataFolderName() {
+  char sName[256];
+  return GetDataFolderName(sName, sizeof(sName)) ? std::string(sName) : std::string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool CPlayerFiles::TakeInstanceLock() {
+  const std::string folders[2] = {Folder(Profile_GetPreferencesPath()), DataFolderName()};
+  for (int i = 0; i < 2; i++) {
+    pid_t holder = 0;
+    const CInstanceLock::Result result = s_aryLocks[i].Take(folders[i], kLockName, &holder);
+    if (result == CInstanceLock::kHeldByAnother) {
+      ReleaseInstanceLock();
+      const bool bAsked = CInstanceLock::AskHolderToShowItself(holder);
+      fprintf(stderr, "%s is already running (process %d)\n", GAME_FULL_TITLE, (int)holder);
+      // The texts are not loaded yet: this box says it in the game's own
+      // words.
+      MessageBox(nullptr,
+                 bAsked ? "Gablewood 2: Valley Pride is already running. Its window has been brought to the front."
+                        : "Gablewood 2: Valley Pride is already running.",
+                 GAME_FULL_TITLE, MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    if (result == CInstanceLock::kNoLock && !folders[i].empty())
+      fprintf(stderr, "%s: no lock in %s (%s); starting without it\n", GAME_FULL_TITLE, folders[i].c_str(),
+              strerror(errno));
+  }
+  return true;
+}
+
+void CPlayerFiles::ReleaseInstanceLock() {
+  for (CInstanceLock& lock : s_aryLocks) lock.Release();
+}
+
+bool CPlayerFiles::FindDataFolder() {
+  char sData[256];
+  errno = 0;
+  if (GetDataFolderPath(sData, sizeof(sData))) {
+    Utils_CopyUTF8(g_sUserDataPath, sData, sizeof(g_sUserDataPath));
+    s_nDataFolderError = 0;
+    return true;
+  }
+  // Never the root or the working folder instead: without its folder the
+  // game saves nothing.
+  s_nDataFolderError = errno ? errno : ENOENT;
+  g_sUserDataPath[0] = 0;
+  return false;
+}
+
+void CPlayerFiles::CheckAtStart() {
+  char sWhy[256];
+  if (s_nDataFolderError) {
+    ReasonText(s_nDataFolderError, sWhy, sizeof(sWhy));
+    const std::string name = DataFolderName();
+    Box(MB_OK | MB_ICONWARNING, "ERROR_DATAFOLDER",
+        "The folder for your saved games, %s, could not be created (%s). You can play, but your towns will not be "
+        "saved this time.",
+        name.empty() ? "(no home folder)" : name.c_str(), sWhy);
+  }
+
+  if (const int nProblem = Profile_GetProblem()) {
+    const std::string path = Profile_GetPreferencesPath();
+    ReasonText(nProblem, sWhy, sizeof(sWhy));
+    // Kept aside before anything is written; the player is told where.
+    std::string kept;
+    if (Profile_KeepAside(&kept))
+      Box(MB_OK | MB_ICONWARNING, "ERROR_PREFERENCES_KEPTASIDE",
+          "Your players and settings could not be read from %s (%s). That file is kept as %s, and the game "
+          "starts with a new player.",
+          path.c_str(), sWhy, kept.c_str());
+    else
+      Box(MB_OK | MB_ICONWARNING, "ERROR_PREFERENCES_UNUSABLE",
+          "Your players and settings could not be read from %s (%s). The file is left as it is, so the game "
+          "starts with a new player and does not save players or settings this time.",
+          path.c_str(), sWhy);
+  }
+
+  // A save killed while it was written leaves "<save>.tmp" behind; no other
+  // copy of the game runs, so no write is under way.
+  if (!g_sUserDataPath[0]) return;
+  DIR* pDir = opendir(g_sUserDataPath);
+  if (!pDir) return;
+  while (const dirent* pEntry = readdir(pDir)) {
+    const std::string name = pEntry->d_name;
+    const std::string kTail = ".sav.tmp";
+    if (name.compare(0, 11, "Gablewood2_") != 0 || name.size() < kTail.size() ||
+        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+      continue;
+    const std::string path = std::string(g_sUserDataPath) + name;
+    if (unlink(path.c_str()) == 0) Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
+  }
+  closedir(pDir);
+}
+
+void CPlayerFiles::PrepareLog(const char* sPath) {
+  struct stat st {};
+  if (!sPath || stat(sPath, &st) != 0 || st.st_size < kLogMaxBytes / 4) return;
+  const std::string old = std::string(sPath) + ".old";
+  rename(sPath, old.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Play
+
+bool CPlayerFiles::WriteThroughProfile() {
+  // Only a profile of the list read at start: a list that was never read
+  // would be written over the stored one.
+  if (!g_User.IsValid() || !g_UserMgr.GetUserFromGuid(g_User.GetGuid())) return true;
+  return g_UserMgr.SaveCurrentUser();
+}
+
+bool CPlayerFiles::ConfirmLeavingPlay() {
+  if (!g_pSaveGameBody) return true;
+  // Without a data folder the player was told at start that nothing is
+  // saved.
+  if (!g_sUserDataPath[0]) return true;
+  const int nErr = g_pSaveGameBody->WriteOnLeaving(true);
+  if (nErr == 0) return true;
+  char sWhy[256];
+  ReasonText(nErr, sWhy, sizeof(sWhy));
+  Utils_LogTrace("The town could not be saved on the way out (%s)\n", sWhy);
+  const int nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
+                          "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back "
+                          "to your town, make some room and try again.",
+                          sWhy);
+  if (nAnswer == IDYES) {
+    Utils_LogTrace("The player leaves without saving the town\n");
+    return true;
+  }
+  Utils_LogTrace("The player stays in the town\n");
+  g_pSaveGameBody->OnStayInTown();
+  return false;
+}
+
+bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {
+  char sName[512] = "";
+  if (!g_User.GetSaveFileName(sName, nMode) || !sName[0]) return false;
+  std::string kept;
+  if (!FileKeep_MoveAside(sName, "damaged", &kept)) {
+    Utils_LogTrace("The saved game %s could not be kept aside (%s)\n", sName, strerror(errno));
+    return false;
+  }
+  char sWhy[256];
+  ReasonText(nErr, sWhy, sizeof(sWhy));
+  char sLine[1200];
+  snprintf(sLine, sizeof(sLine), "The saved game %s could not be loaded (%s) and is kept as %s", sName, sWhy,
+           kept.c_str());
+  Note(sLine);
+  Box(MB_OK | MB_ICONWARNING, "ERROR_LOADGAME_KEPTASIDE",
+      "Your saved game could not be loaded (%s). It is kept as %s and will not be written over.", sWhy,
+      kept.c_str());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void CPlayerFiles::ReasonText(int nErr, char* sText, size_t nSize) {
+  if (!sText || nSize == 0) return;
+  struct Reason {
+    int nErr;
+    const char* sKey;
+    const char* sDefault;
+  };
+  static const Reason s_aryReasons[] = {
+      {0, "ZPS_FILE_DAMAGED", "its contents are damaged"},
+      {ENOSPC, "ZPS_FILE_DISKFULL", "the disk is full"},
+      {EDQUOT, "ZPS_FILE_DISKFULL", "the disk is full"},
+      {EACCES, "ZPS_FILE_NOPERMISSION", "there is no permission to use it"},
+      {EPERM, "ZPS_FILE_NOPERMISSION", "there is no permission to use it"},
+      {EROFS, "ZPS_FILE_READONLY", "the disk can only be read"},
+      {EISDIR, "ZPS_FILE_FOLDER", "a folder stands in its place"},
+      {ENOTDIR, "ZPS_FILE_NOTFOLDER", "a file stands where its folder should be"},
+      {EFBIG, "ZPS_FILE_TOOLARGE", "it is too large"},
+      {ENOENT, "ZPS_FILE_NOFOLDER", "its folder is not there"},
+  };
+  for (const Reason& r : s_aryReasons) {
+    if (r.nErr != nErr) continue;
+    ZepInfoLoadString(r.sKey, sText, (int)nSize, r.sDefault);
+    return;
+  }
+  Utils_CopyUTF8(sText, strerror(nErr), nSize);
+}

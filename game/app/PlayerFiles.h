@@ -1,0 +1,60 @@
+// The player's files: the preferences (profiles, options, score tables), the
+// saved games and the log, and what the game does so that nothing a player
+// made is lost.
+//
+// - One running copy per player: a second start tells the player that the
+//   game runs already, asks the running copy to show its window, and ends
+//   without touching any file.
+// - The data folder is the only place for saved games and the log: when it
+//   cannot be made the player is told and nothing is saved this run.
+// - A file that cannot be read is kept aside under a new name beside it and
+//   the player is told where; it is never written over.
+// - Leaving play writes the town first; when that fails the player is told
+//   why and chooses between going back to the town and leaving unsaved.
+// - The log keeps the current run and the one before, each of bounded size.
+#pragma once
+
+#include <cstddef>
+
+class CPlayerFiles {
+ public:
+  // ---- Start-up ----
+  // Takes the lock of the preferences' folder and of the data folder. False
+  // when another copy holds one: the player has been told, that copy was
+  // asked to show its window, and nothing was written.
+  static bool TakeInstanceLock();
+  static void ReleaseInstanceLock();
+  // Sets g_sUserDataPath to the data folder (made when missing), or empties
+  // it when the folder cannot be made; false then.
+  static bool FindDataFolder();
+  // Once the texts are loaded: the boxes about a data folder that could not
+  // be made and about preferences that could not be read (kept aside
+  // first, written again only after the player has seen the box), and the
+  // temporary save files a killed write left behind.
+  static void CheckAtStart();
+  // Before the log opens at sPath: a log grown past its bound is moved to
+  // "<log>.old" (replacing the one before), so the log holds this run and
+  // at most the one before it.
+  static void PrepareLog(const char* sPath);
+  static const long kLogMaxBytes = 4L * 1024 * 1024;
+
+  // ---- Play ----
+  // Before play is left (a quit, the window closed, another screen): the
+  // profile and the town are written. When that fails the player is told
+  // why and asked whether to leave without saving: true to leave, false to
+  // stay in the town (nothing changes).
+  static bool ConfirmLeavingPlay();
+  // Writes the current profile (and the list it belongs to) to the
+  // preferences at once; nothing when it is not one of the list read at
+  // start. False when the file could not be written.
+  static bool WriteThroughProfile();
+  // The saved game of the mode could not be loaded (nErr: why, an errno
+  // value, or 0 when its contents are damaged): it is moved aside and the
+  // player is told once. True when it was moved.
+  static bool KeepUnreadableSave(int nMode, int nErr);
+
+  // ---- Texts ----
+  // Why a file could not be read or written, for the player (nErr an errno
+  // value; 0 for damaged contents).
+  static void ReasonText(int nErr, char* sText, size_t nSize);
+};

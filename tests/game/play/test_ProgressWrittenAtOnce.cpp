@@ -1,0 +1,115 @@
+// What a player makes in play reaches the files at once, on the play
+// harness with the real saved-game body: a casual map passed, a city's
+// gift, a failed level's earnings are in the preferences file as soon as
+// the game shows them (before, only a clean quit wrote them). And a way out
+// of play whose save cannot be written asks the player once, whichever way
+// it is (the pass sign's globe, the transition to the globe, the quit box).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/SaveGame.h"
+#include "game/app/StateMgr.h"
+#include "game/app/User.h"
+#include "game/play/PlayBody.h"
+#include "game/play/PlayState.h"
+#include "game/sim/Player.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "tests/support/PlayHarness.h"
+
+namespace {
+
+using gwtest::PlayHarness;
+
+std::string Stored(const char* key) {
+  std::string text;
+  gwtest::ReadFile(Profile_GetPreferencesPath(), text);
+  CProfileData data;
+  data.Parse(text);
+  auto it = data.values.find(std::string("User0:") + key);
+  return it == data.values.end() ? std::string() : it->second;
+}
+
+// A level in play on a harness whose saves are written by the real body.
+bool StartPlay(PlayHarness& h, int nLevel, int nMode) {
+  g_pSaveGameBody = PlayBody_GetWriter();
+  if (!h.StartLevel(nLevel, nMode)) return false;
+  h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+  return h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 5000);
+}
+
+TEST(ProgressWrittenAtOnce, ResultsReachThePreferencesBeforeTheNextScreen) {
+  struct Case {
+    const char* what;
+    int nLevel, nMode;
+    std::function<void(PlayHarness&)> play;
+    const char* key;
+    std::function<bool(const std::string&)> stored;
+  } cases[] = {
+      {"a casual map passed", 1, 1, [](PlayHarness& h) { h.Post(44204); }, "AllCasualLevelStatus",
+       [](const std::string& v) { return v.substr(0, 6) == "000201"; }},
+      {"a city's gift", 4, 0, [](PlayHarness& h) { h.Post(45235); }, "AllCityGifts",
+       [](const std::string& v) { return v.size() > 2 && v[2] == '1'; }},
+      {"a failed level's earnings", 4, 0,
+       [](PlayHarness& h) {
+         g_Player.AddMoney(12345, true);
+         h.Post(44205);
+       },
+       "CareerEarnings", [](const std::string& v) { return atoll(v.c_str()) >= 12345; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, c.nLevel, c.nMode));
+    const std::string before = Stored(c.key);
+    ASSERT_FALSE(c.stored(before)) << before;
+    c.play(h);
+    EXPECT_TRUE(c.stored(Stored(c.key))) << Stored(c.key);
+  }
+}
+
+// The save path is a folder: every write of the town fails (EISDIR). The
+// pass sign's globe button and the transition to the globe each ask once
+// and the player stays in the town (the transition no longer asks again
+// every frame); the quit box's way to the title asks again, and Yes leaves
+// without saving. The folder is never replaced.
+TEST(ProgressWrittenAtOnce, AWayOutThatCannotSaveAsksOnceEachTime) {
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, 4, 0));
+  h.Run(1500);
+  char sSave[512];
+  ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
+  remove(sSave);
+  ASSERT_EQ(0, mkdir(sSave, 0700));
+  auto Boxes = [] { return MessageBox_GetLast().nCount; };
+  const int nBoxes = Boxes();
+
+  h.Post(45244);  // the pass sign's globe button
+  EXPECT_EQ(Boxes(), nBoxes + 1);
+  EXPECT_NE(MessageBox_GetLast().sText.find("Your town could not be saved: a folder stands in its place."),
+            std::string::npos)
+      << MessageBox_GetLast().sText;
+  ASSERT_NE(nullptr, h.Play());
+  EXPECT_EQ(GAMESTATE_PLAY, (int)g_StateMgr.GetCurStateID());
+
+  h.Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);  // the way the sign's "leave" takes
+  h.Run(2000);
+  EXPECT_EQ(Boxes(), nBoxes + 2) << "asked once, not every frame";
+  EXPECT_EQ(PLAYSUB_TRANSITION, h.SubState());
+
+  MessageBox_SetTestPress(1);  // Yes: leave without saving
+  g_StateMgr.SetState(GAMESTATE_TITLE);
+  EXPECT_EQ(Boxes(), nBoxes + 3);
+  EXPECT_NE(h.Log().find("The player leaves without saving the town"), std::string::npos);
+  struct stat st {};
+  EXPECT_EQ(0, stat(sSave, &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+}  // namespace

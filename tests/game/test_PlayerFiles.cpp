@@ -1,0 +1,331 @@
+// The player's files around the program itself, as a player meets them: a
+// level passed and then the game killed, a full disk on the ways out of
+// play, the display lost in play, the game started twice, and saved games
+// that cannot be read. The program runs on the test's X server in folders
+// of the test's own, played with the server's mouse and keyboard; what it
+// leaves on disk is read back with the game's own readers.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/SaveGame.h"
+#include "platform/Profile.h"
+#include "tests/game/GameProgram.h"
+#include "tests/support/SaveFileCheck.h"
+#include "tests/support/TestEnv.h"
+
+using namespace gwtest;
+
+namespace {
+
+const char kGuid[] = "GW-MIA";
+
+#define STEP(x) ASSERT_TRUE(x) << game.Why()
+
+#define SKIP_WITHOUT_DISPLAY() \
+  if (!m_pHold) GTEST_SKIP() << "no display or no X input extension"
+
+// The values of the preferences file as the game reads them.
+CProfileData ReadPrefs(const std::string& path) {
+  CProfileData data;
+  std::string text;
+  ReadFile(path, text);
+  data.Parse(text);
+  return data;
+}
+
+// A level's status in the preferences' profile 0 (0 when not there).
+int LevelStatus(const std::string& prefsPath, int nLevel) {
+  const CProfileData data = ReadPrefs(prefsPath);
+  auto it = data.values.find("User0:AllLevelStatus");
+  if (it == data.values.end() || (int)it->second.size() <= nLevel) return 0;
+  return it->second[nLevel] - '0';
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+class PlayerFilesTest : public ::testing::Test {
+ protected:
+  // The test holds a connection to its X server throughout: a server whose
+  // last client leaves starts afresh and may refuse the next one.
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) return;
+    m_pHold.reset(new GameProgram(m_Config.Path(), m_Data.Path()));
+    if (!m_pHold->Ready()) m_pHold.reset();
+  }
+  void WritePrefs(const std::string& text) {
+    ASSERT_EQ(0, mkdir((m_Config.Path() + "/GABLEWOOD2").c_str(), 0700));
+    ASSERT_TRUE(WriteFile(m_Config.Path() + "/GABLEWOOD2/preferences", text));
+  }
+  std::string Prefs() const { return m_Config.Path() + "/GABLEWOOD2/preferences"; }
+  std::string Save(const GameProgram& game) const { return game.SavePath(0, kGuid); }
+  std::string Bytes(const std::string& path) const {
+    std::string text;
+    ReadFile(path, text);
+    return text;
+  }
+
+  TempDir m_Config, m_Data;
+  std::unique_ptr<GameProgram> m_pHold;
+};
+
+// Level 8 passed perfectly (the developer's word for a pass, typed), level 9
+// played a moment, then the game killed: before, the pass lived in memory
+// only and Continue brought back the town before the pass. Now the pass and
+// the level reached are in the preferences before the signs show, and
+// Continue brings back the passed town (its pass sign again).
+TEST_F(PlayerFilesTest, APassedLevelSurvivesTheGameBeingKilled) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  STEP(game.StartToTitle());
+  STEP(game.PlayLevelEight());
+  // Typed once play has begun (again while the sign does not come).
+  bool bPassed = false;
+  for (int i = 0; i < 5 && !bPassed; i++) {
+    XPlayer::Pause(1000);
+    game.Type("ZEPFINISH");
+    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
+  }
+  ASSERT_TRUE(bPassed) << game.Why();
+  EXPECT_GE(LevelStatus(Prefs(), 8), 2) << "the pass reached the file before its sign showed";
+  ASSERT_TRUE(IsWholeSave(Bytes(Save(game)))) << "the passed town is saved";
+  // On to level 9 (the sign's Continue): its intro sign, then play.
+  XPlayer::Pause(1500);
+  STEP(game.ClickUntil(410, 548, "level 9's intro sign",
+                       ScreenMarks{{230, 200, {109, 88, 71}, 30}, {360, 138, {95, 183, 96}, 30, true}}, 20000));
+  STEP(game.WaitForLog("CPlayState::SetSub_Reset() - ENTER (Level = 9", 10000));
+  STEP(game.ClickUntil(510, 548, "level 9's play", screens::kPlaying, 15000));
+  XPlayer::Pause(2000);
+  game.Kill(SIGKILL);
+
+  EXPECT_GE(LevelStatus(Prefs(), 8), 2);
+  EXPECT_GE(LevelStatus(Prefs(), 9), 1);
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("level 8's pass sign again", screens::kPassSign));
+  EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
+}
+
+// The save file of the data folder cannot be written while the flag file
+// is there: the game's own write path meets "no space left" (a shim put
+// before the C library's write, GW_FULL_DISK_SHIM).
+std::vector<std::string> FullDiskEnv(const std::string& folder, const std::string& flag) {
+  return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
+}
+
+// With the disk full, Ctrl+Q's Yes, the window's close button and Save &
+// Quit's way to the desktop all ended the game as if saved. Now each says
+// that the town could not be saved and why, the player stays in the town,
+// and the old save stays whole; with room again, the same way out saves and
+// ends the game.
+TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
+  STEP(game.PlayLevelEight());
+  XPlayer::Pause(1500);
+  // Save & Quit to the title: the old save.
+  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
+  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
+  STEP(game.ClickUntil(509, 436, "the title after Save & Quit", screens::kTitle, 15000));
+  const std::string old = Bytes(Save(game));
+  ASSERT_TRUE(IsWholeSave(old));
+  STEP(game.ContinueCareer("the continued town", screens::kTown));
+  XPlayer::Pause(1500);
+
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  const std::string kTold = "Your town could not be saved: the disk is full.";
+  STEP(game.QuitWithCtrlQ());
+  STEP(game.WaitForLog(kTold, 10000));
+  STEP(game.WaitForLog("The player stays in the town", 5000));
+  STEP(game.Reach("the town after the box", screens::kTown, 10000));
+  EXPECT_EQ(old, Bytes(Save(game)));
+  EXPECT_FALSE(Exists(Save(game) + ".tmp"));
+
+  // The window's close button.
+  game.CloseWindow();
+  STEP(game.WaitForLog(kTold, 10000, 2));
+  STEP(game.WaitForLog("The player stays in the town", 5000, 2));
+  EXPECT_TRUE(game.IsRunning());
+
+  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
+  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
+  game.Click(509, 483);  // to the desktop
+  STEP(game.WaitForLog(kTold, 10000, 3));
+  STEP(game.WaitForLog("The player stays in the town", 5000, 3));
+  STEP(game.Reach("the town after the third box", screens::kTown, 10000));
+  EXPECT_TRUE(game.IsRunning());
+  EXPECT_EQ(old, Bytes(Save(game)));
+
+  // Room again: the same way out saves the town and ends the game.
+  ASSERT_EQ(0, remove(flag.c_str()));
+  STEP(game.QuitWithCtrlQ());
+  const int status = game.WaitForEnd(15000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << game.Tail();
+  const std::string now = Bytes(Save(game));
+  EXPECT_TRUE(IsWholeSave(now));
+  EXPECT_NE(old, now);
+}
+
+// The X server killed in play: Xlib ended the game at once and the memory
+// image of the last second was never written. Now the game writes it (and
+// the preferences) before it ends with a status that is not 0, and Continue
+// brings back the town at most a second or so before the loss.
+TEST_F(PlayerFilesTest, ALostDisplayKeepsTheTownOfTheLastSecond) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  PrivateXServer server;
+  ASSERT_TRUE(server.Name()) << "Xvfb did not start";
+  long nPlayedMs = 0;
+  {
+    GameProgram game(m_Config.Path(), m_Data.Path(), server.Name());
+    ASSERT_TRUE(game.Ready());
+    STEP(game.StartToTitle());
+    STEP(game.PlayLevelEight());
+    const auto start = GameProgram::Clock::now();
+    XPlayer::Pause(4000);
+    nPlayedMs = (long)std::chrono::duration_cast<std::chrono::milliseconds>(GameProgram::Clock::now() - start).count();
+    // The test lets go of the server first: its own Xlib would end it too.
+    game.LetGoOfDisplay();
+    server.Stop();
+    const int status = game.WaitForEnd(10000);
+    ASSERT_NE(-1, status) << "still running after its display went away";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_NE(game.RunLog().find("The display is gone"), std::string::npos) << game.Tail();
+  }
+  ASSERT_TRUE(IsWholeSave(Bytes(m_Data.Path() + "/GABLEWOOD2/Gablewood2_Campaign_GW-MIA.sav")));
+
+  ASSERT_TRUE(server.Start());
+  GameProgram game(m_Config.Path(), m_Data.Path(), server.Name());
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("the town continued", screens::kPlay));
+  const std::string log = game.RunLog();
+  const size_t at = log.find("CPlayState::Init() - continuing level 8 in sub-state 2 at ");
+  ASSERT_NE(at, std::string::npos) << game.Tail();
+  const long nLevelMs = std::atol(log.c_str() + at + strlen("CPlayState::Init() - continuing level 8 in sub-state 2 at "));
+  // The level's clock ran (at most) while the test waited; the image is at
+  // most a second old, and a loaded machine may run the game slower than
+  // the clock on the wall: well past the start of play, not past the loss.
+  EXPECT_GT(nLevelMs, 1000) << "the image of the start of the level, not of the last second";
+  EXPECT_LE(nLevelMs, nPlayedMs + 500);
+}
+
+// Started twice on one home: the second copy wrote over the first's
+// profiles. Now it says that the game runs already, brings the first copy's
+// window to the front and ends without touching a file; a copy killed
+// leaves no lock behind.
+TEST_F(PlayerFilesTest, ASecondCopyTouchesNothingAndTheFirstComesToTheFront) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram first(m_Config.Path(), m_Data.Path());
+  {
+    GameProgram& game = first;
+    STEP(game.StartToTitle());
+  }
+  // Everything in the player's folders but the first copy's log, which
+  // goes on growing.
+  auto Snapshot = [&] {
+    std::string all;
+    for (const std::string& dir : {m_Config.Path() + "/GABLEWOOD2", m_Data.Path() + "/GABLEWOOD2"}) {
+      DIR* d = opendir(dir.c_str());
+      if (!d) continue;
+      std::vector<std::string> names;
+      while (dirent* e = readdir(d)) names.push_back(e->d_name);
+      closedir(d);
+      std::sort(names.begin(), names.end());
+      for (const std::string& n : names) {
+        if (n == "." || n == ".." || n == "GABLEWOOD2.log") continue;
+        struct stat st {};
+        stat((dir + "/" + n).c_str(), &st);
+        all += dir + "/" + n + " " + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+               "\n" + Bytes(dir + "/" + n) + "\n";
+      }
+    }
+    return all;
+  };
+  const std::string before = Snapshot();
+  GameProgram second(m_Config.Path(), m_Data.Path());
+  ASSERT_TRUE(second.Launch());
+  const int status = second.WaitForEnd(30000);
+  ASSERT_NE(-1, status) << "the second copy runs on";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(second.Errors().find("Gablewood 2: Valley Pride is already running. Its window has been brought to "
+                                 "the front."),
+            std::string::npos)
+      << second.Errors();
+  EXPECT_EQ(before, Snapshot());
+  const std::string log = first.Log();
+  EXPECT_EQ(log.find("Application started."), log.rfind("Application started.")) << "one start in the log";
+  {
+    GameProgram& game = first;
+    STEP(game.WaitForLog("Another start of the game found this one running", 10000));
+  }
+
+  // The first copy killed: its lock goes with it.
+  first.Kill(SIGKILL);
+  GameProgram third(m_Config.Path(), m_Data.Path());
+  {
+    GameProgram& game = third;
+    STEP(game.StartToTitle());
+  }
+}
+
+// A campaign save that cannot be read: before, a log line only, the globe,
+// and the next level played wrote over it. Now it is kept aside as it was
+// (the player told once, in a box) and the level played after it saves
+// beside it. A folder standing at the save path is kept aside the same way.
+TEST_F(PlayerFilesTest, DamagedSavesAreKeptAsideAndNeverWrittenOver) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  ASSERT_EQ(0, mkdir(game.DataFolder().c_str(), 0700));
+  std::string damaged(SAVEGAME_FILE_SIZE, 'q');
+  damaged[SAVEGAME_VERSION_OFFSET] = SAVEGAME_VERSION;
+  damaged[SAVEGAME_MODE_OFFSET] = 0;
+  ASSERT_TRUE(WriteFile(Save(game), damaged));
+
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("the globe after the damaged save", screens::kGlobe));
+  STEP(game.WaitForLog("Your saved game could not be loaded (its contents are damaged). It is kept as " + Save(game) +
+                           ".damaged",
+                       5000));
+  EXPECT_EQ(damaged, Bytes(Save(game) + ".damaged"));
+  EXPECT_FALSE(Exists(Save(game)));
+  // A level from the globe, then Ctrl+Q: the new save beside the old one.
+  STEP(game.ClickUntil(608, 410, "level 8's intro sign", screens::kSign, 20000));
+  STEP(game.ClickUntil(510, 548, "level 8's play", screens::kPlaying, 15000));
+  XPlayer::Pause(1500);
+  STEP(game.QuitWithCtrlQ());
+  const int status = game.WaitForEnd(15000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(IsWholeSave(Bytes(Save(game))));
+  EXPECT_EQ(damaged, Bytes(Save(game) + ".damaged"));
+
+  // A folder at the save path: offered, kept aside, told once.
+  ASSERT_EQ(0, rename(Save(game).c_str(), (Save(game) + ".good").c_str()));
+  ASSERT_EQ(0, mkdir(Save(game).c_str(), 0700));
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("the globe after the folder", screens::kGlobe));
+  STEP(game.WaitForLog("(a folder stands in its place). It is kept as " + Save(game) + ".damaged-2", 5000));
+  struct stat st {};
+  EXPECT_EQ(0, stat((Save(game) + ".damaged-2").c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+}  // namespace
