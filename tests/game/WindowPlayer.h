@@ -1,0 +1,163 @@
+// The real game on its window, wired as the program wires itself, played
+// with the X server's own pointer and keyboard (the XTEST extension, as
+// xdotool sends them): the pointer moved to a point of the window, the
+// button pressed and released there, keys typed. Each test program has an
+// X server of its own, so the real pointer is the player's. The game's loop
+// runs frame by frame between the events, so a press and a release sent
+// before the next frame arrive together, as a quick tap does.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/SaveGame.h"
+#include "game/app/StateMgr.h"
+#include "game/play/PlayState.h"
+#include "platform/Profile.h"
+#include "tests/support/GameWindow.h"
+#include "tests/support/SdlInject.h"
+#include "tests/support/WindowShot.h"
+
+namespace gwtest {
+
+#ifdef GW_GAME_DATA
+class PlayerWindowTest : public WiredGameWindowTest {
+ protected:
+  void SetUp() override {
+    WiredGameWindowTest::SetUp();
+    if (IsSkipped()) return;
+    // The pointer and the buttons are the X server's own here.
+    IgnoreRealPointerAndFocus(false);
+    m_pDisplay = XOpenDisplay(nullptr);
+    static void* s_pLib = dlopen("libXtst.so.6", RTLD_NOW);
+    if (s_pLib) {
+      m_pMotion = reinterpret_cast<MotionFn>(dlsym(s_pLib, "XTestFakeMotionEvent"));
+      m_pButton = reinterpret_cast<ButtonFn>(dlsym(s_pLib, "XTestFakeButtonEvent"));
+      m_pKey = reinterpret_cast<KeyFn>(dlsym(s_pLib, "XTestFakeKeyEvent"));
+    }
+    if (!m_pDisplay || !m_pMotion || !m_pButton || !m_pKey) GTEST_SKIP() << "no X input extension";
+    WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
+  }
+  void TearDown() override {
+    WiredGameWindowTest::TearDown();
+    if (m_pDisplay) XCloseDisplay(m_pDisplay);
+    m_pDisplay = nullptr;
+  }
+
+  // The game on its window, past its first frames.
+  void StartOnWindow() {
+    ASSERT_EQ(1, StartGame());
+    ASSERT_NE(nullptr, GameWindow());
+    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(GameWindow(), &info));
+    m_Window = info.info.x11.window;
+    Frames(100);
+  }
+
+  template <class F>
+  bool FramesUntil(F done, int nMax) {
+    for (int i = 0; i < nMax; i++) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  // The pointer moved to (x, y) of the window; the game has seen it there.
+  void MoveTo(int x, int y) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(m_pDisplay, m_Window, DefaultRootWindow(m_pDisplay), x, y, &rx, &ry, &child);
+    m_pMotion(m_pDisplay, DefaultScreen(m_pDisplay), rx, ry, 0);
+    XSync(m_pDisplay, False);
+    FramesUntil([&] { return g_xCursor == x && g_yCursor == y; }, 40);
+    Frame();
+  }
+  void Press(bool bDown) {
+    m_pButton(m_pDisplay, 1, bDown ? True : False, 0);
+    XSync(m_pDisplay, False);
+  }
+  // A click as a mouse gives it: pressed in one frame, released in a later.
+  void Click(int x, int y) {
+    MoveTo(x, y);
+    Press(true);
+    Frame();
+    Press(false);
+    Frames(50);
+  }
+  // A tap: pressed and released before the game's next frame.
+  void QuickClick(int x, int y) {
+    MoveTo(x, y);
+    Press(true);
+    Press(false);
+    Frames(50);
+  }
+  void Key(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(m_pDisplay, sym);
+    m_pKey(m_pDisplay, code, True, 0);
+    XSync(m_pDisplay, False);
+    Frame();
+    m_pKey(m_pDisplay, code, False, 0);
+    XSync(m_pDisplay, False);
+    Frames(50);
+  }
+
+  // Campaign level n as a new game, its intro sign sent away with its
+  // Continue; the level is in play.
+  void EnterLevel(int n) {
+    g_nPlayMode = 0;
+    g_nStartLevel = n;
+    g_bUseSaveGameData = false;
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr; }, 20));
+    ASSERT_EQ(n, g_nLevel);
+    LeaveIntroSign();
+  }
+  // The intro sign's Continue, clicked once the sign has landed.
+  void LeaveIntroSign() {
+    auto bPlaying = [] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; };
+    Frames(3500);
+    for (int i = 0; i < 3 && !bPlaying(); i++) {
+      Click(512, 550);
+      FramesUntil(bPlaying, 120);
+    }
+    ASSERT_TRUE(bPlaying()) << "the intro sign's Continue starts the level";
+  }
+
+  WindowShot Shot(const char* sName = nullptr) {
+    WindowShot shot = CaptureWindow(GameWindow());
+    if (sName) KeepShot(shot, sName);
+    return shot;
+  }
+  std::string Log() const {
+    std::ifstream in(m_Folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  typedef int (*MotionFn)(Display*, int, int, int, unsigned long);
+  typedef int (*ButtonFn)(Display*, unsigned int, Bool, unsigned long);
+  typedef int (*KeyFn)(Display*, unsigned int, Bool, unsigned long);
+  Display* m_pDisplay = nullptr;
+  Window m_Window = 0;
+  MotionFn m_pMotion = nullptr;
+  ButtonFn m_pButton = nullptr;
+  KeyFn m_pKey = nullptr;
+};
+#endif
+
+}  // namespace gwtest
