@@ -228,8 +228,10 @@ extern bool g_bReleaseDebug, g_bMorePowerups, g_bFps;
 extern bool g_bOkToSave;
 extern bool g_bInitSpriteForLoadGame;
 extern bool g_bLeftClick, g_bRightClick, g_bKeyDown, g_bGuiButtonClick;
-// g_bRawLeftClick lives with the people (game/hints/Person.h), who read it too.
+// g_bRawLeftClick and g_nRawLeftClickControl live with the people
+// (game/hints/Person.h), who read them too.
 extern bool g_bRawLeftClick;
+extern int g_nRawLeftClickControl;
 extern bool g_bPlayStateTerm;
 extern DWORD g_dwSubStateFrameCounter;
 extern int g_nNumPlays;

@@ -118,6 +118,7 @@ BOOL CPlayState::OnUpdate() {
   FireDelays();
 
   g_bLeftClick = g_bRawLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
+  g_nRawLeftClickControl = 0;
   if (g_bFps) DrawFpsInfo();
   return 1;
 }
@@ -272,6 +273,7 @@ BOOL CPlayState::OnMouseMove(UINT nFlags, int x, int y) {
 
 BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
   g_bLeftClick = g_bRawLeftClick = true;
+  g_nRawLeftClickControl = 0;
   if (CBarPart* pBar = g_PlayParts.pBar)
     if (pBar->OnLButtonDown(nFlags, x, y)) return 1;
 
@@ -294,7 +296,9 @@ BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
   if (g_PlayParts.pWorker && g_PlayParts.pWorker->IsReallyTalking()) g_PlayParts.pWorker->DoTalkClick();
 
   const bool bContinueOnClick = m_nClickSubState != 0 || m_nClickCommand != 0;
+  CZepGuiCtrl* pUnder = GetZepGui()->GetControlFromPoint(x, y);
   if (!bContinueOnClick && GetZepGui()->OnLButtonDown((unsigned short)nFlags, x, y)) {
+    g_nRawLeftClickControl = pUnder ? pUnder->GetID() : 0;
     g_bLeftClick = false;
     g_bGuiButtonClick = !(x >= 15 && x <= 375 && y >= 275 && y <= 365);
     return 1;

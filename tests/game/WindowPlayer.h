@@ -24,6 +24,8 @@
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/play/PlayState.h"
+#include "engine/core/Trov.h"
+#include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/Profile.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
@@ -64,6 +66,9 @@ class PlayerWindowTest : public WiredGameWindowTest {
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(GameWindow(), &info));
     m_Window = info.info.x11.window;
+    // The sprite buttons' logic joins an engine once per program; the
+    // engine here may be the second of the program.
+    ZepGui_AddSpriteButtonLogic(&g_Trov);
     Frames(100);
   }
 
@@ -98,11 +103,15 @@ class PlayerWindowTest : public WiredGameWindowTest {
     Press(false);
     Frames(50);
   }
-  // A tap: pressed and released before the game's next frame.
+  // A tap: pressed and released between two frames, with the window's
+  // events and the messages they post handled before the next frame (the
+  // program's loop answers messages as they come and runs a frame every
+  // 25 ms).
   void QuickClick(int x, int y) {
     MoveTo(x, y);
     Press(true);
     Press(false);
+    for (int i = 0; i < 3; i++) Pump();
     Frames(50);
   }
   void Key(KeySym sym) {

@@ -12,7 +12,9 @@
 #include "game/app/StateMgr.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuMgr.h"
+#include "game/hints/Person.h"
 #include "game/play/PlayState.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
@@ -22,7 +24,20 @@ namespace {
 
 using gwtest::Rgb;
 
-class PlayInputWindowTest : public gwtest::PlayerWindowTest {};
+class PlayInputWindowTest : public gwtest::PlayerWindowTest {
+ protected:
+  // An empty lot of the player's, as the map shows it.
+  static CMapPlot* PlayersEmptyLot() {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetHouseModel() == 0 && p->IsOwnedByPlayer() && p->GetState() == 0 && !p->IsJobInProgress()) return p;
+    }
+    return nullptr;
+  }
+  static CZepGuiCtrl* ControlAt(int x, int y) {
+    return g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromPoint(x, y) : nullptr;
+  }
+};
 
 // Level 4, the workers' shop open from its tab: the far left of the tab row
 // is no button. Money and workers stay as they were, no hiring starts and
@@ -43,6 +58,46 @@ TEST_F(PlayInputWindowTest, TheFarLeftOfTheTabRowBuysNothing) {
   const gwtest::WindowShot after = Shot("tab-row-far-left");
   // The money tab's header still shows the same money (the left of its value line).
   EXPECT_LT(gwtest::Changed(before, after, 60, 640, 160, 660), 20) << "the money header did not change";
+}
+
+}  // namespace
+
+namespace {
+
+// Level 4: a lot of the player's opens the plot menu; a tap on its House
+// button (pressed and released before the next frame, as a touchpad taps)
+// opens the houses to build, whose button under the pointer is greyed out.
+// The tap was House's: the foreman says nothing about the greyed house.
+TEST_F(PlayInputWindowTest, AQuickTapOnABarButtonIsReadOnceByTheButtonThatTookIt) {
+  StartOnWindow();
+  EnterLevel(4);
+  CMapPlot* pLot = PlayersEmptyLot();
+  ASSERT_NE(nullptr, pLot);
+  Click(pLot->GetMapX(), pLot->GetMapY());
+  ASSERT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType()) << "the lot opens the plot menu";
+  const int x = 505, y = 690;
+  for (int nTry = 0; nTry < 3; nTry++) {
+    Frames(2000);
+    ASSERT_FALSE(g_Worker.IsTalking());
+    CZepGuiCtrl* pHouse = ControlAt(x, y);
+    ASSERT_NE(nullptr, pHouse) << "try " << nTry << " menu " << g_Bar.GetCurMenuType();
+    ASSERT_EQ(3045, pHouse->GetID()) << "House";
+    QuickClick(x, y);
+    ASSERT_EQ(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType()) << "House opens the houses to build";
+    CZepGuiCtrl* pUnder = ControlAt(x, y);
+    ASSERT_NE(nullptr, pUnder);
+    ASSERT_TRUE(pUnder->IsDisabled()) << "the house under the pointer cannot be built yet";
+    EXPECT_FALSE(g_Worker.IsTalking()) << "try " << nTry << ": the foreman answered a click nobody gave";
+    if (nTry == 2) break;
+    // Back to the plot menu for the next try.
+    CZepGuiCtrl* pBack = g_pPlayState->GetZepGui()->GetControlFromID(3354);
+    ASSERT_NE(nullptr, pBack);
+    Click((pBack->GetRect().left + pBack->GetRect().right) / 2, (pBack->GetRect().top + pBack->GetRect().bottom) / 2);
+    ASSERT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
+  }
+  // A click of the player's own on the greyed house is answered.
+  Click(x, y);
+  EXPECT_TRUE(g_Worker.IsTalking()) << "a click on a greyed house is answered";
 }
 
 }  // namespace
