@@ -250,7 +250,8 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       return 1;
     case 45247:
     case 45254:
-      if (CMapPlot* pPlot = g_MapMgr.GetSelectedPlot()) {
+      // Over the plot the parameter names (its index + 1), else the selected one.
+      if (CMapPlot* pPlot = nParam > 0 ? g_MapMgr.GetPlotAtIndex(nParam - 1) : g_MapMgr.GetSelectedPlot()) {
         GetZepGui()->Update();
         GetZepGui()->Draw(true);
         if (CMailPart* p = PlayMail()) {

@@ -72,6 +72,16 @@ class PlayerWindowTest : public WiredGameWindowTest {
     Frames(100);
   }
 
+  // One frame of m_dwStep ms of the game's loop, then the window's events
+  // and the posted messages.
+  void Frame() {
+    m_Clock.Advance(m_dwStep);
+    g_GameMgr.OnUpdate();
+    Pump();
+  }
+  void Frames(int nMs) {
+    for (int t = 0; t < nMs; t += int(m_dwStep)) Frame();
+  }
   template <class F>
   bool FramesUntil(F done, int nMax) {
     for (int i = 0; i < nMax; i++) {
@@ -158,6 +168,7 @@ class PlayerWindowTest : public WiredGameWindowTest {
     return s.str();
   }
 
+  DWORD m_dwStep = 25;
   typedef int (*MotionFn)(Display*, int, int, int, unsigned long);
   typedef int (*ButtonFn)(Display*, unsigned int, Bool, unsigned long);
   typedef int (*KeyFn)(Display*, unsigned int, Bool, unsigned long);

@@ -15,6 +15,11 @@
 #include "game/hints/Person.h"
 #include "game/play/PlayState.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "game/screens/MailState.h"
+#include "game/sim/HouseSprites.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
@@ -98,6 +103,57 @@ TEST_F(PlayInputWindowTest, AQuickTapOnABarButtonIsReadOnceByTheButtonThatTookIt
   // A click of the player's own on the greyed house is answered.
   Click(x, y);
   EXPECT_TRUE(g_Worker.IsTalking()) << "a click on a greyed house is answered";
+}
+
+}  // namespace
+
+namespace {
+
+// Level 8: a letter comes to one of the player's houses; a click on its
+// envelope opens the letter and does nothing else: the house under the
+// envelope is not selected and the bar keeps its menu, during the letter
+// and after it.
+TEST_F(PlayInputWindowTest, TheEnvelopeTakesItsClickAndTheHouseUnderItIsNotSelected) {
+  StartOnWindow();
+  EnterLevel(8);
+  // The player's first house (letters come to the player's houses).
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+    if (g_MapMgr.GetPlotAtIndex(i)->GetHouseModel() == 0 && g_MapMgr.InitPlotHouse(i, 1, PLAYER_OWNER_ID)) break;
+  auto Mailbox = [] {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+      if (g_MapMgr.GetPlotAtIndex(i)->GetState() == PLOTSTATE_MAIL) return g_MapMgr.GetPlotAtIndex(i);
+    return (CMapPlot*)nullptr;
+  };
+  m_dwStep = 100;  // the first letter comes half a minute into the level
+  ASSERT_TRUE(FramesUntil([&] { return Mailbox() != nullptr; }, 900)) << "no letter within 90 s";
+  m_dwStep = 25;
+  Frames(600);  // the envelope pops up
+  CMapPlot* pPlot = Mailbox();
+  ASSERT_NE(nullptr, pPlot);
+  CSprite* pEnvelope = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(pPlot->GetSprites().GetBrand(CHouseSprites::STATE));
+  ASSERT_NE(nullptr, pEnvelope);
+  const int x = pEnvelope->GetX(), y = pEnvelope->GetY();
+  ASSERT_EQ(nullptr, g_MapMgr.GetSelectedPlot());
+  const int nMenu = g_Bar.GetCurMenuType();
+  ASSERT_NE(BARMENU_HOUSE, nMenu);
+  const gwtest::WindowShot before = Shot("envelope-before");
+
+  Click(x, y);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MAIL; }, 20))
+      << "the envelope at " << x << "," << y << " opens the letter";
+  EXPECT_EQ(nullptr, g_MapMgr.GetSelectedPlot()) << "the house under the envelope is not selected";
+  EXPECT_EQ(nMenu, g_Bar.GetCurMenuType()) << "the bar keeps its menu";
+  ASSERT_TRUE(FramesUntil([] { return CMailState::GetSubState() == 3; }, 160));
+  Frames(800);  // the OK button fades in
+  Click(512, 382);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_PLAY; }, 80));
+  Frames(500);
+  EXPECT_EQ(nullptr, g_MapMgr.GetSelectedPlot());
+  EXPECT_EQ(nMenu, g_Bar.GetCurMenuType());
+  EXPECT_NE(PLOTSTATE_MAIL, pPlot->GetState()) << "the letter was taken";
+  // The bar's button row shows what it showed before the letter (no house menu).
+  const gwtest::WindowShot after = Shot("envelope-after");
+  EXPECT_LT(gwtest::Changed(before, after, 330, 670, 1000, 740), 2000) << "the bar's menu is the same";
 }
 
 }  // namespace
