@@ -25,6 +25,7 @@
 #include "game/app/StateMgr.h"
 #include "game/play/PlayState.h"
 #include "engine/core/Trov.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/Profile.h"
 #include "tests/support/GameWindow.h"
@@ -132,6 +133,22 @@ class PlayerWindowTest : public WiredGameWindowTest {
     m_pKey(m_pDisplay, code, False, 0);
     XSync(m_pDisplay, False);
     Frames(50);
+  }
+
+  // The centre of a control of the manager; false when it has none of that id.
+  static bool ControlCentre(CZepGuiMgr* pGui, int nID, int& x, int& y) {
+    CZepGuiCtrl* pCtrl = pGui ? pGui->GetControlFromID(nID) : nullptr;
+    if (!pCtrl) return false;
+    x = (pCtrl->GetRect().left + pCtrl->GetRect().right) / 2;
+    y = (pCtrl->GetRect().top + pCtrl->GetRect().bottom) / 2;
+    return true;
+  }
+  // A click on the play screen's control of that id.
+  bool ClickPlayControl(int nID) {
+    int x = 0, y = 0;
+    if (!g_pPlayState || !ControlCentre(g_pPlayState->GetZepGui(), nID, x, y)) return false;
+    Click(x, y);
+    return true;
   }
 
   // Campaign level n as a new game, its intro sign sent away with its

@@ -10,6 +10,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/StateMgr.h"
+#include "game/app/User.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuMgr.h"
 #include "game/hints/Person.h"
@@ -154,6 +155,61 @@ TEST_F(PlayInputWindowTest, TheEnvelopeTakesItsClickAndTheHouseUnderItIsNotSelec
   // The bar's button row shows what it showed before the letter (no house menu).
   const gwtest::WindowShot after = Shot("envelope-after");
   EXPECT_LT(gwtest::Changed(before, after, 330, 670, 1000, 740), 2000) << "the bar's menu is the same";
+}
+
+}  // namespace
+
+namespace {
+
+// A player with levels 1 to 12 open plays level 5, opens the house
+// blueprints (the Townhome is locked until level 7), saves and quits to the
+// title, and continues the game: the Townhome is still locked, and a click
+// on it buys nothing.
+TEST_F(PlayInputWindowTest, AContinuedGameKeepsItsLevelsBlueprintLocks) {
+  StartOnWindow();
+  for (int n = 1; n <= 12; n++) g_User.SetLevelStatusIfBetter(n, 1);
+  ASSERT_EQ(12, g_User.GetHighestUnlockedLevel());
+  EnterLevel(5);
+  g_Player.AddMoney(100000, false);  // rent saved up: the Townhome's blueprint is affordable
+  ASSERT_TRUE(g_Player.CanGetBlueprint(3)) << "only the lock holds the Townhome back";
+  Click(573, 618);  // the blueprints' tab
+  ASSERT_EQ(BARMENU_BLUEPRINTS, g_Bar.GetCurMenuType());
+  ASSERT_TRUE(ClickPlayControl(3359));  // houses
+  ASSERT_EQ(BARMENU_BLUEPRINTSHOUSES, g_Bar.GetCurMenuType());
+  CZepGuiCtrl* pTownhome = g_pPlayState->GetZepGui()->GetControlFromID(3103);
+  ASSERT_NE(nullptr, pTownhome);
+  ASSERT_TRUE(pTownhome->IsDisabled()) << "locked on level 5";
+  const RECT rc = pTownhome->GetRect();
+  const gwtest::WindowShot before = Shot("blueprints-before-save");
+
+  // The in-game menu, Save & Quit, Quit to Title; Career, Continue.
+  Click(880, 653);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MENU; }, 40));
+  Frames(500);
+  Click(509, 324);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_QUIT; }, 40));
+  Frames(500);
+  Click(509, 436);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 200));
+  Frames(1500);
+  Click(287, 711);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MODE; }, 80));
+  Frames(500);
+  Click(434, 411);
+  ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+  Frames(1000);
+  ASSERT_EQ(5, g_nLevel);
+  ASSERT_EQ(BARMENU_BLUEPRINTSHOUSES, g_Bar.GetCurMenuType()) << "the continued game shows the menu it was saved with";
+  pTownhome = g_pPlayState->GetZepGui()->GetControlFromID(3103);
+  ASSERT_NE(nullptr, pTownhome);
+  EXPECT_TRUE(pTownhome->IsDisabled()) << "the Townhome is still locked on level 5";
+  const gwtest::WindowShot after = Shot("blueprints-after-continue");
+  EXPECT_LT(gwtest::Changed(before, after, rc.left, rc.top, rc.right, rc.bottom), 200) << "the locked picture";
+
+  const int nMoney = g_Player.GetMoney();
+  Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  EXPECT_FALSE(g_Player.IsGettingBlueprint()) << "no Townhome blueprint is drawn";
+  EXPECT_EQ(nMoney, g_Player.GetMoney());
 }
 
 }  // namespace
