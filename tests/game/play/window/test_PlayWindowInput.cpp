@@ -14,9 +14,13 @@
 #include "game/play/Bar.h"
 #include "game/play/BarMenuMgr.h"
 #include "game/hints/Person.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/sim/LevelMgr.h"
 #include "game/play/PlayState.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "engine/core/DynamicMgr.h"
+#include "engine/core/Image.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "game/screens/MailState.h"
@@ -210,6 +214,69 @@ TEST_F(PlayInputWindowTest, AContinuedGameKeepsItsLevelsBlueprintLocks) {
   Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
   EXPECT_FALSE(g_Player.IsGettingBlueprint()) << "no Townhome blueprint is drawn";
   EXPECT_EQ(nMoney, g_Player.GetMoney());
+}
+
+}  // namespace
+
+namespace {
+
+// Gold (the lit stars) in a rectangle of the screen.
+int Gold(const gwtest::WindowShot& s, int l, int t, int r, int b) {
+  int n = 0;
+  for (int y = t; y < b; y++)
+    for (int x = l; x < r; x++) {
+      const Rgb c = s.At(x, y);
+      if (c[0] > 220 && c[1] > 150 && c[1] < 230 && c[2] < 120) n++;
+    }
+  return n;
+}
+
+// The last level of a city ends with its rating sign: the pointer on the
+// middle of a star lights that star and those before it, a click there
+// rates the city, and the globe then shows the city's rating as that many
+// stars.
+TEST_F(PlayInputWindowTest, TheStarUnderThePointerIsTheRatingAndTheGlobeShowsIt) {
+  StartOnWindow();
+  EnterLevel(6);
+  const int nCity = g_LevelMgr.GetCityID();
+  ASSERT_EQ(2, nCity);
+  ASSERT_EQ(1, g_SignMgr.StartSign(SIGN_RATE, 0));
+  Frames(3500);  // the board lands with its stars
+  CSprite* pStars = g_Trov.GetDynamicMgr()->GetSpriteFromID(SIGN_RATING_SPRITE_ID);
+  ASSERT_NE(nullptr, pStars);
+  const int y = pStars->GetY(), xLeft = pStars->GetX() - pStars->GetImage()->GetHalfWidth();
+  const int nPitch = pStars->GetImage()->GetWidth() / 4;
+  for (int n = 1; n <= 4; n++) {
+    const int x = xLeft + nPitch * (n - 1) + nPitch / 2;  // the middle of star n
+    MoveTo(x, y);
+    Frames(100);
+    EXPECT_EQ(n, pStars->GetImageNum()) << "the pointer on star " << n << " at " << x;
+    const gwtest::WindowShot shot = Shot();
+    for (int k = 1; k <= 4; k++) {
+      const int cx = xLeft + nPitch * (k - 1) + nPitch / 2;
+      const int nGold = Gold(shot, cx - 15, y - 15, cx + 15, y + 15);
+      if (k <= n)
+        EXPECT_GT(nGold, 100) << "star " << k << " lit with the pointer on star " << n;
+      else
+        EXPECT_LT(nGold, 20) << "star " << k << " dark with the pointer on star " << n;
+    }
+  }
+  EXPECT_EQ(0, g_User.GetCityRating(nCity)) << "pointing does not rate";
+  Click(xLeft + nPitch * 3 + nPitch / 2, y);  // star 4
+  EXPECT_EQ(4, g_User.GetCityRating(nCity));
+  Shot("rating-sign");
+
+  // Continue: the level's end leads to the globe, where the city's
+  // rating stands under its name as four stars.
+  Frames(3000);
+  ASSERT_TRUE(ClickPlayControl(SIGNCMD_RATE_CONTINUE));
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_GLOBE; }, 400));
+  Frames(4000);
+  EXPECT_EQ(4, g_User.GetCityRating(nCity));
+  const gwtest::WindowShot globe = Shot("globe-rating");
+  // City 2's name stands at (387, 278); its stars at (385, 379).
+  const int nGold = Gold(globe, 335, 366, 436, 393);
+  EXPECT_GT(nGold, 150) << "four stars, not one";
 }
 
 }  // namespace
