@@ -20,7 +20,9 @@
 #include "game/hints/TalkMgr.h"
 #include "game/play/PlayState.h"
 #include "game/screens/GlobeLogics.h"
+#include "game/screens/DialogUtils.h"
 #include "game/screens/GlobeMgr.h"
+#include "game/screens/MessageBoxState.h"
 #include "game/sim/HouseSounds.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/std/ZepRand.h"
@@ -34,6 +36,9 @@ namespace {
 const int kCmdBackToTitle = 40012;
 const int kCmdNewGame = 40005;
 const int kCmdSetState = 42023;
+const int kCmdBoxAnswer = 42045;
+// The box that asks before a new game replaces the saved one.
+const int kBoxReplaceSave = 45164;
 const DWORD kReminderMs = 15000;
 const int kUnlockClicks = 7;
 
@@ -441,7 +446,14 @@ void CGlobeState::UpdateSubState_AllLevels(const char* sTopic) {
   if (m_nStep == 0 && GuideFree() && m_dwStepTime > 1000 && Say(sTopic)) IncSeq();
 }
 
-BOOL CGlobeState::OnCommand(int, int nID, LPARAM) {
+void CGlobeState::PlayCurrentLevel() {
+  g_nStartLevel = g_GlobeMgr.GetCurLevel();
+  if (g_nStartLevel > GLOBE_NUM_LEVELS) g_User.SetVoted();
+  if (g_GlobeMgr.IsSelectLevel()) g_nLevel = g_nStartLevel;
+  Post(kCmdNewGame);
+}
+
+BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
   if (g_GlobeMgr.OnCommand(nID)) return 1;
   switch (nID) {
     case GLOBE_CMD_BACK:
@@ -450,10 +462,15 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM) {
       return 1;
     case GLOBE_CMD_PLAY:
       OnUpdate();
-      g_nStartLevel = g_GlobeMgr.GetCurLevel();
-      if (g_nStartLevel > GLOBE_NUM_LEVELS) g_User.SetVoted();
-      if (g_GlobeMgr.IsSelectLevel()) g_nLevel = g_nStartLevel;
-      Post(kCmdNewGame);
+      // Between the levels of a game the game goes on; a level chosen from
+      // the title starts a new one, which replaces a saved game only once
+      // the player says so.
+      if (!g_bGameActive && Dlg_AskBeforeReplacingSavedGame(0, kBoxReplaceSave)) return 1;
+      PlayCurrentLevel();
+      return 1;
+    case kCmdBoxAnswer:
+      if (lParam != kBoxReplaceSave) return 0;
+      if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) PlayCurrentLevel();
       return 1;
     case GLOBE_CMD_UNLOCK:
       if (++s_nUnlockCounter == kUnlockClicks) {

@@ -151,6 +151,20 @@ class PlayerWindowTest : public WiredGameWindowTest {
     return true;
   }
 
+  // The in-game menu, Save & Quit, Quit to Title: the game is saved and the
+  // title is up.
+  void SaveAndQuitToTitle() {
+    Click(880, 653);
+    ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MENU; }, 40));
+    Frames(500);
+    Click(509, 324);
+    ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_QUIT; }, 40));
+    Frames(500);
+    Click(509, 436);
+    ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 200));
+    Frames(1500);
+  }
+
   // Campaign level n as a new game, its intro sign sent away with its
   // Continue; the level is in play.
   void EnterLevel(int n) {

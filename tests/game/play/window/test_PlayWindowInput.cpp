@@ -187,15 +187,7 @@ TEST_F(PlayInputWindowTest, AContinuedGameKeepsItsLevelsBlueprintLocks) {
   const gwtest::WindowShot before = Shot("blueprints-before-save");
 
   // The in-game menu, Save & Quit, Quit to Title; Career, Continue.
-  Click(880, 653);
-  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MENU; }, 40));
-  Frames(500);
-  Click(509, 324);
-  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_QUIT; }, 40));
-  Frames(500);
-  Click(509, 436);
-  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 200));
-  Frames(1500);
+  SaveAndQuitToTitle();
   Click(287, 711);
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MODE; }, 80));
   Frames(500);
