@@ -463,6 +463,8 @@ BOOL CTitleState::OnLButtonUp(UINT nFlags, int x, int y) {
 }
 
 BOOL CTitleState::OnRePaint(bool) {
+  // The buttons that follow the player's progress, for the current player.
+  UpdateGuiAfterUserDialog();
   DoExternalScreen();
   DrawMainObjects();
   return 1;
