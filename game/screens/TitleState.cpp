@@ -111,6 +111,10 @@ bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 CDynamicMgr* DynMgr() { return g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr; }
 
+// The more-games buttons are shown when the build asks for them and names
+// the page they open.
+bool MoreGamesShown() { return g_bMoreGamesButton && g_sMoreGamesURL[0] != 0; }
+
 void Post(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
 
 // What the title goes without: named once in the log.
@@ -492,12 +496,11 @@ void CTitleState::AddGuiControls() {
   AddButton(0, 440, 737, kMainZ, TITLECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS", kMainFlags);
   AddButton(0, 576, 737, kMainZ, TITLECMD_EXIT, "TITLE_BUTTONS_EXIT", kMainFlags);
   AddButton(0, 512, 700, kMainZ, TITLECMD_CHANGEPROFILE, "TITLE_BUTTONS_CHANGEPROFILE", kMainFlags);
-  if (g_bMoreGamesButton && g_bVantorrButton) {
+  // The maker's button takes the player to the more-games page; without
+  // it nothing stands in its place (its picture is a button's face, and a
+  // button that does nothing is not shown).
+  if (MoreGamesShown() && g_bVantorrButton)
     AddButton(0, kMakerX, kMakerY, kMainZ, TITLECMD_MOREGAMES, "TITLE_BUTTONS_VANTORR", kMainFlags);
-  } else if (CDynamicMgr* pDyn = DynMgr()) {
-    CSprite* pSprite = pDyn->AddSprite(0, kMakerX, kMakerY, kMainZ, "DoNothing", 0);
-    if (pSprite && !pSprite->SetImage("TITLE_BUTTONS_VANTORR", 1)) pSprite->Remove();
-  }
 }
 
 void CTitleState::UpdateGuiAfterUserDialog() {
@@ -516,7 +519,7 @@ void CTitleState::AddSpecialButtons() {
     bool bMoreGames;
   };
   const Special aryButtons[] = {
-      {g_bMoreGamesButton, TITLECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
+      {MoreGamesShown(), TITLECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
       {g_bTellFriendButton, TITLECMD_TELLFRIEND, "TITLE_BUTTONS_TITLETELLFRIEND", false},
   };
   int n = 0;

@@ -327,10 +327,13 @@ TEST_F(CasualBoxesTest, ProfileListClickSelectsAndASecondClickSoonAfterAccepts) 
   ASSERT_NE(pAccept, nullptr);
   EXPECT_FALSE(pAccept->IsFlashing());
 
-  // A click on Robin makes Robin current at once and sets Accept flashing.
+  // A click on Robin makes Robin current at once and sets Accept flashing
+  // (the box is built again over the title, which is Robin's now).
   ClickAt(pBox, 511, 154 + 231);
   Pump();
   EXPECT_STREQ(g_User.GetName(), "Robin");
+  pAccept = pBox->GetGuiMgr().GetControlFromID(USERLISTCMD_ACCEPT);
+  ASSERT_NE(pAccept, nullptr);
   EXPECT_TRUE(pAccept->IsFlashing());
   EXPECT_EQ(pBox->GetSelectCount(), 1);
   // 400 ms later a click on Sam selects again.

@@ -1,10 +1,20 @@
 // The screens around play in the real game on its window, played with the
 // X server's pointer: the level choice, which has one road (the globe) and
 // asks each time before a new game replaces a saved one; the profile list,
-// whose one click makes a player current for the whole title at once.
+// whose one click makes a player current for the whole title at once; the
+// maker's button, which checks the connection and opens the more-games
+// page in the desktop's browser (a stand-in xdg-open here).
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/SaveGame.h"
@@ -18,6 +28,8 @@
 #include "tests/game/WindowPlayer.h"
 
 namespace {
+
+using gwtest::Rgb;
 
 class ScreenInputWindowTest : public gwtest::PlayerWindowTest {
  protected:
@@ -129,6 +141,142 @@ TEST_F(ScreenInputWindowTest, OneClickInTheProfileListMakesTheWholeTitleThatPlay
   Frames(500);
   ASSERT_STREQ("Mia", g_User.GetName());
   EXPECT_EQ(24202, TitleCasualButton()) << "Mia's casual is open";
+}
+
+}  // namespace
+
+namespace {
+
+// A web server on the loopback address that answers every request with a
+// small page, counting the requests.
+class CLocalPage {
+ public:
+  CLocalPage() {
+    m_nSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (m_nSocket < 0 || bind(m_nSocket, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(m_nSocket, 8) != 0)
+      return;
+    socklen_t n = sizeof(a);
+    getsockname(m_nSocket, reinterpret_cast<sockaddr*>(&a), &n);
+    m_nPort = ntohs(a.sin_port);
+    m_Thread = std::thread([this] {
+      for (;;) {
+        const int c = accept(m_nSocket, nullptr, nullptr);
+        if (c < 0 || m_bStop) {
+          if (c >= 0) close(c);
+          return;
+        }
+        char buf[2048];
+        (void)!read(c, buf, sizeof(buf));
+        const char kReply[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nhello";
+        (void)!write(c, kReply, sizeof(kReply) - 1);
+        close(c);
+        m_nRequests++;
+      }
+    });
+  }
+  ~CLocalPage() {
+    m_bStop = true;
+    if (m_nSocket >= 0) shutdown(m_nSocket, SHUT_RDWR);
+    if (m_Thread.joinable()) m_Thread.join();
+    if (m_nSocket >= 0) close(m_nSocket);
+  }
+  int Port() const { return m_nPort; }
+  int Requests() const { return m_nRequests; }
+
+ private:
+  int m_nSocket = -1, m_nPort = 0;
+  std::atomic<bool> m_bStop{false};
+  std::atomic<int> m_nRequests{0};
+  std::thread m_Thread;
+};
+
+// A build that shows the maker's button and names its page: the pack, with
+// a loose build file beside it.
+class MakersButtonWindowTest : public ScreenInputWindowTest {
+ protected:
+  void SetUp() override {
+    ScreenInputWindowTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_GT(m_Page.Port(), 0);
+    for (const char* s : {"MAIN.REZ", "startup.zif"})
+      ASSERT_EQ(0, symlink((std::string(GW_GAME_DATA) + "/" + s).c_str(), m_Pack.File(s).c_str()));
+    m_sUrl = "http://127.0.0.1:" + std::to_string(m_Page.Port()) + "/more-games";
+    // The pack's game file with the maker's button on, loose beside the
+    // archive (a loose file is read in its place).
+    std::string sGame;
+    ASSERT_TRUE(gwtest::ReadFile(std::string(GW_SOURCE_DIR) + "/content/tree/INFO/GAME.ZIF", sGame));
+    for (const char* sKey : {"MORE_GAMES_URL=", "MORE_GAMES_BUTTON=false", "VANTORR_BUTTON=false"}) {
+      const size_t at = sGame.find(sKey);
+      ASSERT_NE(std::string::npos, at) << sKey;
+      sGame.erase(at, sGame.find('\n', at) - at);
+    }
+    sGame.insert(sGame.find("MORE_GAMES_BUTTON_X"),
+                 "MORE_GAMES_URL=" + m_sUrl + "\nMORE_GAMES_BUTTON=true\nVANTORR_BUTTON=true\n");
+    ASSERT_TRUE(gwtest::WriteFile(m_Pack.File("game.zif"), sGame));
+    setenv("GABLEWOOD2_RESOURCES", m_Pack.Path().c_str(), 1);
+    // The game's own server is this one too, wherever its exchanges go.
+    setenv("GABLEWOOD2_SERVER_ADDRESS", ("127.0.0.1:" + std::to_string(m_Page.Port())).c_str(), 1);
+    // The desktop's opener: a stand-in that writes what it was given.
+    const std::string sOpener = m_Bin.File("xdg-open");
+    ASSERT_TRUE(gwtest::WriteFile(sOpener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + m_Bin.File("args.tmp") +
+                                               "\"\nmv \"" + m_Bin.File("args.tmp") + "\" \"" +
+                                               m_Bin.File("args") + "\"\n"));
+    chmod(sOpener.c_str(), 0755);
+    m_sOldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (m_Bin.Path() + ":" + m_sOldPath).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", m_sOldPath.c_str(), 1);
+    unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+    ScreenInputWindowTest::TearDown();
+  }
+  gwtest::TempDir m_Pack, m_Bin;
+  CLocalPage m_Page;
+  std::string m_sUrl, m_sOldPath;
+};
+
+// The maker's button on the title: the connection check's box, the page
+// fetched once, then the page opened in the browser, by its address alone.
+TEST_F(MakersButtonWindowTest, TheMakersButtonChecksTheConnectionThenOpensThePage) {
+  StartOnWindow();
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_TITLE); }, 2000));
+  Frames(2000);
+  ASSERT_NE(nullptr, CTitleState::GetGui().GetControlFromPoint(923, 713)) << "the maker's button";
+  Click(923, 713);
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_NETCHECK); }, 40)) << "the connection check's box";
+  Shot("net-check");
+  std::string sArgs;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!gwtest::ReadFile(m_Bin.File("args"), sArgs) && std::chrono::steady_clock::now() < until) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(m_sUrl + "\n", sArgs) << "the browser opens the page; state " << g_StateMgr.GetCurStateID();
+  EXPECT_GE(m_Page.Requests(), 1) << "the connection was checked on the page itself";
+  Frames(500);
+  EXPECT_TRUE(Is(GAMESTATE_TITLE)) << "the title again, no box left";
+}
+
+// The shipped build shows no maker's button: nothing stands in its place
+// that looks like a button and does nothing.
+TEST_F(ScreenInputWindowTest, WithoutItsPageTheMakersButtonIsNotShown) {
+  StartOnWindow();
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_TITLE); }, 2000));
+  Frames(3000);
+  EXPECT_EQ(nullptr, CTitleState::GetGui().GetControlFromPoint(923, 713));
+  const gwtest::WindowShot shot = Shot("title-no-maker");
+  // The place shows the town's meadow, not a button's orange face.
+  int nOrange = 0;
+  for (int y = 700; y < 726; y++)
+    for (int x = 880; x < 966; x++) {
+      const Rgb c = shot.At(x, y);
+      if (c[0] > 230 && c[1] > 160 && c[1] < 215 && c[2] < 120) nOrange++;
+    }
+  EXPECT_LT(nOrange, 100);
 }
 
 }  // namespace
