@@ -150,7 +150,12 @@ class CPlayState : public CBaseState {
 
   // The developer overlays.
   void DrawFpsInfo();
+  // The blitter set the developer forced (-1 none), which the overlay names.
+  static int s_nForcedBlit;
   static const char* GetBlitName(int nForce);
+  // The work page's depth as the overlay names it (shifts of a 16-bit layout).
+  static const char* GetVideoName(int nDepth, DWORD dwRedRight, DWORD dwGreenRight, DWORD dwBlueRight,
+                                  DWORD dwRedLeft, DWORD dwGreenLeft);
   static void FormatFpsInfo(char* sOut, size_t nSize, int nFps, const char* sBlit, const char* sVideo);
 
  private:

@@ -125,14 +125,26 @@ class PlayerWindowTest : public WiredGameWindowTest {
     for (int i = 0; i < 3; i++) Pump();
     Frames(50);
   }
-  void Key(KeySym sym) {
-    const KeyCode code = XKeysymToKeycode(m_pDisplay, sym);
-    m_pKey(m_pDisplay, code, True, 0);
+  // A key pressed or released and left so.
+  void KeyState(KeySym sym, bool bDown) {
+    m_pKey(m_pDisplay, XKeysymToKeycode(m_pDisplay, sym), bDown ? True : False, 0);
     XSync(m_pDisplay, False);
     Frame();
-    m_pKey(m_pDisplay, code, False, 0);
-    XSync(m_pDisplay, False);
+  }
+  void Key(KeySym sym) {
+    KeyState(sym, true);
+    KeyState(sym, false);
     Frames(50);
+  }
+  // Capitals and digits typed key by key, Shift held for the capitals.
+  void Type(const std::string& sText) {
+    for (char c : sText) {
+      const bool bShift = c >= 'A' && c <= 'Z';
+      if (bShift) KeyState(XK_Shift_L, true);
+      const char sKey[2] = {static_cast<char>(bShift ? c - 'A' + 'a' : c), 0};
+      Key(XStringToKeysym(sKey));
+      if (bShift) KeyState(XK_Shift_L, false);
+    }
   }
 
   // The centre of a control of the manager; false when it has none of that id.

@@ -23,6 +23,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/SpriteUtils.h"
 #include "game/screens/MailState.h"
 #include "game/sim/HouseSprites.h"
 #include "game/sim/MapMgr.h"
@@ -269,6 +270,52 @@ TEST_F(PlayInputWindowTest, TheStarUnderThePointerIsTheRatingAndTheGlobeShowsIt)
   // City 2's name stands at (387, 278); its stars at (385, 379).
   const int nGold = Gold(globe, 335, 366, 436, 393);
   EXPECT_GT(nGold, 150) << "four stars, not one";
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's keys, typed on the keyboard: the developer word switches
+// them on; T held with 1 sends the first plot's test truck along its road
+// (it shows on the town and drives to the plot); the frame-rate overlay's
+// line names the blitter set the developer forces.
+TEST_F(PlayInputWindowTest, TheDeveloperKeysDriveATestTruckAndTheOverlayNamesTheForcedBlitter) {
+  StartOnWindow();
+  EnterLevel(4);
+  Type("ZEPCPPONLY");
+  ASSERT_TRUE(g_bDevMode) << "the developer word";
+  const gwtest::WindowShot before = Shot();
+  KeyState(XK_t, true);
+  Key(XK_1);
+  KeyState(XK_t, false);
+  ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteID(PLAYSPRITE_TRUCK); }, 40)) << "a truck sets out";
+  auto Truck = [] { return g_Trov.GetDynamicMgr()->GetSpriteFromID(PLAYSPRITE_TRUCK); };
+  // On its road over the town (it comes up from under the bar).
+  ASSERT_TRUE(FramesUntil([&] { return Truck() && Truck()->GetY() < 600; }, 200));
+  CSprite* pTruck = Truck();
+  ASSERT_NE(nullptr, pTruck) << "still driving";
+  const int x = pTruck->GetX(), y = pTruck->GetY();
+  const gwtest::WindowShot driving = Shot("test-truck");
+  EXPECT_GT(gwtest::Changed(before, driving, x - 12, y - 12, x + 12, y + 12), 60) << "the truck shows at " << x << "," << y;
+  Frames(100);
+  pTruck = Truck();
+  ASSERT_NE(nullptr, pTruck);
+  EXPECT_TRUE(pTruck->GetX() != x || pTruck->GetY() != y) << "and drives";
+  EXPECT_TRUE(FramesUntil([] { return !Utils_ExistSpriteID(PLAYSPRITE_TRUCK); }, 800)) << "and arrives";
+
+  // The overlay: its line after "Blit=" changes with the forced set.
+  Type("ZEPFPS");
+  ASSERT_TRUE(g_bFps);
+  Frames(200);
+  const gwtest::WindowShot auto_ = Shot("fps-no-force");
+  Type("ZEPBLIT3");
+  Frames(200);
+  EXPECT_EQ(3, CPlayState::s_nForcedBlit);
+  const gwtest::WindowShot forced = Shot("fps-forced");
+  EXPECT_GT(gwtest::Changed(auto_, forced, 80, 748, 260, 766), 30) << "the blitter's name on the overlay";
+  Type("ZEPBLITAUTO");
+  EXPECT_EQ(-1, CPlayState::s_nForcedBlit);
 }
 
 }  // namespace
