@@ -39,6 +39,8 @@ const int kCmdSetState = 42023;
 const int kCmdBoxAnswer = 42045;
 // The box that asks before a new game replaces the saved one.
 const int kBoxReplaceSave = 45164;
+// The title sign's sprite, which takes the developer's unlock clicks.
+DWORD s_dwTitleBrand = 0;
 const DWORD kReminderMs = 15000;
 const int kUnlockClicks = 7;
 
@@ -175,7 +177,9 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     g_pGlobeShowLinks->MusicTrack(99, 3000);
   else
     ShowMissing("the music");
-  Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
+  CSprite* pTitle =
+      Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
+  s_dwTitleBrand = pTitle ? pTitle->GetBrand() : 0;
   DrawMainObjects();
   Fades_DoRandomTransition(750);
   SetThemeCursor(THEME_CURSOR_ARROW);
@@ -533,6 +537,10 @@ BOOL CGlobeState::OnLButtonDown(UINT nFlags, int x, int y) {
   g_bLeftClick = g_bRawLeftClick = true;
   const bool bToGui = !ExistAwardSprite() && s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y);
   if (!bToGui && g_Person.IsReallyTalking()) g_Person.DoTalkClick();
+  // The developer's unlock: clicks on the title sign (as on the casual maps).
+  CDynamicMgr* pDyn = g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr;
+  CSprite* pTitle = pDyn && s_dwTitleBrand ? pDyn->GetSpriteFromBrand(s_dwTitleBrand) : nullptr;
+  if (!bToGui && g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) Post(GLOBE_CMD_UNLOCK);
   return 1;
 }
 

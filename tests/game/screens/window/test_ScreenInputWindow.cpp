@@ -280,3 +280,32 @@ TEST_F(ScreenInputWindowTest, WithoutItsPageTheMakersButtonIsNotShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer's unlock on the globe: with the developer's keys on (the
+// word typed during play), seven clicks on the globe's title sign open
+// every city; six change nothing.
+TEST_F(ScreenInputWindowTest, SevenClicksOnTheGlobesTitleOpenEveryCityForTheDeveloper) {
+  StartOnWindow();
+  EnterLevel(4);
+  Type("ZEPCPPONLY");
+  ASSERT_TRUE(g_bDevMode);
+  SaveAndQuitToTitle();
+  SelectLevel();
+  ASSERT_LT(g_User.GetLevelStatus(20), 2);
+  const gwtest::WindowShot before = Shot();
+  for (int i = 0; i < 6; i++) Click(179, 66);
+  Frames(500);
+  EXPECT_LT(g_User.GetLevelStatus(20), 2) << "six clicks change nothing";
+  Click(179, 66);
+  ASSERT_TRUE(FramesUntil([] { return g_User.GetLevelStatus(35) >= 2; }, 40)) << "the seventh opens the campaign";
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_GLOBE); }, 200));
+  Frames(4000);
+  EXPECT_TRUE(g_GlobeMgr.IsSelectLevel());
+  const gwtest::WindowShot after = Shot("globe-unlocked");
+  // City 6's name (387, 561) now stands on its island.
+  EXPECT_GT(gwtest::Changed(before, after, 300, 545, 475, 578), 800) << "the cities' names show";
+}
+
+}  // namespace
