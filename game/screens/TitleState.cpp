@@ -30,6 +30,7 @@
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/EmailCaptureState.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/TitleLogics.h"
 #include "game/screens/TitleLinks.h"
@@ -38,6 +39,7 @@
 #include "lib/std/ZepRand.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
+#include "platform/WinTime.h"
 
 bool g_bTitleShakeLogo = false;
 bool g_bIsPlayingTitleMusic = false;
@@ -248,6 +250,21 @@ BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     PlayMusicLoop();
   }
   AddSpecialButtons();
+
+  // The e-mail capture, when the build turns it on: on the first title of
+  // a run, until the address has been handed over. A player never asked is
+  // asked; a stored address is sent again.
+  static bool bEmailOneShot = false;
+  if (g_bDoEmailCapture && !bEmailOneShot && !g_bEmailPosted) {
+    bEmailOneShot = true;
+    if (!g_sEmail[0] && !g_bDidEmailDlg) {
+      Sleep(333);
+      Post(EMAILCMD_OPEN, 0);
+      g_bDidEmailDlg = true;
+      return 1;
+    }
+    if (g_sEmail[0]) Post(EMAILCMD_EXIT, MBCMD_OK);
+  }
   return 1;
 }
 
@@ -284,6 +301,8 @@ BOOL CTitleState::OnExit(DWORD dwNextID) {
 BOOL CTitleState::OnUpdate() {
   if (s_bExitingToScoreName) return 1;
   s_dwStateTime += g_dwDeltaTime;
+  // An address on its way to the server counts as handed over once it arrived.
+  if (g_bDoEmailCapture) EmailCapture_UpdatePost();
   if (s_bTownUp) g_pTitleLinks->UpdateTown();
   if (g_pTitleLinks) g_pTitleLinks->UpdateAmbient();
   if (s_ZepGui.GetNumControls() == 0) AddGuiControls();

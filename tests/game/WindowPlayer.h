@@ -136,13 +136,22 @@ class PlayerWindowTest : public WiredGameWindowTest {
     KeyState(sym, false);
     Frames(50);
   }
-  // Capitals and digits typed key by key, Shift held for the capitals.
+  // Letters, digits, '.' and '@' typed key by key on a US keyboard, Shift
+  // held for the capitals and '@'.
   void Type(const std::string& sText) {
     for (char c : sText) {
-      const bool bShift = c >= 'A' && c <= 'Z';
+      const bool bShift = (c >= 'A' && c <= 'Z') || c == '@';
+      KeySym sym = NoSymbol;
+      if (c == '@')
+        sym = XK_2;
+      else if (c == '.')
+        sym = XK_period;
+      else {
+        const char sKey[2] = {static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c), 0};
+        sym = XStringToKeysym(sKey);
+      }
       if (bShift) KeyState(XK_Shift_L, true);
-      const char sKey[2] = {static_cast<char>(bShift ? c - 'A' + 'a' : c), 0};
-      Key(XStringToKeysym(sKey));
+      Key(sym);
       if (bShift) KeyState(XK_Shift_L, false);
     }
   }

@@ -11,16 +11,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/play/PlayState.h"
+#include "game/screens/EmailCaptureState.h"
 #include "game/screens/GlobeMgr.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/TitleState.h"
@@ -169,8 +172,12 @@ class CLocalPage {
           if (c >= 0) close(c);
           return;
         }
-        char buf[2048];
-        (void)!read(c, buf, sizeof(buf));
+        char buf[4096];
+        const ssize_t n = read(c, buf, sizeof(buf));
+        if (n > 0) {
+          std::lock_guard<std::mutex> lock(m_Lock);
+          m_sReceived.append(buf, size_t(n));
+        }
         const char kReply[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nhello";
         (void)!write(c, kReply, sizeof(kReply) - 1);
         close(c);
@@ -186,40 +193,65 @@ class CLocalPage {
   }
   int Port() const { return m_nPort; }
   int Requests() const { return m_nRequests; }
+  std::string Received() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_sReceived;
+  }
 
  private:
   int m_nSocket = -1, m_nPort = 0;
   std::atomic<bool> m_bStop{false};
   std::atomic<int> m_nRequests{0};
+  std::mutex m_Lock;
+  std::string m_sReceived;
   std::thread m_Thread;
 };
 
-// A build that shows the maker's button and names its page: the pack, with
-// a loose build file beside it.
-class MakersButtonWindowTest : public ScreenInputWindowTest {
+// The pack with a build of the test's own: the pack's game file with some
+// build parameters set otherwise, loose beside the archive (a loose file is
+// read in its place); a web server of the test's own, which is also the
+// game's server.
+class LocalBuildWindowTest : public ScreenInputWindowTest {
  protected:
-  void SetUp() override {
-    ScreenInputWindowTest::SetUp();
-    if (IsSkipped()) return;
+  // Lines "KEY=value": each key's line in the pack's file is replaced, or
+  // added to its build parameters.
+  void UseBuild(const std::vector<std::string>& aryLines) {
     ASSERT_GT(m_Page.Port(), 0);
     for (const char* s : {"MAIN.REZ", "startup.zif"})
       ASSERT_EQ(0, symlink((std::string(GW_GAME_DATA) + "/" + s).c_str(), m_Pack.File(s).c_str()));
-    m_sUrl = "http://127.0.0.1:" + std::to_string(m_Page.Port()) + "/more-games";
-    // The pack's game file with the maker's button on, loose beside the
-    // archive (a loose file is read in its place).
     std::string sGame;
     ASSERT_TRUE(gwtest::ReadFile(std::string(GW_SOURCE_DIR) + "/content/tree/INFO/GAME.ZIF", sGame));
-    for (const char* sKey : {"MORE_GAMES_URL=", "MORE_GAMES_BUTTON=false", "VANTORR_BUTTON=false"}) {
-      const size_t at = sGame.find(sKey);
-      ASSERT_NE(std::string::npos, at) << sKey;
-      sGame.erase(at, sGame.find('\n', at) - at);
+    for (const std::string& sLine : aryLines) {
+      const std::string sKey = sLine.substr(0, sLine.find('=') + 1);
+      const size_t at = sGame.find("\n" + sKey);
+      if (at != std::string::npos) {
+        sGame.replace(at + 1, sGame.find('\n', at + 1) - at - 1, sLine);
+      } else {
+        const size_t build = sGame.find("[BUILD]\n");
+        ASSERT_NE(std::string::npos, build);
+        sGame.insert(build + 8, sLine + "\n");
+      }
     }
-    sGame.insert(sGame.find("MORE_GAMES_BUTTON_X"),
-                 "MORE_GAMES_URL=" + m_sUrl + "\nMORE_GAMES_BUTTON=true\nVANTORR_BUTTON=true\n");
     ASSERT_TRUE(gwtest::WriteFile(m_Pack.File("game.zif"), sGame));
     setenv("GABLEWOOD2_RESOURCES", m_Pack.Path().c_str(), 1);
-    // The game's own server is this one too, wherever its exchanges go.
     setenv("GABLEWOOD2_SERVER_ADDRESS", ("127.0.0.1:" + std::to_string(m_Page.Port())).c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+    ScreenInputWindowTest::TearDown();
+  }
+  gwtest::TempDir m_Pack;
+  CLocalPage m_Page;
+};
+
+// A build that shows the maker's button and names its page.
+class MakersButtonWindowTest : public LocalBuildWindowTest {
+ protected:
+  void SetUp() override {
+    LocalBuildWindowTest::SetUp();
+    if (IsSkipped()) return;
+    m_sUrl = "http://127.0.0.1:" + std::to_string(m_Page.Port()) + "/more-games";
+    UseBuild({"MORE_GAMES_URL=" + m_sUrl, "MORE_GAMES_BUTTON=true", "VANTORR_BUTTON=true"});
     // The desktop's opener: a stand-in that writes what it was given.
     const std::string sOpener = m_Bin.File("xdg-open");
     ASSERT_TRUE(gwtest::WriteFile(sOpener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + m_Bin.File("args.tmp") +
@@ -231,11 +263,9 @@ class MakersButtonWindowTest : public ScreenInputWindowTest {
   }
   void TearDown() override {
     setenv("PATH", m_sOldPath.c_str(), 1);
-    unsetenv("GABLEWOOD2_SERVER_ADDRESS");
-    ScreenInputWindowTest::TearDown();
+    LocalBuildWindowTest::TearDown();
   }
-  gwtest::TempDir m_Pack, m_Bin;
-  CLocalPage m_Page;
+  gwtest::TempDir m_Bin;
   std::string m_sUrl, m_sOldPath;
 };
 
@@ -306,6 +336,57 @@ TEST_F(ScreenInputWindowTest, SevenClicksOnTheGlobesTitleOpenEveryCityForTheDeve
   const gwtest::WindowShot after = Shot("globe-unlocked");
   // City 6's name (387, 561) now stands on its island.
   EXPECT_GT(gwtest::Changed(before, after, 300, 545, 475, 578), 800) << "the cities' names show";
+}
+
+}  // namespace
+
+namespace {
+
+// A build with the e-mail capture on: the first title of a run asks for an
+// address; one typed and sent goes to the capture's server in the build's
+// form; the player is not asked again, and the address and its hand-over
+// are kept with the options.
+TEST_F(LocalBuildWindowTest, TheEmailCaptureAsksOnceAndSendsTheAddress) {
+  UseBuild({"EMAIL_CAPTURE=true", "EMAIL_SERVER=mail.vantorr.example", "EMAIL_FILE=capture.php",
+            "EMAIL_POST_STRING=action=email&address=%s"});
+  StartOnWindow();
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_EMAILCAPTURE); }, 2000)) << "the box on the first title";
+  Frames(500);
+  Type("rosa@valley.test");
+  Shot("email-capture");
+  CMessageBoxState* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pBox);
+  CZepGuiButtonCtrl* pSubmit = nullptr;
+  for (CZepGuiCtrl* p = pBox->GetGuiMgr().GetFirstControl(); p; p = pBox->GetGuiMgr().GetNextControl())
+    if (auto* pButton = dynamic_cast<CZepGuiButtonCtrl*>(p))
+      if (pButton->GetCommand() == MBCMD_SUBMIT) pSubmit = pButton;
+  ASSERT_NE(nullptr, pSubmit) << "Submit";
+  Click((pSubmit->GetRect().left + pSubmit->GetRect().right) / 2, (pSubmit->GetRect().top + pSubmit->GetRect().bottom) / 2);
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_TITLE); }, 80));
+  EXPECT_STREQ("rosa@valley.test", g_sEmail);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (m_Page.Received().find("capture.php") == std::string::npos && std::chrono::steady_clock::now() < until) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string sGot = m_Page.Received();
+  EXPECT_NE(std::string::npos, sGot.find("POST /capture.php")) << sGot;
+  EXPECT_NE(std::string::npos, sGot.find("action=email&address=rosa@valley.test")) << sGot;
+  ASSERT_TRUE(FramesUntil([] { return g_bEmailPosted; }, 400)) << "handed over";
+  // The title once more in this run: no box.
+  Click(287, 711);  // Career: a new player goes to the globe
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_GLOBE); }, 200));
+  Frames(1000);
+  Click(412, 746);  // the globe's menu button
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_TITLE); }, 200));
+  Frames(2000);
+  EXPECT_TRUE(Is(GAMESTATE_TITLE)) << "asked once";
+  g_GameApp.Term();
+  char sValue[256] = "";
+  GetPrivateProfileString("Misc", "Email", "", sValue, sizeof(sValue), nullptr);
+  EXPECT_STREQ("rosa@valley.test", sValue);
+  EXPECT_EQ(1, (int)GetPrivateProfileInt("Misc", "EmailPosted", 0, nullptr));
+  EXPECT_EQ(1, (int)GetPrivateProfileInt("Misc", "DidEmailDlg", 0, nullptr));
 }
 
 }  // namespace
