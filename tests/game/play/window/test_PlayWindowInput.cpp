@@ -6,6 +6,7 @@
 // that menu's first frame.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/app/GameGlobals.h"
@@ -316,6 +317,51 @@ TEST_F(PlayInputWindowTest, TheDeveloperKeysDriveATestTruckAndTheOverlayNamesThe
   EXPECT_GT(gwtest::Changed(auto_, forced, 80, 748, 260, 766), 30) << "the blitter's name on the overlay";
   Type("ZEPBLITAUTO");
   EXPECT_EQ(-1, CPlayState::s_nForcedBlit);
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a city, as the player meets it: the last level of the city
+// passed (the developer's finish word typed on the keyboard), the pass
+// sign's Continue brings the city's gift sign with the gift's picture under
+// the mayor's words; its Continue the rating sign; rated, its Continue the
+// globe, where the gift appears at the city.
+TEST_F(PlayInputWindowTest, TheLastLevelOfACityEndsWithItsGiftAndRatingAndTheGiftStandsOnTheGlobe) {
+  StartOnWindow();
+  EnterLevel(6);
+  Frames(3000);
+  Type("ZEPFINISH");
+  auto Sign = [] { return g_SignMgr.GetCurSign() ? g_SignMgr.GetCurSignType() : 0; };
+  ASSERT_TRUE(FramesUntil([&] { return Sign() == SIGN_PASS; }, 200)) << "the pass sign";
+  Frames(3500);
+  ASSERT_TRUE(ClickPlayControl(SIGNCMD_PASS_CONTINUE));
+  ASSERT_TRUE(FramesUntil([&] { return Sign() == SIGN_GIFT; }, 400)) << "the gift sign";
+  EXPECT_TRUE(g_User.IsCityGiftReceived(2));
+  Frames(2500);  // it fades in where it stays
+  const gwtest::WindowShot gift = Shot("gift-sign");
+  // The footer under the words: the gift's picture (many colours), not the board.
+  std::set<int> colours;
+  for (int y = 455; y < 525; y += 2)
+    for (int x = 345; x < 675; x += 2) {
+      const Rgb c = gift.At(x, y);
+      colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+    }
+  EXPECT_GT(colours.size(), 12u) << "a picture under the words";
+  ASSERT_TRUE(ClickPlayControl(SIGNCMD_GIFT_CONTINUE));
+  ASSERT_TRUE(FramesUntil([&] { return Sign() == SIGN_RATE; }, 400)) << "the rating sign";
+  Frames(3500);
+  Click(542, 467);  // three stars
+  EXPECT_EQ(3, g_User.GetCityRating(2));
+  Frames(500);
+  ASSERT_TRUE(ClickPlayControl(SIGNCMD_RATE_CONTINUE));
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_GLOBE; }, 400));
+  Frames(300);
+  const gwtest::WindowShot early = Shot();
+  Frames(4000);  // the gift fades in at city 2
+  const gwtest::WindowShot globe = Shot("globe-gift");
+  EXPECT_GT(gwtest::Changed(early, globe, 387 - 30, 293 - 60, 387 + 30, 293 + 60), 800) << "the gift at the city";
 }
 
 }  // namespace
