@@ -550,7 +550,10 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   XPlayer::Pause(2500);
   STEP(tour.Open(82, 410, "Replace saved game? (globe)", kGlobeBox, 10000, 300));
   STEP(tour.ClickUntil(579, 493, "the globe after No", kGlobeNoBox, 5000));
-  STEP(tour.ClickUntil(412, 746, "the title from the globe", kTitleLogo, 10000));
+  // (The title is told by its buttons, before its logo has landed, so that
+  // no repeated click lands on the title's Options.)
+  STEP(tour.ClickUntil(412, 746, "the title from the globe", kTitle, 10000));
+  STEP(tour.Reach("the title's logo after the globe", kTitleLogo, 15000));
   STEP(tour.ClickUntil(284, 708, "the career's mode box again", kModeBox, 8000));
   STEP(tour.Open(434, 411, "Saved game continued", kPlay, 15000, 1500));
   {

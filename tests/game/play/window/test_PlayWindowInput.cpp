@@ -1,9 +1,13 @@
-// What the player's mouse does on the play screen of the real game, on its
-// window, with the X server's pointer and button: a click is used once, by
-// what took it. A click at the far left of the tab row (where the plot
-// tab's header lies, which shows nothing) buys nothing in the workers'
-// shop; a quick tap on a bar button opens its menu and is not read again by
-// that menu's first frame.
+// What the player's mouse and keyboard do on the play screen of the real
+// game, on its window, with the X server's pointer, buttons and keys. A
+// click is used once, by what took it: the far left of the tab row (where
+// the plot tab's header lies, which shows nothing) buys nothing; a quick tap
+// on a bar button opens its menu and is not read again by that menu's
+// greyed button; a letter's envelope opens the letter and selects nothing.
+// A continued game keeps its level's blueprint locks; the rating star under
+// the pointer is the rating, and the globe shows it; the developer's keys
+// drive a test truck and name the forced blitter; a city's last level ends
+// with its gift, its rating and the gift on the globe.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -72,10 +76,6 @@ TEST_F(PlayInputWindowTest, TheFarLeftOfTheTabRowBuysNothing) {
   EXPECT_LT(gwtest::Changed(before, after, 60, 640, 160, 660), 20) << "the money header did not change";
 }
 
-}  // namespace
-
-namespace {
-
 // Level 4: a lot of the player's opens the plot menu; a tap on its House
 // button (pressed and released before the next frame, as a touchpad taps)
 // opens the houses to build, whose button under the pointer is greyed out.
@@ -111,10 +111,6 @@ TEST_F(PlayInputWindowTest, AQuickTapOnABarButtonIsReadOnceByTheButtonThatTookIt
   Click(x, y);
   EXPECT_TRUE(g_Worker.IsTalking()) << "a click on a greyed house is answered";
 }
-
-}  // namespace
-
-namespace {
 
 // Level 8: a letter comes to one of the player's houses; a click on its
 // envelope opens the letter and does nothing else: the house under the
@@ -163,10 +159,6 @@ TEST_F(PlayInputWindowTest, TheEnvelopeTakesItsClickAndTheHouseUnderItIsNotSelec
   EXPECT_LT(gwtest::Changed(before, after, 330, 670, 1000, 740), 2000) << "the bar's menu is the same";
 }
 
-}  // namespace
-
-namespace {
-
 // A player with levels 1 to 12 open plays level 5, opens the house
 // blueprints (the Townhome is locked until level 7), saves and quits to the
 // title, and continues the game: the Townhome is still locked, and a click
@@ -209,10 +201,6 @@ TEST_F(PlayInputWindowTest, AContinuedGameKeepsItsLevelsBlueprintLocks) {
   EXPECT_FALSE(g_Player.IsGettingBlueprint()) << "no Townhome blueprint is drawn";
   EXPECT_EQ(nMoney, g_Player.GetMoney());
 }
-
-}  // namespace
-
-namespace {
 
 // Gold (the lit stars) in a rectangle of the screen.
 int Gold(const gwtest::WindowShot& s, int l, int t, int r, int b) {
@@ -273,10 +261,6 @@ TEST_F(PlayInputWindowTest, TheStarUnderThePointerIsTheRatingAndTheGlobeShowsIt)
   EXPECT_GT(nGold, 150) << "four stars, not one";
 }
 
-}  // namespace
-
-namespace {
-
 // The developer's keys, typed on the keyboard: the developer word switches
 // them on; T held with 1 sends the first plot's test truck along its road
 // (it shows on the town and drives to the plot); the frame-rate overlay's
@@ -318,10 +302,6 @@ TEST_F(PlayInputWindowTest, TheDeveloperKeysDriveATestTruckAndTheOverlayNamesThe
   Type("ZEPBLITAUTO");
   EXPECT_EQ(-1, CPlayState::s_nForcedBlit);
 }
-
-}  // namespace
-
-namespace {
 
 // The end of a city, as the player meets it: the last level of the city
 // passed (the developer's finish word typed on the keyboard), the pass

@@ -92,10 +92,6 @@ TEST_F(ScreenInputWindowTest, SelectLevelIsTheGlobeAndAsksEachTimeBeforeReplacin
   EXPECT_EQ(1, g_nLevel);
 }
 
-}  // namespace
-
-namespace {
-
 // Two players, Mia with seven levels passed (casual open) and Rosa new.
 void WriteTwoPlayers() {
   WritePrivateProfileString("Misc", "NumUsers", "2", nullptr);
@@ -145,10 +141,6 @@ TEST_F(ScreenInputWindowTest, OneClickInTheProfileListMakesTheWholeTitleThatPlay
   ASSERT_STREQ("Mia", g_User.GetName());
   EXPECT_EQ(24202, TitleCasualButton()) << "Mia's casual is open";
 }
-
-}  // namespace
-
-namespace {
 
 // A web server on the loopback address that answers every request with a
 // small page, counting the requests.
@@ -220,7 +212,7 @@ class LocalBuildWindowTest : public ScreenInputWindowTest {
     for (const char* s : {"MAIN.REZ", "startup.zif"})
       ASSERT_EQ(0, symlink((std::string(GW_GAME_DATA) + "/" + s).c_str(), m_Pack.File(s).c_str()));
     std::string sGame;
-    ASSERT_TRUE(gwtest::ReadFile(std::string(GW_SOURCE_DIR) + "/content/tree/INFO/GAME.ZIF", sGame));
+    ASSERT_TRUE(gwtest::ReadFile(std::string(GW_CONTENT_TREE) + "/INFO/GAME.ZIF", sGame));
     for (const std::string& sLine : aryLines) {
       const std::string sKey = sLine.substr(0, sLine.find('=') + 1);
       const size_t at = sGame.find("\n" + sKey);
@@ -309,10 +301,6 @@ TEST_F(ScreenInputWindowTest, WithoutItsPageTheMakersButtonIsNotShown) {
   EXPECT_LT(nOrange, 100);
 }
 
-}  // namespace
-
-namespace {
-
 // The developer's unlock on the globe: with the developer's keys on (the
 // word typed during play), seven clicks on the globe's title sign open
 // every city; six change nothing.
@@ -338,10 +326,6 @@ TEST_F(ScreenInputWindowTest, SevenClicksOnTheGlobesTitleOpenEveryCityForTheDeve
   EXPECT_GT(gwtest::Changed(before, after, 300, 545, 475, 578), 800) << "the cities' names show";
 }
 
-}  // namespace
-
-namespace {
-
 // A build with the e-mail capture on: the first title of a run asks for an
 // address; one typed and sent goes to the capture's server in the build's
 // form; the player is not asked again, and the address and its hand-over
@@ -353,7 +337,17 @@ TEST_F(LocalBuildWindowTest, TheEmailCaptureAsksOnceAndSendsTheAddress) {
   ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_EMAILCAPTURE); }, 2000)) << "the box on the first title";
   Frames(500);
   Type("rosa@valley.test");
-  Shot("email-capture");
+  Frames(100);
+  const gwtest::WindowShot typed = Shot("email-capture");
+  // The address shows in the field, white on black.
+  const RECT rcBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState())->GetBoxRect();
+  int nWhite = 0;
+  for (int y = rcBox.top + 141; y < rcBox.top + 162; y++)
+    for (int x = rcBox.left + 37; x < rcBox.left + 413; x++) {
+      const Rgb c = typed.At(x, y);
+      nWhite += c[0] > 200 && c[1] > 200 && c[2] > 200;
+    }
+  EXPECT_GT(nWhite, 80) << "the address typed shows in the field";
   CMessageBoxState* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
   ASSERT_NE(nullptr, pBox);
   CZepGuiButtonCtrl* pSubmit = nullptr;
