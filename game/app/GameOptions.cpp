@@ -43,6 +43,9 @@ char g_sMoreGamesURL[1024] = "";
 bool g_bMoreGamesButton = false;
 bool g_bVantorrButton = false;
 bool g_bDoEmailCapture = false;
+bool g_bDidEmailDlg = false;
+bool g_bEmailPosted = false;
+char g_sEmail[256] = "";
 bool g_bRedundantEmailPost = false;
 char g_sEmailServer[1024] = "";
 char g_sEmailFile[1024] = "";
@@ -226,6 +229,13 @@ void CGameOptions::LoadOptions() {
   g_nLastGetContentTime = ReadLastGetContentTime();
   GetPrivateProfileString("Misc", "VersionSuffix", "", text, sizeof(g_sLastVersionSuffix), g_sIniFile);
   Utils_CopyUTF8(g_sLastVersionSuffix, text, sizeof(g_sLastVersionSuffix));
+  if (g_bDoEmailCapture) {
+    g_bEmailPosted = ReadBool("Misc", "EmailPosted", false);
+    g_bDidEmailDlg = ReadBool("Misc", "DidEmailDlg", false);
+    char sEmail[256];
+    GetPrivateProfileString("Misc", "Email", "", sEmail, 255, g_sIniFile);
+    Utils_CopyUTF8(g_sEmail, sEmail, sizeof(g_sEmail));
+  }
 }
 
 void CGameOptions::SaveOptions() {
@@ -266,6 +276,11 @@ void CGameOptions::SaveOptions() {
     WritePrivateProfileInt("Misc", key, m_aryModeRuns[i], ini);
   }
   WritePrivateProfileInt("Misc", "NumScoreSubmits", m_nNumScoreSubmits, ini);
+  if (g_bDoEmailCapture) {
+    WritePrivateProfileInt("Misc", "EmailPosted", g_bEmailPosted ? 1 : 0, ini);
+    WritePrivateProfileInt("Misc", "DidEmailDlg", g_bDidEmailDlg ? 1 : 0, ini);
+    WritePrivateProfileString("Misc", "Email", g_sEmail, ini);
+  }
   for (int i = 0; i < HIGHSCORE_NUM_MAPS; i++) {
     g_aryHighScoresLocal[i].SaveEntries(ini);
     g_aryHighScoresLocal[i].Term();
@@ -288,7 +303,8 @@ void CGameOptions::ReadBuildParameters() {
   ReadText("MORE_GAMES_URL", g_sMoreGamesURL, sizeof(g_sMoreGamesURL));
   g_bMoreGamesButton = GetZepInfoBool("BUILD", "MORE_GAMES_BUTTON", g_bMoreGamesButton);
   g_bVantorrButton = GetZepInfoBool("BUILD", "VANTORR_BUTTON", g_bVantorrButton);
-  g_bDoEmailCapture = false;  // e-mail capture is off in this game
+  // E-mail capture: off unless the build turns it on (the shipped pack does not).
+  g_bDoEmailCapture = GetZepInfoBool("BUILD", "EMAIL_CAPTURE", false);
   g_bRedundantEmailPost = GetZepInfoBool("BUILD", "REDUNDANT_EMAIL_POST", g_bRedundantEmailPost);
   ReadText("EMAIL_SERVER", g_sEmailServer, sizeof(g_sEmailServer));
   ReadText("EMAIL_FILE", g_sEmailFile, sizeof(g_sEmailFile));

@@ -99,6 +99,11 @@ extern char g_sMoreGamesURL[1024];
 extern bool g_bMoreGamesButton;
 extern bool g_bVantorrButton;
 extern bool g_bDoEmailCapture;
+// The e-mail capture's state, kept with the options while it is on: the box
+// was shown, the address was handed over, the address entered.
+extern bool g_bDidEmailDlg;
+extern bool g_bEmailPosted;
+extern char g_sEmail[256];
 extern bool g_bRedundantEmailPost;
 extern char g_sEmailServer[1024];
 extern char g_sEmailFile[1024];

@@ -19,6 +19,7 @@
 CPerson g_Person;
 CPerson g_Worker;
 bool g_bRawLeftClick = false;
+int g_nRawLeftClickControl = 0;
 
 namespace {
 

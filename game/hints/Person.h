@@ -150,3 +150,8 @@ extern CPerson g_Worker;
 // The left button went down on the play screen in this frame (the play
 // screen and the globe set it and clear it after their update).
 extern bool g_bRawLeftClick;
+// The id of the play screen's control that took this frame's left click, 0
+// when no control took it: a click is the control's that took it, and no
+// control made later in the frame (a menu opened by that very click) reads
+// it as its own.
+extern int g_nRawLeftClickControl;

@@ -477,6 +477,15 @@ int SignConfettiLogic(CDynamic* pObj) { return PieceLogic(pObj, false); }
 
 int SignBalloonLogic(CDynamic* pObj) { return PieceLogic(pObj, true); }
 
+int SignRating_StarsAt(int nLeft, int nRight, int x) {
+  // The four stars share the hit range evenly; the star whose quarter holds
+  // the pointer is the rating (the left end is 1 star, the right end 4).
+  const int nWidth = nRight - nLeft + 1;
+  if (nWidth < 4) return x < nLeft ? 1 : 4;
+  const int n = 1 + (x - nLeft) * 4 / nWidth;
+  return n < 1 ? 1 : n > 4 ? 4 : n;
+}
+
 int SignRatingLogic(CDynamic* pObj) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
@@ -518,8 +527,7 @@ int SignRatingLogic(CDynamic* pObj) {
     const bool bDocked = pSign->GetLogic() && pSign->GetLogic()->GetState() == SIGNLOGIC_DOCKED;
     if (!v[kStarClicked] && bDocked) {
       if (bOver) {
-        const int nLeft = (int)v[kStarLeft], nRight = (int)v[kStarRight];
-        const int n = Utils_ScaleToRange(nLeft, nRight, 1, 4, x + Utils_ScaleToRange(nLeft, nRight, 4, 31, x));
+        const int n = SignRating_StarsAt((int)v[kStarLeft], (int)v[kStarRight], x);
         if (n != (int)v[kStarShown]) Sounds_StarRating(n);
         v[kStarShown] = (DWORD)n;
         pSprite->SetImage("GAME_SIGNS_RATINGS_STARS", n);

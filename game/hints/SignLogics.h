@@ -37,6 +37,9 @@ int SignButtonLogic(CDynamic* pObj);
 int SignConfettiLogic(CDynamic* pObj);
 int SignBalloonLogic(CDynamic* pObj);
 int SignRatingLogic(CDynamic* pObj);
+// The stars (1..4) the rating sign lights for the pointer at x over the
+// stars' hit range from nLeft to nRight.
+int SignRating_StarsAt(int nLeft, int nRight, int x);
 int SignStarBurstLogic(CDynamic* pObj);
 
 // The board's fall: a bounce from the sprite's y down onto the dock line,

@@ -121,8 +121,10 @@ bool CBarMenuBase::Update() {
     OnButtonHoverChange(nID);
   }
   // The raw click: the GUI takes a click on a disabled control (and clears
-  // the play screen's left click), yet the player is owed an answer.
-  const bool bClick = g_bRawLeftClick;
+  // the play screen's left click), yet the player is owed an answer. Only
+  // the control that took the click answers it: a quick tap whose release
+  // opened this menu was its button's, not the one now under the pointer.
+  const bool bClick = g_bRawLeftClick && g_nRawLeftClickControl == nID;
   if (bClick && bInBand && nID != 0 && Sim_GetPlaySubState() == SIM_SUBSTATE_PLAY) {
     CZepGuiCtrl* pCtrl = pGui->GetControlFromID(nID);
     if (pCtrl && pCtrl->IsDisabled()) OnDisabledButtonClick(m_nMouseID);

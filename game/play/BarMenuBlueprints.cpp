@@ -196,6 +196,11 @@ bool CBarMenuBlueprintsModels::OnCommand(int nID) {
     return true;
   }
   if (!IsModelButton(nID)) return false;
+  // The lock is the level's: it holds whatever the button showed.
+  if (IsBarMenuButtonLocked(nID)) {
+    ExplainDisabled(nID);
+    return true;
+  }
   if (g_Player.StartGetBlueprint(nID - kFirstModelID)) g_Bar.SetMenu(BARMENU_BLUEPRINTDRAFT, true);
   return true;
 }

@@ -265,8 +265,8 @@ bool CBarMenuBuilding::OnCommand(int nID) {
       HouseSounds_UnDonate();
       break;
     case BARCMD_BUILDING_LIGHTNING:
-      // The rod comes only with the money paid.
-      if (g_Player.SubMoney(BARMENU_LIGHTNING_PRICE)) {
+      // The rod comes only on a level that offers it and with the money paid.
+      if (pHouse->GetModel() == kWorkshop && IsLightningOffered() && g_Player.SubMoney(BARMENU_LIGHTNING_PRICE)) {
         pHouse->SetLightning();
         HouseSounds_Lightning();
       }

@@ -318,7 +318,7 @@ int BarTabHeaderLogic(CDynamic* pObj) {
   }
   int x = -1, y = -1;
   if (g_pLogicLinks) g_pLogicLinks->GetCursor(x, y);
-  const bool bOver = !pTab->IsLocked() && Utils_IsPointInSprite(pSprite, x, y, 0, 0);
+  const bool bOver = pTab->TakesClicks() && !pTab->IsLocked() && Utils_IsPointInSprite(pSprite, x, y, 0, 0);
   if (!bOver) {
     pSprite->SetImage(2);
     return 1;

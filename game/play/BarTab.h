@@ -42,6 +42,10 @@ class CBarTab {
   bool IsLocked() const { return m_bLocked; }
   void SetLocked() { m_bLocked = true; }
   void SetUnlocked() { m_bLocked = false; }
+  // The plot tab has no menu of its own (its menus open from the map) and
+  // its header shows nothing: it takes neither the pointer nor a click, and
+  // its command never reaches a menu, where 3004 is the first worker for sale.
+  bool TakesClicks() const { return m_nType >= BARTAB_MONEY && m_nType <= BARTAB_BLUEPRINTS; }
 
   const char* GetImageSet() const;
   const char* GetCleanImageSet() const;

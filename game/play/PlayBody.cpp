@@ -167,8 +167,10 @@ const BYTE* CPlayState::Load(const BYTE* p, const BYTE* pEnd) {
     Utils_LogTrace("CPlayState::Load() - the saved game's %s record is damaged or short\n", sFailed ? sFailed : "?");
     return nullptr;
   }
-  // The bar's record comes before the level number: its sprites were laid
-  // out for whatever level was current then, so again for the saved one.
+  // The bar's record comes before the level number: its menu and sprites
+  // were made for whatever level was current then, so again for the saved
+  // one (a blueprint's lock and the Workshop's offers are the level's).
+  if (g_Bar.GetCurMenuType() != 0) g_Bar.SetMenu(g_Bar.GetCurMenuType(), false);
   g_TopBar.AddSprites();
   LoadSignImages();
   GetZepGui()->Update();

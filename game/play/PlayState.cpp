@@ -185,6 +185,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   g_bGameOver = false;
   g_bGameActive = true;
   g_bLeftClick = g_bRawLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
+  g_nRawLeftClickControl = 0;
   g_bLevelDone = false;
   m_dwAutoSaveCountdown = 0;
   g_nNewGiftCity = 0;
@@ -497,6 +498,7 @@ bool CPlayState::SetSub_Reset() {
   g_bOkToSave = false;
   g_dwLastTipTime = g_dwGameTime;
   g_bGuiButtonClick = g_bRawLeftClick = false;
+  g_nRawLeftClickControl = 0;
   g_LevelStats.ResetStats();
   for (DWORD dwID : {PLAYSPRITE_FLYING, PLAYSPRITE_TIP_ARROW, PLAYSPRITE_TRUCK}) Utils_RemoveSpriteID(dwID, true);
   g_GameOptions.SetLastLevel(g_nLevel, g_nPlayMode);

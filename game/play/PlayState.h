@@ -151,7 +151,12 @@ class CPlayState : public CBaseState {
 
   // The developer overlays.
   void DrawFpsInfo();
+  // The blitter set the developer forced (-1 none), which the overlay names.
+  static int s_nForcedBlit;
   static const char* GetBlitName(int nForce);
+  // The work page's depth as the overlay names it (shifts of a 16-bit layout).
+  static const char* GetVideoName(int nDepth, DWORD dwRedRight, DWORD dwGreenRight, DWORD dwBlueRight,
+                                  DWORD dwRedLeft, DWORD dwGreenLeft);
   static void FormatFpsInfo(char* sOut, size_t nSize, int nFps, const char* sBlit, const char* sVideo);
 
  private:
@@ -233,8 +238,10 @@ extern bool g_bReleaseDebug, g_bMorePowerups, g_bFps;
 extern bool g_bOkToSave;
 extern bool g_bInitSpriteForLoadGame;
 extern bool g_bLeftClick, g_bRightClick, g_bKeyDown, g_bGuiButtonClick;
-// g_bRawLeftClick lives with the people (game/hints/Person.h), who read it too.
+// g_bRawLeftClick and g_nRawLeftClickControl live with the people
+// (game/hints/Person.h), who read them too.
 extern bool g_bRawLeftClick;
+extern int g_nRawLeftClickControl;
 extern bool g_bPlayStateTerm;
 extern DWORD g_dwSubStateFrameCounter;
 extern int g_nNumPlays;

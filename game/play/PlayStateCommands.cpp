@@ -85,10 +85,9 @@ bool ForceEvent(bool (CEventPart::*pForce)()) {
   return pEvents && (pEvents->*pForce)();
 }
 
-// The hard-hat truck test drive of a plot belongs to the plot sprites; it
-// is named in the log when asked for.
+// The hard-hat truck test drive: one lead truck drives the plot's path.
 void TruckTest(int nPlot) {
-  Utils_LogTrace("The truck test drive (plot %i) is not part of this build\n", nPlot);
+  if (CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(nPlot)) pPlot->DoHardhatDriveAniTest();
 }
 
 }  // namespace
@@ -252,7 +251,8 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       return 1;
     case 45247:
     case 45254:
-      if (CMapPlot* pPlot = g_MapMgr.GetSelectedPlot()) {
+      // Over the plot the parameter names (its index + 1), else the selected one.
+      if (CMapPlot* pPlot = nParam > 0 ? g_MapMgr.GetPlotAtIndex(nParam - 1) : g_MapMgr.GetSelectedPlot()) {
         GetZepGui()->Update();
         GetZepGui()->Draw(true);
         if (CMailPart* p = PlayMail()) {
@@ -294,7 +294,8 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
     case 44098:
     case 44099: {
       static const int s_aryChoice[] = {-1, 0, 1, 3, 4};
-      CDirectSurf::SetLowFuncs(s_aryChoice[nID - 44095]);
+      s_nForcedBlit = s_aryChoice[nID - 44095];
+      CDirectSurf::SetLowFuncs(s_nForcedBlit);
       CheatSound();
       return 1;
     }

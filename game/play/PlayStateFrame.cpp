@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Image.h"
+#include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -118,6 +121,7 @@ BOOL CPlayState::OnUpdate() {
   FireDelays();
 
   g_bLeftClick = g_bRawLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
+  g_nRawLeftClickControl = 0;
   if (g_bFps) DrawFpsInfo();
   return 1;
 }
@@ -274,6 +278,7 @@ BOOL CPlayState::OnMouseMove(UINT nFlags, int x, int y) {
 
 BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
   g_bLeftClick = g_bRawLeftClick = true;
+  g_nRawLeftClickControl = 0;
   if (CBarPart* pBar = g_PlayParts.pBar)
     if (pBar->OnLButtonDown(nFlags, x, y)) return 1;
 
@@ -296,7 +301,9 @@ BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
   if (g_PlayParts.pWorker && g_PlayParts.pWorker->IsReallyTalking()) g_PlayParts.pWorker->DoTalkClick();
 
   const bool bContinueOnClick = m_nClickSubState != 0 || m_nClickCommand != 0;
+  CZepGuiCtrl* pUnder = GetZepGui()->GetControlFromPoint(x, y);
   if (!bContinueOnClick && GetZepGui()->OnLButtonDown((unsigned short)nFlags, x, y)) {
+    g_nRawLeftClickControl = pUnder ? pUnder->GetID() : 0;
     g_bLeftClick = false;
     g_bGuiButtonClick = !(x >= 15 && x <= 375 && y >= 275 && y <= 365);
     return 1;
@@ -367,6 +374,8 @@ void CPlayState::UpdatePopupTip() {
 // ---------------------------------------------------------------------------
 // Developer overlays
 
+int CPlayState::s_nForcedBlit = -1;
+
 const char* CPlayState::GetBlitName(int nForce) {
   if (nForce >= 4) return "SSE2";
   if (nForce == 3) return "SSE CMOVE";
@@ -380,10 +389,32 @@ void CPlayState::FormatFpsInfo(char* sOut, size_t nSize, int nFps, const char* s
   snprintf(sOut, nSize, "Fps=%i Blit=%s Video=%s        ", nFps, sBlit, sVideo);
 }
 
+const char* CPlayState::GetVideoName(int nDepth, DWORD dwRedRight, DWORD dwGreenRight, DWORD dwBlueRight,
+                                     DWORD dwRedLeft, DWORD dwGreenLeft) {
+  switch (nDepth) {
+    case 32: return "32 bit";
+    case 24: return "24 bit";
+    case 16:
+      if (dwRedRight == 3 && dwGreenRight == 3 && dwBlueRight == 3 && dwRedLeft == 10 && dwGreenLeft == 5)
+        return "16 bit 555";
+      if (dwRedRight == 3 && dwGreenRight == 2 && dwBlueRight == 3 && dwRedLeft == 11 && dwGreenLeft == 5)
+        return "16 bit 565";
+      return "16 bit ";
+    default: return "Unknown Depth";
+  }
+}
+
 void CPlayState::DrawFpsInfo() {
   char sText[128];
-  // The engine's work pages are always 32-bit here and no blitter is forced.
-  FormatFpsInfo(sText, sizeof(sText), (int)g_GameMgr.GetFps(), GetBlitName(-1), "32 bit");
+  // The forced blitter set (or none), and the work page's depth.
+  CPageMgr* pPages = g_pTrov ? g_pTrov->GetPageMgr() : nullptr;
+  CDirectSurf* pWork = pPages ? CImage::GetPageSurface(pPages->GetWorkPage()) : nullptr;
+  const char* sVideo =
+      pWork ? GetVideoName(pWork->GetDepth(), CDirectSurf::s_dwRedRightShift, CDirectSurf::s_dwGreenRightShift,
+                           CDirectSurf::s_dwBlueRightShift, CDirectSurf::s_dwRedLeftShift,
+                           CDirectSurf::s_dwGreenLeftShift)
+            : "Unknown";
+  FormatFpsInfo(sText, sizeof(sText), (int)g_GameMgr.GetFps(), GetBlitName(s_nForcedBlit), sVideo);
   RECT rc = {2, 768 - 20, 1024 - 2, 768 - 2};
   Utils_DrawTextToPages(sText, "ARIAL", 14, KitRGB(255, 255, 255), 0, &rc, false, false);
 }

@@ -1,7 +1,9 @@
 #include "game/screens/DialogUtils.h"
 
 #include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
+#include "game/app/User.h"
 #include "game/screens/MessageBoxState.h"
 #include "lib/clicks/ZepClicks.h"
 #include "platform/MessageBox.h"
@@ -99,6 +101,14 @@ void Dlg_DoAbout() {
   char sVersion[64];
   zifsprintf(sBody, "MSG_ABOUT", Utils_GetPlayerVersion(sVersion, sizeof(sVersion)));
   HeaderBox(kDefaultHeader, sBody, MBCMD_OK, 0, 13, true, kBoxAbout);
+}
+
+bool Dlg_AskBeforeReplacingSavedGame(int nPlayMode, int nID) {
+  if (!g_GameMgr.ExistValidSaveFile(nPlayMode)) return false;
+  // The profile still notes that it was warned; the warning comes each time.
+  g_User.SetDidSaveGameWarning();
+  Dlg_DoZifYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_CONTINUEWARNING", "ZPS_SAVE_GAME_WARNING_BODY", true, nID);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,12 @@ void Dlg_DoRawYesNoWithTitle(const char* sTitle, const char* sText, bool bDarken
 void Dlg_DoRawYesNoWithTitleImage(const char* sHeaderSet, const char* sText, bool bDarken, int nID);
 // The About box (id 42064): "MSG_ABOUT" formatted with the version text.
 void Dlg_DoAbout();
+// A new game of the play mode (0 campaign, 1 casual) is about to replace the
+// game saved for that mode: the Yes/No box that asks first, answering as
+// nID. True when it was opened (the caller starts the game on Yes); false
+// when no game is saved, so that the new one may start at once. Asked every
+// time a new game would replace a saved one.
+bool Dlg_AskBeforeReplacingSavedGame(int nPlayMode, int nID);
 
 // ---- System boxes; results IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7 ----
 // Texts from keys; a missing caption key gives the game's title.

@@ -22,10 +22,6 @@
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
-bool g_bDidEmailDlg = false;
-bool g_bEmailPosted = false;
-char g_sEmail[256] = "";
-
 namespace {
 
 const char* const kBoxSet = "GAME_MESSAGEBOXES";

@@ -1,16 +1,14 @@
 // CEmailCaptureState (state 10, "EMAILCAPTURE"): asks the player once for
 // an e-mail address (one field, Submit and No thanks); after it has closed
 // the address is handed to the game's shared server post. The whole feature
-// hangs on g_bDoEmailCapture, which the game turns off at start-up.
+// hangs on g_bDoEmailCapture, which the build parameter "EMAIL_CAPTURE"
+// turns on (off in the shipped pack).
 #pragma once
 
+#include "game/app/GameOptions.h"
 #include "game/screens/MessageBoxState.h"
 
 enum { EMAILCMD_EXIT = 42085, EMAILCMD_OPEN = 42086 };
-
-extern bool g_bDidEmailDlg;
-extern bool g_bEmailPosted;
-extern char g_sEmail[256];
 
 // Opens the box when the feature is on (and notes that it was shown).
 void Dlg_DoEmailCapture();

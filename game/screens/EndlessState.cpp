@@ -16,6 +16,7 @@
 #include "game/screens/DialogUtils.h"
 #include "game/screens/GlobeCity.h"
 #include "game/screens/GlobeState.h"
+#include "game/screens/MessageBoxState.h"
 #include "game/screens/TitleLinks.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
@@ -29,6 +30,9 @@ const int kCmdBackToTitle = 40012;
 const int kCmdSetState = 42023;
 const int kCmdScores = 42070;
 const int kBoxOK = 42064;
+const int kCmdBoxAnswer = 42045;
+// The box that asks before a new game replaces the saved one.
+const int kBoxReplaceSave = 45164;
 const int kUnlockClicks = 7;
 const int kButtonFlags = 640;
 const int kTitleSpriteID = 1701;
@@ -131,10 +135,15 @@ BOOL CEndlessState::OnUpdate() {
   return 1;
 }
 
-BOOL CEndlessState::OnCommand(int, int nID, LPARAM) {
+BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
   if (nID >= ENDLESSCMD_FIRSTMAP && nID <= ENDLESSCMD_LASTMAP) {
+    // A new casual game replaces the saved one only once the player says so.
     g_nStartLevel = nID - 200;
-    Post(kCmdNewGame);
+    if (!Dlg_AskBeforeReplacingSavedGame(1, kBoxReplaceSave)) Post(kCmdNewGame);
+    return 1;
+  }
+  if (nID == kCmdBoxAnswer && lParam == kBoxReplaceSave) {
+    if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) Post(kCmdNewGame);
     return 1;
   }
   if (nID >= ENDLESSCMD_FIRSTLOCKED && nID <= ENDLESSCMD_LASTLOCKED) {

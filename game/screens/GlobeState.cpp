@@ -20,7 +20,9 @@
 #include "game/hints/TalkMgr.h"
 #include "game/play/PlayState.h"
 #include "game/screens/GlobeLogics.h"
+#include "game/screens/DialogUtils.h"
 #include "game/screens/GlobeMgr.h"
+#include "game/screens/MessageBoxState.h"
 #include "game/sim/HouseSounds.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/std/ZepRand.h"
@@ -34,6 +36,11 @@ namespace {
 const int kCmdBackToTitle = 40012;
 const int kCmdNewGame = 40005;
 const int kCmdSetState = 42023;
+const int kCmdBoxAnswer = 42045;
+// The box that asks before a new game replaces the saved one.
+const int kBoxReplaceSave = 45164;
+// The title sign's sprite, which takes the developer's unlock clicks.
+DWORD s_dwTitleBrand = 0;
 const DWORD kReminderMs = 15000;
 const int kUnlockClicks = 7;
 
@@ -170,7 +177,9 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     g_pGlobeShowLinks->MusicTrack(99, 3000);
   else
     ShowMissing("the music");
-  Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
+  CSprite* pTitle =
+      Globe_AddSprite(GLOBE_SPRITE_EFFECT, 179, 66, 1890, "DoNothing", "GLOBE_TITLE", 1, nullptr, 0, false);
+  s_dwTitleBrand = pTitle ? pTitle->GetBrand() : 0;
   DrawMainObjects();
   Fades_DoRandomTransition(750);
   SetThemeCursor(THEME_CURSOR_ARROW);
@@ -441,7 +450,14 @@ void CGlobeState::UpdateSubState_AllLevels(const char* sTopic) {
   if (m_nStep == 0 && GuideFree() && m_dwStepTime > 1000 && Say(sTopic)) IncSeq();
 }
 
-BOOL CGlobeState::OnCommand(int, int nID, LPARAM) {
+void CGlobeState::PlayCurrentLevel() {
+  g_nStartLevel = g_GlobeMgr.GetCurLevel();
+  if (g_nStartLevel > GLOBE_NUM_LEVELS) g_User.SetVoted();
+  if (g_GlobeMgr.IsSelectLevel()) g_nLevel = g_nStartLevel;
+  Post(kCmdNewGame);
+}
+
+BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
   if (g_GlobeMgr.OnCommand(nID)) return 1;
   switch (nID) {
     case GLOBE_CMD_BACK:
@@ -450,10 +466,15 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM) {
       return 1;
     case GLOBE_CMD_PLAY:
       OnUpdate();
-      g_nStartLevel = g_GlobeMgr.GetCurLevel();
-      if (g_nStartLevel > GLOBE_NUM_LEVELS) g_User.SetVoted();
-      if (g_GlobeMgr.IsSelectLevel()) g_nLevel = g_nStartLevel;
-      Post(kCmdNewGame);
+      // Between the levels of a game the game goes on; a level chosen from
+      // the title starts a new one, which replaces a saved game only once
+      // the player says so.
+      if (!g_bGameActive && Dlg_AskBeforeReplacingSavedGame(0, kBoxReplaceSave)) return 1;
+      PlayCurrentLevel();
+      return 1;
+    case kCmdBoxAnswer:
+      if (lParam != kBoxReplaceSave) return 0;
+      if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) PlayCurrentLevel();
       return 1;
     case GLOBE_CMD_UNLOCK:
       if (++s_nUnlockCounter == kUnlockClicks) {
@@ -516,6 +537,10 @@ BOOL CGlobeState::OnLButtonDown(UINT nFlags, int x, int y) {
   g_bLeftClick = g_bRawLeftClick = true;
   const bool bToGui = !ExistAwardSprite() && s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y);
   if (!bToGui && g_Person.IsReallyTalking()) g_Person.DoTalkClick();
+  // The developer's unlock: clicks on the title sign (as on the casual maps).
+  CDynamicMgr* pDyn = g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr;
+  CSprite* pTitle = pDyn && s_dwTitleBrand ? pDyn->GetSpriteFromBrand(s_dwTitleBrand) : nullptr;
+  if (!bToGui && g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) Post(GLOBE_CMD_UNLOCK);
   return 1;
 }
 

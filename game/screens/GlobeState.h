@@ -71,6 +71,8 @@ class CGlobeState : public CBaseState {
   void FlashPlayButton();
   void IncSeq();
   bool DisplayAward(bool bPerfect);
+  // The play button's road: the globe's current level as a new game.
+  void PlayCurrentLevel();
   bool ExistAwardSprite();
   void AddTrophySprite(bool bFadeIn);
   void AddCityGlowSprite();

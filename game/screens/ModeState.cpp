@@ -26,10 +26,6 @@ const char* const kHighScoresSet = "MODE_BUTTONS_HIGHSCORES";
 
 void Post(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
-// A saved game of the mode that the player has not yet been warned he
-// would lose by starting afresh.
-bool MustWarnAboutSave(int nMode) { return g_GameMgr.ExistValidSaveFile(nMode) && !g_User.DidSaveGameWarning(); }
-
 }  // namespace
 
 void CModeState::Do(bool bDarken) {
@@ -98,20 +94,16 @@ BOOL CModeState::OnCommand(int, int nCommand, LPARAM) {
     case MODECMD_CONTINUE:
       Post(MODE_POST_CONTINUE, 0);
       break;
+    // One road to a new game: the globe in level choice (or the casual
+    // maps); a saved game is warned about there, each time a chosen level
+    // would replace it.
     case MODECMD_SELECTLEVEL:
       g_bGlobeSelectLevel = true;
-      if (MustWarnAboutSave(0)) {
-        Post(MODE_POST_SAVEWARNING, 0);
-      } else {
-        g_nLevel = g_User.GetHighestUnlockedLevel();
-        Post(MODE_POST_SETSTATE, GAMESTATE_GLOBE);
-      }
+      g_nLevel = g_User.GetHighestUnlockedLevel();
+      Post(MODE_POST_SETSTATE, GAMESTATE_GLOBE);
       break;
     case MODECMD_NEWCASUAL:
-      if (MustWarnAboutSave(1))
-        Post(MODE_POST_SAVEWARNING, 0);
-      else
-        Post(MODE_POST_SETSTATE, GAMESTATE_ENDLESS);
+      Post(MODE_POST_SETSTATE, GAMESTATE_ENDLESS);
       break;
     default:
       Post(MODE_POST_HIGHSCORES, 0);

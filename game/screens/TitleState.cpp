@@ -30,6 +30,7 @@
 #include "game/hints/TipMgr.h"
 #include "game/play/PlayState.h"
 #include "game/screens/DialogUtils.h"
+#include "game/screens/EmailCaptureState.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/TitleLogics.h"
 #include "game/screens/TitleLinks.h"
@@ -38,6 +39,7 @@
 #include "lib/std/ZepRand.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
+#include "platform/WinTime.h"
 
 bool g_bTitleShakeLogo = false;
 bool g_bIsPlayingTitleMusic = false;
@@ -112,6 +114,10 @@ std::set<int> s_UsedAmbients;
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 CDynamicMgr* DynMgr() { return g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr; }
+
+// The more-games buttons are shown when the build asks for them and names
+// the page they open.
+bool MoreGamesShown() { return g_bMoreGamesButton && g_sMoreGamesURL[0] != 0; }
 
 void Post(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
 
@@ -246,6 +252,21 @@ BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     PlayMusicLoop();
   }
   AddSpecialButtons();
+
+  // The e-mail capture, when the build turns it on: on the first title of
+  // a run, until the address has been handed over. A player never asked is
+  // asked; a stored address is sent again.
+  static bool bEmailOneShot = false;
+  if (g_bDoEmailCapture && !bEmailOneShot && !g_bEmailPosted) {
+    bEmailOneShot = true;
+    if (!g_sEmail[0] && !g_bDidEmailDlg) {
+      Sleep(333);
+      Post(EMAILCMD_OPEN, 0);
+      g_bDidEmailDlg = true;
+      return 1;
+    }
+    if (g_sEmail[0]) Post(EMAILCMD_EXIT, MBCMD_OK);
+  }
   return 1;
 }
 
@@ -282,6 +303,8 @@ BOOL CTitleState::OnExit(DWORD dwNextID) {
 BOOL CTitleState::OnUpdate() {
   if (s_bExitingToScoreName) return 1;
   s_dwStateTime += g_dwDeltaTime;
+  // An address on its way to the server counts as handed over once it arrived.
+  if (g_bDoEmailCapture) EmailCapture_UpdatePost();
   if (s_bTownUp) g_pTitleLinks->UpdateTown();
   if (g_pTitleLinks) g_pTitleLinks->UpdateAmbient();
   if (s_ZepGui.GetNumControls() == 0) AddGuiControls();
@@ -465,6 +488,8 @@ BOOL CTitleState::OnLButtonUp(UINT nFlags, int x, int y) {
 }
 
 BOOL CTitleState::OnRePaint(bool) {
+  // The buttons that follow the player's progress, for the current player.
+  UpdateGuiAfterUserDialog();
   DoExternalScreen();
   DrawMainObjects();
   return 1;
@@ -492,12 +517,11 @@ void CTitleState::AddGuiControls() {
   AddButton(0, 440, 737, kMainZ, TITLECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS", kMainFlags);
   AddButton(0, 576, 737, kMainZ, TITLECMD_EXIT, "TITLE_BUTTONS_EXIT", kMainFlags);
   AddButton(0, 512, 700, kMainZ, TITLECMD_CHANGEPROFILE, "TITLE_BUTTONS_CHANGEPROFILE", kMainFlags);
-  if (g_bMoreGamesButton && g_bVantorrButton) {
+  // The maker's button takes the player to the more-games page; without
+  // it nothing stands in its place (its picture is a button's face, and a
+  // button that does nothing is not shown).
+  if (MoreGamesShown() && g_bVantorrButton)
     AddButton(0, kMakerX, kMakerY, kMainZ, TITLECMD_MOREGAMES, "TITLE_BUTTONS_VANTORR", kMainFlags);
-  } else if (CDynamicMgr* pDyn = DynMgr()) {
-    CSprite* pSprite = pDyn->AddSprite(0, kMakerX, kMakerY, kMainZ, "DoNothing", 0);
-    if (pSprite && !pSprite->SetImage("TITLE_BUTTONS_VANTORR", 1)) pSprite->Remove();
-  }
 }
 
 void CTitleState::UpdateGuiAfterUserDialog() {
@@ -516,7 +540,7 @@ void CTitleState::AddSpecialButtons() {
     bool bMoreGames;
   };
   const Special aryButtons[] = {
-      {g_bMoreGamesButton, TITLECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
+      {MoreGamesShown(), TITLECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
       {g_bTellFriendButton, TITLECMD_TELLFRIEND, "TITLE_BUTTONS_TITLETELLFRIEND", false},
   };
   int n = 0;

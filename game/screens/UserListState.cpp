@@ -211,6 +211,10 @@ BOOL CUserListState::OnCommand(int, int nCommand, LPARAM) {
       g_UserMgr.SaveCurrentUser();
       g_User.Copy(*pUser);
       g_UserMgr.SaveCurrentUser();
+      // The screen under the list is the new player's at once (its greeting
+      // and the buttons that follow the player's progress), not at Accept:
+      // it is painted again, and the list over it.
+      OnRePaint(true);
     }
     UpdateUserButtons();
     s_bResetControlBackgrounds = false;

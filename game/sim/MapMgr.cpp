@@ -314,13 +314,29 @@ void CMapMgr::SetSelectedPlot(CMapPlot* pPlot) {
     pPlot->GetJob()->FadeJobSoundLoopToVolume(100, 500);
   }
   HouseSounds_PlotSelected();
-  if (pPlot->GetState() == PLOTSTATE_MAIL) {
-    pPlot->SetState(PLOTSTATE_NORMAL);
-    PostMessage(g_hWnd, WM_COMMAND, kCmdOpenMail, 0);
-  } else if (pPlot->GetState() == PLOTSTATE_ROYALTY) {
-    pPlot->SetState(PLOTSTATE_NORMAL);
-    PostMessage(g_hWnd, WM_COMMAND, kCmdOpenRoyaltyCheck, 0);
-  }
+  OpenPlotLetter(pPlot, false);
+}
+
+bool CMapMgr::OpenPlotLetter(CMapPlot* pPlot, bool bNamePlot) {
+  const int nIndex = GetIndexForPlot(pPlot);
+  if (nIndex < 0) return false;
+  UINT nCommand = 0;
+  if (pPlot->GetState() == PLOTSTATE_MAIL)
+    nCommand = kCmdOpenMail;
+  else if (pPlot->GetState() == PLOTSTATE_ROYALTY)
+    nCommand = kCmdOpenRoyaltyCheck;
+  else
+    return false;
+  pPlot->SetState(PLOTSTATE_NORMAL);
+  // Named: the letter opens over that plot, whatever plot is selected.
+  PostMessage(g_hWnd, WM_COMMAND, nCommand, bNamePlot ? LPARAM(nIndex + 1) : 0);
+  return true;
+}
+
+bool CMapMgr::OpenPlotLetterFromClick(CMapPlot* pPlot) {
+  if (!OpenPlotLetter(pPlot, true)) return false;
+  HouseSounds_PlotSelected();
+  return true;
 }
 
 void CMapMgr::ClearSelectedPlot() {
@@ -370,6 +386,10 @@ bool CMapMgr::OnLButtonDown(UINT, int x, int y) {
   if (m_bIgnoreMouse || y >= MAP_BOTTOM_BAR_Y) return false;
   CMapPlot* pPlot = GetPlotNearPoint(x, y);
   if (pPlot) {
+    // A letter's envelope (or a cheque) over a house takes the click and
+    // opens it; the house under it is not selected and the bar keeps its
+    // menu.
+    if (!pPlot->IsNoSelect() && OpenPlotLetterFromClick(pPlot)) return true;
     if (!pPlot->IsNoSelect()) {
       SetSelectedPlot(pPlot);
       SetBarMenuForPlot(pPlot, false);

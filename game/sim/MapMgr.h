@@ -79,6 +79,13 @@ class CMapMgr {
   int GetSelectedIndex() const { return m_nSelected; }
   int GetHoverIndex() const { return m_nHover; }
   void SetSelectedPlot(CMapPlot* pPlot);
+  // A plot that shows a letter (or a royalty cheque) has it opened: its
+  // state goes back to normal and the play screen is asked to open it, over
+  // that plot when bNamePlot (the plot's index + 1 in the command's
+  // parameter), else over the selected plot. False for any other plot.
+  bool OpenPlotLetter(CMapPlot* pPlot, bool bNamePlot);
+  // The same for a click on the plot's envelope, with the selection's sound.
+  bool OpenPlotLetterFromClick(CMapPlot* pPlot);
   void ClearSelectedPlot();
   void SetHoverPlot(CMapPlot* pPlot);
   void ClearHoverPlot() { m_nHover = -1; }

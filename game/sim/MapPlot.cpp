@@ -252,6 +252,8 @@ int CMapPlot::StartJob() {
 
 int CMapPlot::DoHardhatDriveAniForJob() { return PlotLogics_DoHardhatDriveAni(this); }
 
+int CMapPlot::DoHardhatDriveAniTest() { return PlotLogics_DoHardhatDriveAni(this, true); }
+
 void CMapPlot::DoSplashAni() { PlotLinks()->DoSplashAni(this); }
 
 // The saved record.

@@ -133,6 +133,8 @@ class CMapPlot : public CMapPlotBase {
   int StartJob() override;
   // Sends the job's workers to the plot in their trucks.
   int DoHardhatDriveAniForJob();
+  // The developer's test drive: one lead truck along the plot's path.
+  int DoHardhatDriveAniTest();
   void DoSplashAni() override;
 
   // Workers, materials and seconds of the jobs on this plot, with the

@@ -3,8 +3,9 @@
 // start through loading, logo and title, a new profile typed in, the globe,
 // level one with its intro sign, the tutorial's prompts and a construction,
 // the pass sign, the boxes of the title and of play, the scores, the casual
-// select and a casual map, a letter in the mail, and a saved game continued
-// after the program was quit and started again. Each screen is captured,
+// select and a casual map, a letter in the mail, Select Level over a saved
+// game (the globe and its question), a player chosen in the profile list, and
+// a saved game continued after the program was quit and started again. Each screen is captured,
 // must be drawn (not black, not one flat colour) and must show what marks
 // it; the captures go to one contact sheet in the build folder. The log of
 // the runs is searched for resources the game could not find.
@@ -74,6 +75,10 @@ const Probes kHouseMenu = {{370, 690, {247, 209, 140}, 30}, {454, 690, {216, 212
 const Probes kConstructing = {{540, 714, {127, 197, 94}, 40}, {600, 700, {81, 60, 44}, 30}};
 const Probes kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
 const Probes kModeBox = {{320, 300, kCream, 20}, {392, 411, kButton, 45}};
+// A Yes/No box over the globe.
+const Probes kGlobeBox = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45},
+                          {20, 740, {63, 146, 203}, 50}};
+const Probes kGlobeNoBox = {{300, 20, {32, 66, 126}, 40}, {20, 740, {63, 146, 203}, 50}, {400, 493, kButton, 45, true}};
 const Probes kModeBoxOne = {{320, 300, kCream, 20}, {470, 400, {247, 210, 143}, 40}, {392, 411, kCream, 20}};
 const Probes kOptions = {{300, 400, {93, 71, 53}, 25}, {700, 400, {93, 71, 53}, 25}, {339, 277, {255, 248, 228}, 20},
                          {400, 563, kButton, 45}};
@@ -555,6 +560,18 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.WaitForLog("The title town is up", 40000));
   STEP(tour.Reach("the title of the second run", kTitleLogo, 10000));
   STEP(tour.Open(284, 708, "Mode box (career)", kModeBox, 8000, 0));
+  // Select Level over the saved game: the globe, where a level picked asks
+  // before it replaces the saved game; No keeps it, and the globe's menu
+  // leads back to the title.
+  STEP(tour.ClickUntil(584, 411, "the globe from Select Level", kGlobe, 10000));
+  XPlayer::Pause(2500);
+  STEP(tour.Open(82, 410, "Replace saved game? (globe)", kGlobeBox, 10000, 300));
+  STEP(tour.ClickUntil(579, 493, "the globe after No", kGlobeNoBox, 5000));
+  // (The title is told by its buttons, before its logo has landed, so that
+  // no repeated click lands on the title's Options.)
+  STEP(tour.ClickUntil(412, 746, "the title from the globe", kTitle, 10000));
+  STEP(tour.Reach("the title's logo after the globe", kTitleLogo, 15000));
+  STEP(tour.ClickUntil(284, 708, "the career's mode box again", kModeBox, 8000));
   STEP(tour.Open(434, 411, "Saved game continued", kPlay, 15000, 1500));
   {
     const std::string log = tour.RunLog();
@@ -606,6 +623,8 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(510, 697, "the profile list of the second run", kProfileList, 5000));
   tour.Click(508, 342);
   XPlayer::Pause(500);
+  // One click: the title under the list is the other player's at once.
+  STEP(tour.Keep("Profile list: the other player", kProfileList));
   STEP(tour.ClickUntil(620, 551, "the title for the other player", kTitle, 5000));
   XPlayer::Pause(800);
 

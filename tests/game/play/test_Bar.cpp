@@ -313,6 +313,7 @@ TEST_F(BarTest, HoverBandAndDisabledClicks) {
   // the GUI has taken it, so only the raw click is left.
   Pointer(500, 700);
   g_bRawLeftClick = true;
+  g_nRawLeftClickControl = 3042;
   m_Links.nSubState = 4;
   g_Bar.Update();
   EXPECT_TRUE(CTestMenu::disabledClicks.empty());
@@ -322,7 +323,16 @@ TEST_F(BarTest, HoverBandAndDisabledClicks) {
   Pointer(400, 700);
   g_Bar.Update();
   EXPECT_EQ(CTestMenu::disabledClicks.size(), 1u);
+  // A click that another control took (the tap whose release opened this
+  // menu) is not the disabled button's, nor one that no control took.
+  Pointer(500, 700);
+  for (int nTaker : {3041, 0}) {
+    g_nRawLeftClickControl = nTaker;
+    g_Bar.Update();
+    EXPECT_EQ(CTestMenu::disabledClicks.size(), 1u) << nTaker;
+  }
   g_bRawLeftClick = false;
+  g_nRawLeftClickControl = 0;
 }
 
 TEST_F(BarTest, DataChangesInOneFrameRebuildOnce) {

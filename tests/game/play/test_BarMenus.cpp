@@ -402,6 +402,15 @@ TEST_F(BarMenusTest, LockedAndOwnedBlueprintsSayWhyAndABoughtOneIsDraftedThenOwn
   ClickDisabled(564, 704);
   ClickDisabled(400, 704);
   EXPECT_EQ((std::vector<std::string>{"Worker_BlueprintLocked", "Worker_BlueprintAlreadyOwned"}), H().worker.talk);
+  // The Townhome's command arriving all the same (a button made for a
+  // higher level) buys nothing: the lock is the level's.
+  H().worker.talk.clear();
+  const int nBefore = g_Player.GetMoney();
+  Command(3103);
+  EXPECT_EQ(BARMENU_BLUEPRINTSHOUSES, g_Bar.GetCurMenuType());
+  EXPECT_FALSE(g_Player.IsGettingBlueprint());
+  EXPECT_EQ(nBefore, g_Player.GetMoney());
+  EXPECT_EQ((std::vector<std::string>{"Worker_BlueprintLocked"}), H().worker.talk);
   EXPECT_EQ("GAME_BAR_RES_BUTTONS_BLUEPRINTS_FARMHOUSE", ButtonSet(3102));  // locked through level 3 only
   ASSERT_FALSE(Button(3102)->IsDisabled());
   const int nMoney = g_Player.GetMoney();

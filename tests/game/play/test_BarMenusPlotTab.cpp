@@ -188,6 +188,16 @@ TEST_F(PlotMenusTest, LightningRodByModeAndLevelAndMoney) {
   EXPECT_EQ(g_Player.GetMoney(), 0);
   Open(0, BARMENU_BUILDING);
   EXPECT_EQ(Buttons(), (Rows{{BARCMD_BUILDING_DEMOLISH, 625, 0}}));
+  // On a level that offers no rod its command buys none, whatever button
+  // sent it.
+  Build(1, kWorkshop);
+  g_Player.AddMoney(75000, false);
+  g_nPlayMode = 0;
+  g_nLevel = 17;
+  pMenu = Open(1, BARMENU_BUILDING);
+  EXPECT_TRUE(pMenu->OnCommand(BARCMD_BUILDING_LIGHTNING));
+  EXPECT_FALSE(Plot(1)->GetHouse()->IsLightning());
+  EXPECT_EQ(g_Player.GetMoney(), 75000);
 }
 
 TEST_F(PlotMenusTest, DonationOnlyFromLevel999) {

@@ -227,10 +227,11 @@ TEST_F(CasualBoxesTest, ModeBoxChoicesCloseTheBoxThenPostTheirCommand) {
   const Case cases[] = {
       {0, true, false, MODECMD_CONTINUE, "43078 0"},
       {0, false, false, MODECMD_SELECTLEVEL, "42023 46"},
-      {0, true, false, MODECMD_SELECTLEVEL, "45163 0"},
+      // A saved game is warned about where a new game would replace it.
+      {0, true, false, MODECMD_SELECTLEVEL, "42023 46"},
       {0, true, true, MODECMD_SELECTLEVEL, "42023 46"},
       {1, false, false, MODECMD_NEWCASUAL, "42023 47"},
-      {1, true, false, MODECMD_NEWCASUAL, "45163 0"},
+      {1, true, false, MODECMD_NEWCASUAL, "42023 47"},
       {1, true, true, MODECMD_NEWCASUAL, "42023 47"},
       {1, false, false, MODECMD_HIGHSCORES, "45243 0"},
   };
@@ -258,7 +259,7 @@ TEST_F(CasualBoxesTest, ModeBoxChoicesCloseTheBoxThenPostTheirCommand) {
     if (c.nCommand == MODECMD_SELECTLEVEL) {
       EXPECT_TRUE(g_bGlobeSelectLevel) << sCase;
       // Straight to the globe: at the highest open level.
-      EXPECT_EQ(g_nLevel, c.posted == "42023 46" ? 7 : 1) << sCase;
+      EXPECT_EQ(g_nLevel, 7) << sCase;
     }
   }
 }
@@ -326,10 +327,13 @@ TEST_F(CasualBoxesTest, ProfileListClickSelectsAndASecondClickSoonAfterAccepts) 
   ASSERT_NE(pAccept, nullptr);
   EXPECT_FALSE(pAccept->IsFlashing());
 
-  // A click on Robin makes Robin current at once and sets Accept flashing.
+  // A click on Robin makes Robin current at once and sets Accept flashing
+  // (the box is built again over the title, which is Robin's now).
   ClickAt(pBox, 511, 154 + 231);
   Pump();
   EXPECT_STREQ(g_User.GetName(), "Robin");
+  pAccept = pBox->GetGuiMgr().GetControlFromID(USERLISTCMD_ACCEPT);
+  ASSERT_NE(pAccept, nullptr);
   EXPECT_TRUE(pAccept->IsFlashing());
   EXPECT_EQ(pBox->GetSelectCount(), 1);
   // 400 ms later a click on Sam selects again.

@@ -29,10 +29,14 @@ class TitleStateTest : public ScreensTest {
     g_User.Init("Pat");
     m_bMore = g_bMoreGamesButton;
     m_bTell = g_bTellFriendButton;
+    m_bMaker = g_bVantorrButton;
+    snprintf(m_sUrl, sizeof(m_sUrl), "%s", g_sMoreGamesURL);
   }
   void TearDown() override {
     g_bMoreGamesButton = m_bMore;
     g_bTellFriendButton = m_bTell;
+    g_bVantorrButton = m_bMaker;
+    snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", m_sUrl);
     CStateMgr::SetStateMaker(GAMESTATE_GLOBE, nullptr);
     ScreensTest::TearDown();
     TipArrowLogic_Unregister();
@@ -64,7 +68,8 @@ class TitleStateTest : public ScreensTest {
       if (msg.message == WM_COMMAND) v.push_back({msg.wParam, msg.lParam});
     return v;
   }
-  bool m_bMore = false, m_bTell = false;
+  bool m_bMore = false, m_bTell = false, m_bMaker = false;
+  char m_sUrl[1024] = "";
 };
 
 TEST_F(TitleStateTest, TheCasualButtonFollowsTheUnlockLevelAndSwapsAfterAProfileChange) {
@@ -98,14 +103,20 @@ TEST_F(TitleStateTest, TheCasualButtonFollowsTheUnlockLevelAndSwapsAfterAProfile
 }
 
 TEST_F(TitleStateTest, TheExtraColumnStandsAtItsPlacesAndWaitsItsTurn) {
+  // More games shows only with the page it opens.
   struct Case {
     bool bMore, bTell;
+    const char* sUrl;
     int yMore, yTell;
     DWORD dwMore, dwTell;
-  } aryCases[] = {{false, true, 0, 615, 0, 1250}, {true, true, 580, 615, 1250, 1500}, {false, false, 0, 0, 0, 0}};
+  } aryCases[] = {{false, true, "http://more.test/", 0, 615, 0, 1250},
+                  {true, true, "http://more.test/", 580, 615, 1250, 1500},
+                  {true, true, "", 0, 615, 0, 1250},
+                  {false, false, "", 0, 0, 0, 0}};
   for (const Case& c : aryCases) {
     g_bMoreGamesButton = c.bMore;
     g_bTellFriendButton = c.bTell;
+    snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", c.sUrl);
     EnterTitle();
     for (auto id : {std::make_tuple(TITLECMD_MOREGAMES, c.yMore, c.dwMore),
                     std::make_tuple(TITLECMD_TELLFRIEND, c.yTell, c.dwTell)}) {
@@ -120,6 +131,34 @@ TEST_F(TitleStateTest, TheExtraColumnStandsAtItsPlacesAndWaitsItsTurn) {
       EXPECT_EQ(std::get<1>(id), pCtrl->GetSprite()->GetY());
       EXPECT_TRUE(pCtrl->GetSprite()->IsDrawFlagSet(1)) << "hidden until its turn";
       EXPECT_EQ(std::get<2>(id), pCtrl->GetSprite()->GetLogic()->GetTimeDelay());
+    }
+    g_StateMgr.SetState(GAMESTATE_LOGO);
+  }
+}
+
+// The maker's place holds its button only when the build shows more games
+// with a page to open; otherwise nothing stands there (no picture of a
+// button that does nothing).
+TEST_F(TitleStateTest, TheMakersButtonIsShownOnlyWhenItOpensAPage) {
+  struct Case {
+    bool bMore, bMaker;
+    const char* sUrl;
+    bool bShown;
+  } aryCases[] = {{true, true, "http://more.test/", true},
+                  {true, true, "", false},
+                  {false, true, "http://more.test/", false},
+                  {true, false, "http://more.test/", false}};
+  for (const Case& c : aryCases) {
+    g_bMoreGamesButton = c.bMore;
+    g_bVantorrButton = c.bMaker;
+    snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", c.sUrl);
+    EnterTitle();
+    auto* pAtMaker = dynamic_cast<CZepGuiButtonCtrl*>(Gui().GetControlFromPoint(923, 713));
+    EXPECT_EQ(c.bShown, pAtMaker && pAtMaker->GetCommand() == TITLECMD_MOREGAMES) << c.bMore << c.bMaker << c.sUrl;
+    for (CDynamic* p = m_Trov.GetDynamicMgr()->GetFirstDynamic(); p; p = m_Trov.GetDynamicMgr()->GetNextDynamic()) {
+      CSprite* pSprite = dynamic_cast<CSprite*>(p);
+      if (!c.bShown && pSprite && pSprite->GetX() == 923 && pSprite->GetY() == 713)
+        ADD_FAILURE() << "a picture stands in the maker's place";
     }
     g_StateMgr.SetState(GAMESTATE_LOGO);
   }
