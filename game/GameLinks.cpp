@@ -70,11 +70,12 @@ class CProgramGameLinks : public CGameLinks {
  public:
   void ServerPostSetLog(CZepLog* pLog) override { ZepNet_ServerPostSetLog(pLog); }
   bool ServerPostInit() override {
-    // The servers of the game's exchanges are the score server's names;
-    // other addresses (the more-games page) go where they name.
+    // The servers of the game's exchanges (boards, tell-a-friend, e-mail
+    // capture) are the score server's names; other addresses (the
+    // more-games page) go where they name.
     ZepNet_UseServerAddress(g_ZepInfo.GetValString("servers", nullptr, nullptr, "address", ""),
                             {g_sHighScoreServerBase, g_sImageGridServerBase,
-                             CWorkingTellAFriendState::GetServerSuffix()});
+                             CWorkingTellAFriendState::GetServerSuffix(), g_sEmailServer});
     return ZepNet_ServerPostInit();
   }
   void ServerPostTerm() override { ZepNet_ServerPostTerm(); }

@@ -364,7 +364,7 @@ TEST_F(MessageBoxTest, AboutBoxFormatsTheVersionThroughTheCheckedFormatter) {
     const char* sTexts;
     const char* sBody;
   } cases[] = {
-      {"[string]\nID=MSG_ABOUT\nval=Gablewood 2\\nVersion %s\n", "Gablewood 2\nVersion v1.2.unl.mac"},
+      {"[string]\nID=MSG_ABOUT\nval=Gablewood 2\\nVersion %s\n", "Gablewood 2\nVersion 1.2"},
       {"", ""},
       // A conversion the version cannot fill: an empty body, no crash.
       {"[string]\nID=MSG_ABOUT\nval=Version %d of %s\n", ""},
