@@ -14,6 +14,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/StateMgr.h"
+#include "game/play/PlayState.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
