@@ -187,19 +187,22 @@ class Tour {
     End();
     if (m_pDisplay) XCloseDisplay(m_pDisplay);
   }
-  bool Ready(std::string& why) {
+  bool Ready(std::string& why, const std::string& sPreferences = PreparedPreferences()) {
     if (!m_pDisplay) why = "no display";
     else if (!m_Input.IsReady()) why = "the X server's input extension (libXtst) is missing";
     else if (!m_Server.Start(GW_SCORESERVER_BINARY, m_Data.File("scores.db"))) why = "the score server did not start";
     else {
       const std::string dir = m_Config.Path() + "/GABLEWOOD2";
-      if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", PreparedPreferences()))
+      if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", sPreferences))
         why = "the preferences could not be written";
     }
     mkdir(GW_TOUR_DIR, 0755);
     remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
     return why.empty();
   }
+  // The pictures of this tour go to files named with this prefix (a second
+  // tour keeps the first one's).
+  void SetShotPrefix(const std::string& sPrefix) { m_sShotPrefix = sPrefix; }
   const std::string& Failure() const { return m_sFailure; }
   int Seconds() const { return (int)std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_Start).count(); }
 
@@ -359,7 +362,7 @@ class Tour {
   }
   bool Keep(const std::string& name, const WindowShot& shot) {
     char file[64];
-    snprintf(file, sizeof file, "%02d.ppm", (int)m_Stops.size() + 1);
+    snprintf(file, sizeof file, "%s%02d.ppm", m_sShotPrefix.c_str(), (int)m_Stops.size() + 1);
     shot.Save(std::string(GW_TOUR_DIR) + "/" + file);
     m_Stops.push_back({name, file});
     printf("[tour %3d s] %s\n", Seconds(), name.c_str());
@@ -437,6 +440,7 @@ class Tour {
   std::vector<Stop> m_Stops;
   std::vector<std::array<int, 2>> m_Arrows;
   std::string m_sFailure;
+  std::string m_sShotPrefix;
   Clock::time_point m_Start;
 };
 
@@ -625,6 +629,95 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
 
   // What the game looked for and did not find (the content pack's fault).
+  const std::vector<std::string> missing = tour.MissingResourceLines();
+  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+}
+
+// The end of the campaign, played as a player who has come that far: level
+// 35 chosen on the globe and passed (the level's pass words, a cheat word
+// typed on the keyboard stands for the last goals), its gift and its
+// rating, the globe's vote for the valley's pride, the globe after it, and
+// the intro of the winning city's bonus level. The profile holds levels 1
+// to 34 passed (by turns perfectly) and the first seven cities' gifts.
+std::string EndOfCareerPreferences() {
+  std::string status = "0";
+  for (int n = 1; n <= 34; n++) status += n % 2 ? '3' : '2';
+  status += "1" + std::string(10, '0');
+  return "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:NumUsers=1\nMisc:DefaultUserGuid=TOUR-HANA\n"
+         "User0:Name=Hana\nUser0:Guid=TOUR-HANA\nUser0:ScoreName=Hana\nUser0:AllLevelStatus=" +
+         status + "\nUser0:AllCityGifts=0111111100\nUser0:AllCityRatings=00040304030403000000\n";
+}
+
+TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#endif
+#endif
+  Tour tour;
+  tour.SetShotPrefix("end-");
+  std::string why;
+  ASSERT_TRUE(tour.Ready(why, EndOfCareerPreferences())) << why;
+  STEP(tour.Start());
+  STEP(tour.WaitForLog("The title town is up", 40000));
+  STEP(tour.Reach("the title", kTitleLogo, 10000));
+
+  // The career's box, Select Level, the globe, level 35.
+  STEP(tour.ClickUntil(284, 708, "the career's box", kModeBoxOne, 8000));
+  STEP(tour.Open(509, 411, "Globe: every city open", kGlobe, 10000, 2500));
+  STEP(tour.Open(985, 697, "Level 35: intro sign", kSign, 15000, 800));
+  STEP(tour.ClickUntil(510, 548, "level 35's play", kPlay, 10000));
+  XPlayer::Pause(1500);
+  tour.Type("ZEPFINISH");
+  STEP(tour.Reach("level 35's pass sign", kPassSign, 20000));
+  XPlayer::Pause(2500);
+  STEP(tour.Keep("Level 35: pass sign", kPassSign));
+
+  // The last city's gift, then its rating.
+  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 138, {95, 183, 96}, 30, true}};
+  // One click each: the next sign comes only once the last has faded (a
+  // click repeated sooner would press the next sign's button).
+  tour.Click(510, 548);
+  XPlayer::Pause(3500);
+  STEP(tour.Reach("the gift sign", kGiftSign, 15000));
+  XPlayer::Pause(1000);
+  STEP(tour.Keep("Level 35: the gift", kGiftSign));
+  tour.Click(510, 548);
+  XPlayer::Pause(4000);
+  STEP(tour.Reach("the rating sign", kSign, 15000));
+  tour.Click(590, 467);
+  XPlayer::Pause(1000);
+  STEP(tour.Keep("Level 35: the rating", kSign));
+
+  // The globe's vote: the guide's words, then a Vote button on each island.
+  const Probes kVote = {{20, 740, {63, 146, 203}, 50}, {30, 228, kButton, 50}, {785, 515, kButton, 50}};
+  tour.Click(510, 548);
+  STEP(tour.Reach("the globe's vote buttons", kVote, 120000));
+  XPlayer::Pause(1500);
+  STEP(tour.Keep("Globe: the vote", kVote));
+  // Pine Ridge wins; the globe once the cheering is over.
+  tour.Click(322, 516);
+  XPlayer::Pause(16000);
+  STEP(tour.Visit("Globe: after the vote", kGlobe, 5000));
+
+  // The winner's bonus level, from its Bonus button.
+  const Probes kBonus = {{20, 740, {63, 146, 203}, 50}, {272, 516, kButton, 70}, {785, 515, kButton, 50, true}};
+  STEP(tour.Reach("the bonus button", kBonus, 30000));
+  STEP(tour.Open(322, 516, "Bonus level 41: intro sign", kSign, 20000, 800));
+  tour.Key(XK_q, true);
+  if (tour.Reach("the quit box of the bonus level", kQuitConfirm, 3000))
+    tour.Click(439, 493);
+  else
+    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+  STEP(tour.WaitForEnd(10000));
+
+  const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet-end.png";
+  STEP(tour.WriteContactSheet(sheet));
+  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
   const std::vector<std::string> missing = tour.MissingResourceLines();
   for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
   EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
