@@ -248,6 +248,17 @@ class Tour {
     }
     return Fail("the game did not end within " + std::to_string(ms) + " ms");
   }
+  // Ctrl+Q: over the town the game asks first (Yes ends it); outside the
+  // town's own screens it ends at once (saving the level). True when it
+  // ended well.
+  bool QuitWithCtrlQ(const std::string& sBox) {
+    Key(XK_q, true);
+    if (Reach(sBox, kQuitConfirm, 3000))
+      Click(439, 493);
+    else  // the game ended at once: no box to keep a picture of
+      remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+    return WaitForEnd(10000);
+  }
   void End() {
     if (m_pid > 0) {
       kill(m_pid, SIGKILL);
@@ -340,6 +351,16 @@ class Tour {
       }
     }
     return Reach(name, probes, 0);
+  }
+  // Clicks once, waits, and keeps the screen once it shows (for screens
+  // that come one after the other through the same button, where a click
+  // repeated too soon would press the next one's).
+  bool ClickOnceAndKeep(int x, int y, int waitMs, const std::string& name, const Probes& probes) {
+    Click(x, y);
+    XPlayer::Pause(waitMs);
+    if (!Reach(name, probes, 15000)) return false;
+    XPlayer::Pause(1000);
+    return Keep(name, probes);
   }
   // Clicks until the screen shows, lets it settle, and keeps it.
   bool Open(int x, int y, const std::string& name, const Probes& probes, int ms, int settleMs) {
@@ -446,15 +467,36 @@ class Tour {
 
 #define STEP(x) ASSERT_TRUE(x) << tour.Failure()
 
-TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+// A tour needs a display, and the game at a player's pace (the sanitized
+// game is too slow for it: the tours run in the plain suite).
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#define GW_TOUR_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#define GW_TOUR_SANITIZED 1
 #endif
 #endif
+#ifdef GW_TOUR_SANITIZED
+#define SKIP_WITHOUT_A_PLAYERS_PACE() \
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace"
+#else
+#define SKIP_WITHOUT_A_PLAYERS_PACE() \
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display"
+#endif
+
+// The tour's pictures on one contact sheet, and what the game looked for
+// and did not find (the content pack's fault).
+void FinishTour(Tour& tour, const std::string& sSheetName) {
+  const std::string sheet = std::string(GW_TOUR_DIR) + "/" + sSheetName;
+  STEP(tour.WriteContactSheet(sheet));
+  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
+  const std::vector<std::string> missing = tour.MissingResourceLines();
+  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+}
+
+TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
+  SKIP_WITHOUT_A_PLAYERS_PACE();
   Tour tour;
   std::string why;
   ASSERT_TRUE(tour.Ready(why)) << why;
@@ -617,21 +659,9 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   }
   // Ctrl+Q: outside the town's own screens the game ends at once (saving
   // the level); over the town it asks first.
-  tour.Key(XK_q, true);
-  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000))
-    tour.Click(439, 493);
-  else  // the game ended at once: no box to keep a picture of
-    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
-  STEP(tour.WaitForEnd(10000));
+  STEP(tour.QuitWithCtrlQ("the quit box of the second run"));
 
-  const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet.png";
-  STEP(tour.WriteContactSheet(sheet));
-  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
-
-  // What the game looked for and did not find (the content pack's fault).
-  const std::vector<std::string> missing = tour.MissingResourceLines();
-  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
-  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+  FinishTour(tour, "contact-sheet.png");
 }
 
 // The end of the campaign, played as a player who has come that far: level
@@ -650,14 +680,7 @@ std::string EndOfCareerPreferences() {
 }
 
 TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
-#endif
-#endif
+  SKIP_WITHOUT_A_PLAYERS_PACE();
   Tour tour;
   tour.SetShotPrefix("end-");
   std::string why;
@@ -681,17 +704,10 @@ TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
   const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 138, {95, 183, 96}, 30, true}};
   // One click each: the next sign comes only once the last has faded (a
   // click repeated sooner would press the next sign's button).
-  tour.Click(510, 548);
-  XPlayer::Pause(3500);
-  STEP(tour.Reach("the gift sign", kGiftSign, 15000));
-  XPlayer::Pause(1000);
-  STEP(tour.Keep("Level 35: the gift", kGiftSign));
-  tour.Click(510, 548);
-  XPlayer::Pause(4000);
-  STEP(tour.Reach("the rating sign", kSign, 15000));
+  STEP(tour.ClickOnceAndKeep(510, 548, 3500, "Level 35: the gift", kGiftSign));
+  STEP(tour.ClickOnceAndKeep(510, 548, 4000, "Level 35: the rating", kSign));
   tour.Click(590, 467);
   XPlayer::Pause(1000);
-  STEP(tour.Keep("Level 35: the rating", kSign));
 
   // The globe's vote: the guide's words, then a Vote button on each island.
   const Probes kVote = {{20, 740, {63, 146, 203}, 50}, {30, 228, kButton, 50}, {785, 515, kButton, 50}};
@@ -708,19 +724,9 @@ TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
   const Probes kBonus = {{20, 740, {63, 146, 203}, 50}, {272, 516, kButton, 70}, {785, 515, kButton, 50, true}};
   STEP(tour.Reach("the bonus button", kBonus, 30000));
   STEP(tour.Open(322, 516, "Bonus level 41: intro sign", kSign, 20000, 800));
-  tour.Key(XK_q, true);
-  if (tour.Reach("the quit box of the bonus level", kQuitConfirm, 3000))
-    tour.Click(439, 493);
-  else
-    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
-  STEP(tour.WaitForEnd(10000));
+  STEP(tour.QuitWithCtrlQ("the quit box of the bonus level"));
 
-  const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet-end.png";
-  STEP(tour.WriteContactSheet(sheet));
-  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
-  const std::vector<std::string> missing = tour.MissingResourceLines();
-  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
-  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+  FinishTour(tour, "contact-sheet-end.png");
 }
 
 }  // namespace

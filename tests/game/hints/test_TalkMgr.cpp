@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -456,6 +457,36 @@ TEST_F(RealTalkFiles, EachCitysLastNeighbourhoodPassesInWordsOfItsOwn) {
   EXPECT_EQ(g_TalkMgr.FindTopic("Pass"), g_TalkMgr.GetGroupTopic("Person", "Pass"));
   g_TalkMgr.Term();
   g_ZepText.Term();
+}
+
+// The label of a bar button's picture, from the art recipes of the pack.
+std::string ButtonLabel(const std::string& sButton) {
+  std::ifstream in(std::string(GW_SOURCE_DIR) + "/content/art/recipes/barbuttons.tsv");
+  std::string line;
+  const std::string sPath = "GAME/IMAGES/BAR/BUTTONS/" + sButton + "\t";
+  while (std::getline(in, line)) {
+    if (line.compare(0, sPath.size(), sPath) != 0) continue;
+    const size_t at = line.find("LABEL=\"");
+    if (at == std::string::npos) return "";
+    const size_t end = line.find('"', at + 7);
+    return line.substr(at + 7, end - at - 7);
+  }
+  return "";
+}
+
+TEST_F(RealTalkFiles, TheOfferHintNamesTheButtonsAsTheyAreLabelled) {
+  ASSERT_EQ(g_TalkMgr.AddGroup("General", "Talks\\General.zif"), 1);
+  CTalkTopic* pTopic = g_TalkMgr.FindTopic("OfferLessButton");
+  ASSERT_NE(pTopic, nullptr);
+  const std::string sLine = pTopic->GetItem(0)->GetString();
+  ASSERT_FALSE(sLine.empty());
+  // The hint points its arrows at these two buttons.
+  for (const char* sButton : {"BUYOFFERLESS", "BUYLOWBALL"}) {
+    const std::string sLabel = ButtonLabel(sButton);
+    ASSERT_FALSE(sLabel.empty()) << sButton;
+    EXPECT_NE(sLine.find(sLabel), std::string::npos) << sLine << " names " << sLabel;
+  }
+  EXPECT_EQ(sLine.find("Offer Less"), std::string::npos) << "no button reads Offer Less";
 }
 
 #endif

@@ -108,6 +108,25 @@ class LateGameWindowTest : public gwtest::WiredGameWindowTest {
     gwtest::InjectKey(gwtest::GameWindow(), SDL_SCANCODE_LSHIFT, false);
     Frame();
   }
+  // The title's career (x 287) or casual (x 730) button, then the button
+  // of its box at x on the box's row.
+  void ChooseInModeBox(int xTitle, int xBox) {
+    Click(xTitle, 711);
+    ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
+    Frames(200);
+    Click(xBox, 384 + 30);
+  }
+  // A click that starts a level (a globe's or a map select's button), then
+  // its intro sign's Continue: the level in play.
+  void PlayFrom(int x, int y) {
+    Click(x, y);
+    ASSERT_TRUE(FramesUntil(GAMESTATE_PLAY));
+    ASSERT_TRUE(
+        FramesUntilTrue([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL; }, 200));
+    Frames(4000);
+    Click(512, 550);
+    ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+  }
   Shot Capture(const char* sName) {
     const Shot shot = gwtest::CaptureWindow(gwtest::GameWindow());
     gwtest::KeepShot(shot, sName);

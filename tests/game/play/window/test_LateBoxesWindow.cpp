@@ -87,18 +87,11 @@ TEST_F(LateBoxesWindowTest, TheQuitBoxHangsItsPlaqueAndItsCancelGoesBackToTheTow
   PrepareProfile(kSevenLevels);
   StartToTitle();
   // The globe of a career with seven levels behind it, level 8 chosen.
-  Click(287, 711);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-  Frames(200);
-  Click(512, kRowY);
+  ChooseInModeBox(287, 512);
   ASSERT_TRUE(FramesUntil(GAMESTATE_GLOBE));
   Frames(2000);
-  Click(611, 414);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_PLAY));
-  ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL; }, 200));
-  Frames(4000);
-  Click(512, 550);
-  ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+  PlayFrom(611, 414);
+  if (HasFatalFailure()) return;
   Frames(1000);
 
   // The game menu's Quit button: the quit box.
@@ -128,18 +121,11 @@ TEST_F(LateBoxesWindowTest, ACheatersBoxWritesItsWordsAsTheyAreInsideItsFrame) {
   PrepareProfile(kSevenLevels);
   StartToTitle();
   // Casual map 1, won with a cheat word typed during play.
-  Click(730, 711);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-  Frames(200);
-  Click(512 - 79, kRowY);
+  ChooseInModeBox(730, 512 - 79);
   ASSERT_TRUE(FramesUntil(GAMESTATE_ENDLESS));
   Frames(1000);
-  Click(384, 270);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_PLAY));
-  ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL; }, 200));
-  Frames(4000);
-  Click(512, 550);
-  ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+  PlayFrom(384, 270);
+  if (HasFatalFailure()) return;
   Frames(500);
   TypeCapitals("ZEPFINISH");
   ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_LEVEL_PASS; }, 400));
@@ -177,10 +163,7 @@ TEST_F(LateBoxesWindowTest, TheScoreTableIsABoardOfShadedRowsInsideItsPanel) {
   FillBoard();
   g_nLevel = 1;
   // The casual box's High scores.
-  Click(730, 711);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-  Frames(200);
-  Click(512 + 71, kRowY);
+  ChooseInModeBox(730, 512 + 71);
   ASSERT_TRUE(FramesUntil(GAMESTATE_SCORES, 400));
   Frames(1000);
   ASSERT_EQ(1, dynamic_cast<CScoresState*>(g_StateMgr.GetCurState())->GetViewSmallTab());

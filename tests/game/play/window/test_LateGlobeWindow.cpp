@@ -38,10 +38,7 @@ class LateGlobeWindowTest : public LateGameWindowTest {
  protected:
   // From the title through the career's box to the globe.
   void OpenGlobe() {
-    Click(287, 711);
-    ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-    Frames(200);
-    Click(512, 384 + 30);
+    ChooseInModeBox(287, 512);
     ASSERT_TRUE(FramesUntil(GAMESTATE_GLOBE));
     Frames(2500);
   }
@@ -135,10 +132,7 @@ TEST_F(LateGlobeWindowTest, TheVoteLeavesTheLandmarksAndTheWinnersNameReadable) 
 TEST_F(LateGlobeWindowTest, ACasualMapPassedWearsItsBadge) {
   PrepareProfile(Career(34, '0'), {"AllCasualLevelStatus=00020100000000000000"});
   StartToTitle();
-  Click(730, 711);
-  ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-  Frames(200);
-  Click(512 - 79, 384 + 30);
+  ChooseInModeBox(730, 512 - 79);
   ASSERT_TRUE(FramesUntil(GAMESTATE_ENDLESS));
   Frames(1500);
   const Shot select = Capture("late_casual_passed");

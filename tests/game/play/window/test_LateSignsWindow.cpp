@@ -28,19 +28,10 @@ class LateSignsWindowTest : public LateGameWindowTest {
  protected:
   // From the title to level 8 in play, chosen on the globe.
   void PlayLevelEight() {
-    Click(287, 711);
-    ASSERT_TRUE(FramesUntil(GAMESTATE_MODE));
-    Frames(200);
-    Click(512, 384 + 30);
+    ChooseInModeBox(287, 512);
     ASSERT_TRUE(FramesUntil(GAMESTATE_GLOBE));
     Frames(2000);
-    Click(611, 414);
-    ASSERT_TRUE(FramesUntil(GAMESTATE_PLAY));
-    ASSERT_TRUE(
-        FramesUntilTrue([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL; }, 200));
-    Frames(4000);
-    Click(512, 550);
-    ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+    PlayFrom(611, 414);
   }
 };
 
