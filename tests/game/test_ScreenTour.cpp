@@ -77,7 +77,7 @@ const Probes kOptions = {{300, 400, {93, 71, 53}, 25}, {700, 400, {93, 71, 53}, 
                          {400, 563, kButton, 45}};
 const Probes kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
 const Probes kHelp = {{230, 450, {255, 246, 220}, 20}, {620, 500, kButton, 45}};
-const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {450, 436, kButton, 45}, {450, 483, kButton, 45}};
+const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};
 const Probes kQuitConfirm = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const Probes kScores = {{918, 440, {227, 154, 28}, 40}, {100, 480, {255, 246, 220}, 20}};
 const Probes kCasualSelect = {{280, 216, {113, 178, 88}, 30}, {280, 318, {83, 145, 59}, 30}};
@@ -533,7 +533,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(397, 551, "the profile name box", kNameBox, 5000));
   tour.Type("Rosa");
   STEP(tour.Visit("Profile name typed", kNameBox, 2000));
-  STEP(tour.ClickUntil(509, 473, "the title after the new profile", kTitle, 5000));
+  STEP(tour.ClickUntil(442, 476, "the title after the new profile", kTitle, 5000));
 
   // The globe of a new player, its first level's button, the intro sign.
   XPlayer::Pause(600);
@@ -594,7 +594,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // Save & Quit, to the title.
   STEP(tour.ClickUntil(877, 650, "the game menu of the continued game", kGameMenu, 10000));
   STEP(tour.Open(509, 324, "Quit box (Save & Quit)", kQuitChoice, 5000, 0));
-  STEP(tour.ClickUntil(509, 436, "the title after Save & Quit", kTitleLogo, 15000));
+  STEP(tour.ClickUntil(432, 439, "the title after Save & Quit", kTitleLogo, 15000));
 
   // Options over the title.
   STEP(tour.ClickUntil(437, 734, "the options box", kOptions, 5000));
@@ -618,7 +618,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Open(381, 290, "Casual map 1", kCasualMap, 15000, 2000));
   STEP(tour.ClickUntil(877, 650, "the casual game's menu", kGameMenu, 10000));
   STEP(tour.ClickUntil(509, 324, "the casual game's quit box", kQuitChoice, 5000));
-  STEP(tour.ClickUntil(509, 436, "the title after the casual game", kTitleLogo, 15000));
+  STEP(tour.ClickUntil(432, 439, "the title after the casual game", kTitleLogo, 15000));
 
   // The globe once more, in level select, and level 8 chosen on it.
   STEP(tour.ClickUntil(284, 708, "the career's mode box of the other player", kModeBoxOne, 8000));
