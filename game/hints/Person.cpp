@@ -13,6 +13,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/PersonLogics.h"
+#include "game/hints/SignMgr.h"
 #include "lib/font/ZepText.h"
 #include "lib/std/ZepStringUtils.h"
 
@@ -81,6 +82,7 @@ void CPerson::Clear() {
   m_bAppear = false;
   m_bAlwaysAppear = false;
   m_dwAppearTime = 0;
+  m_bHeldBySign = false;
 }
 
 int CPerson::Init(int nNumber, bool bAddSprites) {
@@ -158,8 +160,29 @@ int CPerson::SetMood(int nMood) {
   return 1;
 }
 
+void CPerson::HoldForSign() {
+  const DWORD dwNow = g_dwGameTime, dwStep = g_dwDeltaTime;
+  if (m_bTalking) {
+    if (m_dwTalkStartTime <= dwNow) {
+      // A line on show steps back: it shows again, with the time it had
+      // left, once the sign has gone.
+      const DWORD dwLeft = m_dwTalkStopTime > dwNow ? m_dwTalkStopTime - dwNow : 0;
+      m_dwTalkStartTime = dwNow + dwStep;
+      m_dwTalkStopTime = m_dwTalkStartTime + dwLeft;
+    } else {
+      m_dwTalkStartTime += dwStep;
+      m_dwTalkStopTime += dwStep;
+    }
+  }
+  if (m_dwAppearTime != 0) m_dwAppearTime += dwStep;
+}
+
 void CPerson::Update() {
   const DWORD dwNow = g_dwGameTime;
+  // A speech bubble and a sign never share the screen: while a sign of
+  // the level is up (from its start to its fade), the line waits.
+  m_bHeldBySign = !IsGlober() && g_SignMgr.GetCurSign() != nullptr;
+  if (m_bHeldBySign) HoldForSign();
   m_dwMoodTime += g_dwDeltaTime;
   if (IsReallyTalking())
     m_dwSilentTime = 0;

@@ -54,6 +54,9 @@ class CPerson {
   void Update();
 
   bool IsTalking() const { return m_bTalking; }
+  // A sign of the level is up: the line waits and its bubble is hidden
+  // (set by Update).
+  bool IsHeldBySign() const { return m_bHeldBySign; }
   bool IsReallyTalking() const;
   bool IsNoStopTalking() const;
   DWORD GetTalkStartTime() const { return m_dwTalkStartTime; }
@@ -114,6 +117,9 @@ class CPerson {
  private:
   DWORD RoleOffset() const { return IsWorker() ? 3 : (IsGlober() ? 6 : 0); }
   void OnTalkingDone();
+  // One frame of waiting for a sign: the line's times move on with the
+  // clock, a line on show back to its start.
+  void HoldForSign();
 
   int m_nNumber;
   int m_nMood;
@@ -131,6 +137,7 @@ class CPerson {
   bool m_bAppear;
   bool m_bAlwaysAppear;
   DWORD m_dwAppearTime;
+  bool m_bHeldBySign;
 };
 
 // The bubble pictures of each size: the set, where the bubble sprite

@@ -226,6 +226,26 @@ int PersonBubbleLogic(CDynamic* pObj) {
   }
   const DWORD dwNow = g_dwGameTime;
   DWORD* pVars = pLogic->m_aryVars;
+  if (pPerson->IsHeldBySign()) {
+    // The bubble stays off the screen while a sign is up; the line (which
+    // waits) brings it back, fading in, once the sign has gone.
+    Hide(pSprite);
+    pSprite->ClearDrawFlag(VISUAL_ALPHA);
+    switch (pLogic->GetState()) {
+      case PERSON_LOGIC_FADEIN_START:
+      case PERSON_LOGIC_FADEIN:
+      case PERSON_LOGIC_SHOWN:
+        pLogic->SetState(PERSON_LOGIC_WAIT);
+        break;
+      case PERSON_LOGIC_FADEOUT_START:
+      case PERSON_LOGIC_FADEOUT:
+        pLogic->SetState(PERSON_LOGIC_DONE);
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
   switch (pLogic->GetState()) {
     case PERSON_LOGIC_NEW:
       Hide(pSprite);

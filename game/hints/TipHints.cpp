@@ -90,6 +90,11 @@ int NumTaxed() { return g_MapMgr.GetNumPlotsEx(PLOTSTATE_TAXES, kPlayer, kHouseT
 
 bool Quiet() { return CTipMgr::IsQuiet(kQuietMs); }
 
+// The last city of the campaign and the bonus levels: the end of a career,
+// where the hints that greet a career starting out no longer fit.
+const int kLastCity = 8;
+bool IsCareerEnd() { return g_LevelMgr.GetCityID() >= kLastCity || g_LevelMgr.IsBonusLevel(); }
+
 }  // namespace
 
 bool CTipMgr::UpdateCommon() {
@@ -249,11 +254,17 @@ bool CTipMgr::UpdateCommon() {
 
 bool CTipMgr::UpdateGeneral() {
   CTipLinks* pLinks = TipLinks();
+  // Once every goal is met the level is ending: its pass sign has words of
+  // its own, and no general hint comes before it.
+  if (pLinks->AreAllGoalsMet()) return false;
   const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel();
   if (!IsLevelTipSet(kLevelIntro) && Quiet() && Speak(g_Person, "Intro2", 1500, false)) {
     SetLevelTip(kLevelIntro, 1);
     return true;
   }
+  // The first word on career earnings greets a career starting out; at a
+  // career's end it is passed over.
+  if (GetUserTip(kUserCareer) == 0 && IsCareerEnd()) IncUserTip(kUserCareer);
   if (GetUserTip(kUserCareer) == 0 && g_nLevel >= 4 && g_Person.GetSilentTime() > 5000 &&
       g_User.GetCareerEarnings() > 5000 && Quiet() && Speak(g_Person, "FirstCareerEarnings", 0, false)) {
     AddTipArrowSprite(260, 38, 8, true, 500);
@@ -310,7 +321,9 @@ bool CTipMgr::UpdateEarnings() {
   if (!Quiet() || g_Person.GetSilentTime() <= 5000 || g_nLevel < 4) return false;
   const int64_t nEarnings = g_User.GetCareerEarnings();
   if (nEarnings <= s_aEarnings[i]) return false;
-  if (nEarnings >= s_aEarnings[i + 1]) {
+  // The first milestone's words greet a career starting out: at a career's
+  // end that milestone is passed over like one already behind.
+  if (nEarnings >= s_aEarnings[i + 1] || (i == 0 && IsCareerEnd())) {
     IncUserTip(kUserEarnings);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "game/play/BarMenuConstruct.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Trov.h"
 #include "game/play/Bar.h"
@@ -171,9 +172,29 @@ bool CBarMenuConstruct::OnButtonHoverChange(int nID) {
   return true;
 }
 
-bool CBarMenuConstruct::OnDisabledButtonClick(int) {
+// What the foreman says when a model cannot be built: what is short, in
+// the topic for that shortage ("Worker_CantConstruct_" and the missing
+// things), or the menu's own topic when all three are short (its words name
+// the blueprint, the workers and the materials) or nothing the plate shows
+// is short.
+std::string CBarMenuConstruct::GetCantTopic(int nModel, const char* sKindTopic) {
+  const Needs n = GetNeeds(GetSelectedPlot(), nModel);
+  if (!n.bOk || n.bCan) return sKindTopic;
+  if (n.bPrimeMissing) return "Worker_CantConstruct_PrimeLot";
+  if (n.bNoBlueprint && n.bWorkersShort && n.bMaterialsShort) return sKindTopic;
+  std::string s = "Worker_CantConstruct_";
+  if (n.bNoBlueprint) s += "Blueprint";
+  if (n.bWorkersShort) s += "Workers";
+  if (n.bMaterialsShort) s += "Materials";
+  return n.bNoBlueprint || n.bWorkersShort || n.bMaterialsShort ? s : std::string(sKindTopic);
+}
+
+bool CBarMenuConstruct::OnDisabledButtonClick(int nID) {
   if (BarMenu_IsTutorialRunning()) return true;
-  BarMenu_WorkerSay(m_Kind.sCantTopic);
+  const int nModel = GetModelForID(nID);
+  const std::string sTopic = nModel ? GetCantTopic(nModel, m_Kind.sCantTopic) : std::string(m_Kind.sCantTopic);
+  // A language without the shortage's own words says the menu's.
+  if (!BarMenu_WorkerTrySay(sTopic.c_str()) && sTopic != m_Kind.sCantTopic) BarMenu_WorkerSay(m_Kind.sCantTopic);
   return true;
 }
 

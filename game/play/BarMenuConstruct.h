@@ -7,6 +7,8 @@
 // appeal radius of the model under the pointer.
 #pragma once
 
+#include <string>
+
 #include "game/play/BarMenuBase.h"
 
 #define BARCONSTRUCT_BACK 3354
@@ -66,6 +68,8 @@ class CBarMenuConstruct : public CBarMenuBase {
   // The key of the model plate's button text (its argument is the model's
   // name).
   static const char* GetModelTextKey(int nModel, bool bHouseTexts);
+  // The foreman's topic for a model the selected plot cannot take.
+  static std::string GetCantTopic(int nModel, const char* sKindTopic);
 
  protected:
   const BarConstructKind& m_Kind;

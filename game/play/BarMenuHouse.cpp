@@ -1,6 +1,7 @@
 #include "game/play/BarMenuHouse.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/app/GameGlobals.h"
 #include "game/play/Bar.h"
@@ -118,7 +119,7 @@ bool CBarMenuHouse::AddGuiButtons() {
         break;
       case BARHOUSE_UPGRADE:
         sSet = "GAME_BAR_BUTTONS_UPGRADE";
-        bDisabled = !pHouse->CanUpgradeAgain() || bBusy || !pPlot->CanStartUpgradeJob();
+        bDisabled = !CanUpgrade(pPlot, pHouse);
         break;
       case BARHOUSE_REPAIR:
         sSet = "GAME_BAR_BUTTONS_REPAIR";
@@ -337,11 +338,24 @@ const char* CBarMenuHouse::GetButtonTextKey(int nID, int& nMoney) {
       if (n.bWorkersShort) return "ZPS_HOUSE_27";
       return n.bMaterialsShort ? "ZPS_HOUSE_28" : "ZPS_HOUSE_29";
     default:
-      if (bOwner) return bDamaged ? "ZPS_HOUSE_1" : bMarket ? "ZPS_HOUSE_2" : "ZPS_HOUSE_3";
+      if (bOwner) {
+        if (bDamaged) return "ZPS_HOUSE_1";
+        if (bMarket) return "ZPS_HOUSE_2";
+        // The house's plate invites an upgrade only while Upgrade can be
+        // pressed; otherwise it says what holds the upgrade back, as the
+        // Upgrade plate does.
+        if (CanUpgrade(pPlot, pHouse)) return "ZPS_HOUSE_3";
+        const char* sWhy = GetButtonTextKey(BARHOUSE_UPGRADE, nMoney);
+        return sWhy && strcmp(sWhy, "ZPS_HOUSE_22") != 0 ? sWhy : "ZPS_HOUSE_66";
+      }
       if (!bMarket) return "ZPS_HOUSE_5";
       nMoney = pHouse->GetValue(0);
       return "ZPS_HOUSE_4";
   }
+}
+
+bool CBarMenuHouse::CanUpgrade(CMapPlot* pPlot, CHouse* pHouse) {
+  return pHouse->CanUpgradeAgain() && pPlot->GetState() == PLOTSTATE_NORMAL && pPlot->CanStartUpgradeJob();
 }
 
 bool CBarMenuHouse::DrawHeaderText() { return BarMenu_DrawPlotHeader(*this, GetSelectedPlot()); }

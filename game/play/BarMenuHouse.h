@@ -52,6 +52,8 @@ class CBarMenuHouse : public CBarMenuBase {
   // The key of the plate's button text for the button under the pointer
   // (null: no text); nMoney gets the amount its money text shows, or -1.
   static const char* GetButtonTextKey(int nID, int& nMoney);
+  // Whether the Upgrade button of the player's house can be pressed.
+  static bool CanUpgrade(CMapPlot* pPlot, CHouse* pHouse);
 
  private:
   bool RenderPlate_Buy(int nID);

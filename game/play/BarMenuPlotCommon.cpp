@@ -16,8 +16,11 @@ bool BarMenu_IsTutorialRunning() {
   return pTips && pTips->IsTutorialActive();
 }
 
-void BarMenu_WorkerSay(const char* sTopic) {
-  if (CPersonPart* pWorker = PlayWorker()) pWorker->StartTalking(sTopic, 0);
+void BarMenu_WorkerSay(const char* sTopic) { BarMenu_WorkerTrySay(sTopic); }
+
+bool BarMenu_WorkerTrySay(const char* sTopic) {
+  CPersonPart* pWorker = PlayWorker();
+  return pWorker && pWorker->StartTalking(sTopic, 0);
 }
 
 void BarMenu_RemoveControls(std::initializer_list<int> ids) {

@@ -22,6 +22,9 @@ bool BarMenu_IsTutorialRunning();
 // The foreman speaks the topic (nothing while the foreman is not part of
 // the play screen).
 void BarMenu_WorkerSay(const char* sTopic);
+// The same; true when the foreman took the line (false while he talks or
+// when no talk file holds the topic).
+bool BarMenu_WorkerTrySay(const char* sTopic);
 // Removes the controls from the play screen's GUI manager, present or not.
 void BarMenu_RemoveControls(std::initializer_list<int> ids);
 // Upper-cases the text in place.

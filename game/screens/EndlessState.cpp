@@ -37,6 +37,10 @@ const int kUnlockClicks = 7;
 const int kButtonFlags = 640;
 const int kTitleSpriteID = 1701;
 const int kTitleX = 179, kTitleY = 66;
+// The mark of a map already passed: a badge on its card, over the button.
+const DWORD kPassedMarkID = 1703;
+const int kPassedMarkDX = -86, kPassedMarkDY = 4;
+const int kCasualPassed = 2;
 const int kKeyEscape = 27;
 
 const int kColumnX[2] = {384, 900};
@@ -206,9 +210,15 @@ BOOL CEndlessState::OnRePaint(bool) {
 void CEndlessState::AddGuiControls() {
   s_ZepGui.Term();
   s_ZepGui.Init(g_hWnd, nullptr);
+  Utils_RemoveSpriteID(kPassedMarkID, true);
   for (int nMap = 1; nMap <= ENDLESS_NUM_MAPS; nMap++) {
-    const MapButton b = GetMapButton(nMap, g_User.GetCasualLevelStatus(nMap));
+    const int nStatus = g_User.GetCasualLevelStatus(nMap);
+    const MapButton b = GetMapButton(nMap, nStatus);
     Globe_AddButton(&s_ZepGui, b.nCommand, b.x, b.y, b.sSet, kButtonFlags);
+    // A map passed wears its badge, so the player sees what is done.
+    if (nStatus >= kCasualPassed)
+      Globe_AddSprite(kPassedMarkID, b.x + kPassedMarkDX, b.y + kPassedMarkDY, 11, "DoNothing", "ENDLESS_PASSED", 1,
+                      nullptr, 0, false);
   }
   Globe_AddButton(&s_ZepGui, ENDLESSCMD_MENU, 512, 746, "ENDLESS_BUTTONS_MENU", kButtonFlags);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/FixedMgr.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
@@ -32,6 +33,11 @@ void Globe_SetCtrlFlag(CZepGuiMgr* pGui, int nID, int nBits, bool bSet) {
     pCtrl->SetFlag(nBits);
   else
     pCtrl->ClearFlag(nBits);
+}
+
+bool Globe_ExistImageSet(const char* sName) {
+  CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
+  return pImages && pImages->GetImageSet(sName) != nullptr;
 }
 
 bool Globe_AddButton(CZepGuiMgr* pGui, int nID, int x, int y, const char* sImageSet, int nFlags) {
@@ -81,8 +87,13 @@ bool CGlobeHood::IsPassed() const { return g_User.GetLevelStatus(m_nLevel) > LEV
 
 bool CGlobeHood::AddGuiButton(CZepGuiMgr* pGui, bool bFromIntro) {
   if (!pGui || (m_x == 0 && m_y == 0)) return false;
+  // A level passed perfectly wears a star, one passed a tick, one still to
+  // play neither (a pack without the ticked pictures shows the plain one).
   char sSet[64];
-  snprintf(sSet, sizeof sSet, "GLOBE_BUTTONS_LEVEL%02i%s", m_nLevel, g_User.IsLevelPerfect(m_nLevel) ? "_PERFECT" : "");
+  const bool bPerfect = g_User.IsLevelPerfect(m_nLevel), bPassed = IsPassed();
+  snprintf(sSet, sizeof sSet, "GLOBE_BUTTONS_LEVEL%02i%s", m_nLevel,
+           bPerfect ? "_PERFECT" : (bPassed ? "_PASSED" : ""));
+  if (bPassed && !bPerfect && !Globe_ExistImageSet(sSet)) snprintf(sSet, sizeof sSet, "GLOBE_BUTTONS_LEVEL%02i", m_nLevel);
   const int nID = GLOBE_ID_LEVEL + m_nLevel;
   const int nFlags = GLOBE_BUTTON_FLAGS | (bFromIntro ? ZEPGUI_FLAG_IGNOREINPUT : 0);
   if (!Globe_AddButton(pGui, nID, m_x, m_y, sSet, nFlags)) return false;

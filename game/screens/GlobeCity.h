@@ -109,6 +109,8 @@ class CGlobeCity {
 // Sets flag bits on a control of the manager, or clears them; nothing when
 // either is missing.
 void Globe_SetCtrlFlag(CZepGuiMgr* pGui, int nID, int nBits, bool bSet);
+// Whether the engine holds the image set.
+bool Globe_ExistImageSet(const char* sName);
 // A sprite button of the globe, owned by the manager; false (and nothing
 // kept) when it cannot be made.
 bool Globe_AddButton(CZepGuiMgr* pGui, int nID, int x, int y, const char* sImageSet, int nFlags);

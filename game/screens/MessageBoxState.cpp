@@ -303,13 +303,19 @@ BOOL CMessageBoxState::BuildBox(bool bFromWorkPage) {
                                nTop + m_nBoxHeight + m_nTextYAdjust - 40, m_nBodyFontSize, 1, 1, "Primary",
                                &g_ZepText, 255, 200, 255, 255, 255, 0, 0, 0);
   // The header goes over the top of the body.
-  CImage* pHeaderImage = pHeader ? pHeader->GetImage(m_nBoxID) : nullptr;
-  if (pHeaderImage) {
-    const int w = pHeaderImage->GetWidth(), h = pHeaderImage->GetHeight();
-    m_MBDraw.Draw(m_nScreenCenterX - w / 2 - 2, m_nScreenCenterY - m_nBoxHalfHeight - h / 2 + 66, pHeader, m_nBoxID);
-  }
+  DrawHeaderPlaque(pHeader);
   return BuildBoxFinish(bFromWorkPage);
 }
+
+bool CMessageBoxState::DrawHeaderPlaque(CImageSet* pHeader) {
+  CImage* pHeaderImage = pHeader ? pHeader->GetImage(m_nBoxID) : nullptr;
+  if (!pHeaderImage) return false;
+  const int w = pHeaderImage->GetWidth(), h = pHeaderImage->GetHeight();
+  m_MBDraw.Draw(m_nScreenCenterX - w / 2 - 2, m_nScreenCenterY - m_nBoxHalfHeight - h / 2 + 66, pHeader, m_nBoxID);
+  return true;
+}
+
+bool CMessageBoxState::DrawHeaderPlaque(const char* sHeaderSet) { return DrawHeaderPlaque(FindSet(sHeaderSet)); }
 
 int CMessageBoxState::ButtonWidth(const char* sSetName) {
   CImageSet* pSet = FindSet(sSetName);

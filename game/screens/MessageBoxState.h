@@ -20,6 +20,8 @@
 #include "lib/font/MessageBoxDrawZepFontTrov32.h"
 #include "lib/gui/ZepGuiMgr.h"
 
+class CImageSet;
+
 // Commands of the box buttons and the box's answer.
 enum {
   MBCMD_ONLINESUPPORT = 42031,
@@ -137,6 +139,11 @@ class CMessageBoxState : public CBaseState {
   static void StoreSetup(int nID, const char* sTitle, const char* sBody, int nButton1, int nButton2, int nButton3,
                          int nButton4, bool bTitleIsImage, int nBodyFontSize, bool bDarken);
   bool HasButton(int nCommand) const;
+  // Hangs frame m_nBoxID of the header image set over the box's top edge,
+  // where every box shows its plaque; false when the set or frame is
+  // missing.
+  bool DrawHeaderPlaque(CImageSet* pHeader);
+  bool DrawHeaderPlaque(const char* sHeaderSet);
 
   char m_szBoxImageSet[256];
   int m_nBoxFrame;

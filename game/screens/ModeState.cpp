@@ -17,6 +17,8 @@ namespace {
 
 const int kButtonFlags = 640;
 const int kRowBelowCentre = 30;
+// Cancel stands under the row of choices, at the box's centre.
+const int kCancelBelowRow = 48;
 const int kKeyBackspace = 8, kKeyEscape = 27;
 
 const char* const kContinueSet = "MODE_BUTTONS_CONTINUE";
@@ -79,11 +81,22 @@ BOOL CModeState::AddGuiControls() {
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }
+  // The way back to the title, as Esc and Backspace.
+  CMessageBoxButtonCtrl* pCancel = new CMessageBoxButtonCtrl;
+  if (!pCancel->Init(MBCMD_CANCEL, cx, y + kCancelBelowRow, MBCMD_CANCEL, g_pTrov, "MODE_BUTTONS_CANCEL", 0,
+                     kButtonFlags) ||
+      !m_GuiMgr.AddControl(pCancel, true))
+    delete pCancel;
   m_bControlsAdded = true;
   return 1;
 }
 
 BOOL CModeState::OnCommand(int, int nCommand, LPARAM) {
+  if (nCommand == MBCMD_CANCEL) {
+    OnUpdate();
+    g_StateMgr.PopState();
+    return 1;
+  }
   if (nCommand != MODECMD_CONTINUE && nCommand != MODECMD_SELECTLEVEL && nCommand != MODECMD_NEWCASUAL &&
       nCommand != MODECMD_HIGHSCORES)
     return 0;

@@ -3,8 +3,8 @@
 // offers the ways into that mode that make sense for the current profile:
 // continue the saved game, choose a level on the globe, start a new casual
 // game or look at the high scores. It pops itself and posts one command to
-// the title, which carries out the choice; Esc and Backspace close it with
-// nothing posted.
+// the title, which carries out the choice; its Cancel button, Esc and
+// Backspace close it with nothing posted.
 #pragma once
 
 #include "game/screens/MessageBoxState.h"

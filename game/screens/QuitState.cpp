@@ -16,12 +16,14 @@ namespace {
 
 const int kQuitBoxFrame = 36;
 const int kButtonFlags = 640;
+// The plaque hung over the box's top edge, as the other questions have.
+const char* const kQuitHeader = "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION";
 
 }  // namespace
 
 void CQuitState::LoadQuestion() {
-  m_sTitleText[0] = 0;
-  m_bTitleTextIsImageName = false;
+  snprintf(m_sTitleText, sizeof(m_sTitleText), "%s", kQuitHeader);
+  m_bTitleTextIsImageName = true;
   ZepInfoLoadString("ZPS_MSG_QUIT", m_sBodyText, (int)sizeof(m_sBodyText) - 1, "");
   m_nTextYAdjust = -30;
 }
@@ -54,14 +56,18 @@ BOOL CQuitState::AddGuiControls() {
   m_GuiMgr.Init(g_hWnd, nullptr);
   s_bResetControlBackgrounds = false;
   const int x = m_nBoxLeft + m_nBoxWidth / 2, yCentre = m_nBoxTop + m_nBoxHeight / 2;
+  // The two ways out side by side, and under them Cancel, the way back to
+  // the town that Esc also takes.
   const struct {
     int nCommand;
     const char* sSet;
-    int dy;
-  } kButtons[] = {{QUITCMD_TOTITLE, "QUIT_BUTTONS_QUITTOTITLE", 55}, {QUITCMD_TODESKTOP, "QUIT_BUTTONS_QUITTODESKTOP", 102}};
+    int dx, dy;
+  } kButtons[] = {{QUITCMD_TOTITLE, "QUIT_BUTTONS_QUITTOTITLE", -80, 55},
+                  {QUITCMD_TODESKTOP, "QUIT_BUTTONS_QUITTODESKTOP", 80, 55},
+                  {MBCMD_CANCEL, "GAME_BUTTONS_CANCEL", 0, 102}};
   for (const auto& b : kButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nCommand, x, yCentre + b.dy, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nCommand, x + b.dx, yCentre + b.dy, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }

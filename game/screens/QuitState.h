@@ -1,5 +1,6 @@
 // CQuitState: the box over play (state 25, "QUIT") that asks whether to quit
-// to the title screen or to the desktop; Esc, Enter and Space cancel. It
+// to the title screen or to the desktop; its Cancel button, Esc, Enter and
+// Space cancel. It
 // posts nothing: the play screen reads the answer from the two statics when
 // the box pops.
 #pragma once
@@ -23,6 +24,7 @@ class CQuitState : public CMessageBoxState {
   BOOL AddGuiControls() override;
 
  private:
-  // No title; the body is the question, raised by 30 pixels.
+  // The "Quit Game?" plaque as title; the body is the question, raised by
+  // 30 pixels.
   static void LoadQuestion();
 };

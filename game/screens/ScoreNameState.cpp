@@ -35,6 +35,7 @@ const char* const kBoxImageFolder = "GAME_IMAGES_MESSAGEBOXES";
 const char* const kWorkingSet = "GAME_WORKING";
 const char* const kWorkingAnimation = "GAME_WORKING_ANIMATION";
 const int kCheaterFrame = 1;
+const char* const kCheaterHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
 const int kErrorFrame = 12;
 const int kNameFrame = 34;
 const int kControlFlags = 128;
@@ -61,11 +62,6 @@ int WideLength(const unsigned short* p) {
   int n = 0;
   while (p[n]) n++;
   return n;
-}
-
-void UpperCase(char* p) {
-  for (; *p; p++)
-    if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
 }
 
 // Whether the unit is the first half of a surrogate pair.
@@ -150,12 +146,10 @@ BOOL CScoreNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) 
     LoadBoxImage(kCheaterFrame);
     m_bTitleTextIsImageName = false;
     m_nTitleFontSize = 20;
+    // Written as the language file has them, as every other box's words
+    // are (not in capitals).
     ZepInfoLoadString("NO_HIGH_SCORE_CHEATER_TITLE", m_sTitleText, 254, "");
     ZepInfoLoadString("NO_HIGH_SCORE_CHEATER_BODY", m_sBodyText, 1023, "");
-    if (g_bLanguageIsEnglish) {
-      UpperCase(m_sTitleText);
-      UpperCase(m_sBodyText);
-    }
     Setup(dwID, nParam, pParam, dwFlags);
   } else {
     snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxImageSet);
@@ -246,9 +240,12 @@ void CScoreNameState::DrawName(bool) {
   if (!pTarget || m_nBoxWidth <= 0) return;
   const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
   if (g_bCheater) {
-    m_MBDraw.DrawColorText(pTarget, m_sTitleText, l + 50, t + 28, l + w - 50, t + 58, m_nTitleFontSize + 4, 1, 1,
+    // The high scores' plaque over the top edge, as the other boxes hang
+    // theirs; the heading and the words inside the frame, under it.
+    DrawHeaderPlaque(kCheaterHeader);
+    m_MBDraw.DrawColorText(pTarget, m_sTitleText, l + 50, t + 78, l + w - 50, t + 108, m_nTitleFontSize + 4, 1, 1,
                            "TAHOMA", &g_ZepText, 255, 128, 253, 242, 167);
-    m_MBDraw.DrawText(pTarget, m_sBodyText, l + 30, t + 50, l + w - 30, t + h - 40, m_nBodyFontSize, 1, 1, "TAHOMA",
+    m_MBDraw.DrawText(pTarget, m_sBodyText, l + 30, t + 118, l + w - 30, t + h - 70, m_nBodyFontSize, 1, 1, "TAHOMA",
                       &g_ZepText, 255, 63);
   } else {
     RECT rcField = {l + 37, t + 168, l + 414, t + 199};

@@ -11,6 +11,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "engine/ddraw/DirectSurf.h"
+#include "engine/ddraw/Pixel32.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameOptions.h"
@@ -63,6 +64,20 @@ const int kWorkersL = 569, kWorkersR = 622;
 const int kMaterialsL = 630, kMaterialsR = 714;
 const int kTimeL = 731, kTimeR = 816;
 const int kCellHeight = 12;
+// The ledger: each row a band across the board, shaded in turn so that a
+// row reads across at a glance; the player's own game on a gold band with
+// a marker at its left end.
+const int kBandL = 196, kBandR = 824;
+const int kBandAbove = 4, kBandHeight = 21;
+const DWORD kBandShade[2] = {Pixel32_FillValue(0xF7, 0xE8, 0xC4), Pixel32_FillValue(0xFF, 0xF6, 0xDE)};
+const DWORD kBandGold = Pixel32_FillValue(0xFF, 0xD3, 0x6B);
+const DWORD kMarkerColour = Pixel32_FillValue(0xE3, 0x9A, 0x1F);
+const int kMarkerWidth = 6;
+// Thin rules between the columns, down the board's rows.
+const int kColumnRules[] = {240, 565, 626, 722};
+const DWORD kRuleColour = Pixel32_FillValue(0xE2, 0xCF, 0xA6);
+const unsigned kTextColour = 0x3B2A1A;
+const unsigned kHighlightTextColour = 0x7A3508;
 
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
@@ -264,6 +279,16 @@ void CScoresState::SetViewSmallTab(int n) {
 
 void CScoresState::DisplayScores(bool bTransition) { DisplayScoresNormal(bTransition); }
 
+void CScoresState::DrawRowBand(CDirectSurf* pSurf, int nRow, bool bHighlight) {
+  if (!pSurf) return;
+  const int t = RowTop(nRow) - kBandAbove;
+  RECT rc = {kBandL, t, kBandR, t + kBandHeight};
+  pSurf->FillRect(&rc, bHighlight ? kBandGold : kBandShade[nRow % 2]);
+  if (!bHighlight) return;
+  RECT rcMarker = {kBandL - kMarkerWidth, t, kBandL, t + kBandHeight};
+  pSurf->FillRect(&rcMarker, kMarkerColour);
+}
+
 void CScoresState::DisplayScoresNormal(bool bTransition) {
   DrawImage("SCORES_BACKGROUND", 1, 0, 0, 0);
   s_ZepGui.Draw(true);
@@ -303,10 +328,18 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
                                                                                              : nullptr;
     const int nRank = LastGameRankOn(m_nViewSmallTab);
     const int nHighlight = pTop ? FindHighlightRow(pBoard, nRank) : 0;
+    // Every row of the board has its band, filled or not; the last game's
+    // row above them only when there is a last game to show.
+    for (int j = 1; j <= kMaxRows; j++) DrawRowBand(pBack, j, j == nHighlight);
+    for (int x : kColumnRules) {
+      RECT rc = {x, RowTop(1) - kBandAbove, x + 1, RowTop(kMaxRows) - kBandAbove + kBandHeight};
+      pBack->FillRect(&rc, kRuleColour);
+    }
     for (int j = 0; j <= kMaxRows; j++) {
       const CHighScoreEntry* e = j == 0 ? pTop : pBoard->GetEntryAtIndex(j - 1);
       if (!e) continue;
       const bool bHigh = j == 0 || j == nHighlight;
+      if (j == 0) DrawRowBand(pBack, 0, true);
       const int t = RowTop(j), b = t + kCellHeight;
       const int nShownRank = j == 0 ? (e->GetCompletionTime() > 0 ? nRank : 0) : j;
       if (nShownRank > 0)
@@ -340,10 +373,9 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
 void CScoresState::DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
                               bool bHighlight) {
   if (!pSurf) return;
-  RECT rc = {l, t, r, b};
-  pSurf->FillRect(&rc, 0xFFC1C1C1);
+  // The cell lies on its row's band (DrawRowBand): only the words go on.
   ZepDrawText(pSurf, sText ? sText : "", l - 7, t, r - 7, b + 2, "tahoma", 0, 768,
-              bHighlight ? 0xF56723 : 0x323232, 255, 0, 0, 0, 63, 0, nFormat | 0x1C01, 0);
+              bHighlight ? kHighlightTextColour : kTextColour, 255, 0, 0, 0, 63, 0, nFormat | 0x1C01, 0);
 }
 
 void CScoresState::DrawNum(CDirectSurf* pSurf, int nValue, int l, int t, int r, int b, unsigned nFormat,

@@ -81,6 +81,9 @@ class CScoresState : public CBaseState {
  private:
   void AddGuiControls();
   void DisplayScoresNormal(bool bTransition);
+  // The band of a row across the board: shaded by turns, gold with a
+  // marker for the last game.
+  void DrawRowBand(CDirectSurf* pSurf, int nRow, bool bHighlight);
   void DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
                   bool bHighlight);
   void DrawNum(CDirectSurf* pSurf, int nValue, int l, int t, int r, int b, unsigned nFormat, bool bHighlight,

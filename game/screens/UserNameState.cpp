@@ -42,6 +42,10 @@ BOOL CUserNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_nBoxFrame = 1;
   m_EditName.Init(0, kFieldX, kFieldY, kMaxNameLength, 250);
   m_EditName.SetFocus(true);
+  // OK and, beside it, Cancel: the way back to the profile list that Esc
+  // also takes.
+  m_nButton1 = ButtonTypeToButtonIndex(MBCMD_OK);
+  m_nButton2 = ButtonTypeToButtonIndex(MBCMD_CANCEL);
   SetupWithCommands(dwID, nParam, pParam, dwFlags, MBCMD_OK, MBCMD_CANCEL);
   return 1;
 }
@@ -52,7 +56,7 @@ BOOL CUserNameState::BuildBox(bool bFromWorkPage) {
   // The field keeps the freshly composed box under it.
   MessageBox_TakePageCopy();
   DrawEditControl(&m_EditName);
-  // One OK button in the middle of the generic row.
+  // OK and Cancel in the generic row.
   return BuildBoxFinish(bFromWorkPage);
 }
 

@@ -84,7 +84,7 @@ const Probes kOptions = {{300, 400, {93, 71, 53}, 25}, {700, 400, {93, 71, 53}, 
                          {400, 563, kButton, 45}};
 const Probes kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
 const Probes kHelp = {{230, 450, {255, 246, 220}, 20}, {620, 500, kButton, 45}};
-const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {450, 436, kButton, 45}, {450, 483, kButton, 45}};
+const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};
 const Probes kQuitConfirm = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const Probes kScores = {{918, 440, {227, 154, 28}, 40}, {100, 480, {255, 246, 220}, 20}};
 const Probes kCasualSelect = {{280, 216, {113, 178, 88}, 30}, {280, 318, {83, 145, 59}, 30}};
@@ -194,19 +194,22 @@ class Tour {
     End();
     if (m_pDisplay) XCloseDisplay(m_pDisplay);
   }
-  bool Ready(std::string& why) {
+  bool Ready(std::string& why, const std::string& sPreferences = PreparedPreferences()) {
     if (!m_pDisplay) why = "no display";
     else if (!m_Input.IsReady()) why = "the X server's input extension (libXtst) is missing";
     else if (!m_Server.Start(GW_SCORESERVER_BINARY, m_Data.File("scores.db"))) why = "the score server did not start";
     else {
       const std::string dir = m_Config.Path() + "/GABLEWOOD2";
-      if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", PreparedPreferences()))
+      if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", sPreferences))
         why = "the preferences could not be written";
     }
     mkdir(GW_TOUR_DIR, 0755);
     remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
     return why.empty();
   }
+  // The pictures of this tour go to files named with this prefix (a second
+  // tour keeps the first one's).
+  void SetShotPrefix(const std::string& sPrefix) { m_sShotPrefix = sPrefix; }
   const std::string& Failure() const { return m_sFailure; }
   int Seconds() const { return (int)std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_Start).count(); }
 
@@ -251,6 +254,17 @@ class Tour {
       XPlayer::Pause(50);
     }
     return Fail("the game did not end within " + std::to_string(ms) + " ms");
+  }
+  // Ctrl+Q: over the town the game asks first (Yes ends it); outside the
+  // town's own screens it ends at once (saving the level). True when it
+  // ended well.
+  bool QuitWithCtrlQ(const std::string& sBox) {
+    Key(XK_q, true);
+    if (Reach(sBox, kQuitConfirm, 3000))
+      Click(439, 493);
+    else  // the game ended at once: no box to keep a picture of
+      remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+    return WaitForEnd(10000);
   }
   void End() {
     if (m_pid > 0) {
@@ -345,6 +359,16 @@ class Tour {
     }
     return Reach(name, probes, 0);
   }
+  // Clicks once, waits, and keeps the screen once it shows (for screens
+  // that come one after the other through the same button, where a click
+  // repeated too soon would press the next one's).
+  bool ClickOnceAndKeep(int x, int y, int waitMs, const std::string& name, const Probes& probes) {
+    Click(x, y);
+    XPlayer::Pause(waitMs);
+    if (!Reach(name, probes, 15000)) return false;
+    XPlayer::Pause(1000);
+    return Keep(name, probes);
+  }
   // Clicks until the screen shows, lets it settle, and keeps it.
   bool Open(int x, int y, const std::string& name, const Probes& probes, int ms, int settleMs) {
     if (!ClickUntil(x, y, name, probes, ms)) return false;
@@ -366,7 +390,7 @@ class Tour {
   }
   bool Keep(const std::string& name, const WindowShot& shot) {
     char file[64];
-    snprintf(file, sizeof file, "%02d.ppm", (int)m_Stops.size() + 1);
+    snprintf(file, sizeof file, "%s%02d.ppm", m_sShotPrefix.c_str(), (int)m_Stops.size() + 1);
     shot.Save(std::string(GW_TOUR_DIR) + "/" + file);
     m_Stops.push_back({name, file});
     printf("[tour %3d s] %s\n", Seconds(), name.c_str());
@@ -459,20 +483,42 @@ class Tour {
   std::vector<Stop> m_Stops;
   std::vector<std::array<int, 2>> m_Arrows;
   std::string m_sFailure;
+  std::string m_sShotPrefix;
   Clock::time_point m_Start;
 };
 
 #define STEP(x) ASSERT_TRUE(x) << tour.Failure()
 
-TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+// A tour needs a display, and the game at a player's pace (the sanitized
+// game is too slow for it: the tours run in the plain suite).
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#define GW_TOUR_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace";
+#define GW_TOUR_SANITIZED 1
 #endif
 #endif
+#ifdef GW_TOUR_SANITIZED
+#define SKIP_WITHOUT_A_PLAYERS_PACE() \
+  GTEST_SKIP() << "the tour runs in the plain suite: sanitized, the game is too slow for a player's pace"
+#else
+#define SKIP_WITHOUT_A_PLAYERS_PACE() \
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display"
+#endif
+
+// The tour's pictures on one contact sheet, and what the game looked for
+// and did not find (the content pack's fault).
+void FinishTour(Tour& tour, const std::string& sSheetName) {
+  const std::string sheet = std::string(GW_TOUR_DIR) + "/" + sSheetName;
+  STEP(tour.WriteContactSheet(sheet));
+  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
+  const std::vector<std::string> missing = tour.MissingResourceLines();
+  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+}
+
+TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
+  SKIP_WITHOUT_A_PLAYERS_PACE();
   Tour tour;
   std::string why;
   ASSERT_TRUE(tour.Ready(why)) << why;
@@ -509,7 +555,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(397, 551, "the profile name box", kNameBox, 5000));
   tour.Type("Rosa");
   STEP(tour.Visit("Profile name typed", kNameBox, 2000));
-  STEP(tour.ClickUntil(509, 473, "the title after the new profile", kTitle, 5000));
+  STEP(tour.ClickUntil(442, 476, "the title after the new profile", kTitle, 5000));
 
   // The globe of a new player, its first level's button, the intro sign.
   XPlayer::Pause(600);
@@ -582,7 +628,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // Save & Quit, to the title.
   STEP(tour.ClickUntil(877, 650, "the game menu of the continued game", kGameMenu, 10000));
   STEP(tour.Open(509, 324, "Quit box (Save & Quit)", kQuitChoice, 5000, 0));
-  STEP(tour.ClickUntil(509, 436, "the title after Save & Quit", kTitleLogo, 15000));
+  STEP(tour.ClickUntil(432, 439, "the title after Save & Quit", kTitleLogo, 15000));
 
   // Options over the title.
   STEP(tour.ClickUntil(437, 734, "the options box", kOptions, 5000));
@@ -637,7 +683,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Open(381, 290, "Casual map 1", kCasualMap, 15000, 2000));
   STEP(tour.ClickUntil(877, 650, "the casual game's menu", kGameMenu, 10000));
   STEP(tour.ClickUntil(509, 324, "the casual game's quit box", kQuitChoice, 5000));
-  STEP(tour.ClickUntil(509, 436, "the title after the casual game", kTitleLogo, 15000));
+  STEP(tour.ClickUntil(432, 439, "the title after the casual game", kTitleLogo, 15000));
 
   // The globe once more, in level select, and level 8 chosen on it.
   STEP(tour.ClickUntil(284, 708, "the career's mode box of the other player", kModeBoxOne, 8000));
@@ -678,21 +724,74 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   }
   // Ctrl+Q: outside the town's own screens the game ends at once (saving
   // the level); over the town it asks first.
-  tour.Key(XK_q, true);
-  if (tour.Reach("the quit box of the second run", kQuitConfirm, 3000))
-    tour.Click(439, 493);
-  else  // the game ended at once: no box to keep a picture of
-    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
-  STEP(tour.WaitForEnd(10000));
+  STEP(tour.QuitWithCtrlQ("the quit box of the second run"));
 
-  const std::string sheet = std::string(GW_TOUR_DIR) + "/contact-sheet.png";
-  STEP(tour.WriteContactSheet(sheet));
-  printf("[tour %3d s] %zu screens; contact sheet %s\n", tour.Seconds(), tour.NumStops(), sheet.c_str());
+  FinishTour(tour, "contact-sheet.png");
+}
 
-  // What the game looked for and did not find (the content pack's fault).
-  const std::vector<std::string> missing = tour.MissingResourceLines();
-  for (const std::string& line : missing) printf("missing resource: %s\n", line.c_str());
-  EXPECT_TRUE(missing.empty()) << missing.size() << " missing-resource lines in the log";
+// The end of the campaign, played as a player who has come that far: level
+// 35 chosen on the globe and passed (the level's pass words, a cheat word
+// typed on the keyboard stands for the last goals), its gift and its
+// rating, the globe's vote for the valley's pride, the globe after it, and
+// the intro of the winning city's bonus level. The profile holds levels 1
+// to 34 passed (by turns perfectly) and the first seven cities' gifts.
+std::string EndOfCareerPreferences() {
+  std::string status = "0";
+  for (int n = 1; n <= 34; n++) status += n % 2 ? '3' : '2';
+  status += "1" + std::string(10, '0');
+  return "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:NumUsers=1\nMisc:DefaultUserGuid=TOUR-HANA\n"
+         "User0:Name=Hana\nUser0:Guid=TOUR-HANA\nUser0:ScoreName=Hana\nUser0:AllLevelStatus=" +
+         status + "\nUser0:AllCityGifts=0111111100\nUser0:AllCityRatings=00040304030403000000\n";
+}
+
+TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
+  SKIP_WITHOUT_A_PLAYERS_PACE();
+  Tour tour;
+  tour.SetShotPrefix("end-");
+  std::string why;
+  ASSERT_TRUE(tour.Ready(why, EndOfCareerPreferences())) << why;
+  STEP(tour.Start());
+  STEP(tour.WaitForLog("The title town is up", 40000));
+  STEP(tour.Reach("the title", kTitleLogo, 10000));
+
+  // The career's box, Select Level, the globe, level 35.
+  STEP(tour.ClickUntil(284, 708, "the career's box", kModeBoxOne, 8000));
+  STEP(tour.Open(509, 411, "Globe: every city open", kGlobe, 10000, 2500));
+  STEP(tour.Open(985, 697, "Level 35: intro sign", kSign, 15000, 800));
+  STEP(tour.ClickUntil(510, 548, "level 35's play", kPlay, 10000));
+  XPlayer::Pause(1500);
+  tour.Type("ZEPFINISH");
+  STEP(tour.Reach("level 35's pass sign", kPassSign, 20000));
+  XPlayer::Pause(2500);
+  STEP(tour.Keep("Level 35: pass sign", kPassSign));
+
+  // The last city's gift, then its rating.
+  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 138, {95, 183, 96}, 30, true}};
+  // One click each: the next sign comes only once the last has faded (a
+  // click repeated sooner would press the next sign's button).
+  STEP(tour.ClickOnceAndKeep(510, 548, 3500, "Level 35: the gift", kGiftSign));
+  STEP(tour.ClickOnceAndKeep(510, 548, 4000, "Level 35: the rating", kSign));
+  tour.Click(590, 467);
+  XPlayer::Pause(1000);
+
+  // The globe's vote: the guide's words, then a Vote button on each island.
+  const Probes kVote = {{20, 740, {63, 146, 203}, 50}, {30, 228, kButton, 50}, {785, 515, kButton, 50}};
+  tour.Click(510, 548);
+  STEP(tour.Reach("the globe's vote buttons", kVote, 120000));
+  XPlayer::Pause(1500);
+  STEP(tour.Keep("Globe: the vote", kVote));
+  // Pine Ridge wins; the globe once the cheering is over.
+  tour.Click(322, 516);
+  XPlayer::Pause(16000);
+  STEP(tour.Visit("Globe: after the vote", kGlobe, 5000));
+
+  // The winner's bonus level, from its Bonus button.
+  const Probes kBonus = {{20, 740, {63, 146, 203}, 50}, {272, 516, kButton, 70}, {785, 515, kButton, 50, true}};
+  STEP(tour.Reach("the bonus button", kBonus, 30000));
+  STEP(tour.Open(322, 516, "Bonus level 41: intro sign", kSign, 20000, 800));
+  STEP(tour.QuitWithCtrlQ("the quit box of the bonus level"));
+
+  FinishTour(tour, "contact-sheet-end.png");
 }
 
 }  // namespace

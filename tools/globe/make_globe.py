@@ -3,9 +3,11 @@
 with the eight cities of the campaign on islands of their own landscape.
 
 The islands sit where the globe screen places each city (its name board at
-the city point, its level buttons in a row below); each shows the landscape
-of that city's maps (coast, river valley, hills, lakeside, farmland, forest,
-mountains, the capital). Light comes from the top left, as everywhere.
+the city point, its level buttons in a row below, all on the island); each
+shows the landscape of that city's maps (coast, river valley, hills,
+lakeside, farmland, forest, mountains, the capital), clear of the place of
+the city's vote and bonus buttons. Light comes from the top left, as
+everywhere.
 
 Writes (run from the repository root, then commit the result):
   content/art/override/GLOBE/IMAGES/SCREENS/1.svg
@@ -38,21 +40,34 @@ def f(v):
     return ("%.1f" % v).rstrip("0").rstrip(".")
 
 
-def blob(cx, cy, rx, ry, rnd, n=14, wobble=0.13):
-    """A smooth closed island outline around (cx, cy)."""
+def island(cx, top, row, bottom, a, phase, inset=0.0):
+    """A smooth island outline: widest a little above its row of level
+    buttons (so that the whole row stands on the island, with a margin), a
+    short round bottom under the row and a long round top over the name
+    board and the landmark; the coast wobbles less towards the bottom."""
+    y0 = row - 8
+    bt, bb = y0 - top - inset, bottom - y0 - inset
+    a -= inset
     pts = []
-    for i in range(n):
-        a = 2 * math.pi * i / n
-        k = 1 + wobble * (rnd.random() * 2 - 1)
-        pts.append((cx + rx * k * math.cos(a), cy + ry * k * math.sin(a)))
-    d = []
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        m1 = ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2)
-        m2 = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2)
-        if i == 0:
-            d.append("M%s %s" % (f(m1[0]), f(m1[1])))
-        d.append("Q%s %s %s %s" % (f(p1[0]), f(p1[1]), f(m2[0]), f(m2[1])))
+    k = 90
+    for i in range(k):
+        t = 2 * math.pi * i / k
+        c, s = math.cos(t), math.sin(t)
+        n = 4.5 if s > 0 else 2.6
+        b = bb if s > 0 else bt
+        x = math.copysign(abs(c) ** (2 / n), c)
+        y = math.copysign(abs(s) ** (2 / n), s)
+        amp = min(1.0, max(0.15, (0.5 - s) / 0.8))
+        w = 1 + amp * (0.018 * math.sin(3 * t + phase) + 0.010 * math.sin(7 * t + 2 * phase) +
+                       0.006 * math.sin(11 * t + 3 * phase))
+        pts.append((cx + a * x * w, y0 + b * y * w))
+    # Catmull-Rom through the points, as cubic Bezier segments
+    d = ["M%s %s" % (f(pts[0][0]), f(pts[0][1]))]
+    for i in range(k):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[(i + 1) % k], pts[(i + 2) % k]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d.append("C%s %s %s %s %s %s" % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1])))
     return " ".join(d) + " Z"
 
 
@@ -86,64 +101,66 @@ def village(cx, cy, rnd, count, spread=52):
     return [s for _, s in sorted(out)]
 
 
-def landscape(city, x, yb, rnd):
+def landscape(city, x, yb):
     """The details of one city's island, standing on the line yb above its
-    name board, centred on x."""
+    name board. The landmark stands right of the name's centre (from x - 5
+    to x + 62): the top left of the island, from x - 125 to x - 5 and
+    yb - 41 to yb + 3, is where the globe puts the city's vote and bonus
+    buttons, so only grass lies there; a few trees stand above it."""
     g = []
-    if city == 1:  # coast: a lighthouse on the point, a boat off the beach
+    if city == 1:  # coast: a lighthouse, a boat in the cove
         g.append('<g transform="translate(%s %s)" filter="url(#soft)"><rect x="-5" y="-34" width="10" height="34" fill="#FFFFFF" stroke="#7A6A5A"/>'
                  '<rect x="-5" y="-26" width="10" height="6" fill="#D9534F"/><rect x="-5" y="-13" width="10" height="6" fill="#D9534F"/>'
-                 '<path d="M-7 -34 L0 -42 L7 -34 Z" fill="#3B2A1A"/><circle cy="-37" r="2.5" fill="#FFE27A"/></g>' % (f(x - 55), f(yb)))
-        g.append('<path d="M%s %s q-30 10 -60 -2" fill="none" stroke="#F1DFA4" stroke-width="9" stroke-linecap="round"/>'
-                 % (f(x + 70), f(yb - 6)))
-        g.append('<g transform="translate(%s %s)"><path d="M-10 0 H10 L7 5 H-7 Z" fill="#8C5A3C"/><path d="M0 0 V-15 L9 -3 Z" fill="#FFFFFF" stroke="#99AAAA" stroke-width="0.8"/></g>'
-                 % (f(x + 40), f(yb - 22)))
-        for dx in (-20, 5, 30):
-            g.append(tree(x + dx, yb - 2, 0.8))
-    elif city == 2:  # river valley: a river down through the island, a bridge
+                 '<path d="M-7 -34 L0 -42 L7 -34 Z" fill="#3B2A1A"/><circle cy="-37" r="2.5" fill="#FFE27A"/></g>' % (f(x + 13), f(yb)))
+        g.append('<ellipse cx="%s" cy="%s" rx="17" ry="9" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="1.5"/>' % (f(x + 45), f(yb - 11)))
+        g.append('<g transform="translate(%s %s) scale(0.8)"><path d="M-10 0 H10 L7 5 H-7 Z" fill="#8C5A3C"/><path d="M0 0 V-15 L9 -3 Z" fill="#FFFFFF" stroke="#99AAAA" stroke-width="0.8"/></g>'
+                 % (f(x + 45), f(yb - 12)))
+        g += [tree(x - 65, yb - 45, 0.8), tree(x - 41, yb - 49, 0.8), tree(x + 77, yb - 40, 0.7)]
+    elif city == 2:  # river valley: a river down to the name, a bridge
         g.append('<path d="M%s %s C %s %s, %s %s, %s %s" fill="none" stroke="#5BA8DC" stroke-width="9" stroke-linecap="round"/>'
-                 % (f(x + 30), f(yb - 62), f(x - 10), f(yb - 35), f(x + 55), f(yb - 20), f(x + 15), f(yb + 6)))
-        g.append('<rect x="%s" y="%s" width="24" height="6" rx="2" fill="#B5834F" stroke="#6E4A28"/>' % (f(x + 8), f(yb - 36)))
-        for dx in (-70, -45, 70):
-            g.append(tree(x + dx, yb - 4, 0.85))
+                 % (f(x + 49), f(yb - 56), f(x + 17), f(yb - 34), f(x + 69), f(yb - 20), f(x + 33), f(yb + 6)))
+        g.append('<rect x="%s" y="%s" width="24" height="6" rx="2" fill="#B5834F" stroke="#6E4A28"/>' % (f(x + 29), f(yb - 34)))
+        g += [tree(x + 11, yb - 16, 0.8), tree(x + 69, yb - 38, 0.7), tree(x - 61, yb - 47, 0.8), tree(x - 35, yb - 51, 0.8)]
     elif city == 3:  # rolling hills
-        for dx, dy, r in ((-55, -12, 32), (0, -22, 42), (55, -10, 30)):
+        for dx, dy, rx, ry in ((13, -10, 25, 13), (43, -16, 22, 14)):
             g.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#A6DB7C" stroke="#6FB64E" stroke-width="1.5"/>'
-                     % (f(x + dx), f(yb + dy), f(r), f(r * 0.5)))
-        g.append(tree(x - 5, yb - 36, 0.8))
-        g.append(tree(x + 50, yb - 22, 0.7))
+                     % (f(x + dx), f(yb + dy), f(rx), f(ry)))
+        g += [tree(x + 43, yb - 26, 0.7), tree(x + 11, yb - 18, 0.6), tree(x - 63, yb - 46, 0.8), tree(x - 37, yb - 51, 0.8)]
     elif city == 4:  # lakeside
-        g.append('<ellipse cx="%s" cy="%s" rx="46" ry="20" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="2"/>'
-                 '<ellipse cx="%s" cy="%s" rx="16" ry="3" fill="#FFFFFF" opacity="0.55"/>'
-                 % (f(x - 20), f(yb - 24), f(x - 28), f(yb - 29)))
-        g.append('<path d="M%s %s l8 0 l-3 4 h-6 Z" fill="#8C5A3C"/>' % (f(x - 10), f(yb - 22)))
-        for dx in (45, 70, -75):
-            g.append(tree(x + dx, yb - 4, 0.85))
-    elif city == 5:  # farmland: fields in rows and a red barn
-        cols = ["#E8CF6A", "#C9A25A", "#A9D98A", "#E8CF6A"]
-        for i, c in enumerate(cols):
-            g.append('<rect x="%s" y="%s" width="30" height="20" rx="2" fill="%s" stroke="#8C7A4A" stroke-width="1"/>'
-                     % (f(x - 90 + i * 32), f(yb - 38), c))
-        g.append(house(x + 68, yb - 8, 1.6, "#B84A3A", "#6E3528"))
-    elif city == 6:  # forest: a band of pines
-        for i in range(11):
-            g.append(tree(x - 85 + i * 17 + rnd.uniform(-3, 3), yb - 4 - 14 * (i % 2), 0.95, True))
+        g.append('<ellipse cx="%s" cy="%s" rx="30" ry="14" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="2"/>'
+                 '<ellipse cx="%s" cy="%s" rx="11" ry="2.5" fill="#FFFFFF" opacity="0.55"/>'
+                 % (f(x + 30), f(yb - 20), f(x + 24), f(yb - 24)))
+        g.append('<path d="M%s %s l8 0 l-3 4 h-6 Z" fill="#8C5A3C"/>' % (f(x + 37), f(yb - 19)))
+        g += [tree(x + 3, yb - 2, 0.7), tree(x - 65, yb - 45, 0.8), tree(x - 39, yb - 49, 0.8)]
+    elif city == 5:  # farmland: fields and a red barn
+        for dx, dy, c in ((1, -43, "#E8CF6A"), (32, -43, "#C9A25A"), (1, -23, "#A9D98A")):
+            g.append('<rect x="%s" y="%s" width="28" height="17" rx="2" fill="%s" stroke="#8C7A4A" stroke-width="1"/>'
+                     % (f(x + dx), f(yb + dy), c))
+        g.append(house(x + 47, yb - 6, 1.3, "#B84A3A", "#6E3528"))
+        g += [tree(x - 75, yb - 46, 0.8), tree(x - 49, yb - 50, 0.8)]
+    elif city == 6:  # forest: a stand of pines
+        for dx, dy, sc in ((5, -4, 0.9), (21, -18, 0.9), (37, -4, 0.9), (53, -18, 0.9), (17, 10, 0.8), (45, 10, 0.8),
+                           (61, 3, 0.7)):
+            g.append(tree(x + dx, yb + dy, sc, True))
+        g += [tree(x - 69, yb - 46, 0.8), tree(x - 43, yb - 50, 0.8)]
     elif city == 7:  # mountains with snow
-        for dx, h in ((-55, 44), (-5, 58), (48, 48)):
-            g.append('<path d="M%s %s L%s %s L%s %s Z" fill="#8D94A0" stroke="#5A6070" stroke-width="1.5" stroke-linejoin="round"/>'
+        for dx, h, grey in ((23, 40, "#8D94A0"), (47, 32, "#9AA1AC")):
+            g.append('<path d="M%s %s L%s %s L%s %s Z" fill="%s" stroke="#5A6070" stroke-width="1.5" stroke-linejoin="round"/>'
                      '<path d="M%s %s L%s %s L%s %s L%s %s L%s %s Z" fill="#FFFFFF"/>'
-                     % (f(x + dx - 34), f(yb), f(x + dx), f(yb - h), f(x + dx + 34), f(yb),
-                        f(x + dx - 11), f(yb - h * 0.68), f(x + dx), f(yb - h), f(x + dx + 11), f(yb - h * 0.68),
-                        f(x + dx + 3), f(yb - h * 0.6), f(x + dx - 4), f(yb - h * 0.62)))
+                     % (f(x + dx - h * 0.65), f(yb), f(x + dx), f(yb - h), f(x + dx + h * 0.65), f(yb), grey,
+                        f(x + dx - 8.5), f(yb - h * 0.68), f(x + dx), f(yb - h), f(x + dx + 8.5), f(yb - h * 0.68),
+                        f(x + dx + 2.5), f(yb - h * 0.6), f(x + dx - 3), f(yb - h * 0.62)))
+        g += [tree(x - 65, yb - 44, 0.8), tree(x - 39, yb - 48, 0.8)]
     elif city == 8:  # the capital: a domed hall between two towers
-        g.append('<g transform="translate(%s %s) scale(0.85)" filter="url(#soft)">'
+        g.append('<g transform="translate(%s %s) scale(0.5)" filter="url(#soft)">'
                  '<rect x="-30" y="-26" width="60" height="26" fill="#F4EEDC" stroke="#8A7A5A"/>'
                  '<path d="M-18 -26 A18 18 0 0 1 18 -26 Z" fill="#F2B13C" stroke="#91691F"/>'
                  '<rect x="-1" y="-52" width="2" height="10" fill="#6E4A28"/><path d="M1 -52 L10 -49 L1 -46 Z" fill="#D9534F"/>'
                  '<path d="M-26 -4 V-22 M-16 -4 V-22 M-6 -4 V-22 M6 -4 V-22 M16 -4 V-22 M26 -4 V-22" stroke="#C8BFA8" stroke-width="3"/>'
                  '<rect x="-62" y="-40" width="16" height="40" fill="#E8C4A0" stroke="#8A6A45"/><path d="M-64 -40 L-54 -54 L-44 -40 Z" fill="#4C74B9"/>'
                  '<rect x="46" y="-40" width="16" height="40" fill="#E8C4A0" stroke="#8A6A45"/><path d="M44 -40 L54 -54 L64 -40 Z" fill="#4C74B9"/>'
-                 '</g>' % (f(x), f(yb)))
+                 '</g>' % (f(x + 29), f(yb)))
+        g += [tree(x - 61, yb - 45, 0.8), tree(x - 35, yb - 49, 0.8)]
     return g
 
 
@@ -204,22 +221,20 @@ def main():
     # the islands of the cities
     for city, ((x, y), bx, step, by, count) in CITIES.items():
         light, dark = LAND[city]
+        # Centred on the row of level buttons, wide enough for its 40 px
+        # buttons and the 200 px name board with a margin.
         icx = (bx + bx + step * (count - 1)) / 2.0
-        icx = (icx + x) / 2.0
-        top, bottom = y - 92, by + 38
-        icy = (top + bottom) / 2.0
-        rx = max(110, (step * (count - 1)) / 2.0 + 32)
-        ry = (bottom - top) / 2.0
-        path = blob(icx, icy, rx, ry, rnd, wobble=0.07)
+        a = max(116, (step * (count - 1)) / 2.0 + 32)
+        top, bottom = y - 96, by + 40
         s.append('<g filter="url(#shadow)">')
-        s.append('<path d="%s" fill="#F1DFA4" stroke="#C9B074" stroke-width="2" transform="translate(0 0)"/>' % path)
+        s.append('<path d="%s" fill="#F1DFA4" stroke="#C9B074" stroke-width="2" transform="translate(0 0)"/>'
+                 % island(icx, top, by, bottom, a, city * 1.3))
         s.append('<radialGradient id="land%d" cx="0.35" cy="0.25" r="0.8"><stop offset="0" stop-color="%s"/>'
                  '<stop offset="1" stop-color="%s"/></radialGradient>' % (city, light, dark))
-        inner = blob(icx, icy, rx - 9, ry - 9, random.Random(city * 31), n=14, wobble=0.05)
-        s.append('<path d="%s" fill="url(#land%d)"/>' % (inner, city))
+        s.append('<path d="%s" fill="url(#land%d)"/>' % (island(icx, top, by, bottom, a, city * 2.1 + 0.7, 9), city))
         s.append('</g>')
         # landscape above the name board, houses beside it, trees scattered
-        s.extend(landscape(city, x, y - 26, rnd))
+        s.extend(landscape(city, x, y - 26))
         s.extend(village(x, y + 58, rnd, 6 if city == 8 else 5, spread=70))
     s.append('</svg>')
     out = os.path.join(ROOT, "content/art/override/GLOBE/IMAGES/SCREENS/1.svg")

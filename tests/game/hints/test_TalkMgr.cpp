@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -422,6 +423,70 @@ TEST_F(RealTalkFiles, EveryLineFitsItsBubble) {
   g_TalkMgr.Term();
   g_ZepText.Term();
   EXPECT_GT(nLines, 250);
+}
+
+// The pass of each city's last neighbourhood is said in words of its own
+// (its level file's "Pass", which the sign finds before the mayor's and the
+// general one), each different, and fitting the sign's board; an ordinary
+// neighbourhood passes with the mayor's words.
+TEST_F(RealTalkFiles, EachCitysLastNeighbourhoodPassesInWordsOfItsOwn) {
+  CZepInfo info;
+  ASSERT_TRUE(info.Load("info\\game.zif", &m_Wrap));
+  ASSERT_TRUE(g_ZepText.Init(&info, &m_Wrap, "", true));
+  const int aryLast[] = {3, 6, 10, 15, 20, 25, 30, 35};
+  std::vector<std::string> words;
+  for (int c = 0; c < 8; c++) {
+    const int nLevel = aryLast[c];
+    ASSERT_EQ(g_TalkMgr.Init(nLevel, 1, c + 1), 1) << nLevel;
+    CTalkTopic* pPass = g_TalkMgr.FindTopic("Pass");
+    ASSERT_NE(pPass, nullptr) << nLevel;
+    EXPECT_EQ(pPass, g_TalkMgr.GetGroupTopic("Level", "Pass")) << "level " << nLevel << " has its own";
+    const std::string sLine = pPass->GetItem(0)->GetString();
+    for (const std::string& other : words) EXPECT_NE(sLine, other) << nLevel;
+    words.push_back(sLine);
+    // The sign's board: its text box and font.
+    int l = 59, top = 118, r = 478, b = 293;
+    ASSERT_TRUE(g_ZepText.Draw(nullptr, nullptr, nullptr, sLine.c_str(), l, top, r, b, "Comic", 1300,
+                               1300 + pPass->GetItem(0)->GetFontAdj(), 0, 255, 0, 0, 0, 128, 0, ZEPTEXT_EXTENT, 25));
+    EXPECT_GE(top, 117) << sLine;
+    EXPECT_LE(b, 294) << sLine;
+  }
+  ASSERT_EQ(g_TalkMgr.Init(34, 1, 8), 1);
+  ASSERT_NE(g_TalkMgr.FindTopic("Pass"), nullptr);
+  EXPECT_EQ(g_TalkMgr.GetGroupTopic("Level", "Pass"), nullptr) << "level 34 is not a city's last";
+  EXPECT_EQ(g_TalkMgr.FindTopic("Pass"), g_TalkMgr.GetGroupTopic("Person", "Pass"));
+  g_TalkMgr.Term();
+  g_ZepText.Term();
+}
+
+// The label of a bar button's picture, from the art recipes of the pack.
+std::string ButtonLabel(const std::string& sButton) {
+  std::ifstream in(std::string(GW_SOURCE_DIR) + "/content/art/recipes/barbuttons.tsv");
+  std::string line;
+  const std::string sPath = "GAME/IMAGES/BAR/BUTTONS/" + sButton + "\t";
+  while (std::getline(in, line)) {
+    if (line.compare(0, sPath.size(), sPath) != 0) continue;
+    const size_t at = line.find("LABEL=\"");
+    if (at == std::string::npos) return "";
+    const size_t end = line.find('"', at + 7);
+    return line.substr(at + 7, end - at - 7);
+  }
+  return "";
+}
+
+TEST_F(RealTalkFiles, TheOfferHintNamesTheButtonsAsTheyAreLabelled) {
+  ASSERT_EQ(g_TalkMgr.AddGroup("General", "Talks\\General.zif"), 1);
+  CTalkTopic* pTopic = g_TalkMgr.FindTopic("OfferLessButton");
+  ASSERT_NE(pTopic, nullptr);
+  const std::string sLine = pTopic->GetItem(0)->GetString();
+  ASSERT_FALSE(sLine.empty());
+  // The hint points its arrows at these two buttons.
+  for (const char* sButton : {"BUYOFFERLESS", "BUYLOWBALL"}) {
+    const std::string sLabel = ButtonLabel(sButton);
+    ASSERT_FALSE(sLabel.empty()) << sButton;
+    EXPECT_NE(sLine.find(sLabel), std::string::npos) << sLine << " names " << sLabel;
+  }
+  EXPECT_EQ(sLine.find("Offer Less"), std::string::npos) << "no button reads Offer Less";
 }
 
 #endif

@@ -631,6 +631,49 @@ TEST_F(TipTownTest, EarningsMilestonesSpeakOnlyTheBandTheEarningsAreIn) {
   }
 }
 
+// A career's last city and the end of a level: the first milestone, which
+// greets a career starting out, is passed over in the last city (later
+// milestones are still said), and once every goal of a level is met no
+// general hint comes before its pass sign.
+TEST_F(TipTownTest, TheCareersStartingWordsAreNotSaidAtItsEndNorHintsOnceTheGoalsAreMet) {
+  g_TipMgr.SetLevelTip(24, 1);
+  struct Case {
+    int nLevel;
+    bool bGoalsMet;
+    int64_t nEarnings;
+    int nFirstCounter;  // the milestone counter before
+    const char* sTopic;  // "" for none
+    int nCounter;        // after
+  } cases[] = {
+      {35, false, 500001, 0, "", 1},             // the last city: the start's words passed over
+      {35, false, 1000001, 1, "Earnings_1", 2},  // the next milestone is said
+      {39, false, 500001, 0, "", 1},             // a bonus level likewise
+      {5, false, 500001, 0, "Earnings_0", 1},    // early in a career: said
+      {5, true, 500001, 0, "", 0},               // every goal met: nothing before the sign
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nLevel) + (c.bGoalsMet ? " goals met" : ""));
+    g_LevelMgr.SetLevel(c.nLevel, 0);
+    g_nLevel = c.nLevel;
+    g_User.Clear();
+    g_TipMgr.IncUserTip(18);
+    for (int i = 0; i < c.nFirstCounter; i++) g_TipMgr.IncUserTip(10);
+    if (c.nLevel < 31) g_TipMgr.IncUserTip(8);  // the first career word was given
+    g_User.AddCareerEarnings(c.nEarnings);
+    m_Links.bGoalsMet = c.bGoalsMet;
+    Silence();
+    for (int i = 0; i < 5 && !g_Person.IsTalking(); i++) Step();
+    EXPECT_EQ(Topic(), c.sTopic);
+    EXPECT_EQ(g_User.GetUserTip(10), c.nCounter);
+    if (c.nLevel >= 31) {
+      EXPECT_EQ(g_User.GetUserTip(8), 1) << "the first career word passed over";
+    }
+  }
+  m_Links.bGoalsMet = false;
+  g_LevelMgr.SetLevel(5, 0);
+  g_nLevel = 5;
+}
+
 #ifdef GW_GAME_DATA
 // The game's talk files hold every topic these hints speak.
 TEST(TipTalkFiles, EveryTopicOfTheCommonAndGeneralHintsIsInTheGame) {

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/hints/TalkMgr.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuConstruct.h"
 #include "game/play/BarMenuHouse.h"
@@ -589,6 +591,104 @@ TEST_F(BarMenusPlot, LevelOneLotToHouseAtTheCommandLevel) {
   }
   EXPECT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
   EXPECT_NE(std::string::npos, Row().find("3025:489"));
+}
+
+
+// Words that say what is true: the foreman names what a construction
+// lacks (the workers, the blueprint, the materials, or the three together,
+// each in a line of the pack's talk file that says so), and the panel of a
+// house that cannot be upgraded says why rather than inviting an upgrade.
+std::string FirstWorkerLine(const char* sTopic) {
+  std::unique_ptr<CTalkGroup> p(new CTalkGroup);
+  if (!p->Init("Worker", "Talks\\Worker.zif")) return "";
+  CTalkTopic* pTopic = p->GetTopic(sTopic);
+  CTalkItem* pItem = pTopic ? pTopic->GetFirstItem() : nullptr;
+  return pItem ? pItem->GetString() : std::string();
+}
+
+TEST_F(BarMenusPlot, TheForemanSaysWhatAConstructionLacks) {
+  Play(8);
+  CMapPlot* pLot = Plot(0, 1);
+  ASSERT_NE(nullptr, pLot);
+  // Models of the construct menus (the menu, its first button and model,
+  // the menu's own topic): one whose blueprint is on file, one whose is not.
+  struct Kind {
+    int nMenu, nFirstID, nFirstModel, nModels;
+    const char* sTopic;
+  };
+  const Kind kinds[] = {{BARMENU_CONSTRUCTHOUSE, 3061, 1, 6, "Worker_CantConstructHouse"},
+                        {BARMENU_CONSTRUCTPARK, 3501, 23, 4, "Worker_CantConstructPark"},
+                        {BARMENU_CONSTRUCTSHOP, 3601, 27, 4, "Worker_CantConstructShop"}};
+  struct Pick {
+    const Kind* pKind = nullptr;
+    int nModel = 0;
+  } owned, missing;
+  for (const Kind& k : kinds)
+    for (int i = 0; i < k.nModels; i++) {
+      Pick& p = g_Player.IsBlueprintOwned(k.nFirstModel + i) ? owned : missing;
+      if (!p.pKind) p = {&k, k.nFirstModel + i};
+    }
+  ASSERT_NE(nullptr, owned.pKind);
+  ASSERT_NE(nullptr, missing.pKind) << "level 8 starts without some blueprint";
+
+  // What is short, the topic, and words its line must (and must not) hold.
+  struct Case {
+    bool bWorkers, bMaterials, bBlueprint;
+    const char* sTopic;
+    std::vector<const char*> says, never;
+  } cases[] = {
+      {false, true, true, "Worker_CantConstruct_Workers", {"workers"}, {"blueprint", "materials"}},
+      {true, false, true, "Worker_CantConstruct_Materials", {"materials"}, {"blueprint", "workers"}},
+      {true, true, false, "Worker_CantConstruct_Blueprint", {"blueprint"}, {"workers", "materials"}},
+      {false, false, true, "Worker_CantConstruct_WorkersMaterials", {"workers", "materials"}, {"blueprint"}},
+      {false, true, false, "Worker_CantConstruct_BlueprintWorkers", {"blueprint", "workers"}, {"materials"}},
+      {true, false, false, "Worker_CantConstruct_BlueprintMaterials", {"blueprint", "materials"}, {"workers"}},
+      {false, false, false, missing.pKind->sTopic, {"blueprint", "workers", "materials"}, {}},
+  };
+  for (const Case& c : cases) {
+    const Pick& pick = c.bBlueprint ? owned : missing;
+    const int nModel = pick.nModel;
+    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+    ASSERT_TRUE(pLot->GetConstructJobResources(nModel, nWorkers, nMaterials, nSeconds));
+    ASSERT_GT(nWorkers, 0);
+    ASSERT_GT(nMaterials, 0);
+    SetResources(c.bWorkers ? nWorkers : nWorkers - 1, c.bMaterials ? nMaterials + 200 : nMaterials - 1);
+    Open(pLot, pick.pKind->nMenu);
+    Talk().clear();
+    const int nButton = pick.pKind->nFirstID + nModel - pick.pKind->nFirstModel;
+    EXPECT_TRUE(g_Bar.GetMenuMgr()->GetCurMenu()->OnDisabledButtonClick(nButton));
+    EXPECT_EQ(std::vector<std::string>{c.sTopic}, Talk()) << c.sTopic;
+    const std::string sLine = FirstWorkerLine(c.sTopic);
+    EXPECT_FALSE(sLine.empty()) << c.sTopic << " is in the foreman's talk file";
+    for (const char* s : c.says) EXPECT_NE(sLine.find(s), std::string::npos) << c.sTopic << ": " << sLine;
+    for (const char* s : c.never) EXPECT_EQ(sLine.find(s), std::string::npos) << c.sTopic << ": " << sLine;
+  }
+}
+
+TEST_F(BarMenusPlot, AHousePanelInvitesAnUpgradeOnlyWhenOneCanBeMade) {
+  Play(35);
+  const int kPalace = 6;
+  CMapPlot* pPlot = Plot(kPalace, 1);
+  ASSERT_NE(nullptr, pPlot);
+  SetResources(40, 40000);
+  int nMoney = 0;
+  Open(pPlot, BARMENU_HOUSE);
+  ASSERT_TRUE(CBarMenuHouse::CanUpgrade(pPlot, pPlot->GetHouse()));
+  EXPECT_STREQ("ZPS_HOUSE_3", CBarMenuHouse::GetButtonTextKey(0, nMoney)) << "Upgrade it to raise the rent";
+
+  // Short of workers: Upgrade is greyed and the panel says why.
+  g_Player.AddWorkers(-g_Player.GetNumAvailableWorkers());
+  Open(pPlot, BARMENU_HOUSE);
+  EXPECT_STREQ("ZPS_HOUSE_20", CBarMenuHouse::GetButtonTextKey(0, nMoney));
+
+  // Every upgrade taken: the panel says so.
+  g_Player.AddWorkers(40);
+  while (pPlot->GetHouse()->IncUpgradeLevel()) {
+  }
+  ASSERT_TRUE(pPlot->GetHouse()->AreUpgradesAtMax());
+  Open(pPlot, BARMENU_HOUSE);
+  EXPECT_FALSE(CBarMenuHouse::CanUpgrade(pPlot, pPlot->GetHouse()));
+  EXPECT_STREQ("ZPS_HOUSE_17", CBarMenuHouse::GetButtonTextKey(0, nMoney)) << "every upgrade it can take";
 }
 
 }  // namespace

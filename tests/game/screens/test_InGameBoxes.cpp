@@ -164,12 +164,14 @@ TEST_F(InGameBoxesTest, MenuKeysResumeAndLettersDoNothing) {
 
 TEST_F(InGameBoxesTest, QuitBoxAnswersTitleDesktopOrCancel) {
   screenstest::GameTexts texts("[string]\nID=ZPS_MSG_QUIT\nval=Leave the valley?\n");
-  // Box 480 x 300 centred: centre y 384; the buttons at +55 and +102.
+  // Box 480 x 300 centred: centre (512, 384); the ways out side by side at
+  // +55, 80 left and right of the centre, Cancel under them at +102.
   struct Case {
     bool bClick;
-    int nKeyOrY;
+    int x, nKeyOrY;
     int nAnswer;  // Boxes_GetQuitAnswer
-  } cases[] = {{false, 27, 0}, {false, 13, 0}, {false, 32, 0}, {true, 384 + 55, 1}, {true, 384 + 102, 2}};
+  } cases[] = {{false, 0, 27, 0},          {false, 0, 13, 0},          {false, 0, 32, 0},
+               {true, 512 - 80, 384 + 55, 1}, {true, 512 + 80, 384 + 55, 2}, {true, 512, 384 + 102, 0}};
   for (const Case& c : cases) {
     // Pushed as the play screen pushes it, without the opening call.
     AddQuitButtons();
@@ -177,10 +179,10 @@ TEST_F(InGameBoxesTest, QuitBoxAnswersTitleDesktopOrCancel) {
     ASSERT_EQ(CurID(), (DWORD)GAMESTATE_QUIT);
     EXPECT_STREQ(CMessageBoxState::m_sBodyText, "Leave the valley?");
     EXPECT_EQ(CMessageBoxState::m_nTextYAdjust, -30);
-    EXPECT_EQ(Buttons().size(), 2u);
+    EXPECT_EQ(Buttons().size(), 3u);
     CPlayUnder::Log().clear();
     if (c.bClick)
-      Click(512, c.nKeyOrY);
+      Click(c.x, c.nKeyOrY);
     else {
       Box()->OnKeyDown((UINT)c.nKeyOrY, 0);
       Pump();

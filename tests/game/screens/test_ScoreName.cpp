@@ -244,8 +244,9 @@ TEST_F(ScoreNameTest, ACheaterIsToldAndNothingIsStored) {
   g_bLanguageIsEnglish = true;
   CScoreNameState* pBox = Open(GAMESTATE_PLAY);
   ASSERT_NE(nullptr, pBox);
-  EXPECT_STREQ("NO SCORE", CMessageBoxState::m_sTitleText);
-  EXPECT_STREQ("CHEATS WERE USED.", CMessageBoxState::m_sBodyText);
+  // As written, like every other box's words.
+  EXPECT_STREQ("No score", CMessageBoxState::m_sTitleText);
+  EXPECT_STREQ("Cheats were used.", CMessageBoxState::m_sBodyText);
   Type(pBox, "abc");
   EXPECT_STREQ("", pBox->GetName());
   pBox->OnKeyDown(13, 0);

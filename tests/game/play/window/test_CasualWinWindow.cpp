@@ -74,14 +74,14 @@ using gwtest::CasualPlan;
 using gwtest::GameWindow;
 using gwtest::Rgb;
 
-// Pixels of the rectangle in the highlight colour of the last game's rows
-// (245, 103, 35), anti-aliased text included.
+// Pixels of the rectangle on the gold band of the last game's rows
+// (255, 211, 107).
 int HighlightPixels(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   int n = 0;
   for (int y = t; y < b; y++)
     for (int x = l; x < r; x++) {
       const Rgb p = s.At(x, y);
-      if (p[0] > 200 && p[1] > 80 && p[1] < 150 && p[2] < 90) n++;
+      if (p[0] > 240 && p[1] > 190 && p[1] < 225 && p[2] < 130) n++;
     }
   return n;
 }

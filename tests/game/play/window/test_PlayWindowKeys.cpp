@@ -165,8 +165,9 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
 
-  // Quit to Title (box centre + 55): play asks for the title screen, which
-  // this program does not have, so the refusal is logged and play stays.
+  // Quit to Title (80 left of the box centre, + 55): play asks for the
+  // title screen, which this program does not have, so the refusal is
+  // logged and play stays.
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, true);
   gwtest::InjectKey(GameWindow(), SDL_SCANCODE_ESCAPE, false);
   for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_MENU; i++) Frame();
@@ -174,7 +175,7 @@ TEST_F(PlayWindowKeysTest, EscOnLevelOneOpensTheMenuAndItsButtonsWork) {
   for (int i = 0; i < 10 && g_StateMgr.GetCurStateID() != (DWORD)GAMESTATE_QUIT; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_QUIT, g_StateMgr.GetCurStateID());
   Frame();
-  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 384 + 55));
+  ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512 - 80, 384 + 55));
   for (int i = 0; i < 4; i++) Frame();
   EXPECT_NE(std::string::npos, Log().find("for state TITLE is not built in")) << Log();
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
