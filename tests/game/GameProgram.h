@@ -68,7 +68,7 @@ const ScreenMarks kTown = {{200, 700, {93, 71, 52}, 25}, {300, 15, {93, 64, 39},
 const ScreenMarks kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
 const ScreenMarks kQuitQuestion = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const ScreenMarks kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
-const ScreenMarks kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {450, 436, kButton, 45}, {450, 483, kButton, 45}};
+const ScreenMarks kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};
 }  // namespace screens
 
 // Preferences of a player who passed the first seven levels (level 8

@@ -181,7 +181,7 @@ class PlayerWindowTest : public WiredGameWindowTest {
     Click(509, 324);
     ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_QUIT; }, 40));
     Frames(500);
-    Click(509, 436);
+    Click(432, 439);
     ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 200));
     Frames(1500);
   }

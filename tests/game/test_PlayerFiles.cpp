@@ -143,7 +143,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   // Save & Quit to the title: the old save.
   STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
   STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(509, 436, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   STEP(game.ContinueCareer("the continued town", screens::kTown));
@@ -166,7 +166,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
 
   STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
   STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  game.Click(509, 483);  // to the desktop
+  game.Click(592, 439);  // to the desktop
   STEP(game.WaitForLog(kTold, 10000, 3));
   STEP(game.WaitForLog("The player stays in the town", 5000, 3));
   STEP(game.Reach("the town after the third box", screens::kTown, 10000));
