@@ -301,12 +301,39 @@ def cover_trees(pic, city, lots, mapno):
     return chosen
 
 
-def cutout_svg(cx, cy, radius, colour):
+# The area around a lot's map point that its building can fill, as the
+# map redraws it: 73 pixels either side, 74 above and 75 below.
+PLOT_AREA = (73, 74, 73, 75)
+
+
+def plot_area(x, y):
+    left, up, right, down = PLOT_AREA
+    return (x - left, y - up, x + right, y + down)
+
+
+def cutout_svg(cx, cy, radius, colour, lots):
+    """The crown as a sprite over the map: only where no building of the
+    map's lots can stand (the sprites are drawn over the buildings; there
+    the building hides the crown, which the background holds whole)."""
     h = COVER_SIZE // 2
+    x0, y0 = cx - h, cy - h
+    holes = ""
+    for (r, k) in lots:
+        a = plot_area(COLS[k], ROWS[r])
+        if a[2] < x0 or a[0] > x0 + COVER_SIZE or a[3] < y0 or a[1] > y0 + COVER_SIZE:
+            continue
+        # One pixel more all round: the picture's edge pixels blend.
+        holes += '<rect x="%d" y="%d" width="%d" height="%d" fill="#000"/>' % (
+            a[0] - 1, a[1] - 1, a[2] - a[0] + 3, a[3] - a[1] + 3)
+    crown = crown_svg(cx, cy, radius, colour)
+    if holes:
+        crown = ('<mask id="free" maskUnits="userSpaceOnUse" x="%d" y="%d" width="%d" height="%d">'
+                 '<rect x="%d" y="%d" width="%d" height="%d" fill="#FFF"/>%s</mask><g mask="url(#free)">%s</g>'
+                 % (x0, y0, COVER_SIZE, COVER_SIZE, x0, y0, COVER_SIZE, COVER_SIZE, holes, crown))
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n'
-            '  <!-- The crown of the tree at (%d, %d), cut out of the map so that the truck drives under it. -->\n'
-            '  %s\n</svg>\n' % (COVER_SIZE, COVER_SIZE, cx - h, cy - h, COVER_SIZE, COVER_SIZE, cx, cy,
-                                  crown_svg(cx, cy, radius, colour)))
+            '  <!-- The crown of the tree at (%d, %d), cut out of the map so that the truck drives under it,\n'
+            '       less the areas of the lots, where the buildings stand in front of it. -->\n'
+            '  %s\n</svg>\n' % (COVER_SIZE, COVER_SIZE, x0, y0, COVER_SIZE, COVER_SIZE, cx, cy, crown))
 
 
 def cutout_list(trees):
@@ -687,7 +714,7 @@ def main():
             write("content/tree/MAPS/IMAGES/CUTOUTS/LEVEL%02d.ZIF" % mapno, cutout_list(covers))
             for n, (tx, ty, cx, cy, radius, colour) in enumerate(covers):
                 write("content/art/override/MAPS/IMAGES/CUTOUTS/LEVEL%02d/%d.svg" % (mapno, n + 1),
-                      cutout_svg(cx, cy, radius, colour))
+                      cutout_svg(cx, cy, radius, colour, lots))
             recipes.append("MAPS/IMAGES/CUTOUTS/LEVEL%02d\tcrown\t1-%d\t%dx%d\tCROWN=%s"
                            % (mapno, len(covers), COVER_SIZE, COVER_SIZE, covers[0][5]))
     for (name, mapno, player, town, explicit) in LAYOUTS:
