@@ -866,6 +866,11 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
         }
       }
       if (nModel && ConstructSomewhere(nModel, false)) return true;
+      // Too few of the model and no lot to build one on: a lot for sale,
+      // or a house no goal counts pulled down.
+      if (nModel && g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) < g->GetField(0) &&
+          !FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); }))
+        return MakeRoom();
       return false;
     }
     case GOAL_PAINT: {
