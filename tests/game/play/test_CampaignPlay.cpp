@@ -254,6 +254,7 @@ TEST_P(CampaignAlone, EveryLevelOfTheCityIsWonPlayedAlone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(City, CampaignAlone, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(EachCity, CampaignAlone, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& info) { return "City" + std::to_string(info.param); });
 
 }  // namespace
