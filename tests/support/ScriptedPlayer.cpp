@@ -102,11 +102,10 @@ bool IsIdle(const CMapPlot* p) {
   return p->GetState() == PLOTSTATE_NORMAL && p->GetJobType() == JOBTYPE_NONE && Noticed(p);
 }
 
-// The game's short waits move the harness's clock on instead of sleeping.
-FakeClock* s_pSleepClock = nullptr;
-void FakeSleep(DWORD ms) {
-  if (s_pSleepClock) s_pSleepClock->Advance(ms);
-}
+// The game's short waits (a screen transition's steps) pass at once: the
+// harness's clock stands still meanwhile, so nothing about a level's play
+// depends on how many transitions ran before it in the program.
+void NoWait(DWORD) {}
 
 bool IsHouseModel(int nModel) { return nModel >= HOUSE_MODEL_1BR && nModel <= HOUSE_MODEL_6BR; }
 
@@ -172,9 +171,14 @@ struct ScriptedPlayer::Parts : GameParts {
 };
 
 ScriptedPlayer::ScriptedPlayer(unsigned nSeed, Pace pace) : m_pParts(new Parts), m_pace(pace) {
+  // A new game, as a program just started has it: a game an earlier player
+  // of the same program left on its way to the globe does not go on here
+  // (it would keep that game's hint counters and statistics).
+  g_bDoGlobeScreen = g_bGlobeSelectLevel = false;
+  // Nor what an earlier player's eyes took in.
+  for (PlotLook& look : s_aryLooks) look = PlotLook();
   m_pHarness.reset(new PlayHarness(nSeed));
-  s_pSleepClock = &m_pHarness->Clock();
-  SetRunLoopHandler(FakeSleep);
+  SetRunLoopHandler(NoWait);
   s_dwNoticeMs = pace == Pace::kPerson ? kPersonNoticeMs : 0;
   if (m_pHarness->Ready()) m_pParts->Install();
 }
@@ -182,7 +186,6 @@ ScriptedPlayer::ScriptedPlayer(unsigned nSeed, Pace pace) : m_pParts(new Parts),
 ScriptedPlayer::~ScriptedPlayer() {
   g_StateMgr.Term();
   SetRunLoopHandler(nullptr);
-  s_pSleepClock = nullptr;
   s_dwNoticeMs = 0;
   m_pHarness.reset();
   m_pParts.reset();

@@ -26,9 +26,9 @@
 //   p.Harness()                           // the harness, for other checks
 //
 // Game time runs in frames of 100 ms on the harness's replaceable clock;
-// the game's short waits (a screen transition's steps) move that clock on
-// instead of sleeping, so a level takes the same CPU however busy the
-// machine is.
+// the game's short waits (a screen transition's steps) pass at once, the
+// clock standing still, so a level takes the same CPU however busy the
+// machine is and plays the same whatever ran before it.
 //
 // Two paces: at full speed the player glances at the town every 200 ms and
 // acts at once, as no person can; at a person's pace each action (the
