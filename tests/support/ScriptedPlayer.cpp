@@ -31,6 +31,7 @@
 #include "game/screens/GlobeCity.h"
 #include "game/screens/GlobeMgr.h"
 #include "game/screens/Screens.h"
+#include "game/sim/EventMgr.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalLinks.h"
 #include "game/sim/GoalMgr.h"
@@ -175,6 +176,9 @@ ScriptedPlayer::ScriptedPlayer(unsigned nSeed, Pace pace) : m_pParts(new Parts),
   // of the same program left on its way to the globe does not go on here
   // (it would keep that game's hint counters and statistics).
   g_bDoGlobeScreen = g_bGlobeSelectLevel = false;
+  // The sell event's cursor goes on from level to level within a program: a
+  // fresh program starts it at the start of the sequence.
+  g_EventMgr.Sell() = CEventSell();
   // Nor what an earlier player's eyes took in.
   for (PlotLook& look : s_aryLooks) look = PlotLook();
   m_pHarness.reset(new PlayHarness(nSeed));

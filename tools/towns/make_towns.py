@@ -132,14 +132,15 @@ LAYOUTS = [
     ("LEVEL42", 30, {5: 1, 4: 1, 0: 4}, {4: 4, 5: 3, 6: 1, 26: 1}, {}),
     ("LEVEL43", 34, {5: 2, 0: 4}, {4: 4, 5: 5, 6: 3, 26: 1}, {}),
     # Casual maps: a small start and plenty of room to grow; the later maps'
-    # money asks for a town of the player's own Palaces (the capital's parks
-    # in the middle of its rows, between them).
+    # money asks for a town of the player's own Palaces (on the last, the
+    # capital's park in the middle of its rows). Each map asks for more time
+    # than the one before, from a fresh start of the game.
     ("ENDLESS1", 7, {0: 3, 4: 6}, {1: 1, 2: 2}, {}),
     ("ENDLESS2", 11, {0: 5, 4: 1, 5: 3}, {2: 2, 3: 3}, {}),
     ("ENDLESS3", 17, {0: 4, 4: 1, 5: 4, 24: 1}, {2: 2, 3: 2, 4: 2}, {}),
-    ("ENDLESS4", 24, {0: 7, 6: 4, 25: 1}, {3: 3, 4: 2, 5: 2}, {}),
-    ("ENDLESS5", 28, {0: 5, 6: 9, 26: 1}, {4: 1, 5: 1, 6: 1}, {}),
-    ("ENDLESS6", 32, {6: 22}, {}, {9: (26, 1), 16: (26, 1)}),
+    ("ENDLESS4", 24, {0: 8, 6: 3, 25: 1}, {3: 3, 4: 2, 5: 2}, {}),
+    ("ENDLESS5", 28, {0: 7, 6: 7, 26: 1}, {4: 1, 5: 1, 6: 1}, {}),
+    ("ENDLESS6", 32, {6: 23}, {}, {9: (26, 1)}),
 ]
 
 # The tutorial's towns are dealt out by the game when the level starts (its
