@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "engine/core/Page.h"
 #include "engine/core/PageMgr.h"
@@ -10,7 +11,6 @@
 #include "game/app/BaseState.h"
 #include "game/app/GameUtils.h"
 #include "lib/std/ZepRand.h"
-#include "lib/std/ZepRandom.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostGL.h"
 
@@ -20,6 +20,9 @@ const int kWidth = 1024;
 const int kHeight = 768;
 // The time since the previous step that a step counts at most.
 const DWORD kMaxElapsedMs = 60;
+// The most cells a checker transition cuts the screen into (as many values
+// as the game's no-repeat generator takes).
+const int kMostCheckerCells = 4096;
 
 FadesCopyObserverFn s_pObserver = nullptr;
 
@@ -183,8 +186,14 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs) {
   const int nColumns = kWidth / nCellWidth, nRows = kHeight / nCellHeight;
   const int n = nColumns * nRows;
   if (n == 0) return;
-  CZepRandom order;
-  if (!order.Init(0, n - 1)) return;
+  if (n > kMostCheckerCells) return;
+  // The cells' order is only for the eye, like the choice of transition: it
+  // comes from a generator of the transition's own, so the game's random
+  // sequence is left as it was.
+  static std::minstd_rand s_Order(timeGetTime());
+  std::vector<int> order(size_t(n), 0);
+  for (int i = 0; i < n; i++) order[size_t(i)] = i;
+  std::shuffle(order.begin(), order.end(), s_Order);
   CTransitionScope scope;
   // Time counts from the call, so that a wrapping clock does no harm; the
   // cells start coming 100 ms in. A wait counts at least the millisecond it
@@ -205,7 +214,7 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs) {
       continue;
     }
     while (nLast <= k && nRevealed < n) {
-      const int u = order.GetUniqueValue(0, false);
+      const int u = order[size_t(nRevealed)];
       Fades_DrawWorkToView((u % nColumns) * nCellWidth, (u / nColumns) * nCellHeight, nCellWidth, nCellHeight);
       nLast++;
       nRevealed++;

@@ -2,19 +2,24 @@
 // each campaign level and casual map gets its plots and starting town, the
 // lots keep apart and above the bottom bar, every route drives in from the
 // edge and ends below its lot, each plot appears once in the plot order,
-// and the starting town leaves room for the level's building goals.
+// and the starting town leaves room for the level's building goals. The
+// tree crowns drawn over a map (its cover sprites, over the buildings) keep
+// out of every area where a building of the map can stand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/LevelMgr.h"
+#include "game/sim/MapDisplay.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/Player.h"
 #include "lib/info/ZepInfo.h"
+#include "platform/kitimage/KitImage.h"
 
 namespace {
 
@@ -128,12 +133,83 @@ class TownMaps : public ::testing::Test {
     g_MapMgr.Term();
   }
 
+  // The level's cover sprites (the crowns of its map picture's cut-out
+  // list): not one of their pixels falls in the area a building of one of
+  // the level's lots fills when the map draws it. Answers the sprites seen.
+  int CheckCovers(int nLevel, int nMode) {
+    SCOPED_TRACE((nMode ? "casual " : "campaign ") + std::to_string(nLevel));
+    g_nPlayMode = nMode;
+    g_LevelMgr.SetLevel(nLevel, nMode);
+    g_MapMgr.Term();
+    if (!g_MapMgr.InitPlots(g_LevelMgr.GetMapPlotRezString())) {
+      ADD_FAILURE() << "no plots";
+      return 0;
+    }
+    std::string sMap = g_LevelMgr.GetMapImageRezString();
+    for (char& c : sMap) c = char(toupper(c));
+    const std::string sList = "MAPS_IMAGES_CUTOUTS_" + sMap;
+    CRezItm* pItem = m_Rez.GetRezFromPath(sList.c_str(), CRezMgr::StrToType("ZIF"));
+    const BYTE* pText = pItem ? pItem->Load() : nullptr;
+    if (!pText) return 0;  // a map without crowns
+    CZepInfo info;
+    EXPECT_TRUE(info.LoadFromBuf(reinterpret_cast<const char*>(pText), (int)pItem->GetSize()));
+    pItem->UnLoad();
+    std::vector<RECT> areas;
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      areas.push_back(CMapDisplay::GetPlotEraseRect(p->GetMapX(), p->GetMapY()));
+    }
+    int nSprites = 0;
+    CZepInfoType* pType = info.GetType("SPRITE");
+    for (CZepInfoElem* e = pType ? pType->GetFirstElem() : nullptr; e; e = e->Next()) {
+      const int nImage = e->GetValInt("imagenum", 0), x0 = e->GetValInt("xstart", 0), y0 = e->GetValInt("ystart", 0);
+      const std::string sPic = sList + "_" + std::to_string(nImage);
+      CRezItm* pPic = m_Rez.GetRezFromPath(sPic.c_str(), CRezMgr::StrToType("PNG"));
+      const BYTE* pBytes = pPic ? pPic->Load() : nullptr;
+      if (!pBytes) {
+        ADD_FAILURE() << sPic << " is missing";
+        continue;
+      }
+      CKitImage image;
+      const bool bDecoded = image.Decode(pBytes, pPic->GetSize(), KITIMAGE_FORMAT_PNG);
+      pPic->UnLoad();
+      if (!bDecoded) {
+        ADD_FAILURE() << sPic << " does not decode";
+        continue;
+      }
+      nSprites++;
+      // The sprite is centred on its start point; kit rows count from the
+      // bottom.
+      const int w = int(image.GetWidth()), h = int(image.GetHeight());
+      int nOver = 0;
+      for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+          if (image.GetPixelColor(x, h - 1 - y, true).rgbReserved == 0) continue;
+          const int sx = x0 - w / 2 + x, sy = y0 - h / 2 + y;
+          for (const RECT& rc : areas)
+            if (sx >= rc.left && sx < rc.right && sy >= rc.top && sy < rc.bottom) nOver++;
+        }
+      }
+      EXPECT_EQ(0, nOver) << "the crown " << nImage << " at (" << x0 << ", " << y0 << ") of " << sMap
+                          << " covers that many pixels of its lots' buildings";
+    }
+    g_MapMgr.Term();
+    return nSprites;
+  }
+
   CRezMgr m_Rez;
 };
 
 TEST_F(TownMaps, EveryLevelHasItsTownWithLotsRoutesAndRoomForItsGoals) {
   for (int nLevel = 1; nLevel <= CLevelMgr::GetLastCustomLevel(0); nLevel++) CheckLevel(nLevel, 0);
   for (int nLevel = 1; nLevel <= CLevelMgr::GetLastCustomLevel(1); nLevel++) CheckLevel(nLevel, 1);
+}
+
+TEST_F(TownMaps, NoTreeCrownIsDrawnOverALotsBuilding) {
+  int nSprites = 0;
+  for (int nLevel = 1; nLevel <= CLevelMgr::GetLastCustomLevel(0); nLevel++) nSprites += CheckCovers(nLevel, 0);
+  for (int nLevel = 1; nLevel <= CLevelMgr::GetLastCustomLevel(1); nLevel++) nSprites += CheckCovers(nLevel, 1);
+  EXPECT_GT(nSprites, 40) << "the maps keep their crowns over the roads";
 }
 
 }  // namespace

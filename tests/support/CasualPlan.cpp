@@ -331,6 +331,18 @@ CasualMove CasualPlan::Hire() {
   return Move(CasualMove::kHireWorkers, nullptr, 2);
 }
 
+int CasualPlan::ExpectedOffer(const CMapPlot* pPlot) {
+  // Every other house on the market takes 10 per cent off a buyer's offer
+  // when it is of the same model, 5 when not, down to 60 per cent.
+  int nPercent = 100;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p == pPlot || p->GetState() != PLOTSTATE_FORSALE) continue;
+    nPercent -= p->GetHouseModel() == pPlot->GetHouseModel() ? 10 : 5;
+  }
+  return int(double(pPlot->GetHouse()->GetValue(0)) * (nPercent < 60 ? 60 : nPercent) / 100);
+}
+
 double CasualPlan::Worth() {
   double d = 0;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -348,6 +360,7 @@ CasualMove CasualPlan::Sell() {
   const int nShort = m_nMoneyGoal - g_Player.GetMoney();
   if (nShort <= 0 || g_nAppeal + PendingAppeal() < m_nAppealGoal) return Wait();
   double dOwned = 0;
+  int nOwned = 0;
   bool bListed = false;
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -358,6 +371,7 @@ CasualMove CasualPlan::Sell() {
     if (!Idle(p)) continue;
     const int nValue = p->GetHouse()->GetValue(0);
     dOwned += nValue * 0.99;
+    nOwned++;
     // The cheapest house that covers the rest, else the dearest.
     const int nBest = pBest ? pBest->GetHouse()->GetValue(0) : 0;
     const bool bCovers = nValue * 0.99 >= nShort, bBestCovers = nBest * 0.99 >= nShort;
@@ -376,6 +390,9 @@ CasualMove CasualPlan::Sell() {
   // money comes in steps): only a sum far off stops the sales.
   const bool bStarted = g_LevelStats.GetNumSells() > 0;
   if (!pBest || dOwned + dRent * (bStarted ? 2 : 1) < nShort) return m;
+  // The last house goes only when what a buyer offers for it alone brings
+  // the sum; until then its rent closes the gap.
+  if (nOwned == 1 && ExpectedOffer(pBest) < nShort) return m;
   return Move(CasualMove::kSell, pBest);
 }
 
@@ -431,7 +448,10 @@ CasualMove CasualPlan::Buy() {
   // A lot or a house the town puts on the market, while the money leaves
   // a reserve: its rent, upgrades and paint raise its price by the time it
   // is sold again. (Not once the houses are to be sold.)
-  if (g_Player.GetMoney() + Worth() >= m_nMoneyGoal || g_LevelStats.GetNumSells() > 0) return Wait();
+  // (Once every house is sold and the sum is still short, the player buys
+  // again: a house's rent closes the gap.)
+  const double dWorth = Worth();
+  if (dWorth > 0 && (g_Player.GetMoney() + dWorth >= m_nMoneyGoal || g_LevelStats.GetNumSells() > 0)) return Wait();
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     const int nType = p->GetHouseType();

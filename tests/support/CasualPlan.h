@@ -93,6 +93,8 @@ class CasualPlan {
   CasualMove Appeal();
   // What the player's houses would fetch.
   static double Worth();
+  // What a buyer would offer for the house listed now.
+  static int ExpectedOffer(const CMapPlot* pPlot);
   // The house model the free lots get; 0 none (yet).
   int HouseModel() const;
   CMapPlot* Lot(bool bNearHouses, bool bAllowDemolish, CMapPlot** ppDemolish);

@@ -31,6 +31,7 @@
 #include "game/screens/GlobeCity.h"
 #include "game/screens/GlobeMgr.h"
 #include "game/screens/Screens.h"
+#include "game/sim/EventMgr.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalLinks.h"
 #include "game/sim/GoalMgr.h"
@@ -43,6 +44,7 @@
 #include "game/sim/Player.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "platform/WinTime.h"
 #include "tests/support/CasualPlan.h"
 #include "tests/support/GameParts.h"
 
@@ -64,14 +66,47 @@ enum {
 
 // Rent collections come every 15 s of play.
 const DWORD kRentPeriodMs = 15000;
-// The player glances at the town and acts every this much game time.
+// At full speed the player glances at the town and acts every this much
+// game time.
 const DWORD kThinkMs = 200;
+// At a person's pace: the pause after an action, how often the player looks
+// again while there is nothing to do, and how long a change on a plot has
+// been on the screen before the player reacts to it.
+const DWORD kPersonPauseMs = 2000, kPersonLookMs = 500, kPersonNoticeMs = 1000;
 // Casual maps have no limit: the player gives up after this.
 const DWORD kCasualLimitMs = 30 * 60 * 1000;
 
 bool IsMine(const CMapPlot* p) { return p->GetOwner() == PLAYER_OWNER_ID; }
 
-bool IsIdle(const CMapPlot* p) { return p->GetState() == PLOTSTATE_NORMAL && p->GetJobType() == JOBTYPE_NONE; }
+// What the player's eyes have taken in: each plot's state, job, owner and
+// building as last seen, and since when (game time). At full speed a change
+// is noticed at once.
+struct PlotLook {
+  int nKey = -1;
+  DWORD dwSince = 0;
+};
+PlotLook s_aryLooks[MAP_MAX_PLOTS];
+DWORD s_dwNoticeMs = 0;
+
+int LookKey(const CMapPlot* p) {
+  return ((p->GetState() * 32 + p->GetJobType()) * 2 + p->GetOwner()) * 32 + p->GetHouseModel();
+}
+
+// The plot has looked as it does now for long enough to be noticed.
+bool Noticed(const CMapPlot* p) {
+  const int i = p->GetPlotIndex();
+  if (s_dwNoticeMs == 0 || i < 0 || i >= MAP_MAX_PLOTS) return true;
+  return s_aryLooks[i].nKey == LookKey(p) && g_dwGameTime - s_aryLooks[i].dwSince >= s_dwNoticeMs;
+}
+
+bool IsIdle(const CMapPlot* p) {
+  return p->GetState() == PLOTSTATE_NORMAL && p->GetJobType() == JOBTYPE_NONE && Noticed(p);
+}
+
+// The game's short waits (a screen transition's steps) pass at once: the
+// harness's clock stands still meanwhile, so nothing about a level's play
+// depends on how many transitions ran before it in the program.
+void NoWait(DWORD) {}
 
 bool IsHouseModel(int nModel) { return nModel >= HOUSE_MODEL_1BR && nModel <= HOUSE_MODEL_6BR; }
 
@@ -136,15 +171,35 @@ struct ScriptedPlayer::Parts : GameParts {
   Parts() : GameParts(kSignsEventsScreens) {}
 };
 
-ScriptedPlayer::ScriptedPlayer(unsigned nSeed) : m_pParts(new Parts) {
+ScriptedPlayer::ScriptedPlayer(unsigned nSeed, Pace pace) : m_pParts(new Parts), m_pace(pace) {
+  // A new game, as a program just started has it: a game an earlier player
+  // of the same program left on its way to the globe does not go on here
+  // (it would keep that game's hint counters and statistics).
+  g_bDoGlobeScreen = g_bGlobeSelectLevel = false;
+  // The sell event's cursor goes on from level to level within a program: a
+  // fresh program starts it at the start of the sequence.
+  g_EventMgr.Sell() = CEventSell();
+  // Nor what an earlier player's eyes took in.
+  for (PlotLook& look : s_aryLooks) look = PlotLook();
   m_pHarness.reset(new PlayHarness(nSeed));
+  SetRunLoopHandler(NoWait);
+  s_dwNoticeMs = pace == Pace::kPerson ? kPersonNoticeMs : 0;
   if (m_pHarness->Ready()) m_pParts->Install();
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
   g_StateMgr.Term();
+  SetRunLoopHandler(nullptr);
+  s_dwNoticeMs = 0;
   m_pHarness.reset();
   m_pParts.reset();
+}
+
+void ScriptedPlayer::Watch() {
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && i < MAP_MAX_PLOTS; i++) {
+    const int nKey = LookKey(g_MapMgr.GetPlotAtIndex(i));
+    if (s_aryLooks[i].nKey != nKey) s_aryLooks[i] = {nKey, g_dwGameTime};
+  }
 }
 
 void ScriptedPlayer::Note(const std::string& s) {
@@ -159,6 +214,7 @@ void ScriptedPlayer::Note(const std::string& s) {
 bool ScriptedPlayer::Press(int nID) {
   CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
   if (!p || p->IsDisabled() || g_Bar.IsIgnoringMouseEvents()) return false;
+  m_nClicks++;
   m_pHarness->Post(nID);
   return true;
 }
@@ -166,6 +222,7 @@ bool ScriptedPlayer::Press(int nID) {
 bool ScriptedPlayer::PressSign(int nID) {
   CZepGuiCtrl* p = g_pPlayState ? g_pPlayState->GetZepGui()->GetControlFromID(nID) : nullptr;
   if (!p || p->IsDisabled() || p->IsFlagSet(ZEPGUI_FLAG_IGNOREINPUT)) return false;
+  m_nClicks++;
   m_pHarness->Post(nID);
   return true;
 }
@@ -174,6 +231,7 @@ bool ScriptedPlayer::PressGlobe(int nID) {
   CZepGuiMgr* pGui = g_GlobeMgr.GetGuiMgr();
   CZepGuiCtrl* p = pGui ? pGui->GetControlFromID(nID) : nullptr;
   if (!p || p->IsDisabled() || p->IsFlagSet(ZEPGUI_FLAG_IGNOREINPUT)) return false;
+  m_nClicks++;
   m_pHarness->Post(nID);
   return true;
 }
@@ -181,6 +239,7 @@ bool ScriptedPlayer::PressGlobe(int nID) {
 bool ScriptedPlayer::Tab(int nTab) {
   CBarTab* pTab = g_Bar.GetTab(nTab);
   if (!pTab || pTab->IsLocked() || g_Bar.IsIgnoringMouseEvents()) return false;
+  m_nClicks++;
   m_pHarness->Post(BARTAB_COMMAND_BASE + nTab);
   return true;
 }
@@ -193,6 +252,7 @@ bool ScriptedPlayer::Select(CMapPlot* pPlot) {
   const int nModel = pPlot->GetJobType() == JOBTYPE_CONSTRUCT ? pPlot->GetJobData() : pPlot->GetHouseModel();
   int w = 0, h = 0, d = 0;
   HD_GetModelRectInfo(nModel, w, h, d);
+  m_nClicks++;
   m_pHarness->Click(pPlot->GetMapX(), pPlot->GetMapY() + d);
   m_pHarness->Drain();
   if (g_MapMgr.GetSelectedPlot() != pPlot) {
@@ -217,7 +277,7 @@ bool ScriptedPlayer::HandleEvents() {
   }
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (!IsMine(p)) continue;
+    if (!IsMine(p) || !Noticed(p)) continue;
     CHouse* pHouse = p->GetHouse();
     switch (p->GetState()) {
       case PLOTSTATE_TAXES:
@@ -336,7 +396,8 @@ bool ScriptedPlayer::ConstructSomewhere(int nModel, bool bPrime) {
   int nPlotCmd = 0, nMenu = 0, nID = 0;
   if (!ConstructButton(nModel, nPlotCmd, nMenu, nID)) return false;
   if (!g_Player.IsBlueprintOwned(nModel)) return BuyBlueprint(nModel);
-  if (IsHouseModel(nModel) && !HouseLotFree()) return false;
+  // The lots kept for the goals' buildings take no other house.
+  if (IsHouseModel(nModel) && !HouseLotFree() && !GoalWantsHouse(nModel)) return false;
   CMapPlot* pLot = FindPlot([&](CMapPlot* p) {
     return IsMine(p) && p->IsEmpty() && IsIdle(p) && (!bPrime || p->IsPrime());
   });
@@ -365,7 +426,7 @@ bool ScriptedPlayer::BuyAPlot(bool bLotsOnly) {
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-    if (IsMine(p) || !p->IsForSale() || !p->CanPlayerBuyPlot()) continue;
+    if (IsMine(p) || !p->IsForSale() || !p->CanPlayerBuyPlot() || !Noticed(p)) continue;
     if (bLotsOnly && !p->IsEmpty()) continue;
     if (!pBest || p->GetValue() < pBest->GetValue()) pBest = p;
   }
@@ -377,8 +438,27 @@ bool ScriptedPlayer::BuyAPlot(bool bLotsOnly) {
   return true;
 }
 
-// The lots the goals' parks, shops and buildings still need are kept
-// from houses.
+// How many more of its model the house goal needs (those being built
+// count as had).
+int ScriptedPlayer::HousesWanted(CGoalBase* g) {
+  const int nModel = g->GetField(0);
+  const int nHave = g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) +
+                    g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel);
+  return std::max(0, g->GetField(1) - nHave);
+}
+
+bool ScriptedPlayer::GoalWantsHouse(int nModel) {
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+    if (g && !g->IsMet() && !g->IsHidden() && g->GetType() == GOAL_HOUSE && g->GetField(0) == nModel &&
+        HousesWanted(g) > 0)
+      return true;
+  }
+  return false;
+}
+
+// The lots the goals' buildings and houses still need are kept from other
+// houses.
 bool ScriptedPlayer::HouseLotFree() const {
   return CountPlots([](CMapPlot* p) { return IsMine(p) && p->IsEmpty() && IsIdle(p); }) > m_nLotsKept;
 }
@@ -386,9 +466,17 @@ bool ScriptedPlayer::HouseLotFree() const {
 // The house with the best rent the player can build, on a lot of its own
 // (bought when it has none and money enough).
 bool ScriptedPlayer::BestBuild() {
+  // The house with the best rent among those the player can pay the
+  // materials and the missing workers for (materials at about 80 a unit, a
+  // worker at 50,000).
   int nBest = 0;
-  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR; m++)
-    if (g_Player.IsBlueprintOwned(m) && HouseRent(m) > HouseRent(nBest)) nBest = m;
+  for (int m = HOUSE_MODEL_1BR; m <= HOUSE_MODEL_6BR; m++) {
+    const HouseData_struct* pData = HD_GetDataStructFromModel(m);
+    if (!g_Player.IsBlueprintOwned(m) || !pData || HouseRent(m) <= HouseRent(nBest)) continue;
+    const int nCost = std::max(0, pData->Construct.nMaterials - g_Player.GetMaterials()) * 80 +
+                      std::max(0, pData->Construct.nWorkers - g_Player.GetTotalWorkers()) * 50000;
+    if (nCost <= g_Player.GetMoney() || !nBest) nBest = m;
+  }
   if (!nBest) return false;
   if (FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty() && IsIdle(p); }))
     return ConstructSomewhere(nBest, false);
@@ -492,7 +580,9 @@ bool ScriptedPlayer::Invest(InvestAim aim) {
     if (w > g_Player.GetTotalWorkers()) nCost += (w - g_Player.GetTotalWorkers()) * 50000;
     // A job takes a few collections before it pays.
     double dScore = nGain / double(nCost + 1000);
-    if (aim == kForMoney) dScore = nGain * (dLeft - 3) - nCost;
+    // Saving for a sum, the houses are sold at the end: what a move adds to
+    // their price counts too (a little less: offers come in below it).
+    if (aim == kForMoney) dScore = nGain * (dLeft - 3) + 0.9 * nValueGain - nCost;
     if (aim == kForWorth) dScore = nGain * (dLeft - 3) + nValueGain - nCost;
     if (!bForRent && dScore <= 0) return;
     // Growing for worth, the player saves for a better move that two
@@ -512,7 +602,7 @@ bool ScriptedPlayer::Invest(InvestAim aim) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     int w = 0, m = 0, secs = 0;
     if (!IsMine(p)) {
-      if (p->IsForSale() && p->CanPlayerBuyPlot()) {
+      if (p->IsForSale() && p->CanPlayerBuyPlot() && Noticed(p)) {
         if (p->IsEmpty() && nBestModel && p->GetConstructJobResources(nBestModel, w, m, secs))
           consider(5, p, 0, HouseRent(nBestModel), HouseValue(nBestModel) + p->GetValue(), p->GetValue(), w, m);
         else if (p->GetHouseType() == HOUSE_TYPE_HOUSE)
@@ -524,11 +614,11 @@ bool ScriptedPlayer::Invest(InvestAim aim) {
     if (p->IsEmpty()) {
       if (!HouseLotFree()) continue;
       nLots++;
-      // For a rent target the best house; saving for a sum, any house the
-      // player can build here that pays back, the cheaper ones too.
+      // Any house the player can build here, weighed by what it brings for
+      // what it costs (the best house is not always the one to build: its
+      // materials and workers may be far off).
       for (int nModel = HOUSE_MODEL_1BR; nModel <= HOUSE_MODEL_6BR; nModel++)
-        if ((bForRent ? nModel == nBestModel : g_Player.IsBlueprintOwned(nModel)) &&
-            p->GetConstructJobResources(nModel, w, m, secs))
+        if (g_Player.IsBlueprintOwned(nModel) && p->GetConstructJobResources(nModel, w, m, secs))
           consider(1, p, nModel, HouseRent(nModel), HouseValue(nModel), 0, w, m);
       continue;
     }
@@ -726,7 +816,9 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
     case GOAL_CONSTRUCT:
     case GOAL_COUNT:
       if (BestBuild()) return true;
-      return false;
+      // No lot left to build on: a lot for sale, or a plain house pulled
+      // down to build again.
+      return g->GetType() == GOAL_CONSTRUCT && MakeRoom();
     case GOAL_BUY:
       return BuyAPlot(false);
     case GOAL_SELL: {
@@ -781,6 +873,11 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
         }
       }
       if (nModel && ConstructSomewhere(nModel, false)) return true;
+      // Too few of the model and no lot to build one on: a lot for sale,
+      // or a house no goal counts pulled down.
+      if (nModel && g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) < g->GetField(0) &&
+          !FindPlot([](CMapPlot* p) { return IsMine(p) && p->IsEmpty(); }))
+        return MakeRoom();
       return false;
     }
     case GOAL_PAINT: {
@@ -865,26 +962,44 @@ bool ScriptedPlayer::WorkOnGoal(CGoalBase* g) {
 }
 
 bool ScriptedPlayer::Act() {
-  PlayHarness& h = *m_pHarness;
-  if (h.SubState() != PLAYSUB_PLAY) return false;
+  if (m_pHarness->SubState() != PLAYSUB_PLAY) return false;
   if (g_dwGameTime < m_dwNextThink) return false;
-  m_dwNextThink = g_dwGameTime + kThinkMs;
+  const int nClicks = m_nClicks;
+  const bool bActed = Think();
+  const bool bClicked = m_nClicks != nClicks;
+  if (bClicked) m_nActions++;
+  if (m_pace == Pace::kFullSpeed) {
+    m_dwNextThink = g_dwGameTime + kThinkMs;
+  } else {
+    m_dwNextThink = g_dwGameTime + (bClicked ? kPersonPauseMs : kPersonLookMs);
+  }
+  return bActed;
+}
+
+bool ScriptedPlayer::Think() {
   // A lesson holds the map and the bar: the player skips it.
   if (g_TipMgr.IsTutorialActive()) {
     Note("skips the lesson");
-    h.Post(kCmdSkipLesson);
+    m_nClicks++;
+    m_pHarness->Post(kCmdSkipLesson);
     return true;
   }
   if (g_nPlayMode == 1) return ActCasual();
   if (HandleEvents()) return true;
+  // Lots are kept for the buildings the goals ask for, houses among them
+  // (while their blueprint is drawn, no lesser house takes their lot).
   m_nLotsKept = 0;
   for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
     CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
-    if (!g || g->IsMet() || g->IsHidden() || g->GetType() != GOAL_HOUSE || IsHouseModel(g->GetField(0))) continue;
-    const int nModel = g->GetField(0);
-    const int nHave = g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) +
-                      g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nModel);
-    m_nLotsKept += std::max(0, g->GetField(1) - nHave);
+    if (!g || g->IsMet() || g->IsHidden()) continue;
+    if (g->GetType() == GOAL_HOUSE) m_nLotsKept += HousesWanted(g);
+    // The building whose job the goal needs (gardens, inspections).
+    const int nHelper = g->GetType() == GOAL_LANDSCAPE ? HOUSE_MODEL_GARDEN
+                        : g->GetType() == GOAL_INSPECT ? HOUSE_MODEL_WORKSHOP
+                                                        : 0;
+    if (nHelper && g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nHelper) == 0 &&
+        g_MapMgr.GetNumPlotsStateOwnerModel(PLOTSTATE_CONSTRUCTING, PLAYER_OWNER_ID, nHelper) == 0)
+      m_nLotsKept++;
   }
 
   // Goals first, in the order the goal list shows them; money and rent
@@ -923,6 +1038,11 @@ bool ScriptedPlayer::Act() {
   }
   m_bThrifty = bMoneyGoal && !bRentGoal;
   m_bGrowing = bMoneyGoal && bRentGoal;
+  // Every house sold and the sum still short: the town is built up again.
+  if ((m_bSelling || m_bCashingIn) &&
+      !FindPlot([](CMapPlot* p) { return IsMine(p) && p->GetHouseType() == HOUSE_TYPE_HOUSE; })) {
+    m_bSelling = m_bCashingIn = false;
+  }
   if (m_bGrowing && (nOtherLeft == 1 || m_bCashingIn)) return ActForSumAndRent(nMoneyTarget, nRentTarget);
   // The other goals met, the houses sold bring the sum. Once selling, the
   // player spends no more on rent: a goal lost meanwhile (the appeal, as
@@ -956,6 +1076,7 @@ bool ScriptedPlayer::ActCasual() {
   if (m.kind == CasualMove::kNone) return false;
   CasualHands hands;
   hands.click = [&](int x, int y) {
+    m_nClicks++;
     m_pHarness->Click(x, y);
     m_pHarness->Drain();
   };
@@ -982,9 +1103,12 @@ LevelResult ScriptedPlayer::PlayCurrent() {
   LevelResult r;
   r.nLevel = g_nLevel;
   r.nMode = g_nPlayMode;
+  r.nCity = g_LevelMgr.GetCityID();
   m_actions.clear();
+  m_nActions = 0;
   m_dwNextThink = 0;
   m_dwNextSnapshot = 0;
+  for (PlotLook& look : s_aryLooks) look = PlotLook();
   m_bSelling = false;
   m_bGrowing = false;
   m_bCashingIn = false;
@@ -1011,10 +1135,12 @@ LevelResult ScriptedPlayer::PlayCurrent() {
     }
     if (nSub == PLAYSUB_LEVEL_PASS) {
       r.bWon = true;
+      r.nActions = m_nActions;
       return r;
     }
     if (nSub == PLAYSUB_LEVEL_FAIL || nSub == PLAYSUB_OVER_NAME || nSub == PLAYSUB_OVER_FINAL) break;
     if (!bCampaign && g_dwLevelTime - dwStart > r.dwLimitMs) break;
+    Watch();
     if (g_dwLevelTime >= m_dwNextSnapshot) {
       m_dwNextSnapshot = g_dwLevelTime + 30000;
       Note("has " + std::to_string(g_Player.GetMoney()) + " and a rent of " +
@@ -1023,6 +1149,7 @@ LevelResult ScriptedPlayer::PlayCurrent() {
     Act();
   }
   r.dwUsedMs = r.dwUsedMs ? r.dwUsedMs : g_dwLevelTime - dwStart;
+  r.nActions = m_nActions;
   r.sWhy = "sub-state " + std::to_string(h.SubState()) + "\n" + DescribeTown();
   for (const std::string& s : m_actions) r.sWhy += "  " + s + "\n";
   return r;
@@ -1063,6 +1190,16 @@ bool ScriptedPlayer::GoOnTo(int nLevel) {
         return false;
       },
       300000, 100);
+}
+
+std::string ScriptedPlayer::GoalsText() {
+  std::string s;
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    char sLabel[GOAL_LABEL_SIZE] = "";
+    if (!g_GoalMgr.GetGoalAtIndex(i)->FormatLabelString(sLabel)) continue;
+    s += (s.empty() ? "" : "; ") + std::string(sLabel);
+  }
+  return s;
 }
 
 std::string ScriptedPlayer::DescribeTown() {

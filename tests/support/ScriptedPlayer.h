@@ -25,7 +25,17 @@
 //   EXPECT_TRUE(r.bWon) << r.sWhy;
 //   p.Harness()                           // the harness, for other checks
 //
-// Game time runs in frames of 100 ms on the harness's replaceable clock.
+// Game time runs in frames of 100 ms on the harness's replaceable clock;
+// the game's short waits (a screen transition's steps) pass at once, the
+// clock standing still, so a level takes the same CPU however busy the
+// machine is and plays the same whatever ran before it.
+//
+// Two paces: at full speed the player glances at the town every 200 ms and
+// acts at once, as no person can; at a person's pace each action (the
+// clicks of one move) is followed by a pause of about two seconds (looking,
+// moving the mouse, clicking), and a change on a plot (a job done, an
+// offer, damage, a lot put up for sale) is noticed only once it has been on
+// the screen for a moment.
 #pragma once
 
 #include <memory>
@@ -43,6 +53,10 @@ namespace gwtest {
 struct LevelResult {
   int nLevel = 0;
   int nMode = 0;
+  // The level's city (campaign 1..8).
+  int nCity = 0;
+  // The player's actions in the level (each one or more clicks).
+  int nActions = 0;
   bool bWon = false;
   // Level time the player needed (the level's clock, which stands still
   // during a lesson), the level's limit and its expert time.
@@ -51,11 +65,13 @@ struct LevelResult {
   std::string sWhy;
 };
 
+enum class Pace { kFullSpeed, kPerson };
+
 class ScriptedPlayer {
  public:
   // Registers the game's logics and menus (before the harness opens, as
   // main does), then opens the harness with the seed.
-  explicit ScriptedPlayer(unsigned nSeed = 1);
+  explicit ScriptedPlayer(unsigned nSeed = 1, Pace pace = Pace::kFullSpeed);
   ~ScriptedPlayer();
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
@@ -84,8 +100,12 @@ class ScriptedPlayer {
 
   // The goals (met or not) and the player's town, one line each.
   static std::string DescribeTown();
+  // The level's goals as the money menu lists them, joined by "; ".
+  static std::string GoalsText();
   // The player's last actions (newest last, at most 400).
   const std::vector<std::string>& Actions() const { return m_actions; }
+  // Actions taken in the level played last (each one or more clicks).
+  int NumActions() const { return m_nActions; }
 
  private:
   struct Parts;
@@ -105,6 +125,8 @@ class ScriptedPlayer {
   bool BuyAPlot(bool bLotsOnly);
   bool BestBuild();
   bool HouseLotFree() const;
+  static int HousesWanted(CGoalBase* pGoal);
+  static bool GoalWantsHouse(int nModel);
   bool Improve(bool bForAppeal);
   // How Invest weighs a move: the rent it adds per dollar (a rent asked),
   // the money it brings by the end (a sum asked), or both at once, where a
@@ -117,12 +139,19 @@ class ScriptedPlayer {
   bool SellForTarget(int nTarget);
   static double RentCollectionsLeft();
   bool WorkOnGoal(CGoalBase* pGoal);
+  // One look and one move (Act without the pace).
+  bool Think();
+  // Notes when each plot last changed, for a person's eyes.
+  void Watch();
   // A casual map: the casual plan's next move (CasualPlan.h), by these hands.
   bool ActCasual();
 
   std::unique_ptr<Parts> m_pParts;
   std::unique_ptr<PlayHarness> m_pHarness;
   std::vector<std::string> m_actions;
+  Pace m_pace;
+  // Clicks and key presses so far; actions of the current level.
+  int m_nClicks = 0, m_nActions = 0;
   DWORD m_dwNextThink = 0;
   bool m_bThrifty = false;
   // Selling houses to reach a sum: offers are taken, nothing is bought.

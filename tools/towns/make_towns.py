@@ -70,7 +70,7 @@ MAPS = {
     24: (6, 19, (450, 380)), 25: (6, 21, (500, 360)),
     26: (7, 16, (510, 470)), 27: (7, 17, (400, 430)), 28: (7, 18, (620, 420)),
     29: (7, 19, (510, 380)), 30: (7, 20, (510, 360)),
-    31: (8, 20, (510, 450)), 32: (8, 22, (480, 400)), 33: (8, 22, (560, 400)),
+    31: (8, 20, (510, 450)), 32: (8, 24, (480, 400)), 33: (8, 22, (560, 400)),
     34: (8, 24, (510, 380)), 35: (8, 24, (510, 360)),
 }
 
@@ -121,25 +121,32 @@ LAYOUTS = [
     ("LEVEL33", 33, {5: 2, 6: 2, 0: 4}, {4: 3, 5: 4, 6: 3, 8: 1, 20: 1, 26: 1}, {}),
     ("LEVEL34", 34, {6: 2, 5: 2, 0: 4}, {4: 3, 5: 5, 6: 3, 7: 1, 22: 1, 26: 1}, {}),
     ("LEVEL35", 35, {6: 2, 5: 2, 0: 4}, {4: 3, 5: 5, 6: 3, 7: 1, 8: 1, 26: 1}, {}),
-    # Bonus levels: the last map of each city, a bigger start, parks to win appeal.
-    ("LEVEL36", 3, {2: 2, 1: 2, 0: 3}, {1: 3, 2: 1}, {}),
-    ("LEVEL37", 6, {3: 2, 2: 1, 0: 4}, {1: 2, 2: 3, 3: 2}, {}),
-    ("LEVEL38", 10, {3: 2, 4: 1, 0: 5}, {2: 3, 3: 4, 4: 1, 23: 1}, {}),
-    ("LEVEL39", 15, {4: 2, 3: 1, 0: 5}, {2: 2, 3: 4, 4: 3, 24: 1}, {}),
-    ("LEVEL40", 20, {4: 2, 5: 1, 0: 6}, {3: 3, 4: 4, 5: 2, 25: 1}, {}),
-    ("LEVEL41", 25, {5: 2, 4: 1, 0: 6}, {3: 2, 4: 5, 5: 3, 26: 1}, {}),
-    ("LEVEL42", 30, {5: 2, 6: 1, 0: 6}, {4: 4, 5: 4, 6: 2, 26: 1}, {}),
-    ("LEVEL43", 34, {6: 2, 5: 2, 0: 6}, {4: 4, 5: 5, 6: 3, 26: 1}, {}),
+    # Bonus levels: the last map of each city and a small start of the
+    # player's own in a grown town; each asks for what its city is proud of.
+    ("LEVEL36", 3, {1: 2, 0: 3}, {1: 3, 2: 2, 3: 1}, {}),
+    ("LEVEL37", 6, {2: 2, 1: 1, 0: 3}, {1: 2, 2: 2, 3: 2, 23: 1}, {}),
+    ("LEVEL38", 10, {3: 1, 2: 1, 0: 4}, {2: 3, 3: 3, 4: 1, 23: 1}, {}),
+    ("LEVEL39", 15, {4: 1, 3: 1, 0: 4}, {2: 2, 3: 4, 4: 2, 24: 1}, {}),
+    ("LEVEL40", 20, {4: 1, 0: 8}, {3: 2, 4: 4, 5: 1, 25: 1}, {}),
+    ("LEVEL41", 25, {4: 1, 0: 4}, {3: 2, 4: 5, 5: 2, 26: 1}, {}),
+    ("LEVEL42", 30, {5: 1, 4: 1, 0: 4}, {4: 4, 5: 3, 6: 1, 26: 1}, {}),
+    ("LEVEL43", 34, {5: 2, 0: 4}, {4: 4, 5: 5, 6: 3, 26: 1}, {}),
     # Casual maps: a small start and plenty of room to grow; the later maps'
-    # money asks for a town of the player's own Palaces (the capital's parks
-    # in the middle of its rows, between them).
-    ("ENDLESS1", 7, {0: 4, 4: 4}, {1: 2, 2: 2}, {}),
-    ("ENDLESS2", 11, {0: 4, 5: 4}, {2: 2, 3: 3}, {}),
+    # money asks for a town of the player's own Palaces (on the last, the
+    # capital's park in the middle of its rows). Each map asks for more time
+    # than the one before, from a fresh start of the game.
+    ("ENDLESS1", 7, {0: 3, 4: 6}, {1: 1, 2: 2}, {}),
+    ("ENDLESS2", 11, {0: 5, 4: 1, 5: 3}, {2: 2, 3: 3}, {}),
     ("ENDLESS3", 17, {0: 4, 4: 1, 5: 4, 24: 1}, {2: 2, 3: 2, 4: 2}, {}),
-    ("ENDLESS4", 24, {0: 5, 6: 5, 25: 1}, {3: 3, 4: 3, 5: 2}, {}),
-    ("ENDLESS5", 28, {0: 3, 6: 11, 26: 1}, {4: 1, 5: 1, 6: 1}, {}),
-    ("ENDLESS6", 32, {6: 19}, {5: 1}, {7: (26, 1), 14: (26, 1)}),
+    ("ENDLESS4", 24, {0: 8, 6: 3, 25: 1}, {3: 3, 4: 2, 5: 2}, {}),
+    ("ENDLESS5", 28, {0: 7, 6: 7, 26: 1}, {4: 1, 5: 1, 6: 1}, {}),
+    ("ENDLESS6", 32, {6: 23}, {}, {9: (26, 1)}),
 ]
+
+# The tutorial's towns are dealt out by the game when the level starts (its
+# lessons point at whatever lots the player gets); every other town is set
+# down plot by plot, so that a level plays the same whenever it is played.
+DEALT = {"LEVEL01", "LEVEL02", "LEVEL03"}
 
 # Level -> layout name, for the contact sheet (campaign then casual).
 CAMPAIGN_MAPS = {l: (l if l <= 35 else {36: 3, 37: 6, 38: 10, 39: 15, 40: 20, 41: 25, 42: 30, 43: 34}[l])
@@ -197,14 +204,38 @@ def plot_file(city, lots):
     return "\n".join(lines) + "\n"
 
 
+def place(mapno, lots, player, town, explicit):
+    """Sets a town's buildings down plot by plot: the player's in the heart
+    of the town (the lots nearest the centre it grows from), the larger
+    first and the empty lots after them, then the town's around them; the
+    lots left are the town's empty lots. Every lot is named, so the game's
+    own shuffle of the free lots has nothing to deal. Answers {plot number:
+    (model, owner)}, the designed spots kept."""
+    cx, cy = MAPS[mapno][2]
+    order = sorted(range(len(lots)), key=lambda i: (math.hypot(COLS[lots[i][1]] - cx, (ROWS[lots[i][0]] - cy) * 1.3), i))
+    free = [i for i in order if i + 1 not in explicit]
+    out = dict(explicit)
+    for owner, counts in ((1, player), (0, town)):
+        for m in sorted(counts, key=lambda m: (m == 0, -m)):
+            for _ in range(counts[m]):
+                if not free:
+                    sys.exit("map %d has no lot left for model %d" % (mapno, m))
+                out[free.pop(0) + 1] = (m, owner)
+    for i in free:
+        out[i + 1] = (0, 0)
+    return out
+
+
 def layout_file(name, nplots, player, town, explicit):
     used = sum(player.values()) + sum(town.values()) + len(explicit)
     if used > nplots:
         sys.exit("%s places %d buildings on %d lots" % (name, used, nplots))
-    lines = ["# The starting town: the player's and the town's buildings."]
+    if name in DEALT:
+        lines = ["# The starting town: the player's and the town's buildings."]
+    else:
+        lines = ["# The starting town, set down plot by plot: the player's and the town's buildings."]
     if name.startswith("ENDLESS"):
-        lines.append("# player's, so that the player can clean them.")
-        lines[0] += " Parks are the"
+        lines.append("# Parks are the player's, so that the player can clean them.")
     for n in sorted(explicit):
         if n > nplots:
             sys.exit("%s places on plot %d of %d" % (name, n, nplots))
@@ -301,12 +332,39 @@ def cover_trees(pic, city, lots, mapno):
     return chosen
 
 
-def cutout_svg(cx, cy, radius, colour):
+# The area around a lot's map point that its building can fill, as the
+# map redraws it: 73 pixels either side, 74 above and 75 below.
+PLOT_AREA = (73, 74, 73, 75)
+
+
+def plot_area(x, y):
+    left, up, right, down = PLOT_AREA
+    return (x - left, y - up, x + right, y + down)
+
+
+def cutout_svg(cx, cy, radius, colour, lots):
+    """The crown as a sprite over the map: only where no building of the
+    map's lots can stand (the sprites are drawn over the buildings; there
+    the building hides the crown, which the background holds whole)."""
     h = COVER_SIZE // 2
+    x0, y0 = cx - h, cy - h
+    holes = ""
+    for (r, k) in lots:
+        a = plot_area(COLS[k], ROWS[r])
+        if a[2] < x0 or a[0] > x0 + COVER_SIZE or a[3] < y0 or a[1] > y0 + COVER_SIZE:
+            continue
+        # One pixel more all round: the picture's edge pixels blend.
+        holes += '<rect x="%d" y="%d" width="%d" height="%d" fill="#000"/>' % (
+            a[0] - 1, a[1] - 1, a[2] - a[0] + 3, a[3] - a[1] + 3)
+    crown = crown_svg(cx, cy, radius, colour)
+    if holes:
+        crown = ('<mask id="free" maskUnits="userSpaceOnUse" x="%d" y="%d" width="%d" height="%d">'
+                 '<rect x="%d" y="%d" width="%d" height="%d" fill="#FFF"/>%s</mask><g mask="url(#free)">%s</g>'
+                 % (x0, y0, COVER_SIZE, COVER_SIZE, x0, y0, COVER_SIZE, COVER_SIZE, holes, crown))
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n'
-            '  <!-- The crown of the tree at (%d, %d), cut out of the map so that the truck drives under it. -->\n'
-            '  %s\n</svg>\n' % (COVER_SIZE, COVER_SIZE, cx - h, cy - h, COVER_SIZE, COVER_SIZE, cx, cy,
-                                  crown_svg(cx, cy, radius, colour)))
+            '  <!-- The crown of the tree at (%d, %d), cut out of the map so that the truck drives under it,\n'
+            '       less the areas of the lots, where the buildings stand in front of it. -->\n'
+            '  %s\n</svg>\n' % (COVER_SIZE, COVER_SIZE, x0, y0, COVER_SIZE, COVER_SIZE, cx, cy, crown))
 
 
 def cutout_list(trees):
@@ -802,14 +860,26 @@ def main():
         write("content/tree/MAPS/PLOTS/LEVEL%02d.ZIF" % mapno, plot_file(city, lots))
         svg, covers = background_svg(city, mapno, lots)
         write("content/art/override/MAPS/IMAGES/BKGNDS/LEVEL%02d.svg" % mapno, svg)
+        # A map without crowns has no cut-out list (one left from an earlier
+        # design goes).
+        stale = os.path.join(ROOT, "content/art/override/MAPS/IMAGES/CUTOUTS/LEVEL%02d" % mapno)
+        for old in ([os.path.join(ROOT, "content/tree/MAPS/IMAGES/CUTOUTS/LEVEL%02d.ZIF" % mapno)] +
+                    ([os.path.join(stale, f) for f in os.listdir(stale)] if os.path.isdir(stale) else [])):
+            if os.path.exists(old):
+                os.remove(old)
+        if os.path.isdir(stale) and not covers:
+            os.rmdir(stale)
         if covers:
             write("content/tree/MAPS/IMAGES/CUTOUTS/LEVEL%02d.ZIF" % mapno, cutout_list(covers))
             for n, (tx, ty, cx, cy, radius, colour) in enumerate(covers):
                 write("content/art/override/MAPS/IMAGES/CUTOUTS/LEVEL%02d/%d.svg" % (mapno, n + 1),
-                      cutout_svg(cx, cy, radius, colour))
+                      cutout_svg(cx, cy, radius, colour, lots))
             recipes.append("MAPS/IMAGES/CUTOUTS/LEVEL%02d\tcrown\t1-%d\t%dx%d\tCROWN=%s"
                            % (mapno, len(covers), COVER_SIZE, COVER_SIZE, covers[0][5]))
     for (name, mapno, player, town, explicit) in LAYOUTS:
+        if name not in DEALT:
+            city, count, centre = MAPS[mapno]
+            explicit, player, town = place(mapno, choose_lots(city, count, centre), player, town, explicit), {}, {}
         write("content/tree/MAPS/LAYOUTS/%s.ZIF" % name, layout_file(name, counts[mapno], player, town, explicit))
     rows = ["# Every level's town: label, background picture, plot file, layout file."]
     for level in range(1, 44):

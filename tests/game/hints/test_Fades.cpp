@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/hints/Fades.h"
+#include "lib/std/ZepRand.h"
 #include "platform/WinTime.h"
 #include "tests/support/TestEnv.h"
 
@@ -158,6 +159,18 @@ TEST_F(FadesTest, TheRandomTransitionRevealsTheWholeScreen) {
     s_Copies.clear();
     Run(Fades_DoRandomTransition, 650);
     EXPECT_TRUE(CoversScreen()) << i;
+  }
+}
+
+// The transitions are only for the eye: a seeded game's random numbers come
+// out the same whether or not the screen changed in between.
+TEST_F(FadesTest, TransitionsLeaveTheGamesRandomSequenceAsItWas) {
+  for (auto pRun : {Checker, Fades_DoRandomTransition}) {
+    Zep_srand(99);
+    const int nExpected = Zep_rand();
+    Zep_srand(99);
+    pRun(650);
+    EXPECT_EQ(Zep_rand(), nExpected);
   }
 }
 

@@ -2,7 +2,9 @@
 // headless harness with the game's goals, bar, events and people: the player
 // reads the map's goals (money on hand, town appeal) and the town, selects
 // plots with map clicks and presses the bar's buttons until the goals are
-// met. The table of the maps' times is printed.
+// met. Once at full speed, where the maps ask for more time from the first
+// to the last, and once at a person's pace; at both paces every map is won
+// within its par (the level's time). Each run prints its table.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,41 +17,61 @@
 
 namespace {
 
+using gwtest::Pace;
+
 std::string Clock(DWORD ms) {
   char s[32];
   snprintf(s, sizeof(s), "%2u:%02u", (unsigned)(ms / 60000), (unsigned)(ms / 1000 % 60));
   return s;
 }
 
-TEST(CasualMaps, EveryMapIsWonWithinItsTimeFromAFreshProfile) {
-  struct Row {
-    gwtest::LevelResult r;
-    DWORD dwLimit = 0;
-  };
-  std::vector<Row> rows;
+struct Row {
+  gwtest::LevelResult r;
+  DWORD dwPar = 0;
+  std::string sGoals;
+};
+
+// Maps 1..6, each from a fresh profile; false when the pack is not built.
+bool PlayEveryMap(Pace pace, std::vector<Row>& rows) {
   for (int nMap = 1; nMap <= 6; nMap++) {
-    gwtest::ScriptedPlayer player(7);
-    if (!player.Ready()) GTEST_SKIP() << "the content pack is not built";
+    gwtest::ScriptedPlayer player(7, pace);
+    if (!player.Ready()) return false;
     Row row;
     row.r = player.PlayLevel(nMap, 1);
-    row.dwLimit = g_LevelMgr.GetLevelTimer();
-    if (std::getenv("GW_CASUAL_TRACE") || !row.r.bWon || row.r.dwUsedMs > row.dwLimit) {
+    row.dwPar = g_LevelMgr.GetLevelTimer();
+    row.sGoals = gwtest::ScriptedPlayer::GoalsText();
+    if (std::getenv("GW_CASUAL_TRACE") || !row.r.bWon || row.r.dwUsedMs > row.dwPar) {
       printf("map %d:\n%s", nMap, gwtest::ScriptedPlayer::DescribeTown().c_str());
       for (const std::string& s : player.Actions()) printf("  %s\n", s.c_str());
     }
     rows.push_back(row);
   }
-  printf("map  needed  limit  expert\n");
+  printf("Casual maps at %s\nmap  needed    par  expert  actions  | goals\n",
+         pace == Pace::kPerson ? "a person's pace" : "full speed");
   for (const Row& row : rows)
-    printf("%3d  %s  %s  %s%s\n", row.r.nLevel, Clock(row.r.dwUsedMs).c_str(), Clock(row.dwLimit).c_str(),
-           Clock(row.r.dwExpertMs).c_str(), row.r.bWon ? "" : "  not won");
+    printf("%3d  %s  %s  %s  %7d  | %s%s\n", row.r.nLevel, Clock(row.r.dwUsedMs).c_str(), Clock(row.dwPar).c_str(),
+           Clock(row.r.dwExpertMs).c_str(), row.r.nActions, row.sGoals.c_str(), row.r.bWon ? "" : "  not won");
   // The casual clock counts up and ends no game, but a map is the player's
-  // only when its goals are met within the level's time.
+  // only when its goals are met within its par.
   for (const Row& row : rows) {
     EXPECT_TRUE(row.r.bWon) << "map " << row.r.nLevel << ": " << row.r.sWhy;
-    EXPECT_GT(row.dwLimit, 0u) << "map " << row.r.nLevel;
-    EXPECT_LE(row.r.dwUsedMs, row.dwLimit) << "map " << row.r.nLevel;
+    EXPECT_GT(row.dwPar, 0u) << "map " << row.r.nLevel;
+    EXPECT_LE(row.r.dwUsedMs, row.dwPar) << "map " << row.r.nLevel;
   }
+  return true;
+}
+
+TEST(CasualMaps, EveryMapIsWonWithinItsParAtFullSpeedEachTakingLongerThanTheOneBefore) {
+  std::vector<Row> rows;
+  if (!PlayEveryMap(Pace::kFullSpeed, rows)) GTEST_SKIP() << "the content pack is not built";
+  for (size_t i = 1; i < rows.size(); i++)
+    EXPECT_GT(rows[i].r.dwUsedMs, rows[i - 1].r.dwUsedMs)
+        << "map " << rows[i].r.nLevel << " asks for less time than map " << rows[i - 1].r.nLevel;
+}
+
+TEST(CasualMaps, EveryMapIsWonWithinItsParAtAPersonsPace) {
+  std::vector<Row> rows;
+  if (!PlayEveryMap(Pace::kPerson, rows)) GTEST_SKIP() << "the content pack is not built";
 }
 
 }  // namespace
