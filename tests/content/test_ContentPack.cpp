@@ -864,9 +864,9 @@ const int kNearIdentical = 10;
 }  // namespace
 
 // Different buildings, blueprints, upgrades, building buttons, icons, sign
-// footers and casual map cards are different drawings: no two of a family
-// hash within a few bits of each other unless the manifest says that they
-// are the same picture on purpose.
+// footers, the cities' gifts and casual map cards are different drawings: no
+// two of a family hash within a few bits of each other unless the manifest
+// says that they are the same picture on purpose.
 TEST(ContentPack, PicturesOfDifferentThingsAreDifferentDrawings) {
   std::vector<Row> rows = ReadManifest(GW_CONTENT_MANIFEST);
   Pack pack = ReadPack();
@@ -904,6 +904,19 @@ TEST(ContentPack, PicturesOfDifferentThingsAreDifferentDrawings) {
     }
     Check(sFamily, items);
   };
+  // Frames 1..8 of a set, each hashed over the part of the picture (left,
+  // top, right, bottom as shares of its size) where the thing is drawn.
+  auto Cities = [&](const char* sFamily, const char* sSet, double l, double t, double r, double b) {
+    std::vector<Item> items;
+    for (int c = 1; c <= 8; c++) {
+      Picture pic;
+      if (!Load(sSet, c, pic)) continue;
+      const int x0 = int(l * pic.w), y0 = int(t * pic.h);
+      items.push_back({"", std::string(sSet) + " " + std::to_string(c),
+                       DHash(pic, x0, y0, int(r * pic.w) - x0, int(b * pic.h) - y0)});
+    }
+    Check(sFamily, items);
+  };
   const char* const aryModels[] = {"BUNGALOW", "FARMHOUSE", "TOWNHOME", "MODERN", "VILLA", "PALACE", "KIDPARK",
                                    "PICNICPARK", "ZENPARK", "FORMALPARK", "COFFEE", "FLORIST", "BOOKSTORE", "CAFE",
                                    "WORKSHOP", "RECYCLING", "GARDEN", "REFINERY", "BUSINESS"};
@@ -927,6 +940,38 @@ TEST(ContentPack, PicturesOfDifferentThingsAreDifferentDrawings) {
                    {"GAME_HOUSES_ICONS_PERMIT_BAR", 1}, {"GAME_HOUSES_ICONS_INSPECTED_BAR", 1},
                    {"GAME_HOUSES_ICONS_DONATE_BAR", 1}, {"GAME_HOUSES_ICONS_PRIME_BAR", 1},
                    {"GAME_BAR_BUTTONS_LANDSCAPE", 1}, {"GAME_BAR_BUTTONS_FLORIST", 1}, {"GAME_BAR_BUTTONS_GARDEN", 1}});
+
+  // Each city gives a present of its own: the gift sign's picture strip
+  // (the present on its left) and the globe's gift (the present in the
+  // lower rows, under the city's name board).
+  Cities("gift signs", "GAME_SIGNS_GIFTS", 0, 0, 0.4, 1);
+  Cities("gifts", "GLOBE_GIFTS", 0, 0.55, 1, 0.97);
+  // And the sign shows the very present the globe then shows: laid on the
+  // sign's light ground, each city's globe gift is nearer its own city's
+  // sign than any other city's.
+  std::vector<Hash128> signs, globes;
+  for (int c = 1; c <= 8; c++) {
+    Picture sign, gift;
+    ASSERT_TRUE(Load("GAME_SIGNS_GIFTS", c, sign));
+    ASSERT_TRUE(Load("GLOBE_GIFTS", c, gift));
+    signs.push_back(DHash(sign, sign.w * 40 / 354, sign.h * 6 / 96, sign.w * 86 / 354, sign.h * 86 / 96));
+    Picture ground;
+    ground.w = gift.w;
+    ground.h = gift.h;
+    ground.px.assign(gift.px.size(), 0);
+    for (size_t i = 0; i < ground.px.size(); i += 4) {
+      const uint8_t aryLight[4] = {251, 227, 166, 255};
+      std::copy(aryLight, aryLight + 4, &ground.px[i]);
+    }
+    Paste(ground, gift, 0, 0);
+    globes.push_back(DHash(ground, gift.w * 9 / 70, gift.h * 80 / 140, gift.w * 52 / 70, gift.h * 52 / 140));
+  }
+  for (int c = 0; c < 8; c++)
+    for (int o = 0; o < 8; o++)
+      if (o != c) {
+        EXPECT_LT(Distance(globes[c], signs[c]), Distance(globes[c], signs[o]))
+            << "the globe's gift of city " << c + 1 << " is nearer the sign of city " << o + 1;
+      }
 
   // The casual map cards as the player sees them: each map's card laid on
   // the screen at its place (maps 1 and 2, 3 and 4, 5 and 6 share a card).

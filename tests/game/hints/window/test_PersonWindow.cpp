@@ -10,8 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Sound.h"
 #include "engine/core/SoundMgr.h"
@@ -179,6 +183,84 @@ TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {
   EXPECT_LT(Changed(bare, after, 490, 45, 880, 185), 200) << "the bubble is gone";
   EXPECT_GT(Changed(bare, after, 900, 20, 1024, 210), 6000) << "the mayor stays";
   EXPECT_NE(LastStart("GAME_BUBBLELEAVE"), 0u);
+}
+
+// Every bubble keeps its words off its border: a line as wide as the text
+// box (a long word runs to the box's right edge) leaves a margin between the
+// rightmost letter and the bubble's outline, for the mayor's small and large
+// bubbles, the foreman's and the globe guide's. Each speaker is brought on by
+// its saved record, the way a continued game brings it back.
+TEST_F(PersonWindowTest, EveryBubbleKeepsItsWordsClearOfItsBorder) {
+  ASSERT_EQ(StartGame(), 1);
+  m_Clock.SetAutoAdvance(0);
+  g_GameMgr.ResetTime();
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+  ASSERT_EQ(CPersonStage::s_nGreeted, 1);
+  Frame(25);
+  ASSERT_EQ(Capture().w, 1024);
+  BYTE record[PERSON_SAVE_SIZE];
+  ASSERT_NE(g_Person.Save(record, record + sizeof(record)), nullptr);
+
+  struct Case {
+    int nPerson, nSize;
+    gwtest::Rgb text, outline;
+  };
+  const Case cases[] = {{1, TALK_BUBBLE_SMALL, {0, 84, 166}, {0x8A, 0x6A, 0x45}},
+                        {1, TALK_BUBBLE_LARGE, {0, 84, 166}, {0x8A, 0x6A, 0x45}},
+                        {PERSON_WORKER, TALK_BUBBLE_WORKER, {0, 84, 166}, {0x8A, 0x6A, 0x45}},
+                        {PERSON_GLOBER, TALK_BUBBLE_GLOBER, {255, 255, 255}, {0x54, 0x36, 0x1F}}};
+  const char* sLine = "Welcome to the valley! MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nSize);
+    g_Person.Term();
+    if (c.nSize == TALK_BUBBLE_GLOBER)  // the globe's own picture, as the globe screen loads it
+      for (int n : {0, 1})
+        g_Trov.GetImageMgr()->AddImage(g_RezMgr.GetRezFromPath(("GLOBE_IMAGES_BUBBLE_" + std::to_string(n)).c_str(),
+                                                               CRezMgr::StrToType("PNG")),
+                                       "GLOBE_BUBBLE", n, FALSE);
+    BYTE rec[PERSON_SAVE_SIZE];
+    memcpy(rec, record, sizeof(rec));
+    auto Put = [&](int nAt, DWORD v) { memcpy(rec + nAt, &v, 4); };
+    Put(0, (DWORD)c.nPerson);
+    Put(20, 1);                       // talking
+    Put(24, g_dwGameTime);            // from now
+    Put(28, g_dwGameTime + 100000);   // for a long while
+    Put(101, (DWORD)c.nSize);
+    Put(113, 1);                      // on screen throughout
+    memset(rec + 125, 0, 514);
+    memcpy(rec + 125, sLine, strlen(sLine));
+    ASSERT_NE(g_Person.Load(rec, rec + sizeof(rec)), nullptr);
+    ASSERT_EQ(g_Person.GetTalkBubbleSize(), c.nSize);
+    Frames(800);
+    const Shot shot = Capture();
+    Keep(shot, (std::string("bubble_margin_") + std::to_string(c.nSize)).c_str());
+
+    // The text box on the screen: the bubble picture is centred on its spot.
+    const PersonBubbleInfo* pInfo = Person_GetBubbleInfo(c.nSize);
+    ASSERT_NE(pInfo, nullptr);
+    CImage* pImage = g_Trov.GetImageMgr()->GetImage(pInfo->sImageSet, 0);
+    ASSERT_NE(pImage, nullptr);
+    const int x0 = pInfo->x - pImage->GetHalfWidth(), y0 = pInfo->y - pImage->GetHeight() / 2;
+    const RECT& box = pInfo->rcText;
+    // The outline on the right, in a row of the body above the tail.
+    int xOutline = -1;
+    for (int x = x0 + (box.left + box.right) / 2; x < 1024 && xOutline < 0; x++)
+      if (gwtest::Distance(shot.At(x, y0 + box.top + 4), c.outline) < 70) xOutline = x;
+    ASSERT_GT(xOutline, 0);
+    // The rightmost letter.
+    int xText = -1, nRows = 0;
+    for (int y = y0 + box.top; y < y0 + box.bottom; y++) {
+      bool bRow = false;
+      for (int x = x0 + box.left; x < xOutline; x++)
+        if (gwtest::Distance(shot.At(x, y), c.text) < 90) {
+          xText = std::max(xText, x);
+          bRow = true;
+        }
+      nRows += bRow ? 1 : 0;
+    }
+    EXPECT_GT(nRows, 10) << "the words";
+    EXPECT_GE(xOutline - xText, 8) << "room between the words and the outline";
+  }
 }
 
 // Tip arrows from the content pack: invisible at first, shown after their

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -306,6 +307,27 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
     EXPECT_LE(rc[i].bottom, 20) << 2802 + i;
   }
   EXPECT_LT(rc[0].right, rc[1].left) << "side by side";
+  // Each red sign (the arrow, the cross) lies within its button with a clear
+  // row and column all round: none of it is cut off by the picture's edge.
+  // The game's picture fills the screen whole, centred.
+  const double dScale = std::min(full.w / 1024.0, full.h / 768.0);
+  const double xOff = (full.w - 1024 * dScale) / 2, yOff = (full.h - 768 * dScale) / 2;
+  for (int i = 0; i < 2; i++) {
+    SCOPED_TRACE(2802 + i);
+    int l = full.w, t = full.h, r = -1, b = -1;
+    for (int y = int(yOff + rc[i].top * dScale); y < int(yOff + rc[i].bottom * dScale); y++)
+      for (int x = int(xOff + rc[i].left * dScale); x < int(xOff + rc[i].right * dScale); x++) {
+        const gwtest::Rgb p = full.At(x, y);
+        if (p[0] > 170 && p[1] < 110 && p[2] < 110) {
+          l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        }
+      }
+    ASSERT_GE(r, 0) << "no red sign";
+    EXPECT_GE(t, yOff + (rc[i].top + 1) * dScale - 0.5) << "cut at the top";
+    EXPECT_LE(b, yOff + (rc[i].bottom - 1) * dScale - 0.5) << "cut at the bottom";
+    EXPECT_GE(l, xOff + (rc[i].left + 1) * dScale - 0.5) << "cut at the left";
+    EXPECT_LE(r, xOff + (rc[i].right - 1) * dScale - 0.5) << "cut at the right";
+  }
   PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
   Frame();
   ASSERT_FALSE(g_pTrov->IsFullScreen());

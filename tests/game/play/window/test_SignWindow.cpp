@@ -127,6 +127,9 @@ TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
   EXPECT_GT(WhiteTextPixels(docked, 330, 210, 745, 380), 1500) << "the words";
   EXPECT_EQ(0, WhiteTextPixels(before, 330, 210, 745, 380));
   EXPECT_GT(gwtest::Changed(before, docked, 460, 530, 565, 570), 2500) << "the Continue button";
+  // The button stands on the board: wood beside it and below it, not the town.
+  EXPECT_GT(gwtest::Changed(before, docked, 436, 578, 588, 584), 800) << "the board under the Continue button";
+  EXPECT_GT(gwtest::Changed(before, docked, 400, 540, 428, 570), 700) << "the board left of the Continue button";
 
   // A click on Continue: the board fades, then the level begins.
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
