@@ -65,7 +65,7 @@ const ScreenMarks kPlaying = {{845, 650, kButton, 45},
                               {230, 200, {109, 88, 71}, 30, true}};
 // The play screen's bars, whatever shows over the town.
 const ScreenMarks kTown = {{200, 700, {93, 71, 52}, 25}, {300, 15, {93, 64, 39}, 25}};
-const ScreenMarks kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
+const ScreenMarks kPassSign = {{360, 95, {95, 183, 96}, 30}, {660, 95, {95, 183, 96}, 30}};
 const ScreenMarks kQuitQuestion = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const ScreenMarks kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
 const ScreenMarks kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};

@@ -73,7 +73,7 @@ const Probes kConstructMenu = {{495, 690, {247, 209, 140}, 30}, {565, 700, {79, 
 // (beside its picture of the farmhouse).
 const Probes kHouseMenu = {{370, 690, {247, 209, 140}, 30}, {454, 690, {216, 212, 205}, 30}};
 const Probes kConstructing = {{540, 714, {127, 197, 94}, 40}, {600, 700, {81, 60, 44}, 30}};
-const Probes kPassSign = {{360, 138, {95, 183, 96}, 30}, {660, 138, {95, 183, 96}, 30}};
+const Probes kPassSign = {{360, 95, {95, 183, 96}, 30}, {660, 95, {95, 183, 96}, 30}};
 const Probes kModeBox = {{320, 300, kCream, 20}, {392, 411, kButton, 45}};
 // A Yes/No box over the globe.
 const Probes kGlobeBox = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45},
@@ -766,7 +766,7 @@ TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
   STEP(tour.Keep("Level 35: pass sign", kPassSign));
 
   // The last city's gift, then its rating.
-  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 138, {95, 183, 96}, 30, true}};
+  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 95, {95, 183, 96}, 30, true}};
   // One click each: the next sign comes only once the last has faded (a
   // click repeated sooner would press the next sign's button).
   STEP(tour.ClickOnceAndKeep(510, 548, 3500, "Level 35: the gift", kGiftSign));
