@@ -183,4 +183,93 @@ TEST_F(TalkWords, PlayerTextsUseUsSpelling) {
   }
 }
 
+// The label a recipe of the pack's pictures draws on a button (LABEL= or
+// CAPTION=), empty when the row is missing.
+std::string RecipeLabel(const char* sFile, const std::string& sItem) {
+  std::ifstream in(std::string(GW_CONTENT_SOURCE) + "/art/recipes/" + sFile);
+  std::string sLine;
+  static const std::regex kLabel("(LABEL|CAPTION)=\"([^\"]*)\"");
+  while (std::getline(in, sLine)) {
+    if (sLine.compare(0, sItem.size() + 1, sItem + "\t") != 0) continue;
+    std::smatch m;
+    if (std::regex_search(sLine, m, kLabel)) return m.str(2);
+  }
+  return std::string();
+}
+
+// The lessons name each control as the screen labels it, speak of no
+// deadline (a lesson shows none) and of no button that does not exist.
+TEST_F(TalkWords, TheLessonsNameTheControlsAsTheyAreLabelled) {
+  CZepInfo strings;
+  ASSERT_TRUE(Load("INFO\\LANG-ENGLISH", strings));
+  auto String = [&](const char* sID) -> std::string {
+    const char* sVal = strings.GetValString("string", "ID", sID, "val", nullptr);
+    return sVal ? sVal : "";
+  };
+  const std::string sMoneyTab = String("ZPS_BAR_TAB_MONEY_AND_GOALS");
+  const std::string sHouse = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/CONSTRUCTHOUSE");
+  const std::string sBungalow = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/BUNGALOW");
+  const std::string sBuy = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/BUY");
+  const std::string sSell = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/SELL");
+  const std::string sUpgrade = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/UPGRADE");
+  const std::string sAccept = RecipeLabel("controls.tsv", "GAME/IMAGES/BAR/BUTTONS/ACCEPT");
+  const std::string sLoad = RecipeLabel("barshops.tsv", "GAME/IMAGES/BAR/RES/BUTTONS/MATERIALS/MAT1");
+  const std::string sPark = RecipeLabel("barbuttons.tsv", "GAME/IMAGES/BAR/BUTTONS/CONSTRUCTPARK");
+  for (const std::string& s : {sMoneyTab, sHouse, sBungalow, sBuy, sSell, sUpgrade, sAccept, sLoad, sPark})
+    ASSERT_FALSE(s.empty());
+
+  struct Case {
+    int nLevel;
+    const char* sTopic;
+    const std::string& sLabel;
+  };
+  const Case aryCases[] = {
+      {1, "TutYouCollectRent", sMoneyTab},
+      {1, "TutClickMoney", sMoneyTab},
+      {1, "TutConstructHouse2", sHouse},
+      {1, "TutConstructHouseClickConstructButton", sHouse},
+      {1, "TutConstructHouse4", sBungalow},
+      {1, "TutConstructHouseClickRamblerButton", sBungalow},
+      {2, "TutReviewGoals0", sMoneyTab},
+      {2, "TutClickMoney", sMoneyTab},
+      {2, "TutBuyHouse4", sBuy},
+      {2, "TutUpgradeHouse3", sUpgrade},
+      {3, "TutReviewGoals0", sMoneyTab},
+      {3, "TutConstructHouse2", sHouse},
+      {3, "TutConstructHouse8", sLoad},
+      {3, "TutClickMaterialsButton", sLoad},
+      {3, "TutConstructHouse14", sHouse},
+      {3, "TutUpdatedGoals0", sMoneyTab},
+      {3, "TutSellHouse2", sSell},
+      {3, "TutSellHouse6", sAccept},
+      {3, "TutFinalGoals0", sMoneyTab},
+      {6, "ReadyForPlayground", sPark},
+      {6, "ClickConstructPark", sPark},
+  };
+  for (const Case& c : aryCases) {
+    CZepInfo info;
+    ASSERT_TRUE(Load("TALKS\\LEVELS\\LEVEL" + std::to_string(c.nLevel), info));
+    ASSERT_GT(NumLines(info, c.sTopic), 0) << "level " << c.nLevel << " " << c.sTopic;
+    for (int i = 1; i <= NumLines(info, c.sTopic); ++i) {
+      const std::string sLine = info.GetValString(c.sTopic, nullptr, nullptr, ("text" + std::to_string(i)).c_str(), "");
+      EXPECT_NE(std::string::npos, sLine.find(c.sLabel))
+          << "level " << c.nLevel << " " << c.sTopic << " does not name \"" << c.sLabel << "\": " << sLine;
+    }
+  }
+  // Every line of the three lessons: no deadline, no "Construct ..." button,
+  // no "Money tab".
+  static const std::regex kNotOnScreen("deadline|Construct [A-Z]|Money tab", std::regex::icase);
+  for (int n = 1; n <= 3; ++n) {
+    CZepInfo info;
+    ASSERT_TRUE(Load("TALKS\\LEVELS\\LEVEL" + std::to_string(n), info));
+    for (CZepInfoType* pType = info.GetFirstType(); pType; pType = pType->Next())
+      for (int i = 1; i <= NumLines(info, pType->GetTypeName()); ++i) {
+        const std::string sLine =
+            info.GetValString(pType->GetTypeName(), nullptr, nullptr, ("text" + std::to_string(i)).c_str(), "");
+        EXPECT_FALSE(std::regex_search(sLine, kNotOnScreen))
+            << "level " << n << " " << pType->GetTypeName() << ": " << sLine;
+      }
+  }
+}
+
 }  // namespace
