@@ -1,7 +1,11 @@
 // The words the player reads, as the built pack holds them: every level's
-// talk file has lines of its own, each campaign intro opens in its own words,
-// the mayors and the foreman have more than one line where they repeat
-// themselves, and the texts keep to one (US) spelling.
+// talk file has lines of its own, each campaign level opens, passes and fails
+// in its own words, the mayors and the foreman have more than one line where
+// they repeat themselves, and the texts keep to one (US) spelling.
+//
+// Variety comes from the files, not from shuffled topics: a shuffle reseeds
+// the game's shared generator when the level's talk is loaded, so it would
+// change how every level plays.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "engine/rezmgr/RezMgr.h"
+#include "game/sim/LevelMgr.h"
 #include "lib/info/ZepInfo.h"
 
 namespace {
@@ -59,8 +64,17 @@ class TalkWords : public ::testing::Test {
       if (!info.GetValString(sTopic, nullptr, nullptr, sKey, nullptr)) return n;
     }
   }
-  static bool Randomized(const CZepInfo& info, const char* sTopic) {
-    return info.GetValBool(sTopic, nullptr, nullptr, "Randomize", false);
+  // The first line of a topic as a level shows it: the level's own, else its
+  // mayor's, else the common one.
+  std::string Resolved(int nLevel, const char* sTopic) {
+    for (const std::string& sFile :
+         {"TALKS\\LEVELS\\LEVEL" + std::to_string(nLevel),
+          "TALKS\\PEOPLE\\PERSON" + std::to_string(g_LevelCareerData[nLevel].nPersonID), std::string("TALKS\\GENERAL")}) {
+      CZepInfo info;
+      if (!Load(sFile, info)) continue;
+      if (const char* s = info.GetValString(sTopic, nullptr, nullptr, "text1", nullptr)) return s;
+    }
+    return std::string();
   }
   // Every ZIF item of the pack, by path.
   void CollectZifs(CRezDir* pDir, const std::string& sPath, std::map<std::string, std::string>& out) {
@@ -107,9 +121,28 @@ TEST_F(TalkWords, EveryLevelHasLinesOfItsOwnAndEveryIntroItsOwnOpening) {
       openings[sOpening] = n;
     }
   }
-  // The common intro itself has alternatives for any level that falls back.
+  // The common intro has alternatives, taken in turn, for any level that
+  // falls back.
   EXPECT_GE(NumLines(general, "Intro"), 2);
-  EXPECT_TRUE(Randomized(general, "Intro"));
+  for (CZepInfoType* pType = general.GetFirstType(); pType; pType = pType->Next())
+    EXPECT_FALSE(general.GetValBool(pType->GetTypeName(), nullptr, nullptr, "Randomize", false)) << pType->GetTypeName();
+}
+
+// Within a city no two levels pass, or fail, with the same words.
+TEST_F(TalkWords, EveryLevelOfACityPassesAndFailsInItsOwnWords) {
+  std::map<std::string, int> passes, fails;
+  for (int n = 1; n <= 35; ++n) {
+    const int nCity = g_LevelCareerData[n].nCityID;
+    const std::string sPass = Resolved(n, "Pass"), sFail = Resolved(n, "Fail");
+    ASSERT_FALSE(sPass.empty()) << n;
+    const std::string sPassKey = std::to_string(nCity) + sPass, sFailKey = std::to_string(nCity) + sFail;
+    EXPECT_EQ(0u, passes.count(sPassKey)) << "level " << n << " passes like level " << passes[sPassKey] << ": " << sPass;
+    passes[sPassKey] = n;
+    // The lessons show no deadline, so they cannot fail.
+    if (g_LevelCareerData[n].nCityID == g_LevelCareerData[1].nCityID) continue;
+    EXPECT_EQ(0u, fails.count(sFailKey)) << "level " << n << " fails like level " << fails[sFailKey] << ": " << sFail;
+    fails[sFailKey] = n;
+  }
 }
 
 TEST_F(TalkWords, MayorsAndTheForemanSayMoreThanOneThing) {
@@ -117,17 +150,14 @@ TEST_F(TalkWords, MayorsAndTheForemanSayMoreThanOneThing) {
     SCOPED_TRACE("mayor " + std::to_string(n));
     CZepInfo info;
     ASSERT_TRUE(Load("TALKS\\PEOPLE\\PERSON" + std::to_string(n), info));
-    for (const char* sTopic : {"Pass", "Fail"}) {
-      EXPECT_GE(NumLines(info, sTopic), 2) << sTopic;
-      EXPECT_TRUE(Randomized(info, sTopic)) << sTopic << " always starts with the same line";
-    }
+    for (const char* sTopic : {"Pass", "Fail", "LevelPerfect", "Intro2"}) EXPECT_GE(NumLines(info, sTopic), 2) << sTopic;
   }
   for (int n = 1; n <= 6; ++n) {
     CZepInfo info;
     ASSERT_TRUE(Load("TALKS\\HOODS\\HOOD" + std::to_string(n), info));
     EXPECT_NE(nullptr, info.GetFirstType()) << "neighborhood " << n << " has no topics";
   }
-  // The foreman: every topic has alternatives, picked at random, except the
+  // The foreman: every topic has alternatives, said in turn, except the
   // refusals to construct, which name exactly what is missing.
   CZepInfo worker;
   ASSERT_TRUE(Load("TALKS\\WORKER", worker));
@@ -137,7 +167,6 @@ TEST_F(TalkWords, MayorsAndTheForemanSayMoreThanOneThing) {
     if (sName.rfind("Worker_CantConstruct", 0) == 0) continue;
     ++nTopics;
     EXPECT_GE(NumLines(worker, sName.c_str()), 2) << sName;
-    EXPECT_TRUE(Randomized(worker, sName.c_str())) << sName;
   }
   EXPECT_GE(nTopics, 50);
 }
