@@ -36,17 +36,19 @@ std::string Hash(const std::string& s) {
   return buf;
 }
 
-std::vector<std::string> SplitTabs(const std::string& sLine) {
+std::vector<std::string> SplitOn(const std::string& sLine, char c) {
   std::vector<std::string> parts;
   size_t b = 0;
   for (;;) {
-    size_t e = sLine.find('\t', b);
+    size_t e = sLine.find(c, b);
     parts.push_back(sLine.substr(b, e == std::string::npos ? std::string::npos : e - b));
     if (e == std::string::npos) break;
     b = e + 1;
   }
   return parts;
 }
+
+std::vector<std::string> SplitTabs(const std::string& sLine) { return SplitOn(sLine, '\t'); }
 
 std::vector<std::string> Lines(const std::string& sText) {
   std::vector<std::string> lines;
@@ -305,6 +307,10 @@ bool CContentBuilder::AddArtJobs() {
         for (auto& kv : vars) sKey += kv.first + "=" + kv.second + "\n";
         sKey += sOverrideKind + Hash(sOverride);
         std::string sSvg = pFamily->sSvg;
+        if (sOverrideKind.empty() && vars.count("PIECES") && !vars["PIECES"].empty()) {
+          m_PieceJobs.push_back(PieceJob{sOut, sKey, sSvg, sWhere, vars, w, h, bOpaque});
+          continue;
+        }
         AddJob(sOut, sKey, [=](std::string& sBytes, std::string& sError) {
           if (sOverrideKind == "PNG") {
             sBytes = sOverride;
@@ -319,6 +325,78 @@ bool CContentBuilder::AddArtJobs() {
         });
       }
     }
+  }
+  return bOk;
+}
+
+namespace {
+
+std::string Base64(const std::string& s) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < s.size(); i += 3) {
+    const unsigned n = (unsigned char)s[i] << 16 | (unsigned char)s[i + 1] << 8 | (unsigned char)s[i + 2];
+    for (int k = 18; k >= 0; k -= 6) out += kDigits[(n >> k) & 63];
+  }
+  if (i < s.size()) {
+    const bool bTwo = i + 1 < s.size();
+    const unsigned n = (unsigned char)s[i] << 16 | (bTwo ? (unsigned char)s[i + 1] << 8 : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += bTwo ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+// PIECES="ITEM x y w [h]; ..." names finished pictures of the tree (without
+// .PNG) and where they stand in the picture, in its pixels; without a height
+// a piece keeps its proportions. They reach the template as SVGPIECES, one
+// image element each.
+bool CContentBuilder::AddPieceJobs() {
+  bool bOk = true;
+  for (const PieceJob& job : m_PieceJobs) {
+    std::string sKey = job.sKey, sImages;
+    bool bJobOk = true;
+    for (const std::string& sPiece : SplitOn(job.vars.at("PIECES"), ';')) {
+      char sItem[256] = {};
+      double x = 0, y = 0, w = 0, h = 0;
+      const int nRead = sscanf(sPiece.c_str(), " %255s %lf %lf %lf %lf", sItem, &x, &y, &w, &h);
+      std::string sPng;
+      int pw = 0, ph = 0;
+      if (nRead < 4 || w <= 0) {
+        bJobOk = Fail(job.sWhere + "a piece is 'ITEM x y w [h]': '" + sPiece + "'");
+        break;
+      }
+      const std::string sItemPath = "tree/" + Upper(sItem) + ".PNG";
+      if (!ReadFile(Work(sItemPath), sPng) || !CArtRenderer::PngSize(sPng, pw, ph) || pw <= 0 || ph <= 0) {
+        bJobOk = Fail(job.sWhere + "the piece " + sItemPath + " is not a finished picture");
+        break;
+      }
+      if (nRead < 5 || h <= 0) h = w * ph / pw;
+      char sPlace[160];
+      snprintf(sPlace, sizeof(sPlace), "<image x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
+               "preserveAspectRatio=\"xMidYMid meet\" href=\"data:image/png;base64,", x, y, w, h);
+      sImages += std::string(sPlace) + Base64(sPng) + "\"/>\n";
+      sKey += "piece " + sItemPath + " " + Hash(sPng) + "\n";
+    }
+    if (!bJobOk) {
+      bOk = false;
+      continue;
+    }
+    CTemplate::Vars vars = job.vars;
+    vars["SVGPIECES"] = sImages;
+    const std::string sSvg = job.sSvg;
+    const int w = job.w, h = job.h;
+    const bool bOpaque = job.bOpaque;
+    AddJob(job.sPath, sKey, [=](std::string& sBytes, std::string& sError) {
+      std::string sFilled;
+      if (!CTemplate::Fill(sSvg, vars, sFilled, sError)) return false;
+      return CArtRenderer::RenderSvg(sFilled, w, h, bOpaque, sBytes, sError);
+    });
   }
   return bOk;
 }
@@ -780,8 +858,13 @@ bool CContentBuilder::Run() {
   bOk = AddFontJobs() && bOk;
   if (bOk) {
     bOk = RunJobs(m_Jobs);
-    // Sheets read the finished pictures, so they come second.
+    // Pictures made of other pictures read them finished, so they come next.
     size_t nFirst = m_Jobs.size();
+    if (bOk) bOk = AddPieceJobs();
+    std::vector<Job> pieces(m_Jobs.begin() + long(nFirst), m_Jobs.end());
+    if (bOk) bOk = RunJobs(pieces);
+    // Sheets read the finished pictures, so they come last.
+    nFirst = m_Jobs.size();
     AddSheetJobs();
     std::vector<Job> sheets(m_Jobs.begin() + long(nFirst), m_Jobs.end());
     if (bOk) bOk = RunJobs(sheets);

@@ -45,6 +45,7 @@ class CContentBuilder {
   bool AddAniJobs();
   bool AddInfoJobs();
   bool AddFontJobs();
+  bool AddPieceJobs();
   bool AddSheetJobs();
   bool AddTownSheetJob();
   bool AddOverviewSheetJob();
@@ -59,8 +60,18 @@ class CContentBuilder {
   void AddJob(const std::string& sPath, const std::string& sKey,
               std::function<bool(std::string&, std::string&)> make);
 
+  // A picture that shows other finished pictures of the pack (its PIECES):
+  // made once those are done.
+  struct PieceJob {
+    std::string sPath, sKey, sSvg, sWhere;
+    CTemplate::Vars vars;
+    int w = 0, h = 0;
+    bool bOpaque = false;
+  };
+
   Options m_Opt;
   std::vector<Job> m_Jobs;
+  std::vector<PieceJob> m_PieceJobs;
   std::map<std::string, std::string> m_Stamps;  // path -> key of the last build
   std::set<std::string> m_Outputs;              // every path this build owns
   std::set<std::string> m_Folders;              // folders of the tree that must exist

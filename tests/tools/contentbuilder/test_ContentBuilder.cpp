@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -411,6 +413,63 @@ TEST_F(ContentBuilderTest, BrokenSourcesFailAndWriteNoArchive) {
   int nMade = 0;
   EXPECT_FALSE(Build(nMade));
   EXPECT_FALSE(fs::exists(m_opt.sDataDir + "/MAIN.REZ"));
+}
+
+// The colour (0xRRGGBB) of a pixel of a PNG, or -1.
+long PixelOf(const std::string& sPng, int x, int y) {
+  struct Reader {
+    const std::string* p;
+    size_t n;
+  } r{&sPng, 0};
+  cairo_surface_t* pSurf = cairo_image_surface_create_from_png_stream(
+      [](void* pClosure, unsigned char* pData, unsigned int nLen) {
+        Reader* pR = static_cast<Reader*>(pClosure);
+        if (pR->n + nLen > pR->p->size()) return CAIRO_STATUS_READ_ERROR;
+        memcpy(pData, pR->p->data() + pR->n, nLen);
+        pR->n += nLen;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &r);
+  long c = -1;
+  if (cairo_surface_status(pSurf) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(pSurf) &&
+      y < cairo_image_surface_get_height(pSurf)) {
+    cairo_surface_flush(pSurf);
+    const unsigned char* pRow = cairo_image_surface_get_data(pSurf) + y * cairo_image_surface_get_stride(pSurf);
+    uint32_t v;
+    memcpy(&v, pRow + 4 * x, 4);
+    c = long(v & 0xFFFFFF);
+  }
+  cairo_surface_destroy(pSurf);
+  return c;
+}
+
+// A picture can show other finished pictures of the pack where its recipe
+// places them; it follows them when they change, and a missing one fails.
+TEST_F(ContentBuilderTest, PicturesShowTheFinishedPiecesTheyName) {
+  Write(m_sContent + "/art/families/board.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{W}}\" height=\"{{H}}\">"
+        "<rect width=\"{{W}}\" height=\"{{H}}\" fill=\"#FFFFFF\"/>{{SVGPIECES}}</svg>");
+  Write(m_sContent + "/art/families/board.tsv", "*\tPIECES=\"\" SVGPIECES=\"\"\n");
+  Write(m_sContent + "/art/recipes/b.tsv",
+        "GAME/IMAGES/BOARD\tboard\t-\t40x20\tOPAQUE=1 PIECES=\"GAME/IMAGES/TILES/2 20 0 20 10; LOGO/SCREENS/LOGO 0 10 16\"\n");
+  int nMade = 0;
+  ASSERT_TRUE(Build(nMade));
+  const std::string sBoard = m_opt.sWorkDir + "/tree/GAME/IMAGES/BOARD.PNG";
+  EXPECT_EQ(0xFFFFFF, PixelOf(Read(sBoard), 5, 5));
+  EXPECT_EQ(0xE39A1F, PixelOf(Read(sBoard), 30, 5));  // the tile, frame 2
+  EXPECT_EQ(0x9ED8F5, PixelOf(Read(sBoard), 8, 15));  // the screen, 16 px wide
+  EXPECT_EQ(0xFFFFFF, PixelOf(Read(sBoard), 30, 15));
+
+  // The tile's frame changes colour: the board is made again with it.
+  Write(m_sContent + "/art/families/tile.tsv", "*\tFACE=#F2B13C\n2\tFACE=#4CAF50\n");
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(0x4CAF50, PixelOf(Read(sBoard), 30, 5));
+  ASSERT_TRUE(Build(nMade));
+  EXPECT_EQ(0, nMade);
+
+  // A piece that is not a finished picture fails the build.
+  Write(m_sContent + "/art/recipes/b.tsv", "GAME/IMAGES/BOARD\tboard\t-\t40x20\tPIECES=\"GAME/IMAGES/NONE/1 0 0 10\"\n");
+  EXPECT_FALSE(Build(nMade));
 }
 
 }  // namespace

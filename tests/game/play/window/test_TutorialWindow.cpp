@@ -1,17 +1,20 @@
 // Level 1's lesson in the real game on its window: after the intro sign the
 // mayor tells the player to collect the rent, and a tip arrow points down at
-// the bar's Money tab, the only tab that takes a click.
+// the bar's Money tab, the only tab that takes a click, naming the tab as
+// its header reads.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Sprite.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameUtils.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/Person.h"
 #include "game/hints/PersonLogics.h"
@@ -98,6 +101,13 @@ TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {
   for (; i < 4000 && !(g_TipMgr.GetLevelTip(5) == 1 && g_Person.IsTalking()); i++) Frame();
   ASSERT_EQ(1, g_TipMgr.GetLevelTip(5)) << "the rent step";
   EXPECT_STREQ("TutYouCollectRent", g_Person.GetTopicName());
+  // The words name the tab as its header reads.
+  char sTab[125];
+  ZepInfoLoadString("ZPS_BAR_TAB_MONEY_AND_GOALS", sTab, sizeof(sTab), "");
+  ASSERT_NE('\0', sTab[0]);
+  const char* sSaid = g_Person.GetCurrentItem().GetString();
+  ASSERT_NE(nullptr, sSaid);
+  EXPECT_NE(nullptr, strstr(sSaid, sTab)) << "the mayor says: " << sSaid;
   for (int k = 0; k < 40; k++) Frame();  // the arrow fades in, the bubble opens
   CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
   ASSERT_NE(nullptr, pArrow);
