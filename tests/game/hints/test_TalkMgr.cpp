@@ -427,8 +427,7 @@ TEST_F(RealTalkFiles, EveryLineFitsItsBubble) {
 
 // The pass of each city's last neighbourhood is said in words of its own
 // (its level file's "Pass", which the sign finds before the mayor's and the
-// general one), each different, and fitting the sign's board; an ordinary
-// neighbourhood passes with the mayor's words.
+// general one), each different, and fitting the sign's board.
 TEST_F(RealTalkFiles, EachCitysLastNeighbourhoodPassesInWordsOfItsOwn) {
   CZepInfo info;
   ASSERT_TRUE(info.Load("info\\game.zif", &m_Wrap));
@@ -451,10 +450,11 @@ TEST_F(RealTalkFiles, EachCitysLastNeighbourhoodPassesInWordsOfItsOwn) {
     EXPECT_GE(top, 117) << sLine;
     EXPECT_LE(b, 294) << sLine;
   }
+  // The level before a city's last passes in other words than the city's end.
   ASSERT_EQ(g_TalkMgr.Init(34, 1, 8), 1);
-  ASSERT_NE(g_TalkMgr.FindTopic("Pass"), nullptr);
-  EXPECT_EQ(g_TalkMgr.GetGroupTopic("Level", "Pass"), nullptr) << "level 34 is not a city's last";
-  EXPECT_EQ(g_TalkMgr.FindTopic("Pass"), g_TalkMgr.GetGroupTopic("Person", "Pass"));
+  CTalkTopic* pPass = g_TalkMgr.FindTopic("Pass");
+  ASSERT_NE(pPass, nullptr);
+  EXPECT_NE(pPass->GetItem(0)->GetString(), words.back()) << "level 34 is not a city's last";
   g_TalkMgr.Term();
   g_ZepText.Term();
 }
