@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and the helpers every folder uses.
 
+# Warnings of our own code are errors (third-party headers come in as system
+# headers and stay quiet).
 set(GW_WARNINGS -Wall -Wextra)
+if(GW_WERROR)
+  list(APPEND GW_WARNINGS -Werror)
+endif()
 set(GW_SANITIZE_FLAGS)
 if(GW_SANITIZE)
   list(APPEND GW_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
