@@ -45,6 +45,24 @@ function(gw_library target)
   target_link_libraries(${target} PUBLIC ${GW_DEPS})
 endfunction()
 
+# The targets a list of targets links, directly or through others.
+function(gw_link_closure out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
 # gw_test(<target> [DEPS ...] [WINDOW])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
 # WINDOW marks programs that open a real window (run under Xvfb).
@@ -54,6 +72,15 @@ function(gw_test target)
   if(NOT sources)
     return()
   endif()
+  # The test main puts the process state back before each test; for each
+  # library the program links that keeps state of its own for the life of
+  # the process, tests/support/resets/<library>.cpp puts that back too.
+  gw_link_closure(closure ${GW_DEPS})
+  foreach(lib IN LISTS closure)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/resets/${lib}.cpp)
+      list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/resets/${lib}.cpp)
+    endif()
+  endforeach()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
