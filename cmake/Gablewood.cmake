@@ -102,5 +102,30 @@ function(gw_test target)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
+
+  # The same program whole in one process, in its own order and shuffled:
+  # what one test leaves behind then reaches the next. These run only with
+  # `ctest -C Whole` (CI: scripts/test, which leaves out the tests above by
+  # their label, the program's name); each writes its results for the
+  # report of scripts/test.
+  set(results ${PROJECT_BINARY_DIR}/test-results)
+  set(runs whole)
+  foreach(seed IN LISTS GW_SHUFFLE_SEEDS)
+    list(APPEND runs shuffle${seed})
+  endforeach()
+  foreach(run IN LISTS runs)
+    set(args --gtest_output=xml:${results}/${target}.${run}.xml)
+    set(labels whole)
+    if(run MATCHES "^shuffle([0-9]+)$")
+      list(APPEND args --gtest_shuffle --gtest_random_seed=${CMAKE_MATCH_1})
+      set(labels shuffle)
+    endif()
+    add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}.${run} PROPERTIES LABELS "${labels}" TIMEOUT 3600)
+    if(GW_WINDOW)
+      set_tests_properties(${target}.${run} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+  endforeach()
 endfunction()
 
