@@ -63,11 +63,14 @@ function(gw_link_closure out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# gw_test(<target> [DEPS ...] [WINDOW])
+# gw_test(<target> [DEPS ...] [WINDOW] [CHILD_PROCESS_TESTS <gtest filter>])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
 # WINDOW marks programs that open a real window (run under Xvfb).
+# CHILD_PROCESS_TESTS names tests that run the game as a process of its own:
+# they share no state with the program's other tests, so its shuffled runs
+# leave them out (its whole run in order keeps them).
 function(gw_test target)
-  cmake_parse_arguments(GW "WINDOW" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(GW "WINDOW" "CHILD_PROCESS_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT sources)
     return()
@@ -118,6 +121,9 @@ function(gw_test target)
     set(labels whole)
     if(run MATCHES "^shuffle([0-9]+)$")
       list(APPEND args --gtest_shuffle --gtest_random_seed=${CMAKE_MATCH_1})
+      if(GW_CHILD_PROCESS_TESTS)
+        list(APPEND args --gtest_filter=-${GW_CHILD_PROCESS_TESTS})
+      endif()
       set(labels shuffle)
     endif()
     add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
