@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and the helpers every folder uses.
 
+# Warnings of our own code are errors (third-party headers come in as system
+# headers and stay quiet).
 set(GW_WARNINGS -Wall -Wextra)
+if(GW_WERROR)
+  list(APPEND GW_WARNINGS -Werror)
+endif()
 set(GW_SANITIZE_FLAGS)
 if(GW_SANITIZE)
   list(APPEND GW_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -40,15 +45,45 @@ function(gw_library target)
   target_link_libraries(${target} PUBLIC ${GW_DEPS})
 endfunction()
 
-# gw_test(<target> [DEPS ...] [WINDOW])
+# The targets a list of targets links, directly or through others.
+function(gw_link_closure out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# gw_test(<target> [DEPS ...] [WINDOW] [CHILD_PROCESS_TESTS <gtest filter>])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
 # WINDOW marks programs that open a real window (run under Xvfb).
+# CHILD_PROCESS_TESTS names tests that run the game as a process of its own:
+# they share no state with the program's other tests, so its shuffled runs
+# leave them out (its whole run in order keeps them).
 function(gw_test target)
-  cmake_parse_arguments(GW "WINDOW" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(GW "WINDOW" "CHILD_PROCESS_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT sources)
     return()
   endif()
+  # The test main puts the process state back before each test; for each
+  # library the program links that keeps state of its own for the life of
+  # the process, tests/support/resets/<library>.cpp puts that back too.
+  gw_link_closure(closure ${GW_DEPS})
+  foreach(lib IN LISTS closure)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/resets/${lib}.cpp)
+      list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/resets/${lib}.cpp)
+    endif()
+  endforeach()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
@@ -70,5 +105,33 @@ function(gw_test target)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
+
+  # The same program whole in one process, in its own order and shuffled:
+  # what one test leaves behind then reaches the next. These run only with
+  # `ctest -C Whole` (CI: scripts/test, which leaves out the tests above by
+  # their label, the program's name); each writes its results for the
+  # report of scripts/test.
+  set(results ${PROJECT_BINARY_DIR}/test-results)
+  set(runs whole)
+  foreach(seed IN LISTS GW_SHUFFLE_SEEDS)
+    list(APPEND runs shuffle${seed})
+  endforeach()
+  foreach(run IN LISTS runs)
+    set(args --gtest_output=xml:${results}/${target}.${run}.xml)
+    set(labels whole)
+    if(run MATCHES "^shuffle([0-9]+)$")
+      list(APPEND args --gtest_shuffle --gtest_random_seed=${CMAKE_MATCH_1})
+      if(GW_CHILD_PROCESS_TESTS)
+        list(APPEND args --gtest_filter=-${GW_CHILD_PROCESS_TESTS})
+      endif()
+      set(labels shuffle)
+    endif()
+    add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}.${run} PROPERTIES LABELS "${labels}" TIMEOUT 3600)
+    if(GW_WINDOW)
+      set_tests_properties(${target}.${run} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+  endforeach()
 endfunction()
 

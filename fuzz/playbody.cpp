@@ -17,22 +17,13 @@
 #include <unistd.h>
 
 #include "engine/core/DynamicMgr.h"
-#include "engine/core/ImageMgr.h"
-#include "engine/core/LogicMgr.h"
-#include "engine/core/Trov.h"
-#include "engine/ddraw/DirectDrawMgr.h"
 #include "engine/rezmgr/RezMgr.h"
+#include "fuzz/FuzzGame.h"
 #include "game/app/BaseState.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/Logics.h"
 #include "game/app/SaveGame.h"
 #include "game/play/PlayState.h"
-#include "game/play/RadiusPart.h"
-#include "game/sim/GoalBase.h"
 #include "game/sim/LevelMgr.h"
-#include "game/sim/PlotLogics.h"
-#include "lib/framework/ZepGameWnd.h"
-#include "tools/worldwriter/PagelessTrov.h"
 
 namespace {
 
@@ -68,31 +59,8 @@ bool MakeArchive(CRezMgr& rez) {
 }
 
 bool SetUp() {
-  // GW_FUZZ_LOG=<file> writes the game's log there: which record refused a
-  // body, when a corpus seems stuck.
-  if (const char* sLog = std::getenv("GW_FUZZ_LOG")) {
-    g_Log.Init(sLog, true, false);
-    g_bUseAppLog = true;
-  }
-  // Kept for the life of the process, held by the statics below: the game's
-  // engine (g_Trov) leans on them until its own end.
-  static CZepGameWnd* pWnd = new CZepGameWnd;
-  static CPagelessTrov* pTrov = new CPagelessTrov;
   static CRezMgr* pRez = new CRezMgr;
-  if (pTrov->Init(pWnd, 1024, 768, 32, 0x1680) != 1) return false;
-  if (!pTrov->GetDirectDrawMgr()->Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL)) return false;
-  if (!g_Trov.InitAsSecondary(pTrov)) return false;
-  PlotLogics_Install();
-  GoalLogics_Install();
-  // The appeal radius keeps its own record, as in the game.
-  RadiusPart_Install();
-  for (int i = 0; i < GAME_NUM_LOGICS; i++)
-    pTrov->GetLogicMgr()->AddLogic(Logics_GetFunction(i), Logics_GetName(i), 0);
-  // The map's drawing pictures, as the game's start-up makes them.
-  CImageMgr* pImages = pTrov->GetImageMgr();
-  for (const char* sSet : {"GAME_DUMMY_MAPS", "GAME_MAP_TITLE"})
-    for (int n = 0; n < 2; n++) pImages->AddImage(1, 1, sSet, n, 1);
-  if (!MakeArchive(*pRez)) return false;
+  if (!FuzzGame_StartEngine() || !MakeArchive(*pRez)) return false;
   g_pStateRezMgr = pRez;
   g_pLevelRezMgr = pRez;
   return true;

@@ -49,6 +49,7 @@
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostDisplayLoss.h"
+#include "platform/host/HostWindow.h"
 
 DWORD g_dwClockTime = 0;
 int g_nWindowsVersion = 0;
@@ -180,10 +181,13 @@ void CGameMgr::ResetTermOnceForTests() {
 }
 
 void CGameMgr::ReadDesktopSize(unsigned* pWidth, int* pHeight) {
-  SDL_DisplayMode mode;
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    *pWidth = (unsigned)mode.w;
-    *pHeight = mode.h;
+  // The screen as the host layer measures it for the engine too (a test
+  // fixes it there); kept as it was when there is no display to ask.
+  int nWidth = 0, nHeight = 0;
+  HostWindow_GetScreenSize(&nWidth, &nHeight);
+  if (nWidth > 0 && nHeight > 0) {
+    *pWidth = (unsigned)nWidth;
+    *pHeight = nHeight;
   }
 }
 

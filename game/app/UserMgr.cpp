@@ -131,10 +131,22 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   if (m_nNumUsers > 0 && aSections[m_nNumUsers - 1] + 1 > nSpan) nSpan = aSections[m_nNumUsers - 1] + 1;
   WritePrivateProfileInt("Misc", "NumUsers", nSpan, file);
   WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file);
+  bool written[USER_MGR_MAX_USERS] = {};
   for (int i = 0; i < m_nNumUsers; i++) {
     char section[32];
     snprintf(section, sizeof(section), "User%i", aSections[i]);
     m_aryUsers[i].Save(section, file);
+    written[aSections[i]] = true;
+  }
+  // A section within the count that now holds no profile (its profile moved
+  // to an earlier section, or was deleted) loses its name and id: the next
+  // start would read it again as a second copy.
+  for (int s = 0; s < nSpan; s++) {
+    if (written[s] || m_aryUnreadSections[s]) continue;
+    char section[32];
+    snprintf(section, sizeof(section), "User%i", s);
+    WritePrivateProfileString(section, "Name", nullptr, file);
+    WritePrivateProfileString(section, "Guid", nullptr, file);
   }
   return m_nNumUsers;
 }

@@ -227,11 +227,22 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs) {
   if (nCoveredY < kHeight) Fades_DrawWorkToView(0, nCoveredY, nCoveredX, kHeight - nCoveredY);
 }
 
+namespace {
+// The transitions' own generator, seeded from the clock at its first use.
+std::minstd_rand s_Pick;
+bool s_bPickSeeded = false;
+}  // namespace
+
+void Fades_RestartTransitionPicks() { s_bPickSeeded = false; }
+
 void Fades_DoRandomTransition(DWORD dwMs) {
   if (dwMs == 0) return;
   // The choice is only for the eye: it draws from a generator of its own,
   // so a transition leaves the game's random sequence as it was.
-  static std::minstd_rand s_Pick(timeGetTime());
+  if (!s_bPickSeeded) {
+    s_Pick.seed(timeGetTime());
+    s_bPickSeeded = true;
+  }
   switch (1 + int(s_Pick() % 7)) {
     case 1: Fades_DoAllOutTransition(dwMs); break;
     case 2: Fades_DoAllInTransition(dwMs); break;

@@ -36,6 +36,10 @@ void Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs);
 // One of the seven at random (Zep_GetRandom(1, 7)): 1 all-out, 2 all-in,
 // 3 side-out, 4 side-in, 5 into-middle, 6 middle-out, 7 checker of 40 x 30.
 void Fades_DoRandomTransition(DWORD dwMs);
+// The choice draws from a generator of its own, seeded from the clock when it
+// is first used; after this call the next transition seeds it again (a test
+// that stands for a new run of the program).
+void Fades_RestartTransitionPicks();
 
 // Every rectangle a transition copies (right and bottom exclusive) is also
 // handed to this observer when one is set (tests; null to stop).

@@ -9,9 +9,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
+#include "game/app/Sounds.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/SignSlide.h"
-#include "game/hints/Sounds.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 

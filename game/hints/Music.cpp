@@ -11,7 +11,7 @@
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/BaseState.h"
 #include "game/app/GameOptions.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "lib/std/ZepRand.h"
 #include "lib/std/ZepStringUtils.h"
 

@@ -11,9 +11,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
+#include "game/app/Sounds.h"
 #include "game/app/SpriteUtils.h"
 #include "game/hints/Person.h"
-#include "game/hints/Sounds.h"
 #include "lib/std/ZepRand.h"
 
 namespace {

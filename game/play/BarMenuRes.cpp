@@ -7,7 +7,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "game/play/BarMenuBlueprints.h"
 #include "game/play/BarMenuMgr.h"
 #include "game/play/BarMenuPlotCommon.h"

@@ -13,6 +13,9 @@ class CZepGameState;
 // PlayState_Unregister takes it all out again (tests).
 void PlayState_Register();
 void PlayState_Unregister();
+// The levels' ambient tracks are drawn without repeats for the life of the
+// program; a test that stands for a new run of it starts the draw afresh.
+void PlayState_RestartAmbienceDraw();
 
 // CGameLinks::ExistPlayState and TermPlayState: whether a play state is
 // live, and ending it when the state manager has already let it go.

@@ -4,8 +4,8 @@
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
+#include "game/app/Sounds.h"
 #include "game/hints/Music.h"
-#include "game/hints/Sounds.h"
 #include "game/play/PlayParts.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "game/app/UserMgr.h"
 #include "game/hints/Fades.h"
 #include "game/play/PlayParts.h"
+#include "game/play/PlayRegister.h"
 #include "game/sim/GameStats.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/LevelMgr.h"
@@ -463,6 +464,8 @@ void CPlayState::PlayLevelAmbience() {
   if (n < 1 || n > 3) return;
   if (CAmbientPart* pAmbient = PlayAmbient()) pAmbient->PlayAmbientTrack(s_aryNames[n - 1], s_aryFolders[n - 1], 1000);
 }
+
+void PlayState_RestartAmbienceDraw() { s_bAmbientRandomReady = false; }
 
 bool CPlayState::SetSub_Reset() {
   Utils_LogTrace("CPlayState::SetSub_Reset() - ENTER (Level = %i\n", g_nLevel);

@@ -8,9 +8,9 @@
 #include "engine/core/Visual.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/Sounds.h"
 #include "game/app/User.h"
 #include "game/hints/Person.h"
-#include "game/hints/Sounds.h"
 #include "game/screens/GlobeMgr.h"
 
 namespace {

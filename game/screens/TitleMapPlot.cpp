@@ -2,7 +2,7 @@
 
 #include "engine/core/Sound.h"
 #include "game/app/GameGlobals.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "game/screens/TitleMapMgr.h"
 #include "game/screens/TitleState.h"
 #include "game/sim/SimSounds.h"

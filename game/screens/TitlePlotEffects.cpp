@@ -11,7 +11,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "game/screens/TitleHouseSprites.h"
 #include "game/screens/TitleMapMgr.h"
 #include "game/sim/PlotLogics.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Sound.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
 #include "game/sim/SimSounds.h"

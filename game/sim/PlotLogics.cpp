@@ -10,7 +10,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/Logics.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "game/sim/HouseSounds.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/HouseLogics.h"

@@ -10,9 +10,17 @@ bool s_bOk = false;
 std::thread::id s_mainThread;
 }  // namespace
 
+namespace {
+const Uint32 kVideoAndEvents = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+}  // namespace
+
 bool HostEvents_Init() {
-  if (s_bTried) return s_bOk;
+  // Once started it stays up; only when something shut SDL's video down
+  // since does it start again.
+  if (s_bTried && (!s_bOk || SDL_WasInit(kVideoAndEvents) == kVideoAndEvents)) return s_bOk;
   s_bTried = true;
+  s_bOk = false;
+  s_wakeType = 0;
   s_mainThread = std::this_thread::get_id();
   // The close button is the window's own request to close (one close
   // message); SDL's quit event is left to the system's requests, so that a
@@ -33,7 +41,7 @@ bool HostEvents_Init() {
   return true;
 }
 
-bool HostEvents_IsInitialised() { return s_bOk; }
+bool HostEvents_IsInitialised() { return s_bOk && SDL_WasInit(kVideoAndEvents) == kVideoAndEvents; }
 
 bool HostEvents_IsMainThread() {
   // Before SDL starts there is no event loop to protect: any caller counts.

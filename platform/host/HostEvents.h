@@ -8,8 +8,9 @@
 #include <cstdint>
 
 // Starts SDL video and events once per process (later calls only report
-// whether the first succeeded). Must run on the main thread; that thread
-// becomes the one the event loop runs on.
+// whether the first succeeded, unless SDL's video was shut down since: then
+// it starts again). Must run on the main thread; that thread becomes the one
+// the event loop runs on.
 bool HostEvents_Init();
 bool HostEvents_IsInitialised();
 // True on the thread that started SDL (and on any thread before that).

@@ -74,6 +74,7 @@ class StartupTest : public ::testing::Test {
   }
 
   ScopedGameFolders m_folders;
+  ScopedStartupValues m_Values;
 };
 
 TEST_F(StartupTest, LogHoldsTheStartInOrderAndTheLogoFollowsTheLoadingScreen) {

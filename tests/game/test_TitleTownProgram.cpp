@@ -1,7 +1,6 @@
 // The program itself on the title: the town behind the title is drawn from
-// the content pack, and after some seconds of its autoplay the town has
-// changed on the screen (a truck, a building site, a new house), while the
-// buttons' strip below the town stays as it was.
+// the content pack, and its autoplay changes the town on the screen (a
+// truck, a building site, a new house) within the minute the test allows.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -74,6 +73,17 @@ int Changed(const Picture& a, const Picture& b, int y0, int y1) {
   return n;
 }
 
+// Light house walls along the back row of the town.
+int Walls(const Picture& pic) {
+  int n = 0;
+  if (pic.w != 1024 || pic.h != 768) return n;
+  for (int x0 = 60; x0 < 1000; x0 += 4) {
+    const unsigned char* p = pic.At(x0, 380);
+    if (p[0] > 200 && p[1] > 200 && p[2] > 180) n++;
+  }
+  return n;
+}
+
 void Keep(const Picture& pic, const char* sName) {
   const char* sDir = std::getenv("GW_SHOTS");
   if (sDir && pic.w) pic.Save(std::string(sDir) + "/" + sName + ".ppm");
@@ -103,7 +113,8 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
     }
   } reaper{pid};
 
-  // The logo, then the title with its town.
+  // The logo, then the title with its town; a minute for all of it, and the
+  // test goes on as soon as each step shows.
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   std::string sText;
   while (Clock::now() < deadline) {
@@ -123,11 +134,23 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
   ASSERT_NE(0u, w);
   Display* pDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(nullptr, pDisplay);
-  // After the title's reveal and the logo's drop.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const Picture first = Grab(pDisplay, w);
-  std::this_thread::sleep_for(std::chrono::seconds(14));
-  const Picture later = Grab(pDisplay, w);
+  // The first picture once the title's reveal and the logo's drop are over:
+  // the town shows and its rows hold still between two looks a quarter
+  // second apart (its trucks are too small to count).
+  const auto kLook = std::chrono::milliseconds(250);
+  Picture first = Grab(pDisplay, w);
+  for (Picture next; Clock::now() < deadline; first = next) {
+    std::this_thread::sleep_for(kLook);
+    next = Grab(pDisplay, w);
+    if (Walls(first) > 10 && next.w == first.w && Changed(first, next, 270, 632) < 800) break;
+  }
+  // Then the town changes by itself: looked at until it has, or the
+  // deadline passes.
+  Picture later = first;
+  while (Clock::now() < deadline && later.w == first.w && Changed(first, later, 270, 632) <= 800) {
+    std::this_thread::sleep_for(kLook);
+    later = Grab(pDisplay, w);
+  }
   XCloseDisplay(pDisplay);
   Keep(first, "title_town_first");
   Keep(later, "title_town_later");
@@ -137,13 +160,8 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
 
   // The town is drawn: the lots' green and the houses' walls, not the sky
   // of an empty picture, fill the rows of the town.
-  int nLight = 0;
-  for (int x0 = 60; x0 < 1000; x0 += 4) {
-    const unsigned char* p = first.At(x0, 380);
-    if (p[0] > 200 && p[1] > 200 && p[2] > 180) nLight++;
-  }
-  EXPECT_GT(nLight, 10) << "house walls along the back row";
-  // Within seconds something was built, demolished, painted or driven to.
+  EXPECT_GT(Walls(first), 10) << "house walls along the back row";
+  // Something was built, demolished, painted or driven to.
   EXPECT_GT(Changed(first, later, 270, 632), 800) << "the town did not change by itself";
   EXPECT_EQ(std::string::npos, sText.find("Segmentation"));
   ASSERT_EQ(0, waitpid(pid, nullptr, WNOHANG)) << "the game ended on its own";

@@ -82,12 +82,13 @@ inline SDL_Window* OpenGLWindow(const char* sTitle, int w, int h) {
   return pWindow;
 }
 
-// Undoes OpenGLWindow and forgets the window.
+// Undoes OpenGLWindow and forgets the window. SDL's video stays up for the
+// rest of the program: started again in the same process, it now and then
+// fails to reach the X server and falls back to a display without windows.
 inline void CloseGLWindow(SDL_Window*& pWindow) {
   HostGL_DetachWindow();
   if (pWindow) SDL_DestroyWindow(pWindow);
   pWindow = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace gwtest

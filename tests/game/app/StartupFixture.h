@@ -5,10 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/app/GameGlobals.h"
+#include "game/app/GameMgr.h"
+#include "game/app/GameOptions.h"
 #include "lib/framework/ZepGameState.h"
 #include "lib/info/ZepInfo.h"
 #include "platform/Profile.h"
@@ -53,6 +57,50 @@ inline void ClearInfoStore(CZepInfo& info) {
     delete p;
   }
 }
+
+// The process-wide values the game's start-up fills from the archives and
+// the information files (the archive interface texts are read through, the
+// language and its meta file, the region and servers, the version texts and
+// suffixes, the channel), put back as they were when it ends, and the
+// information store emptied: what one start leaves does not reach the next
+// test of the program.
+class ScopedStartupValues {
+ public:
+  ScopedStartupValues() {
+    for (Text& t : m_Texts) t.sKept = t.pValue;
+    m_bMetaOutside = g_bZepMetaFileOutsideRez;
+    m_bEnglish = g_bLanguageIsEnglish;
+    m_pRez = g_pZepRez;
+  }
+  ~ScopedStartupValues() {
+    for (Text& t : m_Texts) snprintf(t.pValue, t.nSize, "%s", t.sKept.c_str());
+    g_bZepMetaFileOutsideRez = m_bMetaOutside;
+    g_bLanguageIsEnglish = m_bEnglish;
+    g_pZepRez = m_pRez;
+    ClearInfoStore(g_ZepInfo);
+  }
+  ScopedStartupValues(const ScopedStartupValues&) = delete;
+  ScopedStartupValues& operator=(const ScopedStartupValues&) = delete;
+
+ private:
+  struct Text {
+    char* pValue;
+    size_t nSize;
+    std::string sKept;
+  };
+  template <size_t N>
+  static Text Of(char (&value)[N]) {
+    return Text{value, N, std::string()};
+  }
+  Text m_Texts[14] = {Of(g_sZepMetaFile),      Of(g_sMetaSectionPrefix),        Of(g_sLanguage),
+                      Of(g_sRegion),           Of(g_sHighScoreServerBase),      Of(g_sImageGridServerBase),
+                      Of(g_sVersionString),    Of(g_sVersionStringWithTimeStamp), Of(g_sVersionSuffix),
+                      Of(g_sPartnerVersionSuffix), Of(g_sLocalizeVersionSuffix), Of(g_sLastVersionSuffix),
+                      Of(g_sChannelID),        Of(g_sRegistryFolder)};
+  bool m_bMetaOutside;
+  bool m_bEnglish;
+  CZepRez* m_pRez;
+};
 
 // A state that records the ids of the states entered, in order.
 class CRecordingState : public CZepGameState {

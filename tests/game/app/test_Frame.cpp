@@ -374,7 +374,13 @@ TEST_F(FrameTest, LoadCommandStartsThePlayScreenFromTheSave) {
 // the title rebuilds itself.
 TEST_F(FrameTest, ScreenToggle) {
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
-  m_Trov.SetFlagsForTest(m_Trov.GetFlags() & ~TROV_FLAG_WINDOWED);
+  // The desktop became one lower than a window: the game went full screen.
+  HostWindow_SetScreenSizeOverride(1024, 600);
+  ASSERT_TRUE(m_Trov.IsWindowed());
+  EXPECT_EQ(0, g_GameMgr.OnDisplayChange());
+  ASSERT_TRUE(m_Trov.IsFullScreen());
+  m_Links.m_Calls.clear();
+  g_sZifMsgID[0] = 0;
   EXPECT_EQ(0, g_GameMgr.OnScreenChange());
   EXPECT_STREQ("CANTRUNWINDOWED", g_sZifMsgID);
   EXPECT_EQ("DoZifBox 42064 GAME_MESSAGEBOXHEADERS_BRAMBLEBUNS CANTRUNWINDOWED 42032 0", m_Links.Joined());
@@ -457,6 +463,7 @@ TEST_F(FrameTest, FailedRestorationTurnsTheHandlerOff) {
 TEST_F(FrameTest, DisplayChange) {
   ASSERT_EQ(1, g_StateMgr.SetState(GAMESTATE_TITLE));
   ASSERT_TRUE(m_Trov.IsWindowed());
+  HostWindow_SetScreenSizeOverride(1024, 600);
   g_bRestoring = true;
   EXPECT_EQ(1, g_GameMgr.OnDisplayChange());
   g_bRestoring = false;

@@ -319,8 +319,12 @@ TEST(GameUtilsSystem, ClipboardCopyIsTerminatedInTheBuffer) {
   ASSERT_TRUE(Utils_GetClipboardText(buffer, 5));
   EXPECT_STREQ("ab", buffer);
   EXPECT_FALSE(Utils_GetClipboardText(buffer, 0));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Without video there is no clipboard: down for good, also where an
+  // earlier test of this program started the display (it starts again when
+  // next asked for).
+  while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   EXPECT_FALSE(Utils_GetClipboardText(buffer, sizeof(buffer)));
+  EXPECT_FALSE(Utils_SetClipboardText("Hello"));
 }
 
 TEST(GameUtilsSystem, ResourceTextsAndFolders) {

@@ -35,7 +35,10 @@ struct LoadCase {
 const char* kGerman = "[language]\ndefault=german\n";
 std::string Greeting(const char* text) { return std::string("[string]\nID=GREETING\nval=") + text + "\n"; }
 
-class StartupLoadOrder : public ::testing::TestWithParam<LoadCase> {};
+class StartupLoadOrder : public ::testing::TestWithParam<LoadCase> {
+ protected:
+  ScopedStartupValues m_Values;
+};
 
 TEST_P(StartupLoadOrder, InformationFilesLanguageVersionAndTitle) {
   const LoadCase& c = GetParam();

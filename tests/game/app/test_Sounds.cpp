@@ -12,7 +12,7 @@
 #include "engine/dsound/DirectSoundMgr.h"
 #include "game/app/BaseState.h"
 #include "game/app/GameOptions.h"
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 #include "lib/std/ZepRand.h"
 #include "tests/engine/core/SoundMgrTest.h"
 

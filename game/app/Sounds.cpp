@@ -1,4 +1,4 @@
-#include "game/hints/Sounds.h"
+#include "game/app/Sounds.h"
 
 #include <cstdio>
 
