@@ -4,6 +4,7 @@
 #include "engine/core/FixedMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
@@ -14,9 +15,6 @@
 #include "platform/WinMessages.h"
 
 namespace {
-
-// The play sub-state of play itself and of the three level intros.
-enum { PLAYSUB_PLAY = 2, PLAYSUB_INTRO_LEVEL = 9, PLAYSUB_INTRO_GAMEPLAY = 10, PLAYSUB_INTRO_GO = 11 };
 
 DWORD Now() { return g_dwGameTime; }
 
