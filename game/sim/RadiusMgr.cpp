@@ -14,6 +14,7 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
+#include "game/sim/SpriteSteps.h"
 
 CRadiusMgr g_RadiusMgr;
 
@@ -160,7 +161,7 @@ int RadiusCircleLogic(CDynamic* pObj) {
   DWORD* v = pLogic->m_aryVars;
   if (pLogic->GetState() == 0) {
     pSprite->SetImage("GAME_RADIUS_CIRCLE");
-    pSprite->SetClipRect(0, 35, 1023, 635);
+    pSprite->SetClipRect(kPlayClip);
     pSprite->SetDrawFlag(VISUAL_HIDDEN);
     pLogic->SetState(5);
   }
