@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
@@ -88,11 +89,11 @@ TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
 
   // The tips see the play screen's skip-tutorial button and point at it.
   RECT rc = {0, 0, 0, 0};
-  ASSERT_TRUE(TipLinks()->GetControlRect(45251, rc));
+  ASSERT_TRUE(TipLinks()->GetControlRect(PLAYCTRL_SKIPTUTORIAL, rc));
   EXPECT_LT(rc.left, 94);
   EXPECT_GT(rc.right, 94);
   EXPECT_FALSE(TipLinks()->GetControlRect(12345, rc));
-  EXPECT_TRUE(CTipMgr::AddTipArrowToButton(45251, 8, false, 0));
+  EXPECT_TRUE(CTipMgr::AddTipArrowToButton(PLAYCTRL_SKIPTUTORIAL, 8, false, 0));
 
   // The bubble opens; after two seconds a click on it ends the line.
   CSprite* pBubble = nullptr;

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "game/GameLinks.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -146,7 +147,7 @@ TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards)
   // Casual map 1, as the casual select starts it.
   g_nPlayMode = 1;
   g_nStartLevel = 1;
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
   ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 800));
   ASSERT_EQ(1, g_nLevel);
   ASSERT_EQ(1, g_nPlayMode);

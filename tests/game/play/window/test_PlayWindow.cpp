@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -89,7 +90,7 @@ class PlayWindowTest : public ::testing::Test {
   void StartLevelOne() {
     ASSERT_EQ(1, gwtest::StartGame());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     for (int i = 0; i < 8; i++) Frame();
     ASSERT_NE(nullptr, g_pPlayState);
   }
@@ -109,7 +110,7 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
   ASSERT_EQ(1, g_User.GetHighestUnlockedLevel());
 
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   ASSERT_NE(nullptr, g_pPlayState);
@@ -261,7 +262,7 @@ class PlayGreetingTest : public PlayWindowTest {
 TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());

@@ -13,6 +13,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -182,7 +183,7 @@ TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
   ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   EXPECT_EQ(1, g_nLevel);
@@ -233,7 +234,7 @@ TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
   ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game: level 1
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -292,7 +293,7 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   g_pLogicLinks = &pointer;
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -367,7 +368,7 @@ TEST_F(BarPlayWindowTest, ALowLotsMarkerStaysBehindTheTabHeaders) {
   g_pLogicLinks = &pointer;
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);

@@ -18,6 +18,7 @@
 
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -92,7 +93,7 @@ class PlayWindowKeysTest : public ::testing::Test {
     ASSERT_EQ(1, gwtest::StartGame());
     ASSERT_NE(nullptr, GameWindow());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     for (int i = 0; i < 8; i++) Frame();
     ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
     ASSERT_NE(nullptr, g_pPlayState);
@@ -295,20 +296,20 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
   if (const char* sDir = std::getenv("GW_SHOTS")) full.Save(std::string(sDir) + "/play-full-screen.ppm");
   RECT rc[2];
   for (int i = 0; i < 2; i++) {
-    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(2802 + i);
-    ASSERT_NE(nullptr, pCtrl) << 2802 + i;
-    EXPECT_FALSE(pCtrl->IsDisabled()) << 2802 + i;
+    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(PLAYCTRL_MINIMIZE + i);
+    ASSERT_NE(nullptr, pCtrl) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_FALSE(pCtrl->IsDisabled()) << PLAYCTRL_MINIMIZE + i;
     rc[i] = pCtrl->GetRect();
-    EXPECT_GE(rc[i].left, 990) << 2802 + i;
-    EXPECT_GE(rc[i].top, 0) << 2802 + i;
-    EXPECT_LE(rc[i].right, 1024) << 2802 + i;
-    EXPECT_LE(rc[i].bottom, 20) << 2802 + i;
+    EXPECT_GE(rc[i].left, 990) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_GE(rc[i].top, 0) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_LE(rc[i].right, 1024) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_LE(rc[i].bottom, 20) << PLAYCTRL_MINIMIZE + i;
   }
   EXPECT_LT(rc[0].right, rc[1].left) << "side by side";
   PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
   Frame();
   ASSERT_FALSE(g_pTrov->IsFullScreen());
-  EXPECT_TRUE(pGui->GetControlFromID(2803)->IsDisabled()) << "a window has its own buttons";
+  EXPECT_TRUE(pGui->GetControlFromID(PLAYCTRL_CLOSE)->IsDisabled()) << "a window has its own buttons";
 }
 
 }  // namespace

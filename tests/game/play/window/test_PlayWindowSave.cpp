@@ -18,6 +18,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -150,7 +151,7 @@ class PlayWindowSaveTest : public ::testing::Test {
 
 TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
   Start();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -221,7 +222,7 @@ TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
 // truck under a crown is hidden by it, one on the open road is seen.
 TEST_F(PlayWindowSaveTest, ATruckUnderATreeIsHiddenByItsCrown) {
   Start();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game: level 1
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);

@@ -17,6 +17,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -152,7 +153,7 @@ class PlayPartsWindowTest : public ::testing::Test {
 
 TEST_F(PlayPartsWindowTest, LevelOneShowsItsGoals) {
   OpenWindow();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 12; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(1, g_nLevel);

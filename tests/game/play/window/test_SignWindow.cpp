@@ -11,6 +11,7 @@
 
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -94,7 +95,7 @@ class SignWindowTest : public gwtest::GameWindowTest {
   void PlayLevelOne() {
     ASSERT_EQ(1, gwtest::StartGame());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
     for (int i = 0; i < 12; i++) Frame();
     ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
@@ -110,7 +111,7 @@ class SignWindowTest : public gwtest::GameWindowTest {
 TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -86,7 +87,7 @@ class TutorialWindowTest : public ::testing::Test {
 TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 200 && !Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); i++) Frame();
   for (int i = 0; i < 12; i++) Frame();
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550)) << "the intro sign's Continue";

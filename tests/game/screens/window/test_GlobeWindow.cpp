@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -98,7 +99,7 @@ TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
   // The profile of a player who has won levels 1 to 3.
   for (int n = 1; n <= 3; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
   g_nStartLevel = 3;
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // level 3
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // level 3
   ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr && g_LevelMgr.GetLevel() == 3; }, 100));
   for (int i = 0; i < 10; i++) Frame();
   // Level 3 is the first city's last: its rating sign's Continue.
