@@ -59,11 +59,12 @@ using gwtest::GameWindow;
 
 typedef gwtest::CPlayLogicLinks CPlayLogicLinks;
 
-class PlayWindowTest : public ::testing::Test {
+class PlayWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -76,14 +77,6 @@ class PlayWindowTest : public ::testing::Test {
     g_pLogicLinks = nullptr;
     PlayState_Unregister();
     Screens_Unregister();
-  }
-  // One frame of the game's loop: the frame, then the posted commands.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
 
   // Starts the game and a new game of level 1, and lets the player in.
@@ -99,8 +92,6 @@ class PlayWindowTest : public ::testing::Test {
   }
 
   CPlayLogicLinks m_Logic;
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {

@@ -66,11 +66,12 @@ class CPointer : public CLogicLinks {
   int x = 900, y = 300;
 };
 
-class BarWindowTest : public ::testing::Test {
+class BarWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnNothing;
     Screens_Register();
     Bar_InstallLogics();
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
@@ -85,13 +86,7 @@ class BarWindowTest : public ::testing::Test {
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, nullptr);
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-  }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CPointer m_Pointer;
 };
 
@@ -150,11 +145,12 @@ TEST_F(BarWindowTest, LevelOnesBarShowsItsTabsAndResources) {
 
 // The real game from its start: a new game opens level 1 in the play
 // state, which sets up the bar through its bar part.
-class BarPlayWindowTest : public ::testing::Test {
+class BarPlayWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     Bar_InstallLogics();
@@ -167,16 +163,6 @@ class BarPlayWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {

@@ -59,11 +59,11 @@ class CBoxLinks : public gwtest::FrameLinksStub {
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
 };
 
-class PlayWindowKeysTest : public ::testing::Test {
+class PlayWindowKeysTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
     Screens_Register();
     PlotLogics_Install();
@@ -77,16 +77,6 @@ class PlayWindowKeysTest : public ::testing::Test {
     gwtest::IgnoreRealPointerAndFocus(false);
     PlayState_Unregister();
     Screens_Unregister();
-  }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages as the loop hands them over.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-    MSG m;
-    while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
   }
   // The game started and a new game of level 1 brought into play.
   void StartPlay() {
@@ -108,8 +98,6 @@ class PlayWindowKeysTest : public ::testing::Test {
     return s.str();
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CBoxLinks m_Links;
 };
 

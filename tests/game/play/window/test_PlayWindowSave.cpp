@@ -87,13 +87,11 @@ class CSaveBoxLinks : public CFrameLinks {
   CCoverSpriteSet* MakeCoverSpriteSet() override { return SpriteSet_MakeCoverSet(); }
 };
 
-class PlayWindowSaveTest : public ::testing::Test {
+class PlayWindowSaveTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     // The program's parts, as its entry installs them.
     Screens_Register();
     PlotLogics_Install();
@@ -129,22 +127,10 @@ class PlayWindowSaveTest : public ::testing::Test {
     ASSERT_NE(nullptr, GameWindow());
     for (int i = 0; i < 4; i++) Frame();
   }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages as the loop hands them over.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-    MSG m;
-    while (TakePostedMessage(&m)) {
-      if (m.message == WM_CLOSE) m_bClosed = true;
-      CZepGameWnd::HandlePostedMessage(m);
-    }
+  void OnPosted(const MSG& m) override {
+    if (m.message == WM_CLOSE) m_bClosed = true;
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CSaveBoxLinks m_Links;
   bool m_bClosed = false;
 };

@@ -58,6 +58,9 @@ class SignWindowTest : public gwtest::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped()) return;
+    // A frame hands only the posted commands on (the injected clicks reach
+    // the game through its own input).
+    m_eHandOn = kHandOnCommands;
     // The play screen as the program puts it together: its people, talk,
     // tips and signs.
     PersonLogics_Register();
@@ -73,15 +76,6 @@ class SignWindowTest : public gwtest::GameWindowTest {
     SignLogics_Unregister();
     TipArrowLogic_Unregister();
     PersonLogics_Unregister();
-  }
-  // A frame hands only the posted commands on (the injected clicks reach
-  // the game through its own input).
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
   // Frames until the sign sprite's logic is in the state (at most n frames).
   bool FramesUntilSign(DWORD dwState, int n) {

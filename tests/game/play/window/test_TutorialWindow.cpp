@@ -42,11 +42,12 @@ namespace {
 using gwtest::GameWindow;
 using gwtest::Rgb;
 
-class TutorialWindowTest : public ::testing::Test {
+class TutorialWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -72,16 +73,6 @@ class TutorialWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {

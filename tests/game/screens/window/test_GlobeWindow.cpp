@@ -43,11 +43,12 @@ namespace {
 
 using gwtest::GameWindow;
 
-class GlobeWindowTest : public ::testing::Test {
+class GlobeWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -71,13 +72,6 @@ class GlobeWindowTest : public ::testing::Test {
     Screens_Unregister();
     g_bGlobeSelectLevel = false;
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
   bool FramesUntil(bool (*test)(), int n) {
     for (int i = 0; i < n; i++) {
       if (test()) return true;
@@ -88,9 +82,6 @@ class GlobeWindowTest : public ::testing::Test {
   static void Save(const gwtest::WindowShot& shot, const char* sName) {
     if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
