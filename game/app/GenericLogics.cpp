@@ -41,7 +41,8 @@ CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 void Post(CLogic* pLogic) {
   if (int(pLogic->m_aryVars[GLOGIC_VAR_COMMAND]) <= 0) return;
   HWND hWnd = g_pLogicLinks ? g_pLogicLinks->GetGameWindow() : nullptr;
-  PostMessage(hWnd, WM_COMMAND, WPARAM(pLogic->m_aryVars[GLOGIC_VAR_COMMAND]), LPARAM(int(pLogic->m_aryVars[GLOGIC_VAR_COMMANDPARAM])));
+  PostMessage(hWnd, WM_COMMAND, WPARAM(pLogic->m_aryVars[GLOGIC_VAR_COMMAND]),
+              LPARAM(int(pLogic->m_aryVars[GLOGIC_VAR_COMMANDPARAM])));
 }
 
 bool LeftClick() { return g_pLogicLinks && g_pLogicLinks->IsLeftClick(); }
@@ -56,8 +57,9 @@ int PlaySubState() { return g_pLogicLinks ? g_pLogicLinks->GetPlaySubState() : 0
 bool StepImage(CSprite* pSprite, CLogic* pLogic, bool bBackward) {
   int nFirst = 0, nLast = 0;
   if (!pSprite || !pSprite->GetImageSet() || !pSprite->GetImageRange(nFirst, nLast)) return false;
-  const int n = bBackward ? Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nLast, nFirst)
-                          : Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nFirst, nLast);
+  const int n = bBackward
+                    ? Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nLast, nFirst)
+                    : Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nFirst, nLast);
   pSprite->SetImage(n);
   return true;
 }
@@ -168,7 +170,8 @@ int AniCycleRemove(CDynamic* pObj) {
   } else if (pLogic->GetState() == GLOGIC_STATE_5) {
     Show(pSprite);
     pSprite->UpdateAni();
-    if (pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT] != 0 && Now() >= pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT]) pSprite->Remove();
+    if (pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT] != 0 && Now() >= pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT])
+      pSprite->Remove();
     if (pSprite->IsAniFinished()) pSprite->Remove();
   }
   return 1;
@@ -423,7 +426,9 @@ int PopupHintLogic(CDynamic* pObj) {
       if (PopupFadedIn(pObj, pLogic)) v[GLOGIC_VAR_CLICKAFTER] = Now() + 1000;
       break;
     case GLOGIC_STATE_15:
-      if (PlaySubState() != PLAYSUB_PLAY || Now() >= v[GLOGIC_VAR_CLOSEBY] || (v[GLOGIC_VAR_CLICKAFTER] < Now() && AnyInput())) StartClose(pLogic, 350);
+      if (PlaySubState() != PLAYSUB_PLAY || Now() >= v[GLOGIC_VAR_CLOSEBY] ||
+          (v[GLOGIC_VAR_CLICKAFTER] < Now() && AnyInput()))
+        StartClose(pLogic, 350);
       break;
     case GLOGIC_STATE_FADEOUT:
       PopupFade(pObj, pLogic, 0, 255);
@@ -648,7 +653,8 @@ int NumericCounterLogic(CDynamic* pObj) {
         pObj->Remove();
         break;
       }
-      const int n = Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], int(v[GLOGIC_VAR_COUNTFROM]), int(v[GLOGIC_VAR_COUNTTO]));
+      const int n =
+          Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], int(v[GLOGIC_VAR_COUNTFROM]), int(v[GLOGIC_VAR_COUNTTO]));
       if (g_pLogicLinks) g_pLogicLinks->SetNumber(static_cast<CPatNum*>(pLogic->m_pUser1), n, false);
       if (n == int(v[GLOGIC_VAR_COUNTTO])) {
         Post(pLogic);

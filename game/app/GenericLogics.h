@@ -38,10 +38,10 @@ enum {
   GLOGIC_VAR_Y = 6,
   GLOGIC_VAR_COMMAND = 15,  // posted at the end when above 0
   GLOGIC_VAR_COMMANDPARAM = 16,
-  GLOGIC_VAR_FRAMESFORWARD = 17,  // 1: step the frames first to last
-  GLOGIC_VAR_FRAMESBACKWARD = 18, // 1: step the frames last to first
-  GLOGIC_VAR_TRAIL = 19,          // 1: leave a fading trail
-  GLOGIC_VAR_COUNTFROM = 27,      // the counter's range
+  GLOGIC_VAR_FRAMESFORWARD = 17,   // 1: step the frames first to last
+  GLOGIC_VAR_FRAMESBACKWARD = 18,  // 1: step the frames last to first
+  GLOGIC_VAR_TRAIL = 19,           // 1: leave a fading trail
+  GLOGIC_VAR_COUNTFROM = 27,       // the counter's range
   GLOGIC_VAR_COUNTTO = 28,
   GLOGIC_VAR_STEPFRAMES = 27,  // a straight flight: step the frames, fade out
   GLOGIC_VAR_FADEOUT = 28,

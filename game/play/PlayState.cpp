@@ -98,8 +98,8 @@ const PlayButton_struct s_aryButtons[] = {
     {CTRL_MINIMIZE, 1008, 6, 2999, CMD_MINIMIZE, "GAME_BUTTONS_PLAYMINIMIZE", 128},
     {CTRL_CLOSE, 1019, 6, 2999, CMD_CLOSE, "GAME_BUTTONS_PLAYCLOSE", 128},
 };
-const PlayButton_struct s_SkipTutorialButton = {CTRL_SKIPTUTORIAL, 94, 61, 10, PLAYCMD_SKIPTUTORIAL,
-                                                "PLAY_BUTTONS_SKIPENTIRETUTORIAL", 4736};
+const PlayButton_struct s_SkipTutorialButton = {
+    CTRL_SKIPTUTORIAL, 94, 61, 10, PLAYCMD_SKIPTUTORIAL, "PLAY_BUTTONS_SKIPENTIRETUTORIAL", 4736};
 
 bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 

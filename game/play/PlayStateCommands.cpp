@@ -280,7 +280,9 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
     case PLAYCMD_DEVMODE:
     case PLAYCMD_RELEASEDEBUG:
     case PLAYCMD_MOREPOWERUPS: {
-      bool& bFlag = nID == PLAYCMD_DEVMODE ? g_bDevMode : nID == PLAYCMD_RELEASEDEBUG ? g_bReleaseDebug : g_bMorePowerups;
+      bool& bFlag = nID == PLAYCMD_DEVMODE        ? g_bDevMode
+                    : nID == PLAYCMD_RELEASEDEBUG ? g_bReleaseDebug
+                                                  : g_bMorePowerups;
       bFlag = !bFlag;
       Sounds_PlaySound("GAME_CHEAT");
       return 1;
@@ -391,7 +393,8 @@ bool CPlayState::OnBoxAnswer(int nBox) {
       OnCommand(0, PLAYCMD_BOX42130_ANSWER, 0);
       return true;
     case BOX_SAVECONFIRM:
-      if (IsYes() || (g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == ANSWER_SAVE)) OnCommand(0, PLAYCMD_SAVEANDLEAVE, 0);
+      if (IsYes() || (g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == ANSWER_SAVE))
+        OnCommand(0, PLAYCMD_SAVEANDLEAVE, 0);
       return true;
     case BOX_TITLE:
       SetCommandDelay(GAMECMD_TITLE, 200);

@@ -229,7 +229,8 @@ TEST_F(FrameTest, CommandTable) {
   const std::string close = std::to_string(WM_CLOSE) + " 0 0";
   const std::string toGlobe = std::to_string(WM_COMMAND) + " 42023 46";
   const Row rows[] = {
-      {"quit outside play closes at once", GAMESTATE_TITLE, GAMECMD_QUIT, 0, 0, GAMESTATE_TITLE, 2, close.c_str(), "", nullptr},
+      {"quit outside play closes at once", GAMESTATE_TITLE, GAMECMD_QUIT, 0, 0, GAMESTATE_TITLE, 2, close.c_str(), "",
+       nullptr},
       {"quit in play asks first", GAMESTATE_PLAY, GAMECMD_QUIT, 0, 0, GAMESTATE_PLAY, 2, "",
        "DoZifBox 42046 GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION MSG_QUITCONFIRMATION_PLAY 42036 42037", nullptr},
       {"quit box, Yes", GAMESTATE_PLAY, GAMECMD_BOXANSWER, 42046, 42036, GAMESTATE_PLAY, 0, close.c_str(), "", nullptr},
