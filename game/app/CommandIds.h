@@ -92,6 +92,10 @@ enum enPlayControlID {
   PLAYCTRL_SKIPTUTORIAL = 45251
 };
 
+// The logic state in which the characters and their speech bubbles show
+// and take clicks.
+enum { PLAYLOGIC_SHOWN = 15 };
+
 // The play state's sub-states.
 enum enPlaySubState {
   PLAYSUB_NONE = 0,

@@ -26,7 +26,7 @@ namespace {
 
 // The truck's states.
 const DWORD kStateMakePath = 38005;
-const DWORD kStateDrive = 38006;
+const DWORD kStateDrive = PLOT_TRUCK_STATE_DRIVE;
 // Words of the truck's logic: the trail countdown and the lead flag.
 const int kVarTrail = 0;
 const int kVarLead = 1;

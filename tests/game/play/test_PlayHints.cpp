@@ -97,7 +97,11 @@ TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
 
   // The bubble opens; after two seconds a click on it ends the line.
   CSprite* pBubble = nullptr;
-  ASSERT_TRUE(h.RunUntil([&] { return (pBubble = Utils_GetSpriteWithIDAndLogicState(5703, 15)) != nullptr; }, 3000));
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        return (pBubble = Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN)) != nullptr;
+      },
+      3000));
   ASSERT_TRUE(h.RunUntil([&] { return g_Person.GetTalkCurTime() > 2000; }, 3000));
   const DWORD dwStop = g_Person.GetTalkStopTime();
   ASSERT_GT(dwStop, g_dwGameTime + 1000) << "a greeting longer than the test's click";

@@ -163,7 +163,7 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   CSprite* pTruck = nullptr;
   for (int i = 0; i < 40 && !pTruck; i++) {
     Frame();
-    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, 38006);
+    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, PLOT_TRUCK_STATE_DRIVE);
   }
   ASSERT_NE(nullptr, pTruck);
   for (int i = 0; i < 8; i++) Frame();
@@ -269,8 +269,10 @@ TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
   // The tips give the greeting once the mayor has been quiet a while; the
   // mayor of the first city stands at (960, 112), his large bubble opens to
   // his left.
-  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(5703, 15); i++) Frame();
-  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(5703, 15)) << "the bubble is open";
+  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN); i++)
+    Frame();
+  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN))
+      << "the bubble is open";
   EXPECT_STREQ("Intro2", g_Person.GetTopicName());
   EXPECT_TRUE(g_Person.IsReallyTalking());
   const gwtest::WindowShot greeting = gwtest::CaptureWindow(GameWindow());
