@@ -9,6 +9,23 @@
 #include "engine/core/Trov.h"
 #include "platform/ByteOrder.h"
 
+namespace {
+
+// The saved record: seven little-endian words, the time factor's bits, then
+// the animation's name in the rest (always ended by a 0).
+BYTE* PutWord(BYTE* p, DWORD dw) {
+  const DWORD v = swap4bytes(dw);
+  memcpy(p, &v, 4);
+  return p + 4;
+}
+
+BYTE* GetWord(BYTE* p, DWORD& dw) {
+  dw = ReadLE32(p);
+  return p + 4;
+}
+
+}  // namespace
+
 CAniProg::CAniProg(CTrov* pTrov, DWORD dwID, DWORD dwFlags)
     : CTrovObj(pTrov, dwID, dwFlags),
       m_pSprite(nullptr),
@@ -228,37 +245,45 @@ int CAniProg::Archive(CArchiver* pArchiver, int nPhase, DWORD, long) {
   switch (nPhase) {
     case 4: {
       memset(record, 0, sizeof(record));
-      const DWORD words[7] = {DWORD(m_nCommand), m_dwDelay,      DWORD(m_bDelayMs), DWORD(m_bFinished),
-                              DWORD(m_nReportOnce), DWORD(m_nUser), DWORD(m_nPrevUser)};
-      for (int i = 0; i < 7; i++) {
-        const DWORD v = swap4bytes(words[i]);
-        memcpy(record + 4 * i, &v, 4);
-      }
+      BYTE* p = PutWord(record, DWORD(m_nCommand));
+      p = PutWord(p, m_dwDelay);
+      p = PutWord(p, DWORD(m_bDelayMs));
+      p = PutWord(p, DWORD(m_bFinished));
+      p = PutWord(p, DWORD(m_nReportOnce));
+      p = PutWord(p, DWORD(m_nUser));
+      p = PutWord(p, DWORD(m_nPrevUser));
       DWORD dwFactor;
       memcpy(&dwFactor, &m_fTimeFactor, 4);
-      dwFactor = swap4bytes(dwFactor);
-      memcpy(record + 28, &dwFactor, 4);
+      char* sRecordName = reinterpret_cast<char*>(PutWord(p, dwFactor));
+      const size_t nNameRoom = size_t(record + sizeof(record) - reinterpret_cast<BYTE*>(sRecordName));
       CAniMgr* pMgr = m_pTrov ? m_pTrov->GetAniMgr() : nullptr;
       if (pMgr && m_pAni) {
         const CString sName = pMgr->GetAniName(m_pAni);
-        strncpy(reinterpret_cast<char*>(record + 32), sName, 127);
+        strncpy(sRecordName, sName, nNameRoom - 1);
       }
       return pArchiver->Write(record, sizeof(record));
     }
     case 7: {
       if (!pArchiver->Read(record, sizeof(record))) return 0;
-      m_nCommand = int(ReadLE32(record));
-      m_dwDelay = ReadLE32(record + 4);
-      m_bDelayMs = int(ReadLE32(record + 8));
-      m_bFinished = int(ReadLE32(record + 12));
-      m_nReportOnce = int(ReadLE32(record + 16));
-      m_nUser = int(ReadLE32(record + 20));
-      m_nPrevUser = int(ReadLE32(record + 24));
-      const DWORD dwFactor = ReadLE32(record + 28);
-      memcpy(&m_fTimeFactor, &dwFactor, 4);
-      record[32 + 127] = 0;
+      DWORD dw = 0;
+      BYTE* p = GetWord(record, dw);
+      m_nCommand = int(dw);
+      p = GetWord(p, m_dwDelay);
+      p = GetWord(p, dw);
+      m_bDelayMs = int(dw);
+      p = GetWord(p, dw);
+      m_bFinished = int(dw);
+      p = GetWord(p, dw);
+      m_nReportOnce = int(dw);
+      p = GetWord(p, dw);
+      m_nUser = int(dw);
+      p = GetWord(p, dw);
+      m_nPrevUser = int(dw);
+      const char* sRecordName = reinterpret_cast<const char*>(GetWord(p, dw));
+      memcpy(&m_fTimeFactor, &dw, 4);
+      record[sizeof(record) - 1] = 0;
       CAniMgr* pMgr = m_pTrov ? m_pTrov->GetAniMgr() : nullptr;
-      CAni* pAni = pMgr && record[32] ? pMgr->GetAni(reinterpret_cast<char*>(record + 32)) : nullptr;
+      CAni* pAni = pMgr && sRecordName[0] ? pMgr->GetAni(sRecordName) : nullptr;
       m_pAni = nullptr;
       m_pCmd = nullptr;
       if (pAni && pAni->GetCommand(0)) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameUtils.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
@@ -40,25 +41,25 @@ void CCheatMgr::SetCheat(const char* word, int command, DWORD flags) {
 }
 
 void CCheatMgr::SetDefaultCheats() {
-  SetNonCheat("ZEPLOGO", 40001);
-  SetNonCheat("VANTORR", 40001);
-  SetNonCheat("ZEPFPS", 44094);
-  SetNonCheat("ZEPWDB", 45021);
-  SetNonCheat("ZEPBLITAUTO", 44095);
-  SetNonCheat("ZEPBLIT0", 44096);
-  SetNonCheat("ZEPBLIT1", 44097);
-  SetNonCheat("ZEPBLIT3", 44098);
-  SetNonCheat("ZEPBLIT4", 44099);
-  SetCheat("ZEPCPPONLY", 42039, 0);
-  SetCheat("ZEPRELDEB", 44056, 0);
-  SetCheat("ZEPFINISH", 44204, 0);
-  SetCheat("ZEPTHEEND", 44205, 0);
-  SetCheat("ZEPTNT", 45234, 0);
-  SetCheat("ZEPNEXTCITY", 45242, 0);
-  SetCheat("ZEPPREVCITY", 45243, 0);
-  SetCheat("ZEPCASHY", 45245, 0);
-  SetCheat("ZEPREZZY", 45246, 0);
-  SetCheat("ZEPZEBO", 45256, 0);
+  SetNonCheat("ZEPLOGO", GAMECMD_LOGOTITLE);
+  SetNonCheat("VANTORR", GAMECMD_LOGOTITLE);
+  SetNonCheat("ZEPFPS", PLAYCMD_FPS);
+  SetNonCheat("ZEPWDB", GAMECMD_UNANSWERED);
+  SetNonCheat("ZEPBLITAUTO", PLAYCMD_BLIT_AUTO);
+  SetNonCheat("ZEPBLIT0", PLAYCMD_BLIT_0);
+  SetNonCheat("ZEPBLIT1", PLAYCMD_BLIT_1);
+  SetNonCheat("ZEPBLIT3", PLAYCMD_BLIT_3);
+  SetNonCheat("ZEPBLIT4", PLAYCMD_BLIT_4);
+  SetCheat("ZEPCPPONLY", PLAYCMD_DEVMODE, 0);
+  SetCheat("ZEPRELDEB", PLAYCMD_RELEASEDEBUG, 0);
+  SetCheat("ZEPFINISH", PLAYCMD_FINISHLEVEL, 0);
+  SetCheat("ZEPTHEEND", PLAYCMD_FAILLEVEL, 0);
+  SetCheat("ZEPTNT", PLAYCMD_DEMOLISHCHEAT, 0);
+  SetCheat("ZEPNEXTCITY", PLAYCMD_NEXTCITY, 0);
+  SetCheat("ZEPPREVCITY", PLAYCMD_PREVCITY, 0);
+  SetCheat("ZEPCASHY", PLAYCMD_CASHCHEAT, 0);
+  SetCheat("ZEPREZZY", PLAYCMD_SUPPLIESCHEAT, 0);
+  SetCheat("ZEPZEBO", PLAYCMD_UNLOCKLEVEL30, 0);
 }
 
 const CheatWord* CCheatMgr::GetCheat(const char* text) const {

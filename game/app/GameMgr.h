@@ -6,6 +6,7 @@
 // to the current state.
 #pragma once
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameTrace.h"
 #include "lib/framework/ZepGameMgr.h"
 #include "platform/WinTypes.h"
@@ -14,12 +15,6 @@ class CCoverSpriteSet;
 class CDirectSurfCustomImageDecoderBase;
 class CSoundDecoderBase;
 class CZepTranslateCharsToUniCode;
-
-// Commands the manager and its window post.
-#define GAMECMD_QUIT 40002
-#define GAMECMD_TOGGLE_SCREEN 40009
-#define GAMECMD_TITLE 40012
-#define GAMECMD_HELP 42060
 
 class CGameMgr : public CZepGameMgr {
  public:

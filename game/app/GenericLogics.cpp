@@ -4,6 +4,7 @@
 #include "engine/core/FixedMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "game/app/LogicLinks.h"
@@ -14,9 +15,6 @@
 #include "platform/WinMessages.h"
 
 namespace {
-
-// The play sub-state of play itself and of the three level intros.
-enum { PLAYSUB_PLAY = 2, PLAYSUB_INTRO_LEVEL = 9, PLAYSUB_INTRO_GAMEPLAY = 10, PLAYSUB_INTRO_GO = 11 };
 
 DWORD Now() { return g_dwGameTime; }
 
@@ -41,9 +39,10 @@ CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 
 // The completion command of words 15 and 16, when word 15 is positive.
 void Post(CLogic* pLogic) {
-  if (int(pLogic->m_aryVars[15]) <= 0) return;
+  if (int(pLogic->m_aryVars[GLOGIC_VAR_COMMAND]) <= 0) return;
   HWND hWnd = g_pLogicLinks ? g_pLogicLinks->GetGameWindow() : nullptr;
-  PostMessage(hWnd, WM_COMMAND, WPARAM(pLogic->m_aryVars[15]), LPARAM(int(pLogic->m_aryVars[16])));
+  PostMessage(hWnd, WM_COMMAND, WPARAM(pLogic->m_aryVars[GLOGIC_VAR_COMMAND]),
+              LPARAM(int(pLogic->m_aryVars[GLOGIC_VAR_COMMANDPARAM])));
 }
 
 bool LeftClick() { return g_pLogicLinks && g_pLogicLinks->IsLeftClick(); }
@@ -58,27 +57,28 @@ int PlaySubState() { return g_pLogicLinks ? g_pLogicLinks->GetPlaySubState() : 0
 bool StepImage(CSprite* pSprite, CLogic* pLogic, bool bBackward) {
   int nFirst = 0, nLast = 0;
   if (!pSprite || !pSprite->GetImageSet() || !pSprite->GetImageRange(nFirst, nLast)) return false;
-  const int n = bBackward ? Scale(pLogic->m_aryVars[66], pLogic->m_aryVars[67], nLast, nFirst)
-                          : Scale(pLogic->m_aryVars[66], pLogic->m_aryVars[67], nFirst, nLast);
+  const int n = bBackward
+                    ? Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nLast, nFirst)
+                    : Scale(pLogic->m_aryVars[GLOGIC_VAR_START], pLogic->m_aryVars[GLOGIC_VAR_END], nFirst, nLast);
   pSprite->SetImage(n);
   return true;
 }
 
 // Fade from one alpha to another over words 68..69 (the popup hints).
 void PopupFade(CDynamic* p, CLogic* pLogic, int nFrom, int nTo) {
-  ShowAlpha(p, Scale(pLogic->m_aryVars[68], pLogic->m_aryVars[69], nFrom, nTo));
+  ShowAlpha(p, Scale(pLogic->m_aryVars[GLOGIC_VAR_FADESTART], pLogic->m_aryVars[GLOGIC_VAR_FADEEND], nFrom, nTo));
 }
 
 void StartPopup(CDynamic* p, CLogic* pLogic, DWORD dwLife, DWORD dwFadeIn, bool bKeepPos) {
   Hide(p);
   Mark(p);
   const DWORD now = Now();
-  pLogic->m_aryVars[66] = now + dwLife;
-  pLogic->m_aryVars[68] = now;
-  pLogic->m_aryVars[69] = now + dwFadeIn;
+  pLogic->m_aryVars[GLOGIC_VAR_CLOSEBY] = now + dwLife;
+  pLogic->m_aryVars[GLOGIC_VAR_FADESTART] = now;
+  pLogic->m_aryVars[GLOGIC_VAR_FADEEND] = now + dwFadeIn;
   if (bKeepPos) {
-    pLogic->m_aryVars[5] = DWORD(p->GetX());
-    pLogic->m_aryVars[6] = DWORD(p->GetY());
+    pLogic->m_aryVars[GLOGIC_VAR_X] = DWORD(p->GetX());
+    pLogic->m_aryVars[GLOGIC_VAR_Y] = DWORD(p->GetY());
   }
   pLogic->SetState(GLOGIC_STATE_FADEIN);
 }
@@ -87,7 +87,7 @@ void StartPopup(CDynamic* p, CLogic* pLogic, DWORD dwLife, DWORD dwFadeIn, bool 
 // off, state 15).
 bool PopupFadedIn(CDynamic* p, CLogic* pLogic) {
   PopupFade(p, pLogic, 255, 0);
-  if (Now() < pLogic->m_aryVars[69]) return false;
+  if (Now() < pLogic->m_aryVars[GLOGIC_VAR_FADEEND]) return false;
   AlphaOff(p);
   pLogic->SetState(GLOGIC_STATE_15);
   return true;
@@ -96,21 +96,21 @@ bool PopupFadedIn(CDynamic* p, CLogic* pLogic) {
 // The fade-out of a popup that stays dwDelay more before it goes (state 11).
 void PopupFadeOutThenWait(CDynamic* p, CLogic* pLogic, DWORD dwDelay) {
   PopupFade(p, pLogic, 0, 255);
-  if (Now() < pLogic->m_aryVars[69]) return;
+  if (Now() < pLogic->m_aryVars[GLOGIC_VAR_FADEEND]) return;
   pLogic->SetTimeDelay(dwDelay);
   pLogic->SetState(GLOGIC_STATE_11);
 }
 
 // Words 66..67 from now for dwLength when either is unset.
 void DefaultWindow(DWORD* v, DWORD dwLength) {
-  if (v[66] != 0 && v[67] != 0) return;
-  v[66] = Now();
-  v[67] = Now() + dwLength;
+  if (v[GLOGIC_VAR_START] != 0 && v[GLOGIC_VAR_END] != 0) return;
+  v[GLOGIC_VAR_START] = Now();
+  v[GLOGIC_VAR_END] = Now() + dwLength;
 }
 
 void StartClose(CLogic* pLogic, DWORD dwFadeOut) {
-  pLogic->m_aryVars[68] = Now();
-  pLogic->m_aryVars[69] = Now() + dwFadeOut;
+  pLogic->m_aryVars[GLOGIC_VAR_FADESTART] = Now();
+  pLogic->m_aryVars[GLOGIC_VAR_FADEEND] = Now() + dwFadeOut;
   pLogic->SetState(GLOGIC_STATE_FADEOUT);
 }
 
@@ -120,9 +120,9 @@ void FlashPhase(CDynamic* p, CLogic* pLogic, bool bShown) {
     Show(p);
   else
     Hide(p);
-  pLogic->m_aryVars[68] += g_dwDeltaTime;
-  if (pLogic->m_aryVars[68] >= pLogic->m_aryVars[bShown ? 67 : 66]) {
-    pLogic->m_aryVars[68] = 0;
+  pLogic->m_aryVars[GLOGIC_VAR_ELAPSED] += g_dwDeltaTime;
+  if (pLogic->m_aryVars[GLOGIC_VAR_ELAPSED] >= pLogic->m_aryVars[bShown ? GLOGIC_VAR_SHOWNMS : GLOGIC_VAR_HIDDENMS]) {
+    pLogic->m_aryVars[GLOGIC_VAR_ELAPSED] = 0;
     pLogic->SetState(bShown ? GLOGIC_STATE_HIDDEN : GLOGIC_STATE_SHOWN);
   }
 }
@@ -141,7 +141,7 @@ int DoNothingRemove(CDynamic* pObj) {
     Mark(pObj);
     pLogic->SetState(GLOGIC_STATE_5);
   } else if (pLogic->GetState() == GLOGIC_STATE_5) {
-    if (Now() >= pLogic->m_aryVars[66]) pObj->Remove();
+    if (Now() >= pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT]) pObj->Remove();
   }
   return 1;
 }
@@ -170,7 +170,8 @@ int AniCycleRemove(CDynamic* pObj) {
   } else if (pLogic->GetState() == GLOGIC_STATE_5) {
     Show(pSprite);
     pSprite->UpdateAni();
-    if (pLogic->m_aryVars[66] != 0 && Now() >= pLogic->m_aryVars[66]) pSprite->Remove();
+    if (pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT] != 0 && Now() >= pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT])
+      pSprite->Remove();
     if (pSprite->IsAniFinished()) pSprite->Remove();
   }
   return 1;
@@ -198,13 +199,13 @@ int FadeInDoNothing(CDynamic* pObj) {
   switch (pLogic->GetState()) {
     case 0:
       Hide(pObj);
-      v[67] += v[66];
+      v[GLOGIC_VAR_END] += v[GLOGIC_VAR_START];
       pLogic->SetState(GLOGIC_STATE_FADEWAIT);
       break;
     case GLOGIC_STATE_FADEWAIT:
-      if (Now() < v[66]) break;
-      if (Now() < v[67]) {
-        ShowAlpha(pObj, Scale(v[66], v[67], 255, 0));
+      if (Now() < v[GLOGIC_VAR_START]) break;
+      if (Now() < v[GLOGIC_VAR_END]) {
+        ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 255, 0));
       } else {
         AlphaOff(pObj);
         Show(pObj);
@@ -227,11 +228,11 @@ int TileFadeInLogic(CDynamic* pObj) {
       DefaultWindow(v, 750);
       break;
     case GLOGIC_STATE_5:
-      if (Now() >= v[66]) pLogic->SetState(GLOGIC_STATE_15);
+      if (Now() >= v[GLOGIC_VAR_START]) pLogic->SetState(GLOGIC_STATE_15);
       break;
     case GLOGIC_STATE_15:
-      ShowAlpha(pObj, Scale(v[66], v[67], 255, 0));
-      if (Now() >= v[67]) {
+      ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 255, 0));
+      if (Now() >= v[GLOGIC_VAR_END]) {
         CSprite* pSprite = AsSprite(pObj);
         CTrov* pTrov = pObj->GetTrov();
         if (pSprite && pSprite->GetImage() && pTrov && pTrov->GetFixedMgr())
@@ -254,11 +255,11 @@ int AlphaTrailLogic(CDynamic* pObj) {
       DefaultWindow(v, 250);
       break;
     case GLOGIC_STATE_5:
-      if (Now() >= v[66]) pLogic->SetState(GLOGIC_STATE_15);
+      if (Now() >= v[GLOGIC_VAR_START]) pLogic->SetState(GLOGIC_STATE_15);
       break;
     case GLOGIC_STATE_15:
-      ShowAlpha(pObj, Scale(v[66], v[67], 0, 255));
-      if (Now() >= v[67]) pObj->Remove();
+      ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255));
+      if (Now() >= v[GLOGIC_VAR_END]) pObj->Remove();
       break;
   }
   return 1;
@@ -272,16 +273,16 @@ int AlphaCycle(CDynamic* pObj) {
   if (dwState == 0) {
     Mark(pObj);
     pObj->SetDrawFlag(VISUAL_ALPHA);
-    v[68] = 750;
-    v[66] = Now();
-    v[67] = Now() + 750;
+    v[GLOGIC_VAR_HALFPERIOD] = 750;
+    v[GLOGIC_VAR_START] = Now();
+    v[GLOGIC_VAR_END] = Now() + 750;
     pLogic->SetState(GLOGIC_STATE_FADEOUT);
   } else if (dwState == GLOGIC_STATE_FADEOUT || dwState == GLOGIC_STATE_FADEIN) {
-    const DWORD dwOut = Utils_ScaleToRangeDword(v[66], v[67], 0, 255, Now());
+    const DWORD dwOut = Utils_ScaleToRangeDword(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255, Now());
     pObj->SetAlphaValue(AlphaOf(int(dwState == GLOGIC_STATE_FADEOUT ? dwOut : 255 - dwOut)));
-    if (Now() > v[67]) {
-      v[66] = Now();
-      v[67] = Now() + v[68];
+    if (Now() > v[GLOGIC_VAR_END]) {
+      v[GLOGIC_VAR_START] = Now();
+      v[GLOGIC_VAR_END] = Now() + v[GLOGIC_VAR_HALFPERIOD];
       pLogic->SetState(dwState == GLOGIC_STATE_FADEOUT ? GLOGIC_STATE_FADEIN : GLOGIC_STATE_FADEOUT);
     }
   }
@@ -297,26 +298,26 @@ int FadeInOutSignLogic(CDynamic* pObj) {
       Hide(pObj);
       Mark(pObj);
       pLogic->SetState(GLOGIC_STATE_FADEIN);
-      v[68] = v[67] - v[66];
+      v[GLOGIC_VAR_FADEMS] = v[GLOGIC_VAR_END] - v[GLOGIC_VAR_START];
       break;
     case GLOGIC_STATE_FADEIN:
-      if (Now() < v[66]) break;
-      ShowAlpha(pObj, Scale(v[66], v[67], 255, 0));
-      if (Now() >= v[67]) {
+      if (Now() < v[GLOGIC_VAR_START]) break;
+      ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 255, 0));
+      if (Now() >= v[GLOGIC_VAR_END]) {
         AlphaOff(pObj);
         pLogic->SetState(GLOGIC_STATE_15);
       }
       break;
     case GLOGIC_STATE_15:
       if (LeftClick() || RightClick() || KeyDown()) {
-        v[66] = Now();
-        v[67] = Now() + v[68];
+        v[GLOGIC_VAR_START] = Now();
+        v[GLOGIC_VAR_END] = Now() + v[GLOGIC_VAR_FADEMS];
         pLogic->SetState(GLOGIC_STATE_FADEOUT);
       }
       break;
     case GLOGIC_STATE_FADEOUT:
-      ShowAlpha(pObj, Scale(v[66], v[67], 0, 255));
-      if (Now() >= v[67]) pObj->Remove();
+      ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255));
+      if (Now() >= v[GLOGIC_VAR_END]) pObj->Remove();
       break;
   }
   return 1;
@@ -329,8 +330,8 @@ namespace {
 void AniAlphaForwardRun(CSprite* pSprite, CLogic* pLogic) {
   DWORD* v = pLogic->m_aryVars;
   pSprite->UpdateAni();
-  if (!pSprite->IsAniFinished() && Now() < v[67])
-    ShowAlpha(pSprite, Scale(v[66], v[67], 0, 255));
+  if (!pSprite->IsAniFinished() && Now() < v[GLOGIC_VAR_END])
+    ShowAlpha(pSprite, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255));
   else
     pSprite->Remove();
 }
@@ -345,8 +346,8 @@ int AniAlphaForwardLogic(CDynamic* pObj) {
     Mark(pSprite);
     int nFirst = 0, nLast = 0;
     const int n = (pSprite->GetImageSet() && pSprite->GetImageRange(nFirst, nLast)) ? nLast - nFirst + 1 : 4;
-    pLogic->m_aryVars[66] = Now();
-    pLogic->m_aryVars[67] = Now() + DWORD(n) * 75;
+    pLogic->m_aryVars[GLOGIC_VAR_START] = Now();
+    pLogic->m_aryVars[GLOGIC_VAR_END] = Now() + DWORD(n) * 75;
     pLogic->SetState(GLOGIC_STATE_15);
   }
   if (pLogic->GetState() == GLOGIC_STATE_15) AniAlphaForwardRun(pSprite, pLogic);
@@ -377,9 +378,9 @@ int AttentionFlashLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) {
     Hide(pObj);
     Mark(pObj);
-    v[66] = 750;
-    v[67] = 250;
-    v[68] = 0;
+    v[GLOGIC_VAR_HIDDENMS] = 750;
+    v[GLOGIC_VAR_SHOWNMS] = 250;
+    v[GLOGIC_VAR_ELAPSED] = 0;
     pLogic->SetState(GLOGIC_STATE_HIDDEN);
   }
   if (pLogic->GetState() == GLOGIC_STATE_HIDDEN)
@@ -396,13 +397,13 @@ int AttentionContinueFlashLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) {
     Hide(pObj);
     Mark(pObj);
-    v[66] = 250;
-    v[67] = 1250;
-    v[68] = 0;
+    v[GLOGIC_VAR_HIDDENMS] = 250;
+    v[GLOGIC_VAR_SHOWNMS] = 1250;
+    v[GLOGIC_VAR_ELAPSED] = 0;
     pLogic->SetState(GLOGIC_STATE_SHOWN);
     // The first call is a hidden step; the sprite shows from the next frame.
     Hide(pObj);
-    v[68] += g_dwDeltaTime;
+    v[GLOGIC_VAR_ELAPSED] += g_dwDeltaTime;
     return 1;
   }
   if (pLogic->GetState() == GLOGIC_STATE_HIDDEN)
@@ -422,14 +423,16 @@ int PopupHintLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) StartPopup(pObj, pLogic, 16000, 750, true);
   switch (pLogic->GetState()) {
     case GLOGIC_STATE_FADEIN:
-      if (PopupFadedIn(pObj, pLogic)) v[67] = Now() + 1000;
+      if (PopupFadedIn(pObj, pLogic)) v[GLOGIC_VAR_CLICKAFTER] = Now() + 1000;
       break;
     case GLOGIC_STATE_15:
-      if (PlaySubState() != PLAYSUB_PLAY || Now() >= v[66] || (v[67] < Now() && AnyInput())) StartClose(pLogic, 350);
+      if (PlaySubState() != PLAYSUB_PLAY || Now() >= v[GLOGIC_VAR_CLOSEBY] ||
+          (v[GLOGIC_VAR_CLICKAFTER] < Now() && AnyInput()))
+        StartClose(pLogic, 350);
       break;
     case GLOGIC_STATE_FADEOUT:
       PopupFade(pObj, pLogic, 0, 255);
-      if (Now() >= v[69]) pObj->Remove();
+      if (Now() >= v[GLOGIC_VAR_FADEEND]) pObj->Remove();
       break;
   }
   return 1;
@@ -449,7 +452,7 @@ int PopupStaticHintLogic(CDynamic* pObj) {
       if (!bClose) {
         int x = 0, y = 0;
         if (g_pLogicLinks) g_pLogicLinks->GetCursor(x, y);
-        bClose = PlaySubState() != PLAYSUB_PLAY || Now() >= v[66] ||
+        bClose = PlaySubState() != PLAYSUB_PLAY || Now() >= v[GLOGIC_VAR_CLOSEBY] ||
                  !Utils_IsPointInSprite(AsSprite(pObj), x, y + 32, 16, 16);
       }
       if (bClose) StartClose(pLogic, 250);
@@ -473,14 +476,14 @@ int PopupCursorHintLogic(CDynamic* pObj) {
   switch (pLogic->GetState()) {
     case GLOGIC_STATE_FADEIN:
       PopupFade(pObj, pLogic, 255, 48);
-      if (Now() >= v[69]) pLogic->SetState(GLOGIC_STATE_15);
+      if (Now() >= v[GLOGIC_VAR_FADEEND]) pLogic->SetState(GLOGIC_STATE_15);
       break;
     case GLOGIC_STATE_15:
-      if (Now() >= v[66] || AnyInput() || PlaySubState() != PLAYSUB_PLAY) StartClose(pLogic, 250);
+      if (Now() >= v[GLOGIC_VAR_CLOSEBY] || AnyInput() || PlaySubState() != PLAYSUB_PLAY) StartClose(pLogic, 250);
       break;
     case GLOGIC_STATE_FADEOUT:
       PopupFade(pObj, pLogic, 48, 255);
-      if (Now() >= v[69]) pObj->Remove();
+      if (Now() >= v[GLOGIC_VAR_FADEEND]) pObj->Remove();
       break;
   }
   if (g_pLogicLinks) {
@@ -505,7 +508,7 @@ int PopupPartyHintLogic(CDynamic* pObj) {
       const int nSub = PlaySubState();
       const bool bPlaying = nSub == PLAYSUB_PLAY || nSub == PLAYSUB_INTRO_LEVEL || nSub == PLAYSUB_INTRO_GAMEPLAY ||
                             nSub == PLAYSUB_INTRO_GO;
-      if (LeftClick() || GuiButtonClick() || !bPlaying || Now() >= v[66]) StartClose(pLogic, 225);
+      if (LeftClick() || GuiButtonClick() || !bPlaying || Now() >= v[GLOGIC_VAR_CLOSEBY]) StartClose(pLogic, 225);
       break;
     }
     case GLOGIC_STATE_FADEOUT:
@@ -535,13 +538,13 @@ int FlyingObjectLogic(CDynamic* pObj) {
   }
   if (pLogic->GetState() == 0) {
     pLogic->SetState(GLOGIC_STATE_MOVE);
-    v[69] = 0;
+    v[GLOGIC_VAR_TRAILTIMER] = 0;
     pSprite->SetFlag(DYN_CALLONDELETE);
   }
   if (pLogic->GetState() != GLOGIC_STATE_MOVE) return 1;
 
-  if (v[18] == 1 || v[17] == 1) {
-    if (!StepImage(pSprite, pLogic, v[18] == 1)) return 1;
+  if (v[GLOGIC_VAR_FRAMESBACKWARD] == 1 || v[GLOGIC_VAR_FRAMESFORWARD] == 1) {
+    if (!StepImage(pSprite, pLogic, v[GLOGIC_VAR_FRAMESBACKWARD] == 1)) return 1;
   } else if (!pSprite->GetImageSet()) {
     return 1;
   }
@@ -557,7 +560,7 @@ int FlyingObjectLogic(CDynamic* pObj) {
     if (pSprite->GetY() > GLOGIC_FLIGHT_LOWEST_Y) pSprite->Remove();
   }
 
-  if (v[19] == 1 && Utils_UpdateCountdownTimer(v[69], 25)) {
+  if (v[GLOGIC_VAR_TRAIL] == 1 && Utils_UpdateCountdownTimer(v[GLOGIC_VAR_TRAILTIMER], 25)) {
     CTrov* pTrov = pSprite->GetTrov();
     CDynamicMgr* pMgr = pTrov ? pTrov->GetDynamicMgr() : nullptr;
     CSprite* pTrail = pMgr ? pMgr->AddSprite(GLOGIC_TRAIL_ID, pSprite->GetX(), pSprite->GetY(), pSprite->GetZ() - 1,
@@ -566,8 +569,8 @@ int FlyingObjectLogic(CDynamic* pObj) {
     if (pTrail) {
       pTrail->SetImage(pSprite->GetImageSet(), pSprite->GetImageNum());
       if (pTrail->GetLogic()) {
-        pTrail->GetLogic()->m_aryVars[66] = Now();
-        pTrail->GetLogic()->m_aryVars[67] = Now() + 300;
+        pTrail->GetLogic()->m_aryVars[GLOGIC_VAR_START] = Now();
+        pTrail->GetLogic()->m_aryVars[GLOGIC_VAR_END] = Now() + 300;
       }
     }
   }
@@ -582,16 +585,16 @@ int DirectFlyingObjectLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 0) pLogic->SetState(GLOGIC_STATE_MOVE);
   else if (pLogic->GetState() != GLOGIC_STATE_MOVE) return 1;
   else {
-    pSprite->SetX(Scale(v[66], v[67], int(v[1]), int(v[2])));
-    pSprite->SetY(Scale(v[66], v[67], int(v[3]), int(v[4])));
-    if (v[28] != 0) {
-      pSprite->SetAlphaValue(AlphaOf(Scale(v[66], v[67], 0, 255)));
+    pSprite->SetX(Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], int(v[GLOGIC_VAR_X0]), int(v[GLOGIC_VAR_X1])));
+    pSprite->SetY(Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], int(v[GLOGIC_VAR_Y0]), int(v[GLOGIC_VAR_Y1])));
+    if (v[GLOGIC_VAR_FADEOUT] != 0) {
+      pSprite->SetAlphaValue(AlphaOf(Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255)));
       pSprite->SetDrawFlag(VISUAL_ALPHA);
     }
-    if (v[27] != 0 && !StepImage(pSprite, pLogic, false)) return 1;
-    if (Now() >= v[67]) {
-      pSprite->SetX(int(v[2]));
-      pSprite->SetY(int(v[4]));
+    if (v[GLOGIC_VAR_STEPFRAMES] != 0 && !StepImage(pSprite, pLogic, false)) return 1;
+    if (Now() >= v[GLOGIC_VAR_END]) {
+      pSprite->SetX(int(v[GLOGIC_VAR_X1]));
+      pSprite->SetY(int(v[GLOGIC_VAR_Y1]));
       pSprite->Remove();
       Post(pLogic);
     }
@@ -605,7 +608,7 @@ int GenericZepFuncBaseTXYLogic(CDynamic* pObj) {
   if (!pLogic->m_pUser1) return 1;
   CZepFuncBaseTXY* pPath = static_cast<CZepFuncBaseTXY*>(pLogic->m_pUser1);
   if (pLogic->GetState() == LOGIC_STATE_DELETE) {
-    if (pLogic->m_aryVars[0] & 1) delete pPath;
+    if (pLogic->m_aryVars[GLOGIC_VAR_PATHFLAGS] & 1) delete pPath;
     pLogic->m_pUser1 = nullptr;
     return 1;
   }
@@ -614,7 +617,7 @@ int GenericZepFuncBaseTXYLogic(CDynamic* pObj) {
     pObj->SetFlag(DYN_CALLONDELETE);
   }
   if (pLogic->GetState() != GLOGIC_STATE_MOVE) return 1;
-  if (Now() < pLogic->m_aryVars[66]) {
+  if (Now() < pLogic->m_aryVars[GLOGIC_VAR_REMOVEAT]) {
     // A path that transforms the point it is given starts from the sprite's
     // position; a path that answers false leaves the sprite where it is.
     int x = pObj->GetX(), y = pObj->GetY();
@@ -643,16 +646,17 @@ int NumericCounterLogic(CDynamic* pObj) {
       pLogic->SetState(GLOGIC_STATE_WAIT);
       break;
     case GLOGIC_STATE_WAIT:
-      if (Now() >= v[66]) pLogic->SetState(GLOGIC_STATE_15);
+      if (Now() >= v[GLOGIC_VAR_START]) pLogic->SetState(GLOGIC_STATE_15);
       break;
     case GLOGIC_STATE_15: {
       if (!pLogic->m_pUser1) {
         pObj->Remove();
         break;
       }
-      const int n = Scale(v[66], v[67], int(v[27]), int(v[28]));
+      const int n =
+          Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], int(v[GLOGIC_VAR_COUNTFROM]), int(v[GLOGIC_VAR_COUNTTO]));
       if (g_pLogicLinks) g_pLogicLinks->SetNumber(static_cast<CPatNum*>(pLogic->m_pUser1), n, false);
-      if (n == int(v[28])) {
+      if (n == int(v[GLOGIC_VAR_COUNTTO])) {
         Post(pLogic);
         pObj->Remove();
       }
@@ -704,15 +708,15 @@ int MenuButtonLogic(CDynamic* pObj) {
     case GLOGIC_STATE_15:
       if (g_pLogicLinks && (g_pLogicLinks->IsWorkerTalking() || g_pLogicLinks->IsWorkerAppear())) {
         pCtrl->ClearFlag(ZEPGUI_FLAG_FADEOUT);
-        v[66] = Now() + 250;
-        v[67] = v[66] + 650;
+        v[GLOGIC_VAR_START] = Now() + 250;
+        v[GLOGIC_VAR_END] = v[GLOGIC_VAR_START] + 650;
         pLogic->SetState(GLOGIC_STATE_11);
         pLogic->SetTimeDelay(250);
       }
       break;
     case GLOGIC_STATE_11:
-      if (Now() < v[67]) {
-        ShowAlpha(pObj, Scale(v[66], v[67], 0, 255));
+      if (Now() < v[GLOGIC_VAR_END]) {
+        ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 0, 255));
       } else {
         Hide(pObj);
         pLogic->SetState(GLOGIC_STATE_5);
@@ -722,14 +726,14 @@ int MenuButtonLogic(CDynamic* pObj) {
       if (!g_pLogicLinks || !g_pLogicLinks->IsWorkerAppear()) {
         pCtrl->ClearFlag(ZEPGUI_FLAG_FADEIN);
         Hide(pObj);
-        v[66] = Now();
-        v[67] = Now() + 650;
+        v[GLOGIC_VAR_START] = Now();
+        v[GLOGIC_VAR_END] = Now() + 650;
         pLogic->SetState(GLOGIC_STATE_10);
       }
       break;
     case GLOGIC_STATE_10:
-      if (Now() < v[67]) {
-        ShowAlpha(pObj, Scale(v[66], v[67], 255, 0));
+      if (Now() < v[GLOGIC_VAR_END]) {
+        ShowAlpha(pObj, Scale(v[GLOGIC_VAR_START], v[GLOGIC_VAR_END], 255, 0));
       } else {
         AlphaOff(pObj);
         pLogic->SetState(GLOGIC_STATE_15);

@@ -15,6 +15,9 @@
 #include "game/app/User.h"
 #include "game/hints/Person.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuPlot.h"
 #include "game/play/BarPlayLinks.h"
 #include "game/play/BarRadiusLinks.h"
 #include "game/play/BarTab.h"
@@ -520,28 +523,28 @@ CHouse* CBarMenuBase::GetSelectedHouse() {
 
 const char* CBarMenuBase::GetCommandName(int nID) {
   switch (nID) {
-    case 3024:
-    case 3041:
+    case BARHOUSE_BUY:
+    case BARPLOT_BUY:
       return "Buy";
-    case 3025:
-    case 3042:
+    case BARHOUSE_SELL:
+    case BARPLOT_SELL:
       return "Sell";
-    case 3026:
-    case 3043:
+    case BARHOUSE_UNLIST:
+    case BARPLOT_UNLIST:
       return "Unlist";
-    case 3027:
+    case BARHOUSE_UPGRADE:
       return "Upgrade";
-    case 3028:
+    case BARHOUSE_REPAIR:
       return "Repair";
-    case 3029:
+    case BARHOUSE_DEMOLISH:
       return "Demolish";
-    case 3044:
+    case BARPLOT_LIQUIDATE:
       return "Liquidate";
-    case 3045:
+    case BARPLOT_CONSTRUCTHOUSE:
       return "Construct House";
-    case 3046:
+    case BARPLOT_CONSTRUCTBUILDING:
       return "Construct Building";
-    case 3361:
+    case BARCMD_BUILDING_DEMOLISH:
       return "Demolish Building";
     default:
       return "";

@@ -11,39 +11,10 @@
 #pragma once
 
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "platform/WinTypes.h"
 
 class CZepGuiMgr;
-
-enum enPlaySubState {
-  PLAYSUB_NONE = 0,
-  PLAYSUB_RESET = 1,
-  PLAYSUB_PLAY = 2,
-  PLAYSUB_LEVEL_PREPASS = 5,
-  PLAYSUB_LEVEL_EARNINGS = 6,
-  PLAYSUB_LEVEL_PASS = 7,
-  PLAYSUB_LEVEL_FAIL = 8,
-  PLAYSUB_INTRO_LEVEL = 9,
-  PLAYSUB_INTRO_GAMEPLAY = 10,
-  PLAYSUB_INTRO_GO = 11,
-  PLAYSUB_TRANSITION = 12,
-  PLAYSUB_OVER_NAME = 13,
-  PLAYSUB_OVER_FINAL = 14,
-  PLAYSUB_EXITING = 99
-};
-
-// Commands the play state posts and answers.
-enum {
-  PLAYCMD_SETSUBSTATE = 42021,     // enter the sub-state in the parameter
-  PLAYCMD_SIGNSUBSTATE = 43034,    // a sign's button: enter the sub-state in the parameter
-  PLAYCMD_SETSTATE = 42023,
-  PLAYCMD_SCORES = 42070,
-  PLAYCMD_SCORENAME = 42069,
-  PLAYCMD_TITLE = 40012,
-  PLAYCMD_POPUPTIP_BOX = 44068,
-  PLAYCMD_POPUPTIP_SPRITE = 45102,
-  PLAYCMD_POPUPTIP_SIGN = 45103
-};
 
 // Sprite ids the play state tests or removes.
 enum {

@@ -17,6 +17,7 @@
 #include "game/app/Sounds.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/hints/SignMgr.h"
 #include "game/play/Bar.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
@@ -100,7 +101,7 @@ void CPlayState::RePaintFirst() { OnUpdate(); }
 BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
   // The bar's tabs and menus, then the signs' buttons.
   if (g_Bar.IsInitialised() && g_Bar.OnCommand(nID)) return 1;
-  CSignPart* pSigns = nID >= 19501 && nID <= 19508 ? PlaySigns() : g_PlayParts.pSigns;
+  CSignPart* pSigns = nID >= SIGNCMD_INTRO_CONTINUE && nID <= SIGNCMD_RATE_CONTINUE ? PlaySigns() : g_PlayParts.pSigns;
   if (pSigns && pSigns->OnCommand(nID)) return 1;
 
   const int nParam = (int)lParam;
@@ -110,39 +111,39 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
     case PLAYCMD_SIGNSUBSTATE:
       SetSubState(nParam);
       return 1;
-    case 43035:
+    case PLAYCMD_SUBSTATE4:
       SetSubState(4);
       return 1;
-    case 43067:
+    case PLAYCMD_DELAYSUBSTATE:
       if (!ExistSubStateDelay()) SetSubStateDelay(nParam, 500);
       return 1;
-    case 43142:
+    case PLAYCMD_NEXTLEVEL:
       g_nLevel++;
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
       SetSubState(PLAYSUB_TRANSITION);
       return 1;
-    case 45043:
+    case PLAYCMD_NEXTLEVEL_POSTED:
       g_nLevel++;
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
       Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
       return 1;
-    case 45238:
+    case PLAYCMD_TOGLOBE:
       g_nLevel++;
       g_bDoGlobeScreen = true;
       UpdateSaveGameDataSpecial();
       Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
       return 1;
-    case 45244:
+    case PLAYCMD_TOGLOBE_NOW:
       g_nLevel++;
       g_bDoGlobeScreen = true;
       UpdateSaveGameDataSpecial();
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
       Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
       return 1;
-    case 45249:
+    case PLAYCMD_TRANSITION:
       SetSubState(PLAYSUB_TRANSITION);
       return 1;
-    case 45235: {
+    case PLAYCMD_CITYGIFT: {
       const int nCity = g_LevelMgr.GetCityID();
       if (!g_User.IsCityGiftReceived(nCity)) {
         g_User.SetCityGiftReceived(nCity);
@@ -152,46 +153,46 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       if (CSignPart* p = PlaySigns()) p->StartSign(4, 0);
       return 1;
     }
-    case 45253:
+    case PLAYCMD_RATINGSIGN:
       if (CSignPart* p = PlaySigns()) p->StartSign(5, 500);
       return 1;
-    case 45242:
-    case 45243: {
-      const int nLevel = nID == 45242 ? g_LevelMgr.GetNextCityLevel() : g_LevelMgr.GetPrevCityLevel();
+    case PLAYCMD_NEXTCITY:
+    case PLAYCMD_PREVCITY: {
+      const int nLevel = nID == PLAYCMD_NEXTCITY ? g_LevelMgr.GetNextCityLevel() : g_LevelMgr.GetPrevCityLevel();
       if (nLevel != -1) {
         g_nLevel = nLevel;
         Post(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
       }
       return 1;
     }
-    case 45256:
+    case PLAYCMD_UNLOCKLEVEL30:
       g_nLevel = 30;
       g_User.SetLevelStatusIfBetter(30, LEVEL_UNLOCKED);
       SetSubState(PLAYSUB_RESET);
       return 1;
-    case 44204:
+    case PLAYCMD_FINISHLEVEL:
       if (m_nSubState == PLAYSUB_PLAY) {
         CheatSound();
         SetSubState(PLAYSUB_LEVEL_PASS);
       }
       return 1;
-    case 44205:
+    case PLAYCMD_FAILLEVEL:
       CheatSound();
       SetSubState(PLAYSUB_LEVEL_FAIL);
       return 1;
 
     // The in-game menu, boxes and windows.
-    case 40019:
+    case PLAYCMD_MENU:
       RePaintFirst();
       g_StateMgr.PushState(GAMESTATE_MENU);
       return 1;
-    case 40013:
+    case PLAYCMD_QUITBOX:
       g_StateMgr.PushState(GAMESTATE_QUIT);
       return 1;
-    case 43080:
+    case PLAYCMD_CLOSE:
       DoYesNoBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
       return 1;
-    case 43079:
+    case PLAYCMD_MINIMIZE:
       PostMessage(g_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       return 1;
     case GAMECMD_HELP:
@@ -200,29 +201,29 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
         g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
       }
       return 1;
-    case 43040:
+    case PLAYCMD_SAVEANDLEAVE:
       RePaintFirst();
       if (PlayState_WriteSaveImage())
         g_StateMgr.SetState(GAMESTATE_TITLE);
       else if (CFrameLinks* p = Screens())
         p->DoZifMessage("ERROR_SAVEGAME", false, BOX_SAVEERROR);
       return 1;
-    case 42053:
+    case PLAYCMD_MENUBUTTON:
       OnMenuButton(nParam);
       return 1;
-    case 42045:
+    case GAMECMD_BOXANSWER:
       return OnBoxAnswer(nParam) ? 1 : 0;
-    case 45251:
+    case PLAYCMD_SKIPTUTORIAL:
       RePaintFirst();
       DoYesNoBox(BOX_SKIPTUTORIAL, "GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS", "ZPS_SKIP_ENTIRE_TUTORIAL_BODY");
       return 1;
-    case 45233:
+    case PLAYCMD_SKIPINSTRUCTIONS:
       RePaintFirst();
       if (CTipPart* p = PlayTips()) p->SkipTutorialInstructions();
       return 1;
-    case 40020:
-    case 42131:
-    case 42200:
+    case PLAYCMD_NOTHING:
+    case PLAYCMD_BOX42130_ANSWER:
+    case PLAYCMD_HELPCLOSED:
       return 1;
 
     // Popup tips, bar, sound and mail.
@@ -231,39 +232,39 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
     case PLAYCMD_POPUPTIP_SIGN:
       DoPopupTip(nID);
       return 1;
-    case 45104:
-    case 45105:
+    case PLAYCMD_TIPSIGN_OK:
+    case PLAYCMD_TIPSIGN_DISABLE:
       if (CPopupTipPart* p = PlayPopupTips()) p->RemoveSignFade();
-      if (nID == 45105) g_User.SetDisableTips(true);
+      if (nID == PLAYCMD_TIPSIGN_DISABLE) g_User.SetDisableTips(true);
       return 1;
-    case 45106:
-    case 45107:
-      g_User.SetMusicMuted(nID == 45106);
+    case PLAYCMD_MUSIC_MUTE:
+    case PLAYCMD_MUSIC_UNMUTE:
+      g_User.SetMusicMuted(nID == PLAYCMD_MUSIC_MUTE);
       return 1;
     case BARCMD_SET_MENU:
       if (CBarPart* p = PlayBar()) p->SetMenu(nParam, false);
       return 1;
-    case 45229:
+    case PLAYCMD_NEXTTHEME:
       if (g_Bar.IsInitialised()) g_Bar.SetNextTheme();
       return 1;
-    case 44233:
+    case PLAYCMD_TOGGLEAMBIENT:
       if (CAmbientPart* p = PlayAmbient()) p->ToggleAmbientTrack(250);
       return 1;
-    case 45247:
-    case 45254:
+    case PLAYCMD_LETTER:
+    case PLAYCMD_ROYALTYCHECK:
       // Over the plot the parameter names (its index + 1), else the selected one.
       if (CMapPlot* pPlot = nParam > 0 ? g_MapMgr.GetPlotAtIndex(nParam - 1) : g_MapMgr.GetSelectedPlot()) {
         GetZepGui()->Update();
         GetZepGui()->Draw(true);
         if (CMailPart* p = PlayMail()) {
-          if (nID == 45247)
+          if (nID == PLAYCMD_LETTER)
             p->ShowLetter(pPlot->GetMapX(), pPlot->GetMapY());
           else
             p->ShowRoyaltyCheck(pPlot->GetMapX(), pPlot->GetMapY());
         }
       }
       return 1;
-    case 45248:
+    case PLAYCMD_MAILMONEY:
       if (nParam > 0) {
         g_Player.AddMoney(nParam, true);
         if (CBarTab* pTab = g_Bar.IsInitialised() ? g_Bar.GetTab(BARTAB_MONEY) : nullptr) {
@@ -276,46 +277,48 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       return 1;
 
     // Developer and cheat commands.
-    case 42039:
-    case 44056:
-    case 42192: {
-      bool& bFlag = nID == 42039 ? g_bDevMode : nID == 44056 ? g_bReleaseDebug : g_bMorePowerups;
+    case PLAYCMD_DEVMODE:
+    case PLAYCMD_RELEASEDEBUG:
+    case PLAYCMD_MOREPOWERUPS: {
+      bool& bFlag = nID == PLAYCMD_DEVMODE        ? g_bDevMode
+                    : nID == PLAYCMD_RELEASEDEBUG ? g_bReleaseDebug
+                                                  : g_bMorePowerups;
       bFlag = !bFlag;
       Sounds_PlaySound("GAME_CHEAT");
       return 1;
     }
-    case 44094:
+    case PLAYCMD_FPS:
       g_bFps = !g_bFps;
       if (g_bFps) CheatSound();
       return 1;
-    case 44095:
-    case 44096:
-    case 44097:
-    case 44098:
-    case 44099: {
+    case PLAYCMD_BLIT_AUTO:
+    case PLAYCMD_BLIT_0:
+    case PLAYCMD_BLIT_1:
+    case PLAYCMD_BLIT_3:
+    case PLAYCMD_BLIT_4: {
       static const int s_aryChoice[] = {-1, 0, 1, 3, 4};
-      s_nForcedBlit = s_aryChoice[nID - 44095];
+      s_nForcedBlit = s_aryChoice[nID - PLAYCMD_BLIT_AUTO];
       CDirectSurf::SetLowFuncs(s_nForcedBlit);
       CheatSound();
       return 1;
     }
-    case 45234:
+    case PLAYCMD_DEMOLISHCHEAT:
       if (m_nSubState == PLAYSUB_PLAY && g_pTrov && g_pTrov->GetDynamicMgr())
         g_pTrov->GetDynamicMgr()->AddSprite(2401, 0, 0, 0, "DemolishCheatLogic", 0);
       return 1;
-    case 45245:
+    case PLAYCMD_CASHCHEAT:
       Sounds_PlaySound("GAME_CHEAT");
       g_Player.AddMoney(100000, false);
       return 1;
-    case 45246:
+    case PLAYCMD_SUPPLIESCHEAT:
       Sounds_PlaySound("GAME_CHEAT");
       g_Player.AddMaterials(2000);
       g_Player.AddWorkers(7);
       return 1;
-    case 40010:
+    case PLAYCMD_SCOREADD:
       g_nScore += nParam;
       return 1;
-    case 44210:
+    case PLAYCMD_SCORESUB:
       g_nScore = g_nScore > nParam ? g_nScore - nParam : 0;
       return 1;
     default:
@@ -387,10 +390,11 @@ bool CPlayState::OnBoxAnswer(int nBox) {
       }
       return true;
     case BOX_42130:
-      OnCommand(0, 42131, 0);
+      OnCommand(0, PLAYCMD_BOX42130_ANSWER, 0);
       return true;
     case BOX_SAVECONFIRM:
-      if (IsYes() || (g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == ANSWER_SAVE)) OnCommand(0, 43040, 0);
+      if (IsYes() || (g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == ANSWER_SAVE))
+        OnCommand(0, PLAYCMD_SAVEANDLEAVE, 0);
       return true;
     case BOX_TITLE:
       SetCommandDelay(GAMECMD_TITLE, 200);
@@ -433,7 +437,7 @@ BOOL CPlayState::OnKeyDown(UINT nCode, LPARAM) {
   if (nCode == 27 || nCode == 19) {
     g_bKeyDown = false;
     if (nCode == 19 && g_bDevMode) return 0;
-    Post(40019, 0);
+    Post(PLAYCMD_MENU, 0);
     return 1;
   }
   if (!g_bDevMode) return 1;
@@ -463,7 +467,7 @@ bool CPlayState::OnDevKey(int nCode) {
       return true;
     case 33:
     case 34:
-      Post(nCode == 33 ? 45242 : 45243, 0);
+      Post(nCode == 33 ? PLAYCMD_NEXTCITY : PLAYCMD_PREVCITY, 0);
       return true;
     case 113:
       g_Player.AddMoney(100000, false);

@@ -290,8 +290,8 @@ BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
   };
   for (const Speaker& s : {Speaker{PLAYSPRITE_MAYOR, PLAYSPRITE_MAYOR_BUBBLE, g_PlayParts.pMayor},
                            Speaker{PLAYSPRITE_WORKER, PLAYSPRITE_WORKER_BUBBLE, g_PlayParts.pWorker}}) {
-    CSprite* pBody = Utils_GetSpriteWithIDAndLogicState(s.dwSprite, 15);
-    CSprite* pBubble = Utils_GetSpriteWithIDAndLogicState(s.dwBubble, 15);
+    CSprite* pBody = Utils_GetSpriteWithIDAndLogicState(s.dwSprite, PLAYLOGIC_SHOWN);
+    CSprite* pBubble = Utils_GetSpriteWithIDAndLogicState(s.dwBubble, PLAYLOGIC_SHOWN);
     if ((pBody && Utils_IsPointInSprite(pBody, x, y, 0, nMarginY)) ||
         (pBubble && Utils_IsPointInSprite(pBubble, x, y, 0, 0))) {
       if (s.pPerson) s.pPerson->DoTalkClick();

@@ -64,7 +64,7 @@ const int kMaterialsTab = 3;
 const int kMoneyMenuType = 1;
 const int kConstructMenuType = 10;
 const int kHouseMenuType = 13;
-const int kSkipButton = 45251;
+const int kSkipButton = PLAYCTRL_SKIPTUTORIAL;
 
 enum { kDown = 2, kDownRight = 3, kLeft = 4, kDownLeft = 1, kUp = 8 };
 enum { kFirstMaterials = 3008, kBuyButton = 3024, kSellButton = 3025, kUpgradeButton = 3027,

@@ -25,12 +25,12 @@
 
 namespace {
 
-const int kCmdNewGame = 40005;
-const int kCmdBackToTitle = 40012;
-const int kCmdSetState = 42023;
+const int kCmdNewGame = GAMECMD_NEWGAME;
+const int kCmdBackToTitle = GAMECMD_TITLE;
+const int kCmdSetState = GAMECMD_SETSTATE;
 const int kCmdScores = 42070;
 const int kBoxOK = 42064;
-const int kCmdBoxAnswer = 42045;
+const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
 const int kBoxReplaceSave = 45164;
 const int kUnlockClicks = 7;

@@ -33,10 +33,10 @@ CGlobeShowLinks* g_pGlobeShowLinks = nullptr;
 
 namespace {
 
-const int kCmdBackToTitle = 40012;
-const int kCmdNewGame = 40005;
-const int kCmdSetState = 42023;
-const int kCmdBoxAnswer = 42045;
+const int kCmdBackToTitle = GAMECMD_TITLE;
+const int kCmdNewGame = GAMECMD_NEWGAME;
+const int kCmdSetState = GAMECMD_SETSTATE;
+const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
 const int kBoxReplaceSave = 45164;
 // The title sign's sprite, which takes the developer's unlock clicks.

@@ -66,8 +66,6 @@ enum {
   V_Y0
 };
 
-const RECT kPlayClip = {0, 35, 1023, 635};
-
 DWORD Now() { return g_dwGameTime; }
 CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 CMapPlot* PlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }

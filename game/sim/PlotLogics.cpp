@@ -26,7 +26,7 @@ namespace {
 
 // The truck's states.
 const DWORD kStateMakePath = 38005;
-const DWORD kStateDrive = 38006;
+const DWORD kStateDrive = PLOT_TRUCK_STATE_DRIVE;
 // Words of the truck's logic: the trail countdown and the lead flag.
 const int kVarTrail = 0;
 const int kVarLead = 1;
@@ -120,7 +120,7 @@ int PlotHardhatDriveLogic(CDynamic* pObj) {
     pSprite->SetFlag(DYN_CALLONDELETE);
     pSprite->SetX(PLOT_TRUCK_START_X);
     pSprite->SetY(PLOT_TRUCK_START_Y);
-    pSprite->SetClipRect(0, 35, 1023, 635);
+    pSprite->SetClipRect(kPlayClip);
     pLogic->SetState(kStateMakePath);
   }
   if (pLogic->GetState() == kStateMakePath) {
@@ -185,7 +185,6 @@ using namespace spritesteps;
 
 enum { V_FIRST = 7, V_LAST, V_X0, V_Y0, V_X1, V_Y1, V_MODEL, V_COLOR, V_LASTMODEL };
 const DWORD kShowState = 15;
-const RECT kPlayClip = {0, 35, 1023, 635};
 
 CMapPlot* MapPlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
 

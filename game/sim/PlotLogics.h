@@ -10,6 +10,8 @@ class CZepFuncPointList;
 
 // The id of the trucks.
 #define PLOT_TRUCK_SPRITE_ID 5306
+// The truck's logic state while it drives its path to the plot.
+#define PLOT_TRUCK_STATE_DRIVE 38006
 // Where a truck waits before its path is made.
 #define PLOT_TRUCK_START_X 191
 #define PLOT_TRUCK_START_Y 616

@@ -14,12 +14,26 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/SimClock.h"
 #include "game/sim/SimRecord.h"
+#include "game/sim/SpriteSteps.h"
 
 CRadiusMgr g_RadiusMgr;
 
 namespace {
 
 const int kMaxTouched = MAP_MAX_PLOTS - 1;
+
+// The record's fixed words ahead of the touched plots' indices.
+struct RadiusHead {
+  int32_t nType = 0, nHover = 0, nHasCenter = 0, nCenter = 0, nTouched = 0;
+};
+
+const BYTE* ReadHead(const BYTE* p, RadiusHead& h) {
+  p = SimRecord_GetInt(p, h.nType);
+  p = SimRecord_GetInt(p, h.nHover);
+  p = SimRecord_GetInt(p, h.nHasCenter);
+  p = SimRecord_GetInt(p, h.nCenter);
+  return SimRecord_GetInt(p, h.nTouched);
+}
 
 }  // namespace
 
@@ -111,20 +125,17 @@ BYTE* CRadiusMgr::Save(BYTE* p) const {
 const BYTE* CRadiusMgr::Load(const BYTE* p) {
   if (!p) return nullptr;
   Term();
-  int32_t nType = 0, nHover = 0, nHasCenter = 0, nCenter = 0, nTouched = 0;
-  p = SimRecord_GetInt(p, nType);
-  p = SimRecord_GetInt(p, nHover);
-  p = SimRecord_GetInt(p, nHasCenter);
-  p = SimRecord_GetInt(p, nCenter);
-  p = SimRecord_GetInt(p, nTouched);
+  RadiusHead h;
+  p = ReadHead(p, h);
+  const int32_t nTouched = h.nTouched;
   // A plot touches at most the other 23 of the map.
   if (nTouched < 0 || nTouched > kMaxTouched) {
     Utils_LogTrace("Radius record: %i touched plots cannot be\n", int(nTouched));
     return nullptr;
   }
-  m_nType = nType;
-  m_nHoverModel = nHover;
-  m_pCenter = nHasCenter ? g_MapMgr.GetPlotAtIndex(nCenter) : nullptr;
+  m_nType = h.nType;
+  m_nHoverModel = h.nHover;
+  m_pCenter = h.nHasCenter ? g_MapMgr.GetPlotAtIndex(h.nCenter) : nullptr;
   m_nTouched = nTouched;
   for (int i = 0; i < nTouched; i++) {
     int32_t nIndex = -1;
@@ -137,9 +148,9 @@ const BYTE* CRadiusMgr::Load(const BYTE* p) {
 
 const BYTE* CRadiusMgr::Load(const BYTE* pIn, const BYTE* pEnd) {
   if (!pIn || !pEnd || pEnd - pIn < GetRecordSize(0)) return nullptr;
-  int32_t nTouched = 0;
-  SimRecord_GetInt(pIn + 16, nTouched);
-  if (nTouched < 0 || nTouched > kMaxTouched || pEnd - pIn < GetRecordSize(nTouched)) return nullptr;
+  RadiusHead h;
+  ReadHead(pIn, h);
+  if (h.nTouched < 0 || h.nTouched > kMaxTouched || pEnd - pIn < GetRecordSize(h.nTouched)) return nullptr;
   return Load(pIn);
 }
 
@@ -160,7 +171,7 @@ int RadiusCircleLogic(CDynamic* pObj) {
   DWORD* v = pLogic->m_aryVars;
   if (pLogic->GetState() == 0) {
     pSprite->SetImage("GAME_RADIUS_CIRCLE");
-    pSprite->SetClipRect(0, 35, 1023, 635);
+    pSprite->SetClipRect(kPlayClip);
     pSprite->SetDrawFlag(VISUAL_HIDDEN);
     pLogic->SetState(5);
   }

@@ -8,6 +8,10 @@
 #include "engine/core/Visual.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "platform/Geometry.h"
+
+// The play area below the top bar: the clip of the town's moving sprites.
+const RECT kPlayClip = {0, 35, 1023, 635};
 
 namespace spritesteps {
 

@@ -22,6 +22,7 @@
 
 #include "tests/game/XEvents.h"
 #include "tests/game/XPlayer.h"
+#include "tests/support/ScreenProbes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 #include "tests/tools/scoreserver/RawHttp.h"
@@ -32,24 +33,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A point of the window and the colour it has on a screen.
-struct Probe {
-  int x, y;
-  Rgb rgb;
-};
 const Rgb kCream = {255, 250, 236}, kButton = {244, 187, 85};
 const std::vector<Probe> kModeBox = {{320, 300, kCream}, {392, 411, kButton}};
 const std::vector<Probe> kScores = {{918, 440, {227, 154, 28}}, {100, 480, {255, 246, 220}}};
 const std::vector<Probe> kQuitBox = {{300, 300, {117, 95, 75}}, {400, 493, kButton}, {560, 493, kButton}};
-
-bool Shows(const WindowShot& s, const std::vector<Probe>& probes) {
-  if (s.w < 1024 || s.h < 768) return false;
-  for (const Probe& p : probes) {
-    const Rgb c = s.At(p.x, p.y);
-    if (std::abs(c[0] - p.rgb[0]) + std::abs(c[1] - p.rgb[1]) + std::abs(c[2] - p.rgb[2]) > 45) return false;
-  }
-  return true;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

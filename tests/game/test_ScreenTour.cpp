@@ -34,6 +34,7 @@
 #include "tests/game/XEvents.h"
 #include "tests/game/XPlayer.h"
 #include "tests/support/ScoreServerProcess.h"
+#include "tests/support/ScreenProbes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
 
@@ -42,17 +43,6 @@ using namespace gwtest;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A point of a screen and the colour it must (or must not) have there.
-struct Probe {
-  int x, y;
-  Rgb rgb;
-  int tol;
-  bool bNot = false;
-};
-typedef std::vector<Probe> Probes;
-
-int Dist(const Rgb& a, const Rgb& b) { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]); }
 
 // The colours that mark each screen (the game's 1024 x 768 picture).
 const Rgb kButton = {244, 187, 85};
@@ -119,18 +109,6 @@ std::string NotDrawn(const WindowShot& s) {
   if (dark * 2 > n) why << "mostly black (" << dark * 100 / n << "%) ";
   if (colours.size() < 40) why << "only " << colours.size() << " colours ";
   if (sd < 10) why << "flat (brightness spread " << sd << ") ";
-  return why.str();
-}
-
-std::string Mismatch(const WindowShot& s, const Probes& probes) {
-  std::ostringstream why;
-  for (const Probe& p : probes) {
-    const Rgb c = s.At(p.x, p.y);
-    const bool bNear = Dist(c, p.rgb) <= p.tol;
-    if (bNear == p.bNot)
-      why << "(" << p.x << "," << p.y << ") is " << c[0] << "," << c[1] << "," << c[2] << (p.bNot ? " not" : "")
-          << " wanted near " << p.rgb[0] << "," << p.rgb[1] << "," << p.rgb[2] << "; ";
-  }
   return why.str();
 }
 

@@ -116,15 +116,73 @@ class CPlayLogicLinks : public CLogicLinks {
 };
 
 #ifdef GW_GAME_DATA
-// The real game on its window, with the content pack: the screens, the
-// plots' logics and the play screen registered as the program does, the
-// real pointer and focus left out; the game's loop run frame by frame.
-// Skipped without a display (a subclass's SetUp returns when IsSkipped()).
-class GameWindowTest : public ::testing::Test {
+// The real game on its window, with the content pack and nothing else
+// registered: the game's loop run frame by frame on a fake clock, in data
+// folders of the test's own. Skipped without a display (a subclass's SetUp
+// returns when IsSkipped()).
+class GameWindowBase : public ::testing::Test {
  protected:
+  // What a frame hands on after the game's update.
+  enum HandOn {
+    kHandOnAll,       // the window's events and the posted messages, as the program's loop does
+    kHandOnCommands,  // only the posted commands, straight to the game manager
+    kHandOnNothing    // nothing: events and messages wait
+  };
+
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     PrepareGameWindow(m_Clock, GW_GAME_DATA);
+  }
+  void TearDown() override { g_GameApp.Term(); }
+  // One frame of the game's loop (m_dwStep ms, or dwStep), then what
+  // m_eHandOn says.
+  void Frame() { Frame(m_dwStep); }
+  void Frame(DWORD dwStep) {
+    m_Clock.Advance(dwStep);
+    g_GameMgr.OnUpdate();
+    if (m_eHandOn == kHandOnAll)
+      Pump();
+    else if (m_eHandOn == kHandOnCommands)
+      PassCommands();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; i++) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
+      MSG msg;
+      while (TakePostedMessage(&msg)) {
+        OnPosted(msg);
+        CZepGameWnd::HandlePostedMessage(msg);
+      }
+    }
+  }
+  // Each posted message that Pump hands on, before it goes.
+  virtual void OnPosted(const MSG&) {}
+  // The posted commands to the game manager; other messages are dropped and
+  // the window's events stay on its queue (clicks injected there reach the
+  // game through its own input).
+  void PassCommands() {
+    MSG m;
+    while (TakePostedMessage(&m))
+      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
+  }
+  void Frames(int nMs) {
+    for (int t = 0; t < nMs; t += 25) Frame(25);
+  }
+
+  ScopedGameFolders m_Folders;
+  FakeClock m_Clock{5000};
+  HandOn m_eHandOn = kHandOnAll;
+  DWORD m_dwStep = 25;
+};
+
+// The same with the screens, the plots' logics and the play screen
+// registered as the program does, the real pointer and focus left out.
+class GameWindowTest : public GameWindowBase {
+ protected:
+  void SetUp() override {
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -136,27 +194,6 @@ class GameWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages, as the program's loop hands them on.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) CZepGameWnd::HandlePostedMessage(msg);
-    }
-  }
-  void Frames(int nMs) {
-    for (int t = 0; t < nMs; t += 25) Frame();
-  }
-
-  ScopedGameFolders m_Folders;
-  FakeClock m_Clock{5000};
 };
 
 // The same, wired as the program wires itself (its links and registrations,

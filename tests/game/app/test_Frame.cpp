@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "StatesTest.h"
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
@@ -228,23 +229,24 @@ TEST_F(FrameTest, CommandTable) {
   const std::string close = std::to_string(WM_CLOSE) + " 0 0";
   const std::string toGlobe = std::to_string(WM_COMMAND) + " 42023 46";
   const Row rows[] = {
-      {"quit outside play closes at once", GAMESTATE_TITLE, 40002, 0, 0, GAMESTATE_TITLE, 2, close.c_str(), "", nullptr},
-      {"quit in play asks first", GAMESTATE_PLAY, 40002, 0, 0, GAMESTATE_PLAY, 2, "",
+      {"quit outside play closes at once", GAMESTATE_TITLE, GAMECMD_QUIT, 0, 0, GAMESTATE_TITLE, 2, close.c_str(), "",
+       nullptr},
+      {"quit in play asks first", GAMESTATE_PLAY, GAMECMD_QUIT, 0, 0, GAMESTATE_PLAY, 2, "",
        "DoZifBox 42046 GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION MSG_QUITCONFIRMATION_PLAY 42036 42037", nullptr},
-      {"quit box, Yes", GAMESTATE_PLAY, 42045, 42046, 42036, GAMESTATE_PLAY, 0, close.c_str(), "", nullptr},
-      {"quit box, No", GAMESTATE_PLAY, 42045, 42046, 42037, GAMESTATE_PLAY, 0, "", "", nullptr},
-      {"unknown box", GAMESTATE_PLAY, 42045, 12345, 42036, GAMESTATE_PLAY, 0, "", "", nullptr},
-      {"set state SELECT", GAMESTATE_TITLE, 42023, 16, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
-      {"set state DOWNLOAD", GAMESTATE_TITLE, 42023, 23, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
-      {"set state JOIN", GAMESTATE_TITLE, 42023, 34, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
-      {"set state GLOBE", GAMESTATE_TITLE, 42023, 46, 0, GAMESTATE_GLOBE, 0, "", "", nullptr},
+      {"quit box, Yes", GAMESTATE_PLAY, GAMECMD_BOXANSWER, 42046, 42036, GAMESTATE_PLAY, 0, close.c_str(), "", nullptr},
+      {"quit box, No", GAMESTATE_PLAY, GAMECMD_BOXANSWER, 42046, 42037, GAMESTATE_PLAY, 0, "", "", nullptr},
+      {"unknown box", GAMESTATE_PLAY, GAMECMD_BOXANSWER, 12345, 42036, GAMESTATE_PLAY, 0, "", "", nullptr},
+      {"set state SELECT", GAMESTATE_TITLE, GAMECMD_SETSTATE, 16, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
+      {"set state DOWNLOAD", GAMESTATE_TITLE, GAMECMD_SETSTATE, 23, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
+      {"set state JOIN", GAMESTATE_TITLE, GAMECMD_SETSTATE, 34, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
+      {"set state GLOBE", GAMESTATE_TITLE, GAMECMD_SETSTATE, 46, 0, GAMESTATE_GLOBE, 0, "", "", nullptr},
       {"toggle during the logo", GAMESTATE_LOGO, 40009, 0, 0, GAMESTATE_LOGO, 0, "", "", "Toggle Screen failed!!!\n"},
       {"toggle during the second logo", GAMESTATE_LOGO2, 40009, 0, 0, GAMESTATE_LOGO2, 0, "", "",
        "Toggle Screen failed!!!\n"},
       {"title", GAMESTATE_PLAY, 40001, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
-      {"back to title", GAMESTATE_PLAY, 40012, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
+      {"back to title", GAMESTATE_PLAY, GAMECMD_TITLE, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
       {"title unless there", GAMESTATE_GLOBE, 42080, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
-      {"new game", GAMESTATE_TITLE, 40005, 0, 0, GAMESTATE_PLAY, 2, "", "", nullptr},
+      {"new game", GAMESTATE_TITLE, GAMECMD_NEWGAME, 0, 0, GAMESTATE_PLAY, 2, "", "", nullptr},
       {"play", GAMESTATE_TITLE, 42167, 0, 0, GAMESTATE_PLAY, 2, "", "", nullptr},
       {"select has no screen", GAMESTATE_TITLE, 40011, 0, 0, GAMESTATE_TITLE, 2, "", "", nullptr},
       {"download has no screen", GAMESTATE_TITLE, 43081, 0, 0, GAMESTATE_TITLE, 2, "", "", nullptr},
@@ -268,7 +270,7 @@ TEST_F(FrameTest, CommandTable) {
       {"e-mail capture", GAMESTATE_TITLE, 42086, 0, 0, GAMESTATE_TITLE, 0, "", "DoEmailCapture", nullptr},
       {"e-mail capture exit", GAMESTATE_TITLE, 42085, 2, 0, GAMESTATE_TITLE, 0, "", "OnEmailCaptureExit 2", nullptr},
       {"more games", GAMESTATE_TITLE, 42094, 0, 0, GAMESTATE_TITLE, 2, "", "DoNetCheck", nullptr},
-      {"menu has no screen here", GAMESTATE_TITLE, 42047, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
+      {"menu has no screen here", GAMESTATE_TITLE, GAMECMD_MENU, 0, 0, GAMESTATE_TITLE, 0, "", "", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -300,7 +302,7 @@ TEST_F(FrameTest, CommandTable) {
     if (r.trace) {
       EXPECT_TRUE(Traced(r.trace));
     }
-    if (r.cmd == 40005) {
+    if (r.cmd == GAMECMD_NEWGAME) {
       EXPECT_EQ(0u, g_dwSaveDataSize);
       EXPECT_EQ(nPlays + 1, g_GameOptions.GetNumModePlays(0));
     } else {
@@ -319,8 +321,8 @@ TEST_F(FrameTest, CommandTable) {
   g_nPlayMode = 0;
 
   // The state is asked first; what it takes goes no further.
-  CountingState::s_nTakes = 40002;
-  EXPECT_EQ(1, g_GameMgr.OnCommand(0, 40002, 0));
+  CountingState::s_nTakes = GAMECMD_QUIT;
+  EXPECT_EQ(1, g_GameMgr.OnCommand(0, GAMECMD_QUIT, 0));
   EXPECT_TRUE(TakePosted().empty());
   CountingState::s_nTakes = 0;
   // Repaint goes to the current state.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -166,13 +167,13 @@ TEST_F(PlayCommands, EndGameAnsweredYesFailsHalfASecondLaterAndHoldsClicks) {
 
   // No keeps playing.
   boxes.nButton = 42037;
-  EXPECT_TRUE(Send(42045, 42058));
+  EXPECT_TRUE(Send(GAMECMD_BOXANSWER, 42058));
   h.Run(1000);
   EXPECT_EQ(PLAYSUB_PLAY, h.SubState());
 
   boxes.nButton = 42036;
   const DWORD dwTick = GetTickCount();
-  EXPECT_TRUE(Send(42045, 42058));
+  EXPECT_TRUE(Send(GAMECMD_BOXANSWER, 42058));
   EXPECT_GE(g_dwIgnoreClickTime, dwTick + 750);
   EXPECT_LE(g_dwIgnoreClickTime, dwTick + 760);
   h.Run(450);
@@ -184,23 +185,23 @@ TEST_F(PlayCommands, EndGameAnsweredYesFailsHalfASecondLaterAndHoldsClicks) {
   // While the play screen is leaving, Yes does nothing.
   h.Play()->SetSubState(PLAYSUB_EXITING);
   boxes.nButton = 42036;
-  EXPECT_TRUE(Send(42045, 42058));
+  EXPECT_TRUE(Send(GAMECMD_BOXANSWER, 42058));
   EXPECT_FALSE(h.Play()->ExistSubStateDelay());
 }
 
 TEST_F(PlayCommands, SkippingTheTutorialRestartsAtLevelFourAndTheGameManagerHearsTheAnswer) {
   StartPlaying(2);
-  ASSERT_TRUE(Send(45251));
+  ASSERT_TRUE(Send(PLAYCMD_SKIPTUTORIAL));
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_EQ(45252, boxes.boxes.back().first);
 
   boxes.nButton = 42037;
-  EXPECT_FALSE(Send(42045, 45252)) << "the answer goes on to the game manager";
+  EXPECT_FALSE(Send(GAMECMD_BOXANSWER, 45252)) << "the answer goes on to the game manager";
   EXPECT_EQ(2, g_nLevel);
 
   boxes.nButton = 42036;
   h.handled.clear();
-  EXPECT_FALSE(Send(42045, 45252));
+  EXPECT_FALSE(Send(GAMECMD_BOXANSWER, 45252));
   EXPECT_EQ(4, g_nLevel);
   h.Drain();
   EXPECT_TRUE(WasHandled(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET));
@@ -216,8 +217,8 @@ TEST_F(PlayCommands, CheatsAndCommandsOutsideTheTable) {
   EXPECT_EQ(PLAYSUB_INTRO_LEVEL, h.SubState()) << "no pass outside play";
   StartPlaying(5);
 
-  EXPECT_FALSE(Send(42045, 42046)) << "the quit question belongs to the game manager";
-  EXPECT_FALSE(Send(42045, 12345));
+  EXPECT_FALSE(Send(GAMECMD_BOXANSWER, 42046)) << "the quit question belongs to the game manager";
+  EXPECT_FALSE(Send(GAMECMD_BOXANSWER, 12345));
   EXPECT_FALSE(Send(39999));
   EXPECT_FALSE(Send(19501)) << "a sign button with no sign to take it";
   h.signs.takes = {19501};
@@ -239,18 +240,18 @@ TEST_F(PlayCommands, KeysEscSpaceAndTheDeveloperKeys) {
     h.handled.clear();
     EXPECT_TRUE(Key(27));
     h.Drain();
-    EXPECT_TRUE(WasHandled(40019, 0)) << "Esc, developer mode " << bDev;
+    EXPECT_TRUE(WasHandled(PLAYCMD_MENU, 0)) << "Esc, developer mode " << bDev;
   }
   g_bDevMode = false;
   h.handled.clear();
   EXPECT_TRUE(Key(19));
   h.Drain();
-  EXPECT_TRUE(WasHandled(40019, 0));
+  EXPECT_TRUE(WasHandled(PLAYCMD_MENU, 0));
   g_bDevMode = true;
   h.handled.clear();
   EXPECT_FALSE(Key(19)) << "the game manager's pause takes it";
   h.Drain();
-  EXPECT_FALSE(WasHandled(40019, 0));
+  EXPECT_FALSE(WasHandled(PLAYCMD_MENU, 0));
   // The menu is not built into this program: the push is refused and logged.
   EXPECT_EQ(PLAYSUB_PLAY, h.SubState());
   g_bDevMode = false;

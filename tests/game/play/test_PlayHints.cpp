@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
@@ -88,15 +89,19 @@ TEST(PlayHints, TheMayorGreetsThePlayerOnlyOnceNormalPlayBegins) {
 
   // The tips see the play screen's skip-tutorial button and point at it.
   RECT rc = {0, 0, 0, 0};
-  ASSERT_TRUE(TipLinks()->GetControlRect(45251, rc));
+  ASSERT_TRUE(TipLinks()->GetControlRect(PLAYCTRL_SKIPTUTORIAL, rc));
   EXPECT_LT(rc.left, 94);
   EXPECT_GT(rc.right, 94);
   EXPECT_FALSE(TipLinks()->GetControlRect(12345, rc));
-  EXPECT_TRUE(CTipMgr::AddTipArrowToButton(45251, 8, false, 0));
+  EXPECT_TRUE(CTipMgr::AddTipArrowToButton(PLAYCTRL_SKIPTUTORIAL, 8, false, 0));
 
   // The bubble opens; after two seconds a click on it ends the line.
   CSprite* pBubble = nullptr;
-  ASSERT_TRUE(h.RunUntil([&] { return (pBubble = Utils_GetSpriteWithIDAndLogicState(5703, 15)) != nullptr; }, 3000));
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        return (pBubble = Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN)) != nullptr;
+      },
+      3000));
   ASSERT_TRUE(h.RunUntil([&] { return g_Person.GetTalkCurTime() > 2000; }, 3000));
   const DWORD dwStop = g_Person.GetTalkStopTime();
   ASSERT_GT(dwStop, g_dwGameTime + 1000) << "a greeting longer than the test's click";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/StateMgr.h"
@@ -148,7 +149,7 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   // All input is on and the skip button is gone; the player builds on.
   EXPECT_FALSE(g_Bar.IsIgnoringMouseEvents());
   EXPECT_FALSE(g_MapMgr.IsIgnoreMouseEvents());
-  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(45251); }, 3000))
+  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(PLAYCTRL_SKIPTUTORIAL); }, 3000))
       << "the skip button fades away";
   EXPECT_FALSE(g_Person.IsAlwaysAppear());
   ASSERT_TRUE(h.RunUntil(
@@ -196,7 +197,7 @@ TEST(Tutorial, SkippingEndsTheLessonWithAllInputOn) {
   ASSERT_TRUE(h.RunUntil([&] { return Topic() == "TutSkipTutorial" && g_Person.IsTalking(); }, 5000));
   EXPECT_EQ(2, g_TipMgr.GetLevelTip(29));
   EXPECT_FALSE(g_Person.IsAlwaysAppear());
-  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(45251); }, 3000));
+  EXPECT_TRUE(h.RunUntil([&] { return !g_pPlayState->GetZepGui()->GetControlFromID(PLAYCTRL_SKIPTUTORIAL); }, 3000));
   const DWORD dwTimer = g_dwLevelTimer;
   h.Run(2000);
   EXPECT_LT(g_dwLevelTimer, dwTimer) << "the clock runs";

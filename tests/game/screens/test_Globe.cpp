@@ -16,6 +16,7 @@
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Visual.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -470,7 +471,7 @@ TEST_F(GlobeTest, EscapeLeadsBackToTheTitle) {
   std::vector<int> ids;
   for (auto& c : h.handled) ids.push_back(c.first);
   EXPECT_TRUE(Contains(ids, GLOBE_CMD_BACK));
-  EXPECT_TRUE(Contains(ids, 40012));
+  EXPECT_TRUE(Contains(ids, GAMECMD_TITLE));
 }
 
 // After the last main level: the vote buttons come, a vote celebrates the

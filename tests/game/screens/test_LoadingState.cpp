@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTest.h"
+#include "game/app/CommandIds.h"
 #include "game/screens/LoadingState.h"
 
 using namespace screenstest;
@@ -108,7 +109,9 @@ TEST_F(LoadingTest, CommandsPostedWhileLoadingAreSwallowed) {
     LPARAM lParam;
   };
   // Move to the title, quit, open the menu, back to the title, options.
-  const Cmd aryCmds[] = {{42023, GAMESTATE_TITLE}, {40002, 0}, {42047, 0}, {40012, 0}, {42057, 0}, {40005, 0}};
+  const Cmd aryCmds[] = {
+      {GAMECMD_SETSTATE, GAMESTATE_TITLE}, {GAMECMD_QUIT, 0},   {GAMECMD_MENU, 0}, {GAMECMD_TITLE, 0},
+      {GAMECMD_OPTIONSSTATE, 0},           {GAMECMD_NEWGAME, 0}};
   for (const Cmd& c : aryCmds) {
     EXPECT_EQ(g_GameMgr.OnCommand(0, c.nID, c.lParam), 1) << c.nID;
     EXPECT_EQ(CurID(), (DWORD)GAMESTATE_LOADING) << c.nID;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ScreensTest.h"
+#include "game/app/CommandIds.h"
 #include "game/screens/LogoLogics.h"
 #include "game/screens/LogoState.h"
 #include "lib/std/ZepRand.h"
@@ -167,7 +168,7 @@ TEST_F(LogoTest, WithoutATitleScreenTheLogoStays) {
   ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_LOGO));
   Timeline tl = RunScript(25);
   ASSERT_EQ(tl.nPostAt, 9050);
-  EXPECT_EQ(g_GameMgr.OnCommand(0, 42023, tl.lPosted), 1);
+  EXPECT_EQ(g_GameMgr.OnCommand(0, GAMECMD_SETSTATE, tl.lPosted), 1);
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_LOGO);
   EXPECT_EQ(g_GameMgr.OnLButtonDown(0, 20, 20), 1);
   EXPECT_EQ(g_GameMgr.OnKeyDown(27, 0), 1);
@@ -183,7 +184,7 @@ TEST_F(LogoTest, SecondLogoComesBetweenAndMovesOnAfter2200ms) {
   Timeline tl = RunScript(25);
   EXPECT_EQ(tl.nPostAt, 9050);
   EXPECT_EQ(tl.lPosted, (LPARAM)GAMESTATE_LOGO2);
-  EXPECT_EQ(g_GameMgr.OnCommand(0, 42023, tl.lPosted), 1);
+  EXPECT_EQ(g_GameMgr.OnCommand(0, GAMECMD_SETSTATE, tl.lPosted), 1);
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_LOGO2);
   EXPECT_EQ(CountSprites(LOGO_SPRITE_BALL) + CountSprites(LOGO_SPRITE_STAR), 0);
 
@@ -196,7 +197,7 @@ TEST_F(LogoTest, SecondLogoComesBetweenAndMovesOnAfter2200ms) {
     }
   }
   EXPECT_EQ(nPostAt, 2200);
-  EXPECT_EQ(g_GameMgr.OnCommand(0, 42023, GAMESTATE_TITLE), 1);
+  EXPECT_EQ(g_GameMgr.OnCommand(0, GAMECMD_SETSTATE, GAMESTATE_TITLE), 1);
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_TITLE);
 
   // Its skip keys and click.

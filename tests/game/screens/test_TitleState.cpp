@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Logic.h"
+#include "game/app/CommandIds.h"
 #include "game/app/User.h"
 #include "game/hints/TipMgr.h"
 #include "game/screens/TitleState.h"
@@ -171,14 +172,14 @@ TEST_F(TitleStateTest, TheCareerButtonLeadsToTheGlobeOrToLevelOne) {
   EXPECT_EQ(1, g_GameMgr.OnCommand(0, TITLECMD_CAREER, 0));
   auto posts = Posts();
   ASSERT_EQ(1u, posts.size()) << "no globe in this build";
-  EXPECT_EQ(40005u, posts[0].first);
+  EXPECT_EQ(unsigned(GAMECMD_NEWGAME), posts[0].first);
   EXPECT_EQ(0, g_nPlayMode);
 
   CStateMgr::SetStateMaker(GAMESTATE_GLOBE, screenstest::MakeTitleStandIn);
   EXPECT_EQ(1, g_GameMgr.OnCommand(0, TITLECMD_CAREER, 0));
   posts = Posts();
   ASSERT_EQ(1u, posts.size());
-  EXPECT_EQ(42023u, posts[0].first);
+  EXPECT_EQ(unsigned(GAMECMD_SETSTATE), posts[0].first);
   EXPECT_EQ(GAMESTATE_GLOBE, posts[0].second);
 }
 

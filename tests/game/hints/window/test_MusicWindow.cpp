@@ -17,6 +17,7 @@
 #include "engine/dsound/DirectSoundBuffer.h"
 #include "engine/dsound/DirectSoundMgr.h"
 #include "game/GameLinks.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -132,7 +133,7 @@ TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrackAndTheScoresHa
   // Level 1: the first city's track; the globe's leaves once faded.
   g_nStartLevel = 1;
   m_Clock.SetAutoAdvance(1);
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
   ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr && g_LevelMgr.GetLevel() == 1; }, 200));
   m_Clock.SetAutoAdvance(0);
   ASSERT_TRUE(FramesUntil([] { return Playing("MUSIC_PLAY1"); }, 40));

@@ -119,11 +119,12 @@ class CArrowStage : public CZepGameState {
 int CArrowStage::s_nArrows = 0;
 CZepGameState* MakeArrowStage() { return new CArrowStage; }
 
-class PersonWindowTest : public ::testing::Test {
+class PersonWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnNothing;
     Screens_Register();
     PersonLogics_Register();
     TipArrowLogic_Register();
@@ -137,16 +138,6 @@ class PersonWindowTest : public ::testing::Test {
     Screens_Unregister();
   }
   BOOL StartGame() { return gwtest::StartGame(); }
-  void Frame(DWORD dwMs) {
-    m_Clock.Advance(dwMs);
-    g_GameMgr.OnUpdate();
-  }
-  void Frames(DWORD dwMs) {
-    for (DWORD t = 0; t < dwMs; t += 25) Frame(25);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PersonWindowTest, TheMayorComesOnAndGreetsThePlayerInHisBubble) {

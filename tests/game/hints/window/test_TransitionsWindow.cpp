@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -58,7 +59,7 @@ class TransitionsWindowTest : public gwtest::WiredGameWindowTest {
     s_Cursors.clear();
     Fades_SetCopyObserver(CountCopies);
     SetThemeCursorObserver(RecordCursor);
-    PostMessage(g_hWnd, WM_COMMAND, 42023, (LPARAM)dwState);
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, (LPARAM)dwState);
     ASSERT_TRUE(FramesUntil(dwState, 200)) << sName;
     Fades_SetCopyObserver(nullptr);
     SetThemeCursorObserver(nullptr);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "game/GameLinks.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -86,12 +87,13 @@ int HighlightPixels(const gwtest::WindowShot& s, int l, int t, int r, int b) {
   return n;
 }
 
-class CasualWinWindowTest : public ::testing::Test {
+class CasualWinWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     ASSERT_TRUE(m_Server.Start(GW_SCORE_SERVER_SCRIPT, GW_SCORESERVER_BINARY)) << "scripts/score-server start";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     // What the program's entry does before the game starts.
     Game_RegisterParts();
     gwtest::IgnoreRealPointerAndFocus(true);
@@ -102,14 +104,6 @@ class CasualWinWindowTest : public ::testing::Test {
     ZepNet_ServerPostTerm();
     gwtest::IgnoreRealPointerAndFocus(false);
     m_Server.Stop();
-  }
-  // One frame of nStep ms of game time (the game takes at most 100).
-  void Frame(DWORD nStep = 25) {
-    m_Clock.Advance(nStep);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
   template <class Pred>
   bool FramesUntil(Pred pred, int n, int nSleepMs = 0) {
@@ -130,9 +124,7 @@ class CasualWinWindowTest : public ::testing::Test {
   }
   CScoresState* Scores() { return dynamic_cast<CScoresState*>(g_StateMgr.GetCurState()); }
 
-  gwtest::ScopedGameFolders m_Folders;
   gwtest::RunCommandServer m_Server;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards) {
@@ -146,7 +138,7 @@ TEST_F(CasualWinWindowTest, MapOneWonThenTheNameTypedIsOnTheLocalAndDailyBoards)
   // Casual map 1, as the casual select starts it.
   g_nPlayMode = 1;
   g_nStartLevel = 1;
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
   ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 800));
   ASSERT_EQ(1, g_nLevel);
   ASSERT_EQ(1, g_nPlayMode);

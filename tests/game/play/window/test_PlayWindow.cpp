@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -58,11 +59,12 @@ using gwtest::GameWindow;
 
 typedef gwtest::CPlayLogicLinks CPlayLogicLinks;
 
-class PlayWindowTest : public ::testing::Test {
+class PlayWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -76,20 +78,12 @@ class PlayWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  // One frame of the game's loop: the frame, then the posted commands.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
 
   // Starts the game and a new game of level 1, and lets the player in.
   void StartLevelOne() {
     ASSERT_EQ(1, gwtest::StartGame());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     for (int i = 0; i < 8; i++) Frame();
     ASSERT_NE(nullptr, g_pPlayState);
   }
@@ -98,8 +92,6 @@ class PlayWindowTest : public ::testing::Test {
   }
 
   CPlayLogicLinks m_Logic;
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
@@ -109,7 +101,7 @@ TEST_F(PlayWindowTest, ANewGameShowsLevelOneWithItsTown) {
   ASSERT_TRUE(g_User.IsValid()) << "start-up made the first profile";
   ASSERT_EQ(1, g_User.GetHighestUnlockedLevel());
 
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
   ASSERT_NE(nullptr, g_pPlayState);
@@ -171,7 +163,7 @@ TEST_F(PlayWindowTest, AConstructionOnLevelOneShowsTheTruckTheMeterTheFramesAndT
   CSprite* pTruck = nullptr;
   for (int i = 0; i < 40 && !pTruck; i++) {
     Frame();
-    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, 38006);
+    pTruck = Utils_GetSpriteWithIDAndLogicState(PLOT_TRUCK_SPRITE_ID, PLOT_TRUCK_STATE_DRIVE);
   }
   ASSERT_NE(nullptr, pTruck);
   for (int i = 0; i < 8; i++) Frame();
@@ -261,7 +253,7 @@ class PlayGreetingTest : public PlayWindowTest {
 TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());
@@ -277,8 +269,10 @@ TEST_F(PlayGreetingTest, TheMayorGreetsThePlayerWhenLevelOneBegins) {
   // The tips give the greeting once the mayor has been quiet a while; the
   // mayor of the first city stands at (960, 112), his large bubble opens to
   // his left.
-  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(5703, 15); i++) Frame();
-  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(5703, 15)) << "the bubble is open";
+  for (int i = 0; i < 400 && !Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN); i++)
+    Frame();
+  ASSERT_NE(nullptr, Utils_GetSpriteWithIDAndLogicState(PLAYSPRITE_MAYOR_BUBBLE, PLAYLOGIC_SHOWN))
+      << "the bubble is open";
   EXPECT_STREQ("Intro2", g_Person.GetTopicName());
   EXPECT_TRUE(g_Person.IsReallyTalking());
   const gwtest::WindowShot greeting = gwtest::CaptureWindow(GameWindow());

@@ -13,6 +13,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -65,11 +66,12 @@ class CPointer : public CLogicLinks {
   int x = 900, y = 300;
 };
 
-class BarWindowTest : public ::testing::Test {
+class BarWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnNothing;
     Screens_Register();
     Bar_InstallLogics();
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
@@ -84,13 +86,7 @@ class BarWindowTest : public ::testing::Test {
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, nullptr);
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-  }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CPointer m_Pointer;
 };
 
@@ -149,11 +145,12 @@ TEST_F(BarWindowTest, LevelOnesBarShowsItsTabsAndResources) {
 
 // The real game from its start: a new game opens level 1 in the play
 // state, which sets up the bar through its bar part.
-class BarPlayWindowTest : public ::testing::Test {
+class BarPlayWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     Bar_InstallLogics();
@@ -166,23 +163,13 @@ class BarPlayWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
   ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   EXPECT_EQ(1, g_nLevel);
@@ -233,7 +220,7 @@ TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
   ASSERT_EQ(1, gwtest::StartGame());
   ASSERT_NE(nullptr, GameWindow());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game: level 1
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -292,7 +279,7 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
   g_pLogicLinks = &pointer;
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -367,7 +354,7 @@ TEST_F(BarPlayWindowTest, ALowLotsMarkerStaysBehindTheTabHeaders) {
   g_pLogicLinks = &pointer;
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -76,7 +77,7 @@ TEST_F(PlayWindowCursorTest, TheWatchIsUpWhileTheLevelLoadsAndTheArrowComesBack)
 
   SetThemeCursor(THEME_CURSOR_ARROW);
   s_bProbe = true;
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   s_bProbe = false;
 

@@ -19,6 +19,7 @@
 
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -59,11 +60,11 @@ class CBoxLinks : public gwtest::FrameLinksStub {
   BOOL PlayStateOnScreenChange(CZepGameState* pState) override { return PlayState_OnScreenChange(pState); }
 };
 
-class PlayWindowKeysTest : public ::testing::Test {
+class PlayWindowKeysTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     WritePrivateProfileString("Internal", "EnableLogging", "1", nullptr);
     Screens_Register();
     PlotLogics_Install();
@@ -78,22 +79,12 @@ class PlayWindowKeysTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages as the loop hands them over.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-    MSG m;
-    while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
-  }
   // The game started and a new game of level 1 brought into play.
   void StartPlay() {
     ASSERT_EQ(1, gwtest::StartGame());
     ASSERT_NE(nullptr, GameWindow());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     for (int i = 0; i < 8; i++) Frame();
     ASSERT_EQ((DWORD)GAMESTATE_PLAY, g_StateMgr.GetCurStateID());
     ASSERT_NE(nullptr, g_pPlayState);
@@ -108,8 +99,6 @@ class PlayWindowKeysTest : public ::testing::Test {
     return s.str();
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CBoxLinks m_Links;
 };
 
@@ -297,14 +286,14 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
   if (const char* sDir = std::getenv("GW_SHOTS")) full.Save(std::string(sDir) + "/play-full-screen.ppm");
   RECT rc[2];
   for (int i = 0; i < 2; i++) {
-    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(2802 + i);
-    ASSERT_NE(nullptr, pCtrl) << 2802 + i;
-    EXPECT_FALSE(pCtrl->IsDisabled()) << 2802 + i;
+    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(PLAYCTRL_MINIMIZE + i);
+    ASSERT_NE(nullptr, pCtrl) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_FALSE(pCtrl->IsDisabled()) << PLAYCTRL_MINIMIZE + i;
     rc[i] = pCtrl->GetRect();
-    EXPECT_GE(rc[i].left, 990) << 2802 + i;
-    EXPECT_GE(rc[i].top, 0) << 2802 + i;
-    EXPECT_LE(rc[i].right, 1024) << 2802 + i;
-    EXPECT_LE(rc[i].bottom, 20) << 2802 + i;
+    EXPECT_GE(rc[i].left, 990) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_GE(rc[i].top, 0) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_LE(rc[i].right, 1024) << PLAYCTRL_MINIMIZE + i;
+    EXPECT_LE(rc[i].bottom, 20) << PLAYCTRL_MINIMIZE + i;
   }
   EXPECT_LT(rc[0].right, rc[1].left) << "side by side";
   // Each red sign (the arrow, the cross) lies within its button with a clear
@@ -331,7 +320,7 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
   PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
   Frame();
   ASSERT_FALSE(g_pTrov->IsFullScreen());
-  EXPECT_TRUE(pGui->GetControlFromID(2803)->IsDisabled()) << "a window has its own buttons";
+  EXPECT_TRUE(pGui->GetControlFromID(PLAYCTRL_CLOSE)->IsDisabled()) << "a window has its own buttons";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -86,13 +87,11 @@ class CSaveBoxLinks : public CFrameLinks {
   CCoverSpriteSet* MakeCoverSpriteSet() override { return SpriteSet_MakeCoverSet(); }
 };
 
-class PlayWindowSaveTest : public ::testing::Test {
+class PlayWindowSaveTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     // The program's parts, as its entry installs them.
     Screens_Register();
     PlotLogics_Install();
@@ -128,29 +127,17 @@ class PlayWindowSaveTest : public ::testing::Test {
     ASSERT_NE(nullptr, GameWindow());
     for (int i = 0; i < 4; i++) Frame();
   }
-  // One frame of the game's loop, then the window's events and the posted
-  // messages as the loop hands them over.
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-    MSG m;
-    while (TakePostedMessage(&m)) {
-      if (m.message == WM_CLOSE) m_bClosed = true;
-      CZepGameWnd::HandlePostedMessage(m);
-    }
+  void OnPosted(const MSG& m) override {
+    if (m.message == WM_CLOSE) m_bClosed = true;
   }
 
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
   CSaveBoxLinks m_Links;
   bool m_bClosed = false;
 };
 
 TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
   Start();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -221,7 +208,7 @@ TEST_F(PlayWindowSaveTest, QuitDuringLevelOneAndContinueWhereThePlayerLeft) {
 // truck under a crown is hidden by it, one on the open road is seen.
 TEST_F(PlayWindowSaveTest, ATruckUnderATreeIsHiddenByItsCrown) {
   Start();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game: level 1
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game: level 1
   for (int i = 0; i < 8; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);

@@ -17,6 +17,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -55,11 +56,12 @@ namespace {
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-class PlayPartsWindowTest : public ::testing::Test {
+class PlayPartsWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     GoalLogics_Install();
@@ -97,13 +99,6 @@ class PlayPartsWindowTest : public ::testing::Test {
     for (int i = 0; i < 12; i++) Frame();
     ASSERT_NE(nullptr, g_pPlayState);
     ASSERT_EQ(n, g_nLevel);
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
   }
   // Light (goal text) pixels in a band of the bar.
   static int Light(const gwtest::WindowShot& shot, int x0, int x1, int y0, int y1) {
@@ -145,14 +140,11 @@ class PlayPartsWindowTest : public ::testing::Test {
     ASSERT_TRUE(CSaveGame::ExistValidSaveFile(0)) << "leaving play wrote the saved game";
     Command(43042, 0, 12);
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(PlayPartsWindowTest, LevelOneShowsItsGoals) {
   OpenWindow();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 12; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(1, g_nLevel);

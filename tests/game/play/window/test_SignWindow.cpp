@@ -11,6 +11,7 @@
 
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -57,6 +58,9 @@ class SignWindowTest : public gwtest::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped()) return;
+    // A frame hands only the posted commands on (the injected clicks reach
+    // the game through its own input).
+    m_eHandOn = kHandOnCommands;
     // The play screen as the program puts it together: its people, talk,
     // tips and signs.
     PersonLogics_Register();
@@ -73,15 +77,6 @@ class SignWindowTest : public gwtest::GameWindowTest {
     TipArrowLogic_Unregister();
     PersonLogics_Unregister();
   }
-  // A frame hands only the posted commands on (the injected clicks reach
-  // the game through its own input).
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
   // Frames until the sign sprite's logic is in the state (at most n frames).
   bool FramesUntilSign(DWORD dwState, int n) {
     for (int i = 0; i < n; i++) {
@@ -94,7 +89,7 @@ class SignWindowTest : public gwtest::GameWindowTest {
   void PlayLevelOne() {
     ASSERT_EQ(1, gwtest::StartGame());
     for (int i = 0; i < 4; i++) Frame();
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     ASSERT_TRUE(FramesUntilSign(SIGNLOGIC_DOCKED, 200));
     for (int i = 0; i < 12; i++) Frame();
     ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550));
@@ -110,7 +105,7 @@ class SignWindowTest : public gwtest::GameWindowTest {
 TEST_F(SignWindowTest, LevelOneIntroSignDocksReadableAndItsButtonStartsPlay) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_NE(nullptr, g_pPlayState);
   ASSERT_EQ(PLAYSUB_INTRO_LEVEL, g_pPlayState->GetSubState());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -44,11 +45,12 @@ namespace {
 using gwtest::GameWindow;
 using gwtest::Rgb;
 
-class TutorialWindowTest : public ::testing::Test {
+class TutorialWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -74,22 +76,12 @@ class TutorialWindowTest : public ::testing::Test {
     PlayState_Unregister();
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {
   ASSERT_EQ(1, gwtest::StartGame());
   for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
   for (int i = 0; i < 200 && !Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); i++) Frame();
   for (int i = 0; i < 12; i++) Frame();
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550)) << "the intro sign's Continue";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -80,7 +81,7 @@ class CasualWindowTest : public gwtest::GameWindowTest {
     // engine here is new for each start.
     ZepGui_AddSpriteButtonLogic(&g_Trov);
     g_GameMgr.ResetTime();
-    PostMessage(g_hWnd, WM_COMMAND, 42023, GAMESTATE_TITLE);
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_TITLE);
     ASSERT_TRUE(FramesUntil(GAMESTATE_TITLE));
     for (int i = 0; i < 8; i++) Frame();
   }

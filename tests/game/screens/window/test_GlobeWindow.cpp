@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Sprite.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -42,11 +43,12 @@ namespace {
 
 using gwtest::GameWindow;
 
-class GlobeWindowTest : public ::testing::Test {
+class GlobeWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnCommands;
     Screens_Register();
     PlotLogics_Install();
     PlayState_Register();
@@ -70,13 +72,6 @@ class GlobeWindowTest : public ::testing::Test {
     Screens_Unregister();
     g_bGlobeSelectLevel = false;
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    MSG m;
-    while (TakePostedMessage(&m))
-      if (m.message == WM_COMMAND) g_GameMgr.OnCommand(0, (UINT)m.wParam, m.lParam);
-  }
   bool FramesUntil(bool (*test)(), int n) {
     for (int i = 0; i < n; i++) {
       if (test()) return true;
@@ -87,9 +82,6 @@ class GlobeWindowTest : public ::testing::Test {
   static void Save(const gwtest::WindowShot& shot, const char* sName) {
     if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/" + sName);
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
@@ -98,7 +90,7 @@ TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
   // The profile of a player who has won levels 1 to 3.
   for (int n = 1; n <= 3; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
   g_nStartLevel = 3;
-  PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // level 3
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // level 3
   ASSERT_TRUE(FramesUntil([] { return g_pPlayState != nullptr && g_LevelMgr.GetLevel() == 3; }, 100));
   for (int i = 0; i < 10; i++) Frame();
   // Level 3 is the first city's last: its rating sign's Continue.

@@ -89,15 +89,6 @@ class MailWindowTest : public gwtest::GameWindowTest {
     g_PlayParts.pGoals = nullptr;
     Mail_Unregister();
   }
-  // One pass over the window's events and messages per frame, of m_dwStep.
-  void Frame() {
-    m_Clock.Advance(m_dwStep);
-    g_GameMgr.OnUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-    MSG m;
-    while (TakePostedMessage(&m)) CZepGameWnd::HandlePostedMessage(m);
-  }
   template <class F>
   bool FramesUntil(F f, int nMax) {
     for (int i = 0; i < nMax; i++) {
@@ -133,7 +124,6 @@ class MailWindowTest : public gwtest::GameWindowTest {
     return s.str();
   }
 
-  DWORD m_dwStep = 25;
   CPlayLogicLinks m_Logic;
 };
 

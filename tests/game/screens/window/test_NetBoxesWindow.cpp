@@ -66,13 +66,13 @@ class CFormLinks : public CTitleLinks {
   bool TellFriendCanceled() override { return CWorkingTellAFriendState::GetCanceled(); }
 };
 
-class NetBoxesWindowTest : public ::testing::Test {
+class NetBoxesWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
     ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_Dir.Path() + "/scores.db")) << m_server.Output();
     CZepHTTPPost::SetServerAddress(m_server.Address().c_str());
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Screens_Register();
     gwtest::IgnoreRealPointerAndFocus(true);
     g_pTitleLinks = &m_Links;
@@ -84,26 +84,12 @@ class NetBoxesWindowTest : public ::testing::Test {
     Screens_Unregister();
     CZepHTTPPost::SetServerAddress(nullptr);
   }
-  // The window's events and the posted messages, handed on as the
-  // program's loop does; the commands seen are noted.
-  void Pump() {
-    for (int i = 0; i < 4; i++) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) CZepGameWnd::HandleNativeEvent(e);
-      MSG msg;
-      while (TakePostedMessage(&msg)) {
-        if (msg.message == WM_COMMAND) {
-          m_Commands.push_back((int)msg.wParam);
-          m_Params.push_back(msg.lParam);
-        }
-        CZepGameWnd::HandlePostedMessage(msg);
-      }
+  // The commands the window's loop hands on are noted.
+  void OnPosted(const MSG& msg) override {
+    if (msg.message == WM_COMMAND) {
+      m_Commands.push_back((int)msg.wParam);
+      m_Params.push_back(msg.lParam);
     }
-  }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-    Pump();
   }
   void Key(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
     // Shift is held down around the key, as a player does.
@@ -142,9 +128,7 @@ class NetBoxesWindowTest : public ::testing::Test {
     return gwtest::DatabaseRows(m_Dir.Path() + "/scores.db", sql);
   }
 
-  gwtest::ScopedGameFolders m_Folders;
   gwtest::TempDir m_Dir;
-  gwtest::FakeClock m_Clock{5000};
   CScoreServerProcess m_server;
   CFormLinks m_Links;
   std::vector<int> m_Commands;

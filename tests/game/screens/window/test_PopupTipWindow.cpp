@@ -13,6 +13,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -73,7 +74,7 @@ class PopupTipWindowTest : public gwtest::GameWindowTest {
     ASSERT_NE(nullptr, GameWindow());
     ZepGui_AddSpriteButtonLogic(&g_Trov);
     Frames(100);
-    PostMessage(g_hWnd, WM_COMMAND, 40005, 0);  // new game
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
     Frames(200);
     ASSERT_NE(nullptr, g_pPlayState);
     PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);

@@ -39,6 +39,7 @@
 #include "platform/host/HostMenuKeys.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
@@ -168,15 +169,13 @@ void PumpEvents() {
   }
 }
 
-class ScreensWindowTest : public ::testing::Test {
+class ScreensWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    m_Clock.SetAutoAdvance(1);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnNothing;
     s_pClock = &m_Clock;
-    setenv("GABLEWOOD2_RESOURCES", GW_GAME_DATA, 1);
-    CGameMgr::ResetTermOnceForTests();
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
     Screens_Register();
     CStateMgr::SetStateMaker(GAMESTATE_LOADING, MakeWatchedLoading);
     CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeTitleStandIn);
@@ -199,18 +198,10 @@ class ScreensWindowTest : public ::testing::Test {
     g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
     return bStarted;
   }
-  // One game frame ms after the last.
-  void Frame(DWORD dwMs) {
-    m_Clock.Advance(dwMs);
-    g_GameMgr.OnUpdate();
-  }
   DWORD LastStart(const char* sSound) {
     CSound* pSound = g_Trov.GetSoundMgr() ? g_Trov.GetSoundMgr()->GetSound(sSound) : nullptr;
     return pSound ? pSound->GetLastStartTime() : 0;
   }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {

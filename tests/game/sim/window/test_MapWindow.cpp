@@ -30,11 +30,12 @@ typedef gwtest::Rgb Rgb;
 using gwtest::Distance;
 using gwtest::GameWindow;
 
-class MapWindowTest : public ::testing::Test {
+class MapWindowTest : public gwtest::GameWindowBase {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    gwtest::PrepareGameWindow(m_Clock, GW_GAME_DATA);
+    GameWindowBase::SetUp();
+    if (IsSkipped()) return;
+    m_eHandOn = kHandOnNothing;
     Screens_Register();
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, gwtest::MakeBlankState);
   }
@@ -45,13 +46,6 @@ class MapWindowTest : public ::testing::Test {
     CStateMgr::SetStateMaker(GAMESTATE_LOGO, nullptr);
     Screens_Unregister();
   }
-  void Frame() {
-    m_Clock.Advance(25);
-    g_GameMgr.OnUpdate();
-  }
-
-  gwtest::ScopedGameFolders m_Folders;
-  gwtest::FakeClock m_Clock{5000};
 };
 
 TEST_F(MapWindowTest, TheTownOfALevelStandsOnItsMap) {
