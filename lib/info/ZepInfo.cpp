@@ -285,7 +285,9 @@ CZepInfoType::~CZepInfoType() {
 
 CZepInfo::CZepInfo() : m_pLog(nullptr) {}
 
-CZepInfo::~CZepInfo() {
+CZepInfo::~CZepInfo() { Clear(); }
+
+void CZepInfo::Clear() {
   while (CZepBaseListElem* p = GetFirst()) {
     Delete(p);
     delete p;

@@ -110,6 +110,9 @@ class CZepInfo : public CZepBaseList {
   CZepInfo(const CZepInfo&) = delete;
   CZepInfo& operator=(const CZepInfo&) = delete;
 
+  // Forgets every section read so far.
+  void Clear();
+
   // Reads a whole information file into the store: through rez when given,
   // otherwise from the resources folder. With a meta file, the meta file is
   // read and only its part named 'file' is taken.

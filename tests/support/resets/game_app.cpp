@@ -2,7 +2,8 @@
 // in yet (the state table without screens, the named logics as the program
 // loads them, no links to the parts above), the values of play are as at
 // load (the clicks a box's end told play to ignore until a time of the last
-// test's clock among them), and a missing screen is named in the log again.
+// test's clock among them), a missing screen is named in the log again, and
+// no information file is read yet.
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -31,6 +32,9 @@ void Reset() {
   for (DWORD dwID = 0; dwID < 64; dwID++)
     if (CStateMgr::HasStateClass(dwID)) CStateMgr::SetStateMaker(dwID, nullptr);
   CStateMgr::ForgetLoggedMissingStates();
+  // The information files a start read (the build's parameters among them):
+  // the next start reads its own.
+  g_ZepInfo.Clear();
 }
 
 [[maybe_unused]] const bool s_bAdded =
