@@ -21,6 +21,7 @@
 #include "game/app/LogicLinks.h"
 #include "game/GameLinks.h"
 #include "game/hints/Fades.h"
+#include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/sim/PlotLogics.h"
@@ -193,6 +194,20 @@ class GameWindowTest : public GameWindowBase {
     IgnoreRealPointerAndFocus(false);
     PlayState_Unregister();
     Screens_Unregister();
+  }
+};
+
+// The same with the tip arrows' logic, which the title town's hints use.
+class TitleTownWindowTest : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    if (IsSkipped()) return;
+    TipArrowLogic_Register();
+  }
+  void TearDown() override {
+    GameWindowTest::TearDown();
+    TipArrowLogic_Unregister();
   }
 };
 

@@ -163,6 +163,23 @@ class BarPlayWindowTest : public gwtest::GameWindowBase {
     PlayState_Unregister();
     Screens_Unregister();
   }
+  // Level 1 as a new game in play, the tutorial's hold on the map let go as
+  // skipping it would, with the plot menus and a pointer.
+  void PlayLevelOneWithPlotMenus() {
+    BarMenu_RegisterPlotMenus();
+    g_pLogicLinks = &m_Pointer;
+    ASSERT_EQ(1, gwtest::StartGame());
+    for (int i = 0; i < 4; i++) Frame();
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
+    for (int i = 0; i < 8; i++) Frame();
+    ASSERT_NE(nullptr, g_pPlayState);
+    PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+    for (int i = 0; i < 200 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+    ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+    g_MapMgr.ClearIgnoreMouseEvents();
+    g_MapMgr.ClearNoSelectOnAllPlots();
+  }
+  CPointer m_Pointer;
 };
 
 TEST_F(BarPlayWindowTest, LevelOneInThePlayStateShowsTheBar) {
@@ -274,30 +291,17 @@ TEST_F(ShopsWindowTest, LevelOneBlueprintsAndAHiringInProgress) {
 // plot menu in the bar, its buttons drawn from the pack in their row, and
 // the pointer on a button lights it.
 TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
-  BarMenu_RegisterPlotMenus();
-  CPointer pointer;
-  g_pLogicLinks = &pointer;
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
-  for (int i = 0; i < 200 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
-  // The tutorial that holds the map is not built yet: let go as skipping it would.
-  g_MapMgr.ClearIgnoreMouseEvents();
-  g_MapMgr.ClearNoSelectOnAllPlots();
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneWithPlotMenus());
   CMapPlot* pLot = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots() && !pLot; i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID) pLot = p;
   }
   ASSERT_NE(nullptr, pLot);
-  pointer.x = pLot->GetMapX();
-  pointer.y = pLot->GetMapY();
-  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
-  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  m_Pointer.x = pLot->GetMapX();
+  m_Pointer.y = pLot->GetMapY();
+  g_GameMgr.OnLButtonDown(0, m_Pointer.x, m_Pointer.y);
+  g_GameMgr.OnLButtonUp(0, m_Pointer.x, m_Pointer.y);
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_EQ(BARMENU_PLOT, g_Bar.GetCurMenuType());
   gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
@@ -312,9 +316,9 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
 
   // The pointer on the House button: it lights up.
   const Rgb rest = shot.At(517 - 30, 704);
-  pointer.x = 517;
-  pointer.y = 704;
-  g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
+  m_Pointer.x = 517;
+  m_Pointer.y = 704;
+  g_GameMgr.OnMouseMove(0, m_Pointer.x, m_Pointer.y);
   for (int i = 0; i < 4; i++) Frame();
   EXPECT_EQ(BARPLOT_CONSTRUCTHOUSE, g_Bar.GetMenuMouseID());
   gwtest::WindowShot hover = gwtest::CaptureWindow(GameWindow());
@@ -323,12 +327,12 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
 
   // A click on House opens the house construct menu; with the pointer on
   // the Bungalow its plate tells the rent, value and needs.
-  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
-  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonDown(0, m_Pointer.x, m_Pointer.y);
+  g_GameMgr.OnLButtonUp(0, m_Pointer.x, m_Pointer.y);
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_EQ(BARMENU_CONSTRUCTHOUSE, g_Bar.GetCurMenuType());
-  pointer.x = 400;
-  g_GameMgr.OnMouseMove(0, pointer.x, pointer.y);
+  m_Pointer.x = 400;
+  g_GameMgr.OnMouseMove(0, m_Pointer.x, m_Pointer.y);
   for (int i = 0; i < 4; i++) Frame();
   EXPECT_EQ(3061, g_Bar.GetMenuMouseID());
   gwtest::WindowShot build = gwtest::CaptureWindow(GameWindow());
@@ -349,19 +353,7 @@ TEST_F(BarPlayWindowTest, ClickOnALotShowsThePlotMenu) {
 // town: the tab headers in front of the lot's lower edge are drawn over
 // it, as over the lot itself.
 TEST_F(BarPlayWindowTest, ALowLotsMarkerStaysBehindTheTabHeaders) {
-  BarMenu_RegisterPlotMenus();
-  CPointer pointer;
-  g_pLogicLinks = &pointer;
-  ASSERT_EQ(1, gwtest::StartGame());
-  for (int i = 0; i < 4; i++) Frame();
-  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);  // new game
-  for (int i = 0; i < 8; i++) Frame();
-  ASSERT_NE(nullptr, g_pPlayState);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
-  for (int i = 0; i < 200 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
-  ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
-  g_MapMgr.ClearIgnoreMouseEvents();
-  g_MapMgr.ClearNoSelectOnAllPlots();
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneWithPlotMenus());
   const int kTabsTop = 601;
   CMapPlot* pLot = nullptr;
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
@@ -369,19 +361,19 @@ TEST_F(BarPlayWindowTest, ALowLotsMarkerStaysBehindTheTabHeaders) {
     if (p->GetMapX() > 100 && p->GetMapX() < 560 && (!pLot || p->GetMapY() > pLot->GetMapY())) pLot = p;
   }
   ASSERT_NE(nullptr, pLot);
-  pointer.x = pLot->GetMapX();
-  pointer.y = pLot->GetMapY();
+  m_Pointer.x = pLot->GetMapX();
+  m_Pointer.y = pLot->GetMapY();
   for (int i = 0; i < 4; i++) Frame();
   const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
-  g_GameMgr.OnLButtonDown(0, pointer.x, pointer.y);
-  g_GameMgr.OnLButtonUp(0, pointer.x, pointer.y);
+  g_GameMgr.OnLButtonDown(0, m_Pointer.x, m_Pointer.y);
+  g_GameMgr.OnLButtonUp(0, m_Pointer.x, m_Pointer.y);
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_EQ(pLot, g_MapMgr.GetSelectedPlot());
   const gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
   if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/low-lot-marker.ppm");
-  EXPECT_GT(gwtest::Changed(before, shot, pointer.x - 80, pointer.y - 80, pointer.x + 80, kTabsTop), 100)
-      << "the marker shows around the lot at " << pointer.x << "," << pointer.y;
-  EXPECT_EQ(0, gwtest::Changed(before, shot, pointer.x - 80, kTabsTop, pointer.x + 80, kTabsTop + 38))
+  EXPECT_GT(gwtest::Changed(before, shot, m_Pointer.x - 80, m_Pointer.y - 80, m_Pointer.x + 80, kTabsTop), 100)
+      << "the marker shows around the lot at " << m_Pointer.x << "," << m_Pointer.y;
+  EXPECT_EQ(0, gwtest::Changed(before, shot, m_Pointer.x - 80, kTabsTop, m_Pointer.x + 80, kTabsTop + 38))
       << "the marker is drawn over the tab headers";
   g_StateMgr.Term();
   g_pLogicLinks = nullptr;

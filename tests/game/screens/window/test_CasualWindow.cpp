@@ -18,7 +18,6 @@
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
 #include "engine/core/Trov.h"
-#include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/EndlessState.h"
@@ -47,15 +46,10 @@ const auto Keep = gwtest::KeepShot;
 // The profile list (460 x 460) centred on the window.
 const int kListTop = 384 - 230;
 
-class CasualWindowTest : public gwtest::GameWindowTest {
+class CasualWindowTest : public gwtest::TitleTownWindowTest {
  protected:
-  void SetUp() override {
-    GameWindowTest::SetUp();
-    if (IsSkipped()) return;
-    TipArrowLogic_Register();
-  }
   void TearDown() override {
-    GameWindowTest::TearDown();
+    TitleTownWindowTest::TearDown();
     // The next test's engine is new: its first sprite button registers the
     // buttons' logic again, as in a program of its own.
     CZepGuiTrov32SpriteButtonCtrl::bOneShot = true;
@@ -63,7 +57,6 @@ class CasualWindowTest : public gwtest::GameWindowTest {
     g_nPlayMode = 0;
     g_nStartLevel = 1;
     g_nLevel = 1;
-    TipArrowLogic_Unregister();
   }
   DWORD Cur() { return g_StateMgr.GetCurStateID(); }
   // Frames until the state is current (at most two seconds of them).

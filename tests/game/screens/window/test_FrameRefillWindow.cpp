@@ -21,7 +21,6 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/StateMgr.h"
-#include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/screens/Screens.h"
 #include "game/screens/TitleState.h"
@@ -56,17 +55,8 @@ std::vector<BYTE> ReadPage(CVirtPage* pPage) {
 
 // The real game on its window, with the tip arrows' logic that its title
 // town's hints use.
-class FrameRefillWindowTest : public gwtest::GameWindowTest {
+class FrameRefillWindowTest : public gwtest::TitleTownWindowTest {
  protected:
-  void SetUp() override {
-    GameWindowTest::SetUp();
-    if (IsSkipped()) return;
-    TipArrowLogic_Register();
-  }
-  void TearDown() override {
-    GameWindowTest::TearDown();
-    TipArrowLogic_Unregister();
-  }
   // Pixels where the work page differs from the back page after the frame.
   int PagesDiffer() {
     CPageMgr* pPages = g_Trov.GetPageMgr();

@@ -23,7 +23,6 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
-#include "game/hints/TipMgr.h"
 #include "game/play/PlayRegister.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
@@ -86,18 +85,7 @@ Shot DrawnAlone(const char* sText) {
   return shot;
 }
 
-class TitleWindowTest : public gwtest::GameWindowTest {
- protected:
-  void SetUp() override {
-    GameWindowTest::SetUp();
-    if (IsSkipped()) return;
-    TipArrowLogic_Register();
-  }
-  void TearDown() override {
-    GameWindowTest::TearDown();
-    TipArrowLogic_Unregister();
-  }
-};
+class TitleWindowTest : public gwtest::TitleTownWindowTest {};
 
 TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   ASSERT_EQ(1, gwtest::StartGame());

@@ -18,7 +18,6 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/StateMgr.h"
-#include "game/hints/TipMgr.h"
 #include "game/screens/TitleState.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
@@ -46,18 +45,8 @@ Fit FitPicture(int w, int h) {
   return f;
 }
 
-class WindowSizeTest : public gwtest::GameWindowTest {
+class WindowSizeTest : public gwtest::TitleTownWindowTest {
  protected:
-  void SetUp() override {
-    GameWindowTest::SetUp();
-    if (IsSkipped()) return;
-    TipArrowLogic_Register();
-  }
-  void TearDown() override {
-    GameWindowTest::TearDown();
-    TipArrowLogic_Unregister();
-  }
-
   // Resizes the window as another X client does (no SDL call in the game).
   static void ResizeFromOutside(int w, int h) {
     SDL_SysWMinfo info;
