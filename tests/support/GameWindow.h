@@ -19,6 +19,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/LogicLinks.h"
+#include "game/app/StateMgr.h"
 #include "game/GameLinks.h"
 #include "game/hints/Fades.h"
 #include "game/hints/TipMgr.h"
@@ -220,6 +221,17 @@ class WiredGameWindowTest : public GameWindowTest {
     PrepareGameWindow(m_Clock, GW_GAME_DATA);
     Game_RegisterParts();
     IgnoreRealPointerAndFocus(true);
+  }
+  // The game started on its window and the title up, its clock in the
+  // test's hands.
+  void StartOnTitle() {
+    ASSERT_EQ(1, StartGame());
+    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
+    ASSERT_NE(nullptr, GameWindow());
+    m_Clock.SetAutoAdvance(0);
+    g_GameMgr.ResetTime();
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+    Frames(2500);
   }
   void TearDown() override {
     Fades_SetCopyObserver(nullptr);

@@ -28,6 +28,17 @@ struct WindowShot {
     if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
     return px[size_t(y) * w + x];
   }
+  // Pixels near white in the rectangle from (l, t) to (r, b), right and
+  // bottom left out: light letters written there.
+  int Whites(int l, int t, int r, int b) const {
+    int n = 0;
+    for (int y = t; y < b; y++)
+      for (int x = l; x < r; x++) {
+        const Rgb c = At(x, y);
+        if (c[0] > 225 && c[1] > 225 && c[2] > 225) n++;
+      }
+    return n;
+  }
   // A picture of the capture for people (binary PPM).
   void Save(const std::string& path) const {
     FILE* f = fopen(path.c_str(), "wb");

@@ -89,16 +89,6 @@ class CasualWindowTest : public gwtest::TitleTownWindowTest {
     gwtest::InjectKey(GameWindow(), code, false);
     Pump();
   }
-  // Pixels near white inside a rectangle (names written on the bars).
-  static int WhitePixels(const Shot& s, int l, int t, int r, int b) {
-    int n = 0;
-    for (int y = t; y < b; y++)
-      for (int x = l; x < r; x++) {
-        const Rgb p = s.At(x, y);
-        if (p[0] > 225 && p[1] > 225 && p[2] > 225) n++;
-      }
-    return n;
-  }
 };
 
 TEST_F(CasualWindowTest, ANewProfileTypedFromTheTitleIsInTheListAfterARestart) {
@@ -143,8 +133,8 @@ TEST_F(CasualWindowTest, ANewProfileTypedFromTheTitleIsInTheListAfterARestart) {
   // Her bar is written in white (the current profile), the other's not.
   const int yHazel = kListTop + 190 + (nHazel > 0 ? 41 + (nHazel - 1) * 40 : 0);
   const int yOther = kListTop + 190 + (nHazel == 0 ? 41 : 0);
-  EXPECT_GT(WhitePixels(list, 400, yHazel - 14, 620, yHazel + 14), 150) << "the current name in white";
-  EXPECT_LT(WhitePixels(list, 400, yOther - 14, 620, yOther + 14), 30);
+  EXPECT_GT(list.Whites(400, yHazel - 14, 620, yHazel + 14), 150) << "the current name in white";
+  EXPECT_LT(list.Whites(400, yOther - 14, 620, yOther + 14), 30);
 
   // A click on the other profile makes it current; Esc keeps it.
   const std::string sOther = g_UserMgr.GetUserAt(nHazel == 0 ? 1 : 0)->GetName();

@@ -35,16 +35,6 @@ using gwtest::GameWindow;
 // records goes through the program's links.
 class OptionsWindowTest : public gwtest::WiredGameWindowTest {
  protected:
-  // The title, then a click on its Options button.
-  void StartOnTitle() {
-    ASSERT_EQ(1, gwtest::StartGame());
-    g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
-    ASSERT_NE(nullptr, GameWindow());
-    m_Clock.SetAutoAdvance(0);
-    g_GameMgr.ResetTime();
-    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
-    Frames(2500);
-  }
   COptionsState* OpenOptions() {
     gwtest::InjectMouseMove(GameWindow(), 440, 737, 0, 0);
     gwtest::InjectClick(GameWindow(), 440, 737);
@@ -78,7 +68,7 @@ class OptionsWindowTest : public gwtest::WiredGameWindowTest {
 };
 
 TEST_F(OptionsWindowTest, ADraggedKnobLeavesNothingBehindAndTheChecksStandApart) {
-  StartOnTitle();
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle());
   COptionsState* pBox = OpenOptions();
   ASSERT_NE(nullptr, pBox);
   CMessageBoxSliderCtrl* pEffects = pBox->GetEffectsSlider();
@@ -128,7 +118,7 @@ TEST_F(OptionsWindowTest, ADraggedKnobLeavesNothingBehindAndTheChecksStandApart)
 }
 
 TEST_F(OptionsWindowTest, ClearingTheRecordsKeepsTheVolumesHeard) {
-  StartOnTitle();
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle());
   COptionsState* pBox = OpenOptions();
   ASSERT_NE(nullptr, pBox);
   ASSERT_EQ(100, g_pTrov->GetSoundMgr()->GetMasterVolume());

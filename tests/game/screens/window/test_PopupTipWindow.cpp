@@ -39,16 +39,6 @@ namespace {
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-int Light(const gwtest::WindowShot& s, int l, int t, int r, int b) {
-  int n = 0;
-  for (int y = t; y < b; y++)
-    for (int x = l; x < r; x++) {
-      const Rgb c = s.At(x, y);
-      if (c[0] > 225 && c[1] > 225 && c[2] > 225) n++;
-    }
-  return n;
-}
-
 class PopupTipWindowTest : public gwtest::GameWindowTest {
  protected:
   void SetUp() override {
@@ -104,7 +94,7 @@ TEST_F(PopupTipWindowTest, TheStoredTipComesAsTheSignAndOkSendsItAway) {
   // The board stands over the town at (200, 287), its white text in the
   // upper half.
   EXPECT_GT(gwtest::Changed(before, shown, 20, 200, 380, 380), 20000);
-  EXPECT_GT(Light(shown, 30, 215, 370, 285), 150) << "the tip's text";
+  EXPECT_GT(shown.Whites(30, 215, 370, 285), 150) << "the tip's text";
   // Beyond the board only the houses' chimney smoke moves (a few hundred
   // pixels of faint puffs).
   EXPECT_LT(gwtest::Changed(before, shown, 420, 200, 1000, 600), 600) << "nothing else changed";
@@ -136,7 +126,7 @@ TEST_F(PopupTipWindowTest, TheBoxPointsAtItsSpotAndAClickLaterClosesIt) {
   Frames(100);
   ASSERT_EQ(DWORD(GAMESTATE_POPUPTIP), g_StateMgr.GetCurStateID());
   const gwtest::WindowShot centred = Shot("popupbox-centred.ppm");
-  EXPECT_GT(Light(centred, 300, 260, 724, 330), 100) << "the title";
+  EXPECT_GT(centred.Whites(300, 260, 724, 330), 100) << "the title";
   EXPECT_GT(gwtest::Changed(before, centred, 300, 260, 724, 500), 40000);
   // A click at once does nothing; one after a second and a half closes it.
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 340, 300));
@@ -156,7 +146,7 @@ TEST_F(PopupTipWindowTest, TheBoxPointsAtItsSpotAndAClickLaterClosesIt) {
   const gwtest::WindowShot arrow = Shot("popupbox-arrow.ppm");
   EXPECT_GT(gwtest::Distance(before.At(694, 594), arrow.At(694, 594)), 40) << "the pointer reaches the spot";
   EXPECT_LT(gwtest::Distance(before.At(708, 608), arrow.At(708, 608)), 25) << "nothing beyond it";
-  EXPECT_GT(Light(arrow, 300, 360, 650, 420), 100) << "the title";
+  EXPECT_GT(arrow.Whites(300, 360, 650, 420), 100) << "the title";
   // The right button turns tips off.
   m_Clock.Advance(200);
   CPopupTipState* pBox = dynamic_cast<CPopupTipState*>(g_StateMgr.GetCurState());

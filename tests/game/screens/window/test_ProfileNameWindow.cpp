@@ -50,25 +50,8 @@ class ProfileNameWindowTest : public gwtest::WiredGameWindowTest {
   }
 };
 
-// Light letters (the name's white) in the rectangle.
-int Light(const Shot& s, int l, int t, int r, int b) {
-  int n = 0;
-  for (int y = t; y < b; y++)
-    for (int x = l; x < r; x++) {
-      const Rgb p = s.At(x, y);
-      if (p[0] > 225 && p[1] > 225 && p[2] > 225) n++;
-    }
-  return n;
-}
-
 TEST_F(ProfileNameWindowTest, NamesAreTypedWholeOnOneLineAndBackspaceLeavesNothingBehind) {
-  ASSERT_EQ(1, gwtest::StartGame());
-  g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
-  ASSERT_NE(nullptr, GameWindow());
-  m_Clock.SetAutoAdvance(0);
-  g_GameMgr.ResetTime();
-  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
-  Frames(2500);
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle());
 
   // Change Player, then New.
   Click(512, 700);
@@ -92,8 +75,8 @@ TEST_F(ProfileNameWindowTest, NamesAreTypedWholeOnOneLineAndBackspaceLeavesNothi
   EXPECT_STREQ("Bartholomew Featherstoneh", pBox->GetEdit().GetText());
   const Shot full = gwtest::CaptureWindow(GameWindow());
   gwtest::KeepShot(full, "username_long");
-  EXPECT_GT(Light(full, rc.left, rc.top, rc.right, rc.bottom), 300) << "white letters in the field";
-  EXPECT_GT(Light(full, rc.left, rc.top, rc.left + 40, rc.bottom), 20) << "the name starts at the field's left";
+  EXPECT_GT(full.Whites(rc.left, rc.top, rc.right, rc.bottom), 300) << "white letters in the field";
+  EXPECT_GT(full.Whites(rc.left, rc.top, rc.left + 40, rc.bottom), 20) << "the name starts at the field's left";
   const RECT rcBox = pBox->GetBoxRect();
   EXPECT_EQ(gwtest::Changed(empty, full, rcBox.left, rc.bottom + 2, rcBox.right, rcBox.bottom), 0)
       << "nothing drawn below the field (the OK button)";
