@@ -63,14 +63,15 @@ function(gw_link_closure out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# gw_test(<target> [DEPS ...] [WINDOW] [CHILD_PROCESS_TESTS <gtest filter>])
+# gw_test(<target> [DEPS ...] [WINDOW] [SLOW] [CHILD_PROCESS_TESTS <gtest filter>])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
-# WINDOW marks programs that open a real window (run under Xvfb).
+# WINDOW marks programs that open a real window (run under Xvfb); SLOW those
+# of them that play for minutes a run (shuffled with GW_SLOW_SHUFFLE_SEEDS).
 # CHILD_PROCESS_TESTS names tests that run the game as a process of its own:
 # they share no state with the program's other tests, so its shuffled runs
 # leave them out (its whole run in order keeps them).
 function(gw_test target)
-  cmake_parse_arguments(GW "WINDOW" "CHILD_PROCESS_TESTS" "DEPS" ${ARGN})
+  cmake_parse_arguments(GW "WINDOW;SLOW" "CHILD_PROCESS_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT sources)
     return()
@@ -113,7 +114,11 @@ function(gw_test target)
   # report of scripts/test.
   set(results ${PROJECT_BINARY_DIR}/test-results)
   set(runs whole)
-  foreach(seed IN LISTS GW_SHUFFLE_SEEDS)
+  set(seeds ${GW_SHUFFLE_SEEDS})
+  if(GW_SLOW)
+    set(seeds ${GW_SLOW_SHUFFLE_SEEDS})
+  endif()
+  foreach(seed IN LISTS seeds)
     list(APPEND runs shuffle${seed})
   endforeach()
   foreach(run IN LISTS runs)
