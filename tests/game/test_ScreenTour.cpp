@@ -323,8 +323,15 @@ class Tour {
   bool ClickArrowedLotUntil(const std::string& name, const Probes& probes, int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < until) {
-      const auto arrows = TutorialArrows(Shot());
+      auto arrows = TutorialArrows(Shot());
       if (!arrows.empty()) {
+        // The arrows bob: a shot may catch one of them between frames. The
+        // most seen in a few looks are the lots the lesson points at.
+        for (int i = 0; i < 8 && arrows.size() < 2; i++) {
+          XPlayer::Pause(150);
+          const auto more = TutorialArrows(Shot());
+          if (more.size() > arrows.size()) arrows = more;
+        }
         m_Arrows = arrows;
         Click(arrows[0][0], arrows[0][1] + 55);
         if (Reach(name, probes, 1000)) {
