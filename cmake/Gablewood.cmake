@@ -66,7 +66,8 @@ endfunction()
 # gw_test(<target> [DEPS ...] [WINDOW] [SLOW] [CHILD_PROCESS_TESTS <gtest filter>])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
 # WINDOW marks programs that open a real window (run under Xvfb); SLOW those
-# of them that play for minutes a run (shuffled with GW_SLOW_SHUFFLE_SEEDS).
+# of them that play for minutes a run (run whole shuffled with
+# GW_SLOW_SHUFFLE_SEEDS only).
 # CHILD_PROCESS_TESTS names tests that run the game as a process of its own:
 # they share no state with the program's other tests, so its shuffled runs
 # leave them out (its whole run in order keeps them).
@@ -113,10 +114,15 @@ function(gw_test target)
   # their label, the program's name); each writes its results for the
   # report of scripts/test.
   set(results ${PROJECT_BINARY_DIR}/test-results)
+  # A SLOW program runs shuffled with its own seeds only, and in its own
+  # order only for the tests that its shuffled runs leave out.
   set(runs whole)
   set(seeds ${GW_SHUFFLE_SEEDS})
   if(GW_SLOW)
     set(seeds ${GW_SLOW_SHUFFLE_SEEDS})
+    if(NOT GW_CHILD_PROCESS_TESTS)
+      set(runs "")
+    endif()
   endif()
   foreach(seed IN LISTS seeds)
     list(APPEND runs shuffle${seed})
