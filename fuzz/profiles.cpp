@@ -109,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int s_nRun = 0;
   const std::string& sHome = ConfigHome(s_nRun++);
   setenv("XDG_CONFIG_HOME", sHome.c_str(), 1);
+  // The data folder start-up names (saves are named in it and nowhere else).
+  snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", sHome.c_str());
   WritePreferences(sHome, data, size);
 
   StartUp();
