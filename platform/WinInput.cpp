@@ -1,9 +1,8 @@
 #include "platform/WinInput.h"
 
-#include <SDL.h>
-
 #include "platform/host/HostEvents.h"
 #include "platform/host/HostKeys.h"
+#include "platform/host/HostWindow.h"
 
 namespace {
 
@@ -51,11 +50,11 @@ BOOL macIsKeyDown(int code) { return HostKeys_IsKeyDown(code) ? TRUE : FALSE; }
 BOOL Button() { return HostKeys_IsMouseButtonDown() ? TRUE : FALSE; }
 
 void Zep_ForceHideCursor() {
-  if (HostEvents_IsInitialised()) SDL_ShowCursor(SDL_DISABLE);
+  if (HostEvents_IsInitialised()) HostCursor_Show(false);
 }
 
 void Zep_ForceShowCursor() {
-  if (HostEvents_IsInitialised()) SDL_ShowCursor(SDL_ENABLE);
+  if (HostEvents_IsInitialised()) HostCursor_Show(true);
 }
 
 int ShowCursor(BOOL show) {
@@ -74,19 +73,7 @@ void SetThemeCursor(int nCursor) {
   s_nThemeCursor = nCursor;
   if (s_pThemeCursorObserver) s_pThemeCursorObserver(nCursor);
   if (!HostEvents_IsInitialised()) return;
-  // Made once per start of the video system, which frees them when it
-  // ends; its default cursor tells one start from the next.
-  static SDL_Cursor* s_pArrow = nullptr;
-  static SDL_Cursor* s_pBusy = nullptr;
-  static SDL_Cursor* s_pMadeWith = nullptr;
-  if (s_pMadeWith != SDL_GetDefaultCursor()) {
-    s_pArrow = s_pBusy = nullptr;
-    s_pMadeWith = SDL_GetDefaultCursor();
-  }
-  SDL_Cursor*& pCursor = nCursor == THEME_CURSOR_BUSY ? s_pBusy : s_pArrow;
-  if (!pCursor)
-    pCursor = SDL_CreateSystemCursor(nCursor == THEME_CURSOR_BUSY ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
-  if (pCursor) SDL_SetCursor(pCursor);
+  HostCursor_SetSystem(nCursor == THEME_CURSOR_BUSY ? HOSTCURSOR_BUSY : HOSTCURSOR_ARROW);
 }
 
 int GetThemeCursor() { return s_nThemeCursor; }

@@ -1,7 +1,5 @@
 #include "engine/core/FullDraw.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "lib/framework/ZepGameWnd.h"
@@ -18,7 +16,7 @@ BOOL CFullDraw::GetContentRect(HWND hWnd, RECT* pRect) {
   SDL_Window* pWindow = GetNativeWindow(hWnd);
   if (!pWindow || !pRect) return 0;
   int w = 0, h = 0;
-  SDL_GetWindowSize(pWindow, &w, &h);
+  HostWindow_GetSize(pWindow, &w, &h);
   pRect->left = 0;
   pRect->top = 0;
   pRect->right = w;
@@ -47,7 +45,7 @@ BOOL CFullDraw::Init(HWND hWnd, int nWidth, int nHeight) {
   m_nHeight = nHeight;
   HostWindow_GetScreenSize(&m_nScreenWidth, &m_nScreenHeight);
   SDL_Window* pWindow = GetNativeWindow(hWnd);
-  m_dwWindowAttribs = pWindow ? SDL_GetWindowFlags(pWindow) : 0;
+  m_dwWindowAttribs = HostWindow_GetAttributes(pWindow);
   // Without a native window the engine size stands for the content.
   m_rcSaved.right = nWidth;
   m_rcSaved.bottom = nHeight;
@@ -73,11 +71,8 @@ BOOL CFullDraw::SetFullScreenWindowAttribs() {
   if (!pWindow) return 1;
   // The window covers the main screen from (0, 0); the display layer
   // letterboxes the picture into it.
-  if (pWindow == HostGL_GetWindow())
-    HostGL_SetFullScreen(true);
-  else
-    SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  m_dwWindowAttribs = SDL_GetWindowFlags(pWindow);
+  HostWindow_SetFullScreen(pWindow, true);
+  m_dwWindowAttribs = HostWindow_GetAttributes(pWindow);
   return 1;
 }
 
@@ -91,20 +86,8 @@ BOOL CFullDraw::SetWindowed() {
 BOOL CFullDraw::SetWindowedWindowAttribs() {
   SDL_Window* pWindow = GetNativeWindow(m_hWnd);
   if (!pWindow) return 1;
-  if (SDL_GetWindowFlags(pWindow) & SDL_WINDOW_FULLSCREEN) {
-    if (pWindow == HostGL_GetWindow())
-      HostGL_SetFullScreen(false);
-    else
-      SDL_SetWindowFullscreen(pWindow, 0);
-  }
-  const int nWidth = int(m_rcSaved.right - m_rcSaved.left);
-  const int nHeight = int(m_rcSaved.bottom - m_rcSaved.top);
-  if (nWidth > 0 && nHeight > 0) SDL_SetWindowSize(pWindow, nWidth, nHeight);
-  // Centred on the main screen.
-  int w = 0, h = 0;
-  SDL_GetWindowSize(pWindow, &w, &h);
-  SDL_Rect rcScreen;
-  if (SDL_GetDisplayBounds(0, &rcScreen) == 0)
-    SDL_SetWindowPosition(pWindow, rcScreen.x + (rcScreen.w - w) / 2, rcScreen.y + (rcScreen.h - h) / 2);
+  if (HostWindow_IsFullScreen(pWindow)) HostWindow_SetFullScreen(pWindow, false);
+  // Its saved size, centred on the main screen.
+  HostWindow_PlaceCentred(pWindow, int(m_rcSaved.right - m_rcSaved.left), int(m_rcSaved.bottom - m_rcSaved.top));
   return 1;
 }

@@ -1,7 +1,9 @@
 // The ids of the game's commands (WM_COMMAND), of the play screen's own
 // controls and of the play state's sub-states, by name. The numbers are the
 // ones the game's windows, signs, boxes and cheat words post, so they never
-// change; the game and the tests both use these names.
+// change; the game and the tests both use these names. Every number that
+// one folder posts and another answers has its one name here; a number that
+// stays within one screen or manager is named there.
 #pragma once
 
 // Commands the game manager answers whatever the state (and the states that
@@ -12,27 +14,63 @@ enum enGameCommandID {
   GAMECMD_NEWGAME = 40005,
   GAMECMD_TOGGLE_SCREEN = 40009,
   GAMECMD_TITLE = 40012,
+  GAMECMD_OPTIONS = 40014,
   GAMECMD_SETSTATE = 42023,   // enter the game state in the parameter
   GAMECMD_BOXANSWER = 42045,  // a message box was answered (parameter: the box id)
   GAMECMD_MENU = 42047,
   GAMECMD_OPTIONSSTATE = 42057,
+  GAMECMD_REPAINT = 42059,  // the current screen is drawn again whole
   GAMECMD_HELP = 42060,
-  GAMECMD_UNANSWERED = 45021  // a developer word's command that nothing answers
+  GAMECMD_SCORENAME = 42069,  // the score-name entry
+  GAMECMD_SCORES = 42070,     // the score tables
+  GAMECMD_EMAILCAPTUREEXIT = 42085,
+  GAMECMD_EMAILCAPTURE = 42086,
+  GAMECMD_MOREGAMES = 42094,
+  GAMECMD_NETCHECKEXIT = 42097,  // the net-check box closed (parameter: its answer)
+  GAMECMD_NONETEXIT = 42098,     // the no-net box closed (parameter: its answer)
+  GAMECMD_LOADGAME = 43042,      // continue the saved game
+  GAMECMD_LOADERROR = 43090,     // a saved game could not be loaded: tell the player
+  GAMECMD_TELLFRIEND = 45174,    // the tell-a-friend form is sent
+  GAMECMD_UNANSWERED = 45021     // a developer word's command that nothing answers
+};
+
+// The options box: it posts OPTCMD_CLOSED with the button that closed it
+// (OPTCMD_CLEARRECORDS asks the game manager to clear the score tables).
+enum enOptionsCommandID { OPTCMD_CLOSED = 42054, OPTCMD_CLEARRECORDS = 42162 };
+
+// Message boxes: the buttons every box may carry, and the ids of the boxes
+// that more than one part of the game opens and answers.
+enum enBoxCommandID {
+  MBCMD_OK = 42032,
+  MBCMD_CANCEL = 42033,
+  MBCMD_YES = 42036,
+  MBCMD_NO = 42037,
+  GAMEBOX_QUIT = 42046,  // "Really quit?"
+  GAMEBOX_OK = 42064     // a box with OK alone (what it tells varies)
+};
+
+// The in-game menu's choices: the menu posts PLAYCMD_MENUBUTTON with one of
+// them, and the play screen acts on it.
+enum enMenuCommandID {
+  MENUCMD_ENDGAME = 42048,
+  MENUCMD_QUIT = 42049,
+  MENUCMD_HELP = 42050,
+  MENUCMD_OPTIONS = 42051,
+  MENUCMD_RESUME = 42052,
+  MENUCMD_QUITSAVE = 44092,
+  MENUCMD_RESETTIPS = 44093,
+  MENUCMD_RESTART = 45241
 };
 
 // Commands the play state posts and answers.
 enum enPlayCommandID {
   PLAYCMD_SCOREADD = 40010,  // the score + the parameter
-  PLAYCMD_TITLE = 40012,
   PLAYCMD_QUITBOX = 40013,      // the quit box (a fail sign's Quit)
   PLAYCMD_MENU = 40019,         // the in-game menu (its button, Esc)
   PLAYCMD_NOTHING = 40020,      // accepted without effect
   PLAYCMD_SETSUBSTATE = 42021,  // enter the sub-state in the parameter
-  PLAYCMD_SETSTATE = 42023,
   PLAYCMD_DEVMODE = 42039,     // developer mode on or off
   PLAYCMD_MENUBUTTON = 42053,  // the in-game menu's choice (parameter: its button)
-  PLAYCMD_SCORENAME = 42069,
-  PLAYCMD_SCORES = 42070,
   PLAYCMD_BOX42130_ANSWER = 42131,  // accepted without effect
   PLAYCMD_MOREPOWERUPS = 42192,
   PLAYCMD_HELPCLOSED = 42200,    // the help box closed: accepted without effect
@@ -87,9 +125,10 @@ enum enPlayControlID {
   PLAYCTRL_MINIMIZE = 2802,
   PLAYCTRL_CLOSE = 2803,
   PLAYCTRL_MUSICMUTE = 2806,
-  PLAYCTRL_MENU = 40019,
-  PLAYCTRL_HELP = 42060,
-  PLAYCTRL_SKIPTUTORIAL = 45251
+  // These three post their own id: the command of the same name.
+  PLAYCTRL_MENU = PLAYCMD_MENU,
+  PLAYCTRL_HELP = GAMECMD_HELP,
+  PLAYCTRL_SKIPTUTORIAL = PLAYCMD_SKIPTUTORIAL
 };
 
 // The logic state in which the characters and their speech bubbles show

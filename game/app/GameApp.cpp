@@ -1,7 +1,5 @@
 #include "game/app/GameApp.h"
 
-#include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "game/app/StateMgr.h"
 #include "platform/WinTime.h"
 #include "platform/host/HostEvents.h"
+#include "platform/host/HostGL.h"
 
 // Construction order at load: application, then engine and services, then
 // the start-up file (the engine g_Trov lives with its class). The state
@@ -72,10 +71,10 @@ void Game_ReadStartupFile() {
 // this platform: the menu height and the window and text metrics stay 0;
 // only the desktop size is read.
 static void MeasureScreen() {
-  SDL_DisplayMode mode;
-  if (HostEvents_Init() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    g_nScreenWidth = mode.w;
-    g_nScreenHeight = mode.h;
+  HostDisplayMode mode;
+  if (HostEvents_Init() && HostGL_GetDesktopMode(&mode)) {
+    g_nScreenWidth = mode.nWidth;
+    g_nScreenHeight = mode.nHeight;
   }
   g_nMenuHeight = 0;
 }

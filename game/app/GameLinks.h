@@ -1,8 +1,9 @@
 // What start-up, shutdown and the frame call in parts of the game that live
-// in other folders (the town, the play screen, hints and music, the screens,
-// the network). Each of those parts installs its side of this interface when
-// it is built into the program; while none is installed, the game runs
-// without that feature and says so once in the log. Tests install fakes.
+// in folders above the application (the town, the play screen, hints and
+// music, the screens, the network). The program installs its side at start
+// (game/GameLinks.cpp); a program that links only the lower folders (the
+// tests of game/app, the tools) has none installed, runs without those
+// parts and says so once in the log. Tests install fakes.
 #pragma once
 
 class CTrov;

@@ -1,7 +1,5 @@
 #include "game/app/GameMgr.h"
 
-#include <SDL.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -341,7 +339,7 @@ void CGameMgr::PerformVersionAdjustments() {
   char sTitle[100];
   ZepInfoLoadString("GAME_TITLE", sTitle, sizeof(sTitle), GAME_FULL_TITLE);
   CopyText(m_sWindowTitle, sTitle, sizeof(m_sWindowTitle));
-  if (m_pGameWnd && m_pGameWnd->GetNativeWindow()) SDL_SetWindowTitle(m_pGameWnd->GetNativeWindow(), m_sWindowTitle);
+  if (m_pGameWnd && m_pGameWnd->GetNativeWindow()) HostWindow_SetTitle(m_pGameWnd->GetNativeWindow(), m_sWindowTitle);
   if (g_StateMgr.GetCurStateID() == GAMESTATE_TITLE && g_hWnd) PostMessage(g_hWnd, WM_COMMAND, GAMECMD_TITLE, 0);
 }
 

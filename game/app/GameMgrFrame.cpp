@@ -1,7 +1,6 @@
 // The running half of the game manager: the frame, the routing of input to
 // the current state, the command table, recovery from lost surfaces, the
 // window/full-screen toggle, the audio volumes and the map cover sprites.
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
+#include "platform/host/HostWindow.h"
 
 DWORD g_dwClockDeltaTime = 0;
 int g_xCursor = 0;
@@ -54,43 +54,24 @@ enum {
   CMD_TOGGLESCREEN = GAMECMD_TOGGLE_SCREEN,
   CMD_SELECT = 40011,
   CMD_BACKTOTITLE = GAMECMD_TITLE,
-  CMD_OPTIONS = 40014,
   CMD_SETSTATE = GAMECMD_SETSTATE,
   CMD_BOXANSWER = GAMECMD_BOXANSWER,
   CMD_MENU = GAMECMD_MENU,
-  CMD_RESETRECORDS = 42054,
   CMD_OPTIONSSTATE = GAMECMD_OPTIONSSTATE,
-  CMD_REPAINT = 42059,
   CMD_STRINGBOX = 42063,
-  CMD_SCORENAME = 42069,
-  CMD_SCORES = 42070,
   CMD_SHOWDESKTOP = 42076,
   CMD_ZIFERRORBOX = 42077,
   CMD_TITLEIFNOT = 42080,
-  CMD_EMAILCAPTUREEXIT = 42085,
-  CMD_EMAILCAPTURE = 42086,
-  CMD_MOREGAMES = 42094,
-  CMD_NETCHECKEXIT = 42097,
-  CMD_NONETEXIT = 42098,
   CMD_SETCLOSING = 42106,
   CMD_CLEARCLOSING = 42107,
   CMD_PLAY = 42167,
   CMD_STRINGBOX2 = 42210,
-  CMD_LOADGAME = 43042,
   CMD_DOWNLOAD = 43081,
-  CMD_LOADERROR = 43090,
-  CMD_TELLFRIEND = 45174
 };
 
 // Box ids and buttons.
 enum {
-  BOX_OK = 42064,
-  BOX_QUIT = 42046,
   BOX_RESETRECORDS = 42165,
-  BUTTON_OK = 42032,
-  BUTTON_YES = 42036,
-  BUTTON_NO = 42037,
-  OPTIONS_RESETRECORDS = 42162
 };
 
 // The restoration handler turns itself off while it runs and for good after
@@ -134,8 +115,7 @@ BOOL CGameMgr::OnUpdate() {
   // A second start of the game asked this one to show itself.
   if (CInstanceLock::TakeShowRequest() && m_pGameWnd && m_pGameWnd->GetNativeWindow()) {
     Utils_LogTrace("Another start of the game found this one running: its window comes to the front\n");
-    SDL_RestoreWindow(m_pGameWnd->GetNativeWindow());
-    SDL_RaiseWindow(m_pGameWnd->GetNativeWindow());
+    HostWindow_Raise(m_pGameWnd->GetNativeWindow());
   }
   if (g_bDevMode && g_bTotalPause) return 1;
   CZepGameMgr::OnUpdate();
@@ -237,13 +217,13 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_NEWGAME:
     case CMD_SELECT:
     case CMD_OPTIONSSTATE:
-    case CMD_SCORENAME:
-    case CMD_SCORES:
-    case CMD_MOREGAMES:
+    case GAMECMD_SCORENAME:
+    case GAMECMD_SCORES:
+    case GAMECMD_MOREGAMES:
     case CMD_PLAY:
-    case CMD_LOADGAME:
+    case GAMECMD_LOADGAME:
     case CMD_DOWNLOAD:
-    case CMD_TELLFRIEND:
+    case GAMECMD_TELLFRIEND:
       OnUpdate();
       OnUpdate();
       break;
@@ -259,8 +239,8 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_QUIT:
       if (g_StateMgr.GetCurStateID() == GAMESTATE_PLAY) {
         if (Links("The quit question"))
-          g_pFrameLinks->DoZifBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID,
-                                  BUTTON_YES, BUTTON_NO);
+          g_pFrameLinks->DoZifBox(GAMEBOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID,
+                                  MBCMD_YES, MBCMD_NO);
       } else {
         PostToWindow(WM_CLOSE, 0, 0);
       }
@@ -279,17 +259,17 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_SELECT:
       g_StateMgr.SetState(GAMESTATE_SELECT);
       return 1;
-    case CMD_OPTIONS:
+    case GAMECMD_OPTIONS:
       if (Links("The options box")) g_pFrameLinks->DoOptions(true);
       return 1;
     case CMD_SETSTATE:
       g_StateMgr.SetState((DWORD)lParam);
       return 1;
     case CMD_BOXANSWER:
-      if (lParam == BOX_QUIT || lParam == BOX_RESETRECORDS) {
+      if (lParam == GAMEBOX_QUIT || lParam == BOX_RESETRECORDS) {
         const int nButton = g_pFrameLinks ? g_pFrameLinks->GetBoxButtonPressed() : 0;
-        if (nButton == BUTTON_YES) {
-          if (lParam == BOX_QUIT) {
+        if (nButton == MBCMD_YES) {
+          if (lParam == GAMEBOX_QUIT) {
             PostToWindow(WM_CLOSE, 0, 0);
           } else {
             for (int i = 0; i < HIGHSCORE_NUM_MAPS; i++) g_aryHighScoresLocal[i].RemoveAllEntries();
@@ -300,31 +280,31 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_MENU:
       g_StateMgr.PushState(GAMESTATE_MENU);
       return 1;
-    case CMD_RESETRECORDS:
-      if (lParam == OPTIONS_RESETRECORDS) {
+    case OPTCMD_CLOSED:
+      if (lParam == OPTCMD_CLEARRECORDS) {
         CRezDir* pDir = FindDir("GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
         if (pDir && g_pTrov && g_pTrov->GetImageMgr())
           g_pTrov->GetImageMgr()->AddImageSets(pDir, "GAME_MESSAGEBOXHEADERS_HIGHSCORES", "_");
         if (Links("The reset-records question"))
           g_pFrameLinks->DoZifBox(BOX_RESETRECORDS, "GAME_MESSAGEBOXHEADERS_HIGHSCORES",
-                                  "MSG_RESETHOMERECORDSCONFIRMATON", BUTTON_YES, BUTTON_NO);
+                                  "MSG_RESETHOMERECORDSCONFIRMATON", MBCMD_YES, MBCMD_NO);
       }
       return 1;
     case CMD_OPTIONSSTATE:
       g_StateMgr.PushState(GAMESTATE_OPTIONS);
       return 1;
-    case CMD_REPAINT:
+    case GAMECMD_REPAINT:
       RePaintCurrent();
       return 1;
     case CMD_STRINGBOX:
     case CMD_STRINGBOX2:
       if (Links("The message box"))
-        g_pFrameLinks->DoBox(BOX_OK, "GAME_MESSAGEBOXHEADERS_DEFAULT", (int)lParam, BUTTON_OK, 0);
+        g_pFrameLinks->DoBox(GAMEBOX_OK, "GAME_MESSAGEBOXHEADERS_DEFAULT", (int)lParam, MBCMD_OK, 0);
       return 1;
-    case CMD_SCORENAME:
+    case GAMECMD_SCORENAME:
       g_StateMgr.PushState(GAMESTATE_SCORENAME);
       return 1;
-    case CMD_SCORES:
+    case GAMECMD_SCORES:
       g_StateMgr.SetState(GAMESTATE_SCORES);
       return 1;
     case CMD_SHOWDESKTOP:
@@ -335,24 +315,24 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
       return 1;
     case CMD_ZIFERRORBOX:
       if (Links("The message box"))
-        g_pFrameLinks->DoZifBox(BOX_OK, "GAME_MESSAGEBOXHEADERS_BRAMBLEBUNS", g_sZifMsgID, BUTTON_OK, 0);
+        g_pFrameLinks->DoZifBox(GAMEBOX_OK, "GAME_MESSAGEBOXHEADERS_BRAMBLEBUNS", g_sZifMsgID, MBCMD_OK, 0);
       return 1;
     case CMD_TITLEIFNOT:
       if (g_StateMgr.GetCurStateID() != GAMESTATE_TITLE) g_StateMgr.SetState(GAMESTATE_TITLE);
       return 1;
-    case CMD_EMAILCAPTUREEXIT:
+    case GAMECMD_EMAILCAPTUREEXIT:
       if (Links("E-mail capture")) g_pFrameLinks->OnEmailCaptureExit(lParam);
       return 1;
-    case CMD_EMAILCAPTURE:
+    case GAMECMD_EMAILCAPTURE:
       if (Links("E-mail capture")) g_pFrameLinks->DoEmailCapture();
       return 1;
-    case CMD_MOREGAMES:
+    case GAMECMD_MOREGAMES:
       if (Links("The internet check")) g_pFrameLinks->DoNetCheck(g_sMoreGamesURL);
       return 1;
-    case CMD_NETCHECKEXIT:
+    case GAMECMD_NETCHECKEXIT:
       if (Links("The internet check")) g_pFrameLinks->OnNetCheckExit(lParam);
       return 1;
-    case CMD_NONETEXIT:
+    case GAMECMD_NONETEXIT:
       if (Links("The internet check")) g_pFrameLinks->OnNoNetExit(lParam);
       return 1;
     case CMD_SETCLOSING:
@@ -362,12 +342,12 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_PLAY:
       g_StateMgr.SetState(GAMESTATE_PLAY);
       return 1;
-    case CMD_LOADGAME:
+    case GAMECMD_LOADGAME:
       if (!LoadGame()) {
         if (g_nPlayMode == 1) {
           // A save kept aside was told about in its own box.
           if (!CSaveGame::WasKeptAside() && Links("The message box"))
-            g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, BOX_OK);
+            g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, GAMEBOX_OK);
         } else {
           PostToWindow(WM_COMMAND, CMD_SETSTATE, GAMESTATE_GLOBE);
           if (g_pFrameLinks) g_pFrameLinks->SetGlobeSelectLevel(true);
@@ -378,10 +358,10 @@ BOOL CGameMgr::OnCommand(UINT notifyCode, UINT id, LPARAM lParam) {
     case CMD_DOWNLOAD:
       g_StateMgr.PushState(GAMESTATE_DOWNLOAD);
       return 1;
-    case CMD_LOADERROR:
-      if (Links("The message box")) g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, BOX_OK);
+    case GAMECMD_LOADERROR:
+      if (Links("The message box")) g_pFrameLinks->DoZifMessage("ERROR_LOADGAME", false, GAMEBOX_OK);
       return 1;
-    case CMD_TELLFRIEND:
+    case GAMECMD_TELLFRIEND:
       g_StateMgr.PushState(GAMESTATE_WORKINGTELLAFRIEND);
       return 1;
     default:
@@ -408,7 +388,7 @@ int CGameMgr::RestorationHandler() {
     Utils_LogTrace("RestorationHandler() - Page restoration failed\n");
     SetCursorWait(false);
     g_bRestoring = false;
-    PostToWindow(WM_COMMAND, CMD_REPAINT, 0);
+    PostToWindow(WM_COMMAND, GAMECMD_REPAINT, 0);
     return 0;
   }
 
@@ -426,7 +406,7 @@ int CGameMgr::RestorationHandler() {
   Utils_LogTrace("RestorationHandler() - Restore current game state\n");
   if (CBaseState* pCur = AsBaseState(g_StateMgr.GetCurState())) pCur->OnRestore();
 
-  PostToWindow(WM_COMMAND, CMD_REPAINT, 0);
+  PostToWindow(WM_COMMAND, GAMECMD_REPAINT, 0);
   SetCursorWait(false);
   s_bRestorationEnabled = true;
   g_bRestoring = false;

@@ -1,6 +1,5 @@
 // Identifier texts, files and folders, the browser, the clipboard, text
 // resources, the log and the logged-in user's name.
-#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
 #include "platform/Dialog.h"
 #include "platform/Paths.h"
 #include "platform/WinMisc.h"
+#include "platform/host/HostWindow.h"
 
 // ---------------------------------------------------------------------------
 // Identifier texts
@@ -80,24 +81,17 @@ bool Utils_IsValidEmail(const char* text) {
 }
 
 // ---------------------------------------------------------------------------
-// Clipboard (SDL's; needs the video subsystem)
+// Clipboard (the host's; needs the window system)
 
 bool Utils_GetClipboardText(char* buffer, int length) {
   if (!buffer || length < 1) return false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return false;
-  char* text = SDL_GetClipboardText();
-  if (!text) return false;
-  bool ok = text[0] != 0;
-  if (ok) Utils_CopyUTF8(buffer, text, (size_t)length);
-  SDL_free(text);
-  return ok;
+  std::string text;
+  if (!HostClipboard_GetText(text)) return false;
+  Utils_CopyUTF8(buffer, text.c_str(), (size_t)length);
+  return true;
 }
 
-bool Utils_SetClipboardText(const char* text) {
-  if (!text) return false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  return SDL_SetClipboardText(text) == 0;
-}
+bool Utils_SetClipboardText(const char* text) { return HostClipboard_SetText(text); }
 
 // ---------------------------------------------------------------------------
 // Text resources: loose files in the resources folder

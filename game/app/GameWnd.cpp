@@ -2,6 +2,7 @@
 
 #include "engine/core/Trov.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameUtils.h"
 #include "game/app/PlayerFiles.h"
 
 BOOL CGameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -39,7 +40,13 @@ BOOL CGameWnd::OnKeyDown(UINT key, LPARAM lParam) {
   return CZepGameWnd::OnKeyDown(key, lParam);
 }
 
-BOOL CGameWnd::OnActivateApp(BOOL bActive, DWORD threadId) { return CZepGameWnd::OnActivateApp(bActive, threadId); }
+BOOL CGameWnd::OnActivateApp(BOOL bActive, DWORD threadId) {
+  // Behind another window the game stands still (only the logo runs on):
+  // the log says when, since a still screen looks like a hang.
+  Utils_LogTrace(bActive ? "The game's window is in front: play runs\n"
+                         : "The game's window is behind another: play waits\n");
+  return CZepGameWnd::OnActivateApp(bActive, threadId);
+}
 
 BOOL CGameWnd::OnLButtonDown(UINT flags, int x, int y) {
   return g_GameMgr.OnLButtonDown(flags, x, y) ? 1 : CZepGameWnd::OnLButtonDown(flags, x, y);

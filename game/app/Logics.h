@@ -19,9 +19,10 @@ int AddLogics(CTrov* pTrov);
 const char* Logics_GetName(int i);
 // The function registered for logic i, or null.
 LOGICFUNC Logics_GetFunction(int i);
-// Whether logic i is one that this build does not hold yet (its screen or
-// part of the game is built elsewhere): such a logic removes its sprite on
-// its first call and logs the logic's name once.
+// Whether no function is installed for logic i: the program installs every
+// one at start, so only a program that links part of the game (a test) has
+// missing logics. Such a logic removes its sprite on its first call and logs
+// the logic's name once.
 bool Logics_IsMissing(int i);
 // Installs the function of a named logic (the part of the game that owns it
 // calls this before start-up registers the logics; null stands for missing

@@ -38,7 +38,7 @@ bool Clicked() {
 }
 
 void Finish(CDynamic* pSign) {
-  PostMessage(g_hWnd, WM_COMMAND, GAMEOVER_COMMAND, GAMEOVER_COMMAND_PARAM);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL);
   pSign->Remove();
 }
 
@@ -81,7 +81,7 @@ int GameOverSignLogic(CDynamic* pObj) {
       }
       if (Clicked()) {
         Utils_RemoveSpriteID(GAMEOVER_PROMPT_ID, false);
-        PostMessage(g_hWnd, WM_COMMAND, GAMEOVER_COMMAND, GAMEOVER_COMMAND_PARAM);
+        PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL);
         pLogic->SetState(GAMEOVER_DONE);
       }
       break;

@@ -5,6 +5,7 @@
 // off by sliding (state 18005) or fading (18013).
 #pragma once
 
+#include "game/app/CommandIds.h"
 #include "platform/WinTypes.h"
 
 class CDynamic;
@@ -24,9 +25,7 @@ enum {
 #define GAMEOVER_START_X 650
 #define GAMEOVER_START_Y 1368
 #define GAMEOVER_REST_Y 447
-// The play screen's command and its final game-over sub-state.
-#define GAMEOVER_COMMAND 42021
-#define GAMEOVER_COMMAND_PARAM 14
+// The sign ends by posting PLAYCMD_SETSUBSTATE with PLAYSUB_OVER_FINAL.
 
 // The mode manager's painter of the sign's face (it copies the clean image
 // 0 over image 1 while a game over is under way); null leaves the face as

@@ -22,7 +22,8 @@ class CSayOnce {
   bool m_bSaid = false;
 };
 
-// Tips without a play screen: never in play, no bar, no goals; said once.
+// Tips with no play screen linked (a test of the hints alone): never in play,
+// no bar, no goals; said once.
 class CNoPlayScreen : public CTipLinks {
  public:
   int GetPlaySubState() override { return Missing(), 0; }
@@ -44,7 +45,8 @@ class CNoPlayScreen : public CTipLinks {
   CSayOnce m_Say{"Tips: the play screen is not built in; no hint is given"};
 };
 
-// No level scripts yet: nothing to say, said once.
+// No level scripts linked (a test without the play screen): nothing to say,
+// said once.
 class CNoScripts : public CTipScripts {
  public:
   bool UpdateEndless(CTipMgr&) override { return Missing(); }

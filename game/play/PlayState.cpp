@@ -212,7 +212,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     if (bOk && g_bDoGlobeScreen && g_nPlayMode == LEVEL_MODE_CAREER) {
       g_bInitSpriteForLoadGame = g_bUseSaveGameData = false;
       m_nSubState = 0;
-      PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+      PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       Utils_LogTrace("Load game taking us to the glove screen...\n");
       return 1;
     }
@@ -223,11 +223,11 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
       // aside (and the player told so), never written over.
       const bool bKept = CPlayerFiles::KeepUnreadableSave(g_nPlayMode, 0);
       if (g_nPlayMode == LEVEL_MODE_ENDLESS) {
-        PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_TITLE);
-        if (!bKept) PostMessage(g_hWnd, WM_COMMAND, 43090, 0);
+        PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_TITLE);
+        if (!bKept) PostMessage(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
         Utils_LogTrace("Load game data failure...\n");
       } else {
-        PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+        PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_GLOBE);
         g_bDoGlobeScreen = g_bGlobeSelectLevel = true;
         Utils_LogTrace("Load game data failure, going to globe screen...\n");
       }
@@ -655,7 +655,7 @@ bool CPlayState::SetSub_Over_Name() {
 bool CPlayState::SetSub_Over_Final() {
   StopMapAndBarSounds();
   g_GameMgr.DeleteSaveFile(g_nPlayMode);
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SCORENAME, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SCORENAME, 0);
   return true;
 }
 
@@ -671,7 +671,7 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
   switch (dwPoppedID) {
     case GAMESTATE_SCORENAME:
       SetSubState(PLAYSUB_EXITING);
-      PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SCORES, 0);
+      PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SCORES, 0);
       break;
     case GAMESTATE_MAIL:
       break;
@@ -680,7 +680,7 @@ BOOL CPlayState::OnPop(DWORD dwPoppedID) {
       // play goes on.
       switch (g_pFrameLinks ? g_pFrameLinks->GetQuitAnswer() : 0) {
         case 1:
-          PostMessage(g_hWnd, WM_COMMAND, 40012, 0);
+          PostMessage(g_hWnd, WM_COMMAND, GAMECMD_TITLE, 0);
           break;
         case 2:
           PostMessage(g_hWnd, WM_CLOSE, 0, 0);

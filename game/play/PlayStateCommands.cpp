@@ -34,24 +34,13 @@
 namespace {
 
 enum {
-  BUTTON_YES = 42036,
-  // Boxes over play.
-  BOX_QUIT = 42046,
+  // Boxes over play (the quit box and the OK box: CommandIds.h).
   BOX_ENDGAME = 42058,
-  BOX_SAVEERROR = 42064,
   BOX_SAVECONFIRM = 43043,
   BOX_TITLE = 45120,
   BOX_42130 = 42130,
   BOX_SKIPTUTORIAL = 45252,
   ANSWER_SAVE = 44036,
-  // Buttons of the in-game menu.
-  MENU_ENDGAME = 42048,
-  MENU_QUIT = 42049,
-  MENU_HELP = 42050,
-  MENU_OPTIONS = 42051,
-  MENU_QUITSAVE = 44092,
-  MENU_RESETTIPS = 44093,
-  MENU_RESTART = 45241,
   // Developer key modifiers (Mac key codes).
   MOD_A = 16,
   MOD_B = 17
@@ -70,10 +59,10 @@ CFrameLinks* Screens() {
 }
 
 void DoYesNoBox(int nBoxID, const char* sHeader, const char* sBodyKey) {
-  if (CFrameLinks* p = Screens()) p->DoZifBox(nBoxID, sHeader, sBodyKey, BUTTON_YES, BUTTON_YES + 1);
+  if (CFrameLinks* p = Screens()) p->DoZifBox(nBoxID, sHeader, sBodyKey, MBCMD_YES, MBCMD_YES + 1);
 }
 
-bool IsYes() { return g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == BUTTON_YES; }
+bool IsYes() { return g_pFrameLinks && g_pFrameLinks->GetBoxButtonPressed() == MBCMD_YES; }
 
 void CheatSound() { Sounds_Cheat(); }
 
@@ -138,7 +127,7 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       g_bDoGlobeScreen = true;
       UpdateSaveGameDataSpecial();
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
-      Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+      Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       return 1;
     case PLAYCMD_TRANSITION:
       SetSubState(PLAYSUB_TRANSITION);
@@ -190,7 +179,7 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       g_StateMgr.PushState(GAMESTATE_QUIT);
       return 1;
     case PLAYCMD_CLOSE:
-      DoYesNoBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
+      DoYesNoBox(GAMEBOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
       return 1;
     case PLAYCMD_MINIMIZE:
       PostMessage(g_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -206,7 +195,7 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       if (PlayState_WriteSaveImage())
         g_StateMgr.SetState(GAMESTATE_TITLE);
       else if (CFrameLinks* p = Screens())
-        p->DoZifMessage("ERROR_SAVEGAME", false, BOX_SAVEERROR);
+        p->DoZifMessage("ERROR_SAVEGAME", false, GAMEBOX_OK);
       return 1;
     case PLAYCMD_MENUBUTTON:
       OnMenuButton(nParam);
@@ -330,11 +319,11 @@ void CPlayState::SaveGameRequest() {
   CFrameLinks* pBoxes = Screens();
   if (!pBoxes) return;
   if (!g_bOkToSave) {
-    pBoxes->DoZifMessage("CANTSAVERIGHTNOW", false, BOX_SAVEERROR);
+    pBoxes->DoZifMessage("CANTSAVERIGHTNOW", false, GAMEBOX_OK);
     return;
   }
   const char* sBody = g_GameMgr.ExistValidSaveFile(g_nPlayMode) ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM";
-  pBoxes->DoZifBox(BOX_SAVECONFIRM, "GAME_MESSAGEBOXHEADERS_DEFAULT", sBody, BUTTON_YES, BUTTON_YES + 1);
+  pBoxes->DoZifBox(BOX_SAVECONFIRM, "GAME_MESSAGEBOXHEADERS_DEFAULT", sBody, MBCMD_YES, MBCMD_YES + 1);
 }
 
 void CPlayState::DoPopupTip(int nCommand) {
@@ -352,26 +341,26 @@ void CPlayState::DoPopupTip(int nCommand) {
 
 void CPlayState::OnMenuButton(int nButton) {
   switch (nButton) {
-    case MENU_ENDGAME:
+    case MENUCMD_ENDGAME:
       DoYesNoBox(BOX_ENDGAME, "GAME_MESSAGEBOXHEADERS_ENDCONFIRMATION", "MSG_ENDCONFIRMATION");
       break;
-    case MENU_QUIT:
-      DoYesNoBox(BOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
+    case MENUCMD_QUIT:
+      DoYesNoBox(GAMEBOX_QUIT, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", g_sQuitConfirmationPlayZifID);
       break;
-    case MENU_HELP:
+    case MENUCMD_HELP:
       OnCommand(0, GAMECMD_HELP, 0);
       break;
-    case MENU_OPTIONS:
+    case MENUCMD_OPTIONS:
       if (CFrameLinks* p = Screens()) p->DoOptions(true);
       break;
-    case MENU_QUITSAVE:
+    case MENUCMD_QUITSAVE:
       g_StateMgr.PushState(GAMESTATE_QUIT);
       break;
-    case MENU_RESETTIPS:
+    case MENUCMD_RESETTIPS:
       g_User.ResetTipsFlags();
       g_User.SetDisableTips(false);
       break;
-    case MENU_RESTART:
+    case MENUCMD_RESTART:
       g_GameStats.IncNumRestarts();
       g_LevelStats.IncNumRestarts();
       Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_RESET);

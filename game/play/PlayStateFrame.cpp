@@ -225,7 +225,7 @@ void CPlayState::UpdateTransitionSubState() {
   if (g_nPlayMode == LEVEL_MODE_ENDLESS)
     PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SIGNSUBSTATE, PLAYSUB_OVER_NAME);
   else if (g_bDoGlobeScreen)
-    PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+    PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_GLOBE);
   else
     PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
 }

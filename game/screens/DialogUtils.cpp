@@ -18,7 +18,6 @@ namespace {
 
 const char* const kDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
 const char* const kGameTitle = "Gablewood 2: Valley Pride";
-const int kBoxAbout = 42064;
 const int kBodyFont = 16;
 // Yes/No with the question mark.
 const UINT kYesNoQuestion = 36;
@@ -100,7 +99,7 @@ void Dlg_DoAbout() {
   char sBody[512];
   char sVersion[64];
   zifsprintf(sBody, "MSG_ABOUT", Utils_GetPlayerVersion(sVersion, sizeof(sVersion)));
-  HeaderBox(kDefaultHeader, sBody, MBCMD_OK, 0, 13, true, kBoxAbout);
+  HeaderBox(kDefaultHeader, sBody, MBCMD_OK, 0, 13, true, GAMEBOX_OK);
 }
 
 bool Dlg_AskBeforeReplacingSavedGame(int nPlayMode, int nID) {

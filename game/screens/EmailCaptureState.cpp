@@ -210,6 +210,6 @@ BOOL CEmailCaptureState::OnCommand(int, int nID, LPARAM) {
   if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(EMAILCMD_EXIT, nID);
+  PostCommand(GAMECMD_EMAILCAPTUREEXIT, nID);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "game/app/GameOptions.h"
 #include "game/screens/MessageBoxState.h"
 
-enum { EMAILCMD_EXIT = 42085, EMAILCMD_OPEN = 42086 };
+
 
 // Opens the box when the feature is on (and notes that it was shown).
 void Dlg_DoEmailCapture();

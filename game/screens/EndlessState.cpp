@@ -27,9 +27,6 @@ namespace {
 
 const int kCmdNewGame = GAMECMD_NEWGAME;
 const int kCmdBackToTitle = GAMECMD_TITLE;
-const int kCmdSetState = GAMECMD_SETSTATE;
-const int kCmdScores = 42070;
-const int kBoxOK = 42064;
 const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
 const int kBoxReplaceSave = 45164;
@@ -127,7 +124,7 @@ BOOL CEndlessState::OnExit(DWORD) {
 
 BOOL CEndlessState::OnPop(DWORD dwPoppedID) {
   OnRePaint(false);
-  if (dwPoppedID == GAMESTATE_SCORENAME) Post(kCmdScores);
+  if (dwPoppedID == GAMESTATE_SCORENAME) Post(GAMECMD_SCORES);
   return 1;
 }
 
@@ -153,7 +150,7 @@ BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
   if (nID >= ENDLESSCMD_FIRSTLOCKED && nID <= ENDLESSCMD_LASTLOCKED) {
     char sKey[32];
     snprintf(sKey, sizeof(sKey), "EndlessLocked%i", nID - 300);
-    Dlg_DoZifMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_MAPLOCKED", sKey, true, kBoxOK);
+    Dlg_DoZifMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_MAPLOCKED", sKey, true, GAMEBOX_OK);
     return 1;
   }
   switch (nID) {
@@ -165,7 +162,7 @@ BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
       if (++s_nUnlockCounter == kUnlockClicks) {
         g_User.UnlockCasualLevels();
         if (g_pGlobeShowLinks) g_pGlobeShowLinks->StopGlobeMusic();
-        Post(kCmdSetState, GAMESTATE_ENDLESS);
+        Post(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
       }
       return 1;
     case ENDLESSCMD_MENU:

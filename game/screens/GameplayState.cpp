@@ -133,7 +133,7 @@ BOOL CGameplayState::OnCommand(int, int nCommand, LPARAM) {
       if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
       // The box is deleted here: nothing of it is touched afterwards.
       g_StateMgr.PopState();
-      PostMessage(g_hWnd, WM_COMMAND, HELPCMD_CLOSED, (LPARAM)nCommand);
+      PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_HELPCLOSED, (LPARAM)nCommand);
       return 1;
     }
     case HELPCMD_NEXT:

@@ -6,7 +6,7 @@
 
 #include "game/screens/MessageBoxState.h"
 
-enum { HELPCMD_CLOSED = 42200, HELPCMD_PREVIOUS = 42204, HELPCMD_CLOSE = 42205, HELPCMD_NEXT = 42206 };
+enum { HELPCMD_PREVIOUS = 42204, HELPCMD_CLOSE = 42205, HELPCMD_NEXT = 42206 };
 
 // The page shown (1 .. g_nHighestTipFrame) and the last page.
 extern int g_nTipFrame;

@@ -35,7 +35,6 @@ namespace {
 
 const int kCmdBackToTitle = GAMECMD_TITLE;
 const int kCmdNewGame = GAMECMD_NEWGAME;
-const int kCmdSetState = GAMECMD_SETSTATE;
 const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
 const int kBoxReplaceSave = 45164;
@@ -485,7 +484,7 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
         else
           ShowMissing("the music");
         g_bGlobeSelectLevel = true;
-        Post(kCmdSetState, GAMESTATE_GLOBE);
+        Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       }
       return 1;
     case GLOBE_CMD_VOTED:
@@ -524,7 +523,7 @@ BOOL CGlobeState::OnKeyDown(UINT nChar, LPARAM) {
     default:
       return 0;
   }
-  Post(kCmdSetState, GAMESTATE_GLOBE);
+  Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
   return 1;
 }
 

@@ -26,9 +26,10 @@ enum {
   GLOBESUB_ALLLEVELSPERFECT = 12
 };
 
-// The globe's music and spotlights belong to parts not built in yet: the
-// screen reaches them through this interface, and while none is installed
-// it asks nothing of them (one log line each).
+// The globe's music and spotlights live with the hints: the screen reaches
+// them through this interface, which the program installs at start
+// (game/GameLinks.cpp). A program without it (a test of the screens alone)
+// asks nothing of them (one log line each).
 class CGlobeShowLinks {
  public:
   virtual ~CGlobeShowLinks() {}

@@ -3,6 +3,7 @@
 #include "engine/core/Page.h"
 #include "engine/core/PageMgr.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/StateMgr.h"
 #include "platform/WinMessages.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const int kCmdSetState = 42023;
 const int kCharSpace = 32;
 const int kCharEscape = 27;
 const DWORD kShowTime = 2200;
@@ -50,7 +50,7 @@ DWORD CLogo2State::GetEndTime() { return s_dwEndTime; }
 
 // The picture stays as Init showed it.
 BOOL CLogo2State::OnUpdate() {
-  if (GetTickCount() >= s_dwEndTime) PostMessage(g_hWnd, WM_COMMAND, kCmdSetState, GAMESTATE_TITLE);
+  if (GetTickCount() >= s_dwEndTime) PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_TITLE);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameOptions.h"
@@ -21,7 +22,6 @@ namespace {
 // Steps of the script.
 enum { STEP_PAUSE = 1, STEP_BALL = 2, STEP_BALLGONE = 3, STEP_STAR = 4, STEP_URL = 5, STEP_STARGONE = 6, STEP_DONE = 9 };
 
-const int kCmdSetState = 42023;
 const int kCharSpace = 32;
 const int kCharEscape = 27;
 
@@ -141,7 +141,7 @@ void CLogoState::UpdateLogoIntro() {
       break;
     case STEP_DONE:
       // Posted again each update until the next screen has taken over.
-      PostMessage(g_hWnd, WM_COMMAND, kCmdSetState, (LPARAM)m_dwNextState);
+      PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, (LPARAM)m_dwNextState);
       break;
     default:
       break;

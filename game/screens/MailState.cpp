@@ -156,7 +156,7 @@ void Dialog_SetSubState_FadeIn(CSprite* pSprite, CLogic* pLogic) {
 }
 
 void Dialog_SetSubState_Read(CSprite* pSprite, CLogic* pLogic) {
-  Dialog_AddGuiButton(pSprite, MAILCMD_OK, 0, kOkButtonDy, "GAME_BUTTONS_OK");
+  Dialog_AddGuiButton(pSprite, MBCMD_OK, 0, kOkButtonDy, "GAME_BUTTONS_OK");
   HouseSounds_MailButtonAppear();
   pLogic->SetState(MAILLOGIC_READ);
 }
@@ -274,7 +274,7 @@ int MailDialogLogic(CDynamic* pObj) {
         pSprite->SetDrawFlag(VISUAL_HIDDEN);
         Dialog_EndSubState(pSprite);
         s_nCurSubState = kSubNone;
-        Dialog_RemoveGuiButton(MAILCMD_OK);
+        Dialog_RemoveGuiButton(MBCMD_OK);
         pLogic->SetState(11);
         PostMessage(g_hWnd, WM_COMMAND, MAILCMD_CLOSED, 0);
         RemoveCover();
@@ -384,15 +384,15 @@ BOOL CMailState::OnCommand(int, int nID, LPARAM) {
       OnUpdate();
       if (g_Bar.IsInitialised()) g_Bar.ClearIgnoreMouseEvents();
       const int nMoney = s_MailItem.GetMoney();
-      if (nMoney > 0) PostMessage(g_hWnd, WM_COMMAND, MAILCMD_PAY, nMoney);
+      if (nMoney > 0) PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_MAILMONEY, nMoney);
       g_StateMgr.PopState();
       return 1;
     }
-    case MAILCMD_OK: {
+    case MBCMD_OK: {
       // Only once, while the letter is read.
       if (s_nCurSubState != kSubRead || s_nNewSubState != kSubNone) return 1;
       CSprite* pDialog = SecDyn() ? SecDyn()->GetSpriteFromBrand(s_dwDialogBrand) : nullptr;
-      Dialog_FadeOutGuiButton(MAILCMD_OK);
+      Dialog_FadeOutGuiButton(MBCMD_OK);
       s_nNewSubState = kSubFadeOut;
       if (pDialog && pDialog->GetLogic()) pDialog->GetLogic()->SetTimeDelay(kAfterOkMs);
       return 1;
@@ -421,7 +421,7 @@ BOOL CMailState::OnCommand(int, int nID, LPARAM) {
 
 BOOL CMailState::OnKeyDown(UINT nKey, LPARAM) {
   if (nKey == 27 || nKey == 13)
-    PostMessage(g_hWnd, WM_COMMAND, MAILCMD_OK, 0);
+    PostMessage(g_hWnd, WM_COMMAND, MBCMD_OK, 0);
   else if (nKey == 32 && g_bDevMode)
     PostMessage(g_hWnd, WM_COMMAND, MAILCMD_NEXT_LETTER, 0);
   return 1;

@@ -15,8 +15,6 @@ class CSprite;
 
 enum {
   MAILCMD_CLOSED = 45228,
-  MAILCMD_OK = 42032,
-  MAILCMD_PAY = 45248,
   MAILCMD_NEXT_LETTER = 45250,
 };
 

@@ -82,6 +82,6 @@ BOOL CMenuState::OnCommand(int, int nCommand, LPARAM) {
     if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostMessage(g_hWnd, WM_COMMAND, MENUCMD_CHOSEN, (LPARAM)nCommand);
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_MENUBUTTON, (LPARAM)nCommand);
   return 1;
 }

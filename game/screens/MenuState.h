@@ -8,15 +8,6 @@
 #include "game/screens/MessageBoxState.h"
 
 enum {
-  MENUCMD_ENDGAME = 42048,
-  MENUCMD_QUIT = 42049,
-  MENUCMD_HELP = 42050,
-  MENUCMD_OPTIONS = 42051,
-  MENUCMD_RESUME = 42052,
-  MENUCMD_CHOSEN = 42053,
-  MENUCMD_QUITSAVE = 44092,
-  MENUCMD_RESETTIPS = 44093,
-  MENUCMD_RESTART = 45241
 };
 
 class CMenuState : public CMessageBoxState {

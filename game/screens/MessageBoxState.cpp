@@ -451,7 +451,7 @@ BOOL CMessageBoxState::OnCommand(int, int nCommand, LPARAM) {
   const int nID = m_nID;
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(MBCMD_CLOSED, nID);
+  PostCommand(GAMECMD_BOXANSWER, nID);
   return 1;
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "lib/font/MessageBoxDrawZepFontTrov32.h"
 #include "lib/gui/ZepGuiMgr.h"
 
@@ -25,13 +26,8 @@ class CImageSet;
 // Commands of the box buttons and the box's answer.
 enum {
   MBCMD_ONLINESUPPORT = 42031,
-  MBCMD_OK = 42032,
-  MBCMD_CANCEL = 42033,
   MBCMD_NEXT = 42034,
   MBCMD_BACK = 42035,
-  MBCMD_YES = 42036,
-  MBCMD_NO = 42037,
-  MBCMD_CLOSED = 42045,
   MBCMD_MOREGAMES = 42101,
   MBCMD_NOTHANKS = 42102,
   MBCMD_SUBMIT = 42103,

@@ -113,10 +113,10 @@ BOOL CModeState::OnCommand(int, int nCommand, LPARAM) {
     case MODECMD_SELECTLEVEL:
       g_bGlobeSelectLevel = true;
       g_nLevel = g_User.GetHighestUnlockedLevel();
-      Post(MODE_POST_SETSTATE, GAMESTATE_GLOBE);
+      Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       break;
     case MODECMD_NEWCASUAL:
-      Post(MODE_POST_SETSTATE, GAMESTATE_ENDLESS);
+      Post(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
       break;
     default:
       Post(MODE_POST_HIGHSCORES, 0);

@@ -44,7 +44,7 @@ void Push(DWORD dwState, bool bDarken) {
 
 void OpenCheckedUrl() {
   g_bAlreadyCheckedAndPassed = true;
-  if (!Utils_BrowseWeb(g_sNetCheckUrl)) Dlg_DoZifMessage("ZPS_ERROR_CANTLAUNCHWEBLINK", false, NETBOX_CANTLAUNCH);
+  if (!Utils_BrowseWeb(g_sNetCheckUrl)) Dlg_DoZifMessage("ZPS_ERROR_CANTLAUNCHWEBLINK", false, GAMEBOX_OK);
 }
 
 // A check box at (x, y) of the box whose label to its right is clickable too.
@@ -113,7 +113,7 @@ BOOL CNetCheckState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   LoadBoxFrame(kNetCheckFrame);
   m_nButton1 = 0;
   Setup(dwID, nParam, pParam, dwFlags);
-  m_nCheckStartTime = Zep_GetSystemTime_MS();
+  m_dwCheckStartTime = timeGetTime();
   m_checkINetConn.Init(g_sNetCheckUrl, kTimeOutSecs);
   return 1;
 }
@@ -135,14 +135,16 @@ BOOL CNetCheckState::OnKeyDown(UINT nKey, LPARAM) {
 }
 
 void CNetCheckState::DoUpdateCheck(bool bForce) {
-  if (Zep_GetSystemTime_MS() <= m_nCheckStartTime + kMinShowMs) return;
+  // The game's clock (which tests replace), so the box's shortest showing
+  // is counted in the game's time.
+  if (timeGetTime() - m_dwCheckStartTime <= (DWORD)kMinShowMs) return;
   const int nState = m_checkINetConn.GetState();
   if (nState == ZEPCHECKINET_CHECKING && !bForce) return;
   m_checkINetConn.Term();
   if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(NETCHECKCMD_EXIT, nState == ZEPCHECKINET_CONNECTED ? MBCMD_OK : MBCMD_CANCEL);
+  PostCommand(GAMECMD_NETCHECKEXIT, nState == ZEPCHECKINET_CONNECTED ? MBCMD_OK : MBCMD_CANCEL);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,7 +201,7 @@ BOOL CNoNetState::OnCommand(int, int nID, LPARAM) {
       return 1;
     case MBCMD_YES:
     case MBCMD_NO:
-      CloseBox(this, nID, NONETCMD_EXIT);
+      CloseBox(this, nID, GAMECMD_NONETEXIT);
       return 1;
     default:
       return 0;

@@ -14,12 +14,9 @@
 #include "lib/net/ZepCheckINetConn.h"
 
 enum {
-  NETCHECKCMD_EXIT = 42097,
-  NONETCMD_EXIT = 42098,
   NETCMD_CHECKOFF = 42099,
   NETCMD_CHECKON = 42100,
   NOCOMMCMD_EXIT = 42166,
-  NETBOX_CANTLAUNCH = 42064
 };
 
 extern char g_sNetCheckUrl[256];
@@ -52,7 +49,7 @@ class CNetCheckState : public CMessageBoxState {
 
  private:
   CZepCheckINetConn m_checkINetConn;
-  uint64_t m_nCheckStartTime = 0;
+  DWORD m_dwCheckStartTime = 0;
 };
 
 class CNoNetState : public CMessageBoxState {

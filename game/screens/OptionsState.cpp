@@ -138,7 +138,7 @@ void COptionsState::SetGameSettings() {
   if (!g_bForceDisableInternetHighScores) g_bDisableRecordsServerCommunications = m_bDisableOnlineScores;
   if (m_nEffectsVolume != m_nEffectsVolumeOld || m_nMusicVolume != m_nMusicVolumeOld)
     g_GameMgr.UpdateAudioVolumes(m_nEffectsVolume, m_nMusicVolume);
-  if (m_bFullScreen != m_bFullScreenOld) PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
+  if (m_bFullScreen != m_bFullScreenOld) PostMessage(g_hWnd, WM_COMMAND, GAMECMD_TOGGLE_SCREEN, 0);
 }
 
 BOOL COptionsState::OnRePaint(bool bForce) {

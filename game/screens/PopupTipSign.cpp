@@ -74,8 +74,8 @@ void PopupTip_AddButtons(bool bFadeIn) {
   const struct {
     int nID, x, nCommand;
     const char* sSet;
-  } kButtons[] = {{POPUPSIGN_OK_ID, 130, POPUPSIGN_OK_CMD, "GAME_POPUPS_BUTTONS_OK"},
-                  {POPUPSIGN_DISABLE_ID, 270, POPUPSIGN_DISABLE_CMD, "GAME_POPUPS_BUTTONS_DISABLE"}};
+  } kButtons[] = {{POPUPSIGN_OK_ID, 130, PLAYCMD_TIPSIGN_OK, "GAME_POPUPS_BUTTONS_OK"},
+                  {POPUPSIGN_DISABLE_ID, 270, PLAYCMD_TIPSIGN_DISABLE, "GAME_POPUPS_BUTTONS_DISABLE"}};
   for (const auto& b : kButtons) {
     auto* pCtrl = new CZepGuiTrov32SpriteButtonCtrl;
     if (!pCtrl->Init(b.nID, b.x, kButtonY, kButtonZ, b.nCommand, g_pTrov, b.sSet, kButtonFlags) ||

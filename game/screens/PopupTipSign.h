@@ -21,8 +21,6 @@ class CZepGuiMgr;
 enum {
   POPUPSIGN_OK_ID = 2804,
   POPUPSIGN_DISABLE_ID = 2805,
-  POPUPSIGN_OK_CMD = 45104,
-  POPUPSIGN_DISABLE_CMD = 45105
 };
 
 // The sign's states.

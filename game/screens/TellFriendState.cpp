@@ -212,7 +212,7 @@ void CTellFriendState::SendEmail() {
     return;
   }
   g_bTellFriendReadyToSend = true;
-  PostCommand(TELLFRIENDCMD_SEND, 0);
+  PostCommand(GAMECMD_TELLFRIEND, 0);
 }
 
 BOOL CTellFriendState::OnCommand(int, int nID, LPARAM) {

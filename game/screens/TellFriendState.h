@@ -10,7 +10,7 @@
 #include "game/screens/BasicEditCtrl.h"
 #include "game/screens/MessageBoxState.h"
 
-enum { TELLFRIENDCMD_CLOSED = 45166, TELLFRIENDCMD_SEND = 45174, TELLFRIENDCMD_PASTE = 42104 };
+enum { TELLFRIENDCMD_CLOSED = 45166, TELLFRIENDCMD_PASTE = 42104 };
 
 extern char g_sTellFriendYourName[99];
 extern char g_sTellFriendYourEmail[99];

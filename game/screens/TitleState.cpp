@@ -52,15 +52,10 @@ enum {
   CMD_NEWGAME = GAMECMD_NEWGAME,
   CMD_SETSTATE = GAMECMD_SETSTATE,
   CMD_BOXANSWER = GAMECMD_BOXANSWER,
-  CMD_REPAINT = 42059,
-  CMD_SCORENAME = 42069,
-  CMD_SCORES = 42070,
-  CMD_LOADGAME = 43042,
   CMD_PROFILELIST = 44074,
   CMD_PROFILENAME = 44069,
   CMD_SAVEWARNING = 45163,
   CMD_TELLFRIENDCLOSED = 45166,
-  CMD_TELLFRIENDSEND = 45174,
   CMD_MAILSSENT = 45175,
   CMD_TELLFRIENDBAD = 45176,
   CMD_TELLFRIENDFAILED = 45177,
@@ -70,12 +65,9 @@ enum {
 
 // Box ids and buttons.
 enum {
-  BOX_OK = 42064,
   BOX_DELETEPROFILE = 44076,
   BOX_PROFILEREOPEN = 44077,
   BOX_SAVEWARNING = 45164,
-  BUTTON_YES = 42036,
-  BUTTON_CANCEL = 42033,
   PROFILE_NEW = 44073,
   PROFILE_DELETE = 44072
 };
@@ -261,11 +253,11 @@ BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     bEmailOneShot = true;
     if (!g_sEmail[0] && !g_bDidEmailDlg) {
       Sleep(333);
-      Post(EMAILCMD_OPEN, 0);
+      Post(GAMECMD_EMAILCAPTURE, 0);
       g_bDidEmailDlg = true;
       return 1;
     }
-    if (g_sEmail[0]) Post(EMAILCMD_EXIT, MBCMD_OK);
+    if (g_sEmail[0]) Post(GAMECMD_EMAILCAPTUREEXIT, MBCMD_OK);
   }
   return 1;
 }
@@ -326,7 +318,7 @@ BOOL CTitleState::OnUpdate() {
 BOOL CTitleState::OnPop(DWORD dwClosedID) {
   switch (dwClosedID) {
     case GAMESTATE_WORKINGTELLAFRIEND:
-      Post(CMD_REPAINT, 0);
+      Post(GAMECMD_REPAINT, 0);
       if (CTitleLinks* pLinks = Links("Tell a friend")) {
         if (pLinks->TellFriendMailsSent() > 0)
           Post(CMD_MAILSSENT, 0);
@@ -336,7 +328,7 @@ BOOL CTitleState::OnPop(DWORD dwClosedID) {
       break;
     case GAMESTATE_SCORENAME:
       s_bExitingToScoreName = true;
-      Post(CMD_SCORES, 0);
+      Post(GAMECMD_SCORES, 0);
       break;
     default:
       OnRePaint(false);
@@ -363,16 +355,16 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
       PushBox(GAMESTATE_MODE);
       return 1;
     case TITLECMD_CASUALLOCKED:
-      Dlg_DoZifMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED", "ZPS_ENDLESS_LOCKED_BODY", true, BOX_OK);
+      Dlg_DoZifMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED", "ZPS_ENDLESS_LOCKED_BODY", true, GAMEBOX_OK);
       return 1;
-    case TITLECMD_OPTIONS:
+    case GAMECMD_OPTIONS:
       RunOneFrame(this);
       PushBox(GAMESTATE_OPTIONS);
       return 1;
     case TITLECMD_CONTINUE:
       RunOneFrame(this);
       if (g_GameMgr.ExistValidSaveFile(g_nPlayMode)) {
-        SendMessage(g_hWnd, WM_COMMAND, CMD_LOADGAME, (LPARAM)g_nPlayMode);
+        SendMessage(g_hWnd, WM_COMMAND, GAMECMD_LOADGAME, (LPARAM)g_nPlayMode);
       } else {
         Sounds_BadClick();
       }
@@ -401,7 +393,7 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
       }
       return 1;
     case CMD_PROFILENAME:
-      if (lParam == BUTTON_CANCEL)
+      if (lParam == MBCMD_CANCEL)
         PushBox(GAMESTATE_USERLIST);
       else
         UpdateGuiAfterUserDialog();
@@ -409,7 +401,7 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
     case CMD_BOXANSWER:
       switch (lParam) {
         case BOX_DELETEPROFILE:
-          if (CMessageBoxState::m_nButtonPressed == BUTTON_YES) {
+          if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) {
             g_UserMgr.DeleteUser(g_User.GetGuid());
             g_User.Term();
             g_UserMgr.UpdateDefaultUser();
@@ -420,7 +412,7 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
           Post(TITLECMD_CHANGEPROFILE, 0);
           return 1;
         case BOX_SAVEWARNING:
-          if (CMessageBoxState::m_nButtonPressed == BUTTON_YES)
+          if (CMessageBoxState::m_nButtonPressed == MBCMD_YES)
             Post(TITLECMD_CONTINUE, 0);
           else if (g_nPlayMode == 0)
             Post(CMD_SETSTATE, GAMESTATE_GLOBE);
@@ -443,23 +435,23 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
         if (pLinks->TellFriendBadParams())
           Post(CMD_TELLFRIENDBAD, 0);
         else if (pLinks->TellFriendReadyToSend())
-          Post(CMD_TELLFRIENDSEND, 0);
+          Post(GAMECMD_TELLFRIEND, 0);
       }
       return 1;
     case CMD_MAILSSENT:
       return 1;
     case CMD_TELLFRIENDBAD:
-      Dlg_DoZifMessageWithTitle("ZPS_TELL_FRIEND_TITLE_ERROR", "ZPS_TELL_FRIEND_BAD_VALS", true, BOX_OK);
+      Dlg_DoZifMessageWithTitle("ZPS_TELL_FRIEND_TITLE_ERROR", "ZPS_TELL_FRIEND_BAD_VALS", true, GAMEBOX_OK);
       return 1;
     case CMD_TELLFRIENDFAILED:
-      Dlg_DoZifMessageWithTitle("ZPS_TELL_FRIEND_TITLE_ERROR", "ZPS_TELL_FRIEND_COMM_ERROR", true, BOX_OK);
+      Dlg_DoZifMessageWithTitle("ZPS_TELL_FRIEND_TITLE_ERROR", "ZPS_TELL_FRIEND_COMM_ERROR", true, GAMEBOX_OK);
       return 1;
     case CMD_RISENHOUSE:
       PlayMusicLoop();
       AddSpecialButtons();
       return 1;
     case CMD_CASUALSCORES:
-      Post(CMD_SCORENAME, 0);
+      Post(GAMECMD_SCORENAME, 0);
       return 1;
     default:
       return 0;
@@ -514,14 +506,14 @@ void CTitleState::AddGuiControls() {
   s_ZepGui.Init(g_hWnd, nullptr);
   AddButton(TITLECMD_CAREER, 287, 711, kMainZ, TITLECMD_CAREER, "TITLE_BUTTONS_PLAYCAREER", kMainFlags);
   AddCasualButton();
-  AddButton(0, 440, 737, kMainZ, TITLECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS", kMainFlags);
-  AddButton(0, 576, 737, kMainZ, TITLECMD_EXIT, "TITLE_BUTTONS_EXIT", kMainFlags);
+  AddButton(0, 440, 737, kMainZ, GAMECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS", kMainFlags);
+  AddButton(0, 576, 737, kMainZ, GAMECMD_QUIT, "TITLE_BUTTONS_EXIT", kMainFlags);
   AddButton(0, 512, 700, kMainZ, TITLECMD_CHANGEPROFILE, "TITLE_BUTTONS_CHANGEPROFILE", kMainFlags);
   // The maker's button takes the player to the more-games page; without
   // it nothing stands in its place (its picture is a button's face, and a
   // button that does nothing is not shown).
   if (MoreGamesShown() && g_bVantorrButton)
-    AddButton(0, kMakerX, kMakerY, kMainZ, TITLECMD_MOREGAMES, "TITLE_BUTTONS_VANTORR", kMainFlags);
+    AddButton(0, kMakerX, kMakerY, kMainZ, GAMECMD_MOREGAMES, "TITLE_BUTTONS_VANTORR", kMainFlags);
 }
 
 void CTitleState::UpdateGuiAfterUserDialog() {
@@ -540,7 +532,7 @@ void CTitleState::AddSpecialButtons() {
     bool bMoreGames;
   };
   const Special aryButtons[] = {
-      {MoreGamesShown(), TITLECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
+      {MoreGamesShown(), GAMECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES", true},
       {g_bTellFriendButton, TITLECMD_TELLFRIEND, "TITLE_BUTTONS_TITLETELLFRIEND", false},
   };
   int n = 0;

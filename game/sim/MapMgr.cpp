@@ -10,6 +10,7 @@
 #include "engine/core/Trov.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/BaseState.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SpriteUtils.h"
@@ -32,8 +33,6 @@ namespace {
 
 const int kNumModels = 31;
 // Commands the play state answers: open the letter, open the royalty check.
-const UINT kCmdOpenMail = 45247;
-const UINT kCmdOpenRoyaltyCheck = 45254;
 // Bar menus a plot opens.
 enum {
   kMenuMoney = 1,
@@ -322,9 +321,9 @@ bool CMapMgr::OpenPlotLetter(CMapPlot* pPlot, bool bNamePlot) {
   if (nIndex < 0) return false;
   UINT nCommand = 0;
   if (pPlot->GetState() == PLOTSTATE_MAIL)
-    nCommand = kCmdOpenMail;
+    nCommand = PLAYCMD_LETTER;
   else if (pPlot->GetState() == PLOTSTATE_ROYALTY)
-    nCommand = kCmdOpenRoyaltyCheck;
+    nCommand = PLAYCMD_ROYALTYCHECK;
   else
     return false;
   pPlot->SetState(PLOTSTATE_NORMAL);

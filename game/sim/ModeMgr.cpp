@@ -132,7 +132,7 @@ void Post(int nCommand) {
 
 // The end-of-level sign has left: the mode manager hears of it.
 void SignGone(CSprite* s) {
-  Post(MODE_CMD_SIGN_DONE);
+  Post(PLAYCMD_NEXTLEVEL_POSTED);
   s->Remove();
 }
 

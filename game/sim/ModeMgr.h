@@ -7,6 +7,7 @@
 // whole presentation.
 #pragma once
 
+#include "game/app/CommandIds.h"
 #include "platform/Geometry.h"
 #include "platform/WinTypes.h"
 
@@ -26,8 +27,7 @@ enum {
   MODE_SERVER_LIGHTS_ID = 910
 };
 
-// The command the signs post when they have left the screen.
-#define MODE_CMD_SIGN_DONE 45043
+// The signs post PLAYCMD_NEXTLEVEL_POSTED when they have left the screen.
 // The one game command a mode manager answers.
 #define MODE_CMD_OWN 50001
 #define MODE_RECORD_BYTES 4

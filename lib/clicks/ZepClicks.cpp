@@ -1,12 +1,11 @@
 #include "lib/clicks/ZepClicks.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/WinMisc.h"
+#include "platform/host/HostWindow.h"
 
 namespace {
 
@@ -155,22 +154,14 @@ BOOL CZepClicks::OnInitDialog(HWND hDlg) {
 
 void CZepClicks::ShowCursor(int nKind) {
   m_nCursorKind = nKind;
-  if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) return;
-  // The system cursors are made once and live as long as the program.
-  static SDL_Cursor* s_pArrow = nullptr;
-  static SDL_Cursor* s_pHand = nullptr;
   HCURSOR hCursor = nKind == CURSOR_ARROW ? m_hArrow
                     : nKind == CURSOR_HAND ? m_hHand
                                            : m_hPressedHand;
-  if (!hCursor) {
-    SDL_Cursor*& pSystem = nKind == CURSOR_ARROW ? s_pArrow : s_pHand;
-    if (!pSystem) {
-      pSystem = SDL_CreateSystemCursor(nKind == CURSOR_ARROW ? SDL_SYSTEM_CURSOR_ARROW
-                                                             : SDL_SYSTEM_CURSOR_HAND);
-    }
-    hCursor = pSystem;
-  }
-  if (hCursor) SDL_SetCursor(static_cast<SDL_Cursor*>(hCursor));
+  // Without a cursor of the spot's own, the system's arrow or hand.
+  if (hCursor)
+    HostCursor_Set(hCursor);
+  else
+    HostCursor_SetSystem(nKind == CURSOR_ARROW ? HOSTCURSOR_ARROW : HOSTCURSOR_HAND);
 }
 
 int CZepClicks::SetCursor(int x, int y, UINT nFlags) {

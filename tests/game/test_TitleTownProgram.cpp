@@ -113,9 +113,11 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
     }
   } reaper{pid};
 
-  // The logo, then the title with its town; a minute for all of it, and the
-  // test goes on as soon as each step shows.
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  // The logo, then the title with its town; the test goes on as soon as
+  // each step shows. A busy machine (several games starting at once, each
+  // drawing on the processor) takes long to start: the town gets its minute
+  // from the moment the title has set it up, not from the start.
+  auto deadline = Clock::now() + std::chrono::seconds(120);
   std::string sText;
   while (Clock::now() < deadline) {
     if (ReadFile(sLog, sText) && sText.find("The title town is up") != std::string::npos) break;
@@ -123,6 +125,7 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
   }
   ASSERT_NE(std::string::npos, sText.find("The title town is up with 14 plots")) << "no town on the title";
   EXPECT_EQ(std::string::npos, sText.find("title town could not be set up"));
+  deadline = Clock::now() + std::chrono::seconds(60);
 
   XEvents x;
   ASSERT_TRUE(x.IsOpen());
@@ -132,6 +135,9 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
     if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_NE(0u, w);
+  // In front, as a window manager puts a new window: behind another the
+  // game stands still.
+  x.Focus(w);
   Display* pDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(nullptr, pDisplay);
   // The first picture once the title's reveal and the logo's drop are over:
@@ -160,9 +166,12 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
 
   // The town is drawn: the lots' green and the houses' walls, not the sky
   // of an empty picture, fill the rows of the town.
-  EXPECT_GT(Walls(first), 10) << "house walls along the back row";
+  ReadFile(sLog, sText);
+  const std::string sTail = sText.substr(sText.size() > 1500 ? sText.size() - 1500 : 0);
+  EXPECT_GT(Walls(first), 10) << "house walls along the back row; the log ends with:\n" << sTail;
   // Something was built, demolished, painted or driven to.
-  EXPECT_GT(Changed(first, later, 270, 632), 800) << "the town did not change by itself";
+  EXPECT_GT(Changed(first, later, 270, 632), 800) << "the town did not change by itself; the log ends with:\n"
+                                                  << sTail;
   EXPECT_EQ(std::string::npos, sText.find("Segmentation"));
   ASSERT_EQ(0, waitpid(pid, nullptr, WNOHANG)) << "the game ended on its own";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -137,15 +138,63 @@ TEST(RezMalformed, DeepNestingStopsAtTheDepthLimit) {
   EXPECT_EQ(WalkAll(mgr), 1);
 }
 
+// Visits every item as WalkAll does and checks what the reader hands back:
+// each item lies inside the image, and its bytes, loaded whole or read in
+// part, are the image's own at the item's place. Returns the items seen.
+int CheckedWalk(CRezMgr& mgr, const std::vector<BYTE>& image, const char* sWhat) {
+  int nItems = 0;
+  std::function<void(CRezDir*)> walk = [&](CRezDir* pDir) {
+    for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp)) {
+      for (CRezItm* pItm = pDir->GetFirstItem(pTyp); pItm; pItm = pDir->GetNextItem(pItm)) {
+        nItems++;
+        const uint64_t nEnd = uint64_t(pItm->GetPos()) + pItm->GetSize();
+        ASSERT_LE(nEnd, image.size()) << sWhat << ": " << pItm->GetName();
+        const BYTE* pAt = image.data() + pItm->GetPos();
+        if (const BYTE* pData = pItm->Load()) {
+          EXPECT_EQ(std::memcmp(pData, pAt, pItm->GetSize()), 0) << sWhat << ": " << pItm->GetName();
+        }
+        BYTE buf[64];
+        const DWORD nRead = pItm->Read(buf, sizeof(buf), 0);
+        EXPECT_LE(nRead, pItm->GetSize()) << sWhat;
+        EXPECT_LE(nRead, sizeof(buf)) << sWhat;
+        if (nRead <= sizeof(buf) && nRead <= pItm->GetSize()) {
+          EXPECT_EQ(std::memcmp(buf, pAt, nRead), 0) << sWhat << ": " << pItm->GetName();
+        }
+        pItm->UnLoad();
+      }
+    }
+    for (CRezDir* pSub = pDir->GetFirstSubDir(); pSub; pSub = pDir->GetNextSubDir(pSub)) walk(pSub);
+  };
+  if (mgr.GetRootDir()) {
+    mgr.GetRootDir()->Load(1);
+    walk(mgr.GetRootDir());
+  }
+  return nItems;
+}
+
 // Every prefix of a valid archive, and bytes overwritten at random, open or
-// fail without reading outside the image (the sanitizer build checks).
+// fail; what opens hands back only items inside the image, with the image's
+// bytes (the sanitizer build also checks that nothing reads outside).
 TEST(RezMalformed, TruncatedAndScrambledImagesNeverReadOutside) {
   const std::vector<BYTE> good = Fixture();
+  {
+    CRezMgr mgr;
+    ASSERT_TRUE(mgr.OpenFromMemory(good.data(), DWORD(good.size())));
+    EXPECT_EQ(CheckedWalk(mgr, good, "whole"), 3);
+  }
+  int nOpened = 0;
   for (size_t n = 0; n <= good.size(); n++) {
     std::vector<BYTE> bytes(good.begin(), good.begin() + long(n));
     CRezMgr mgr;
-    if (mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size()))) WalkAll(mgr);
+    const std::string sWhat = "prefix of " + std::to_string(n);
+    if (mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size()))) {
+      nOpened++;
+      EXPECT_LE(CheckedWalk(mgr, bytes, sWhat.c_str()), 3) << sWhat;
+    }
   }
+  // The whole image opens; a prefix cut inside the directories never does.
+  EXPECT_GE(nOpened, 1);
+  EXPECT_LE(size_t(nOpened), good.size() - RootPos(good) - RootSize(good) + 1);
   std::mt19937 rng(1234);
   for (int i = 0; i < 3000; i++) {
     std::vector<BYTE> bytes = good;
@@ -155,11 +204,13 @@ TEST(RezMalformed, TruncatedAndScrambledImagesNeverReadOutside) {
       bytes[at] = BYTE(rng());
     }
     CRezMgr mgr;
+    const std::string sWhat = "scramble " + std::to_string(i);
     if (mgr.OpenFromMemory(bytes.data(), DWORD(bytes.size()))) {
-      WalkAll(mgr);
+      CheckedWalk(mgr, bytes, sWhat.c_str());
       mgr.OpenAdditionalFromMemory(bytes.data(), DWORD(bytes.size()), 1);
-      WalkAll(mgr);
+      CheckedWalk(mgr, bytes, sWhat.c_str());
     }
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 

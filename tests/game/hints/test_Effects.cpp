@@ -592,7 +592,7 @@ TEST_F(EffectsTest, TheGameOverSignDocksThenTakesOneClick) {
   m_Links.bLeft = true;
   Frame(25);
   m_Links.bLeft = false;
-  EXPECT_EQ(TakeCommands(), (std::vector<std::pair<int, int>>{{GAMEOVER_COMMAND, GAMEOVER_COMMAND_PARAM}}));
+  EXPECT_EQ(TakeCommands(), (std::vector<std::pair<int, int>>{{PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL}}));
   Frame(25);
   EXPECT_TRUE(Sprites(GAMEOVER_PROMPT_ID).empty());
   EXPECT_TRUE(TakeCommands().empty()) << "one click, one command";
@@ -617,7 +617,7 @@ TEST_F(EffectsTest, TheGameOverSignSlidesOrFadesAwayWhenSentOff) {
       EXPECT_NEAR(pSign->GetAlphaValue(), 127, 3);
     EXPECT_TRUE(TakeCommands().empty());
     RunTo(dwFrom + dwLen);
-    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<int, int>>{{GAMEOVER_COMMAND, GAMEOVER_COMMAND_PARAM}}));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<int, int>>{{PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL}}));
     Frame(25);
     EXPECT_FALSE(Alive(dwBrand));
     Utils_RemoveSpriteID(GAMEOVER_PROMPT_ID, true);

@@ -366,7 +366,7 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskIsKeptAside) {
   h.handled.clear();
   ReEnter((DWORD)nTail + 8);  // cut inside the tail
   bool bGlobe = false;
-  for (const auto& m : h.handled) bGlobe |= m.first == PLAYCMD_SETSTATE && m.second == GAMESTATE_GLOBE;
+  for (const auto& m : h.handled) bGlobe |= m.first == GAMECMD_SETSTATE && m.second == GAMESTATE_GLOBE;
   EXPECT_TRUE(bGlobe);
   EXPECT_TRUE(Read().empty());
   strcat(sName, ".damaged");

@@ -90,7 +90,7 @@ TEST_F(PlayCommands, ThePassSignsContinueLeadsToTheNextLevelOrTheGlobe) {
   h.Drain();
   EXPECT_TRUE(WasHandled(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION));
   h.Step();
-  EXPECT_TRUE(WasHandled(PLAYCMD_SETSTATE, 46)) << "the transition leaves for the globe";
+  EXPECT_TRUE(WasHandled(GAMECMD_SETSTATE, 46)) << "the transition leaves for the globe";
 
   // The Globe button leaves at once.
   h.handled.clear();
@@ -98,7 +98,7 @@ TEST_F(PlayCommands, ThePassSignsContinueLeadsToTheNextLevelOrTheGlobe) {
   EXPECT_EQ(8, g_nLevel);
   EXPECT_EQ(LEVEL_UNLOCKED, g_User.GetLevelStatus(8));
   h.Drain();
-  EXPECT_TRUE(WasHandled(PLAYCMD_SETSTATE, 46));
+  EXPECT_TRUE(WasHandled(GAMECMD_SETSTATE, 46));
   EXPECT_NE(std::string::npos, h.Log().find("GLOBE")) << "the globe is not built: its refusal is logged";
   g_bDoGlobeScreen = false;
 }

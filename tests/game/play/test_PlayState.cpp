@@ -417,7 +417,7 @@ TEST(PlayState, ANewHarnessStartsFreeOfTheLastTestsEventsAndLog) {
     // The part goes before play ends, as a test's tear-down may do it.
     Events_UnregisterPlayPart();
     // The globe is not built into this program: asking for it is logged.
-    h.Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+    h.Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
     EXPECT_NE(std::string::npos, h.Log().find("GLOBE"));
     // A screen test's own texts then take the place of the game's.
     while (CZepInfoType* pType = g_ZepInfo.GetFirstType()) {
@@ -435,7 +435,7 @@ TEST(PlayState, ANewHarnessStartsFreeOfTheLastTestsEventsAndLog) {
   std::vector<BYTE> record(4 * EVENT_RECORD_WORDS);
   ASSERT_TRUE(g_EventMgr.Save(record.data()));
   EXPECT_TRUE(g_EventMgr.Load(record.data())) << "the sell order of the earlier town stayed";
-  h.Post(PLAYCMD_SETSTATE, GAMESTATE_GLOBE);
+  h.Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
   EXPECT_NE(std::string::npos, h.Log().find("GLOBE")) << "each harness's log tells of the missing globe";
 }
 

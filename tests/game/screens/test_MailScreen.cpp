@@ -64,7 +64,7 @@ class MailScreenTest : public ::testing::Test {
   // OK (or its key), then until the play screen is back.
   bool Close(int nHow = 0) {
     if (nHow == 0)
-      h.Post(MAILCMD_OK);
+      h.Post(MBCMD_OK);
     else
       g_StateMgr.GetCurState()->OnKeyDown(nHow, 0);
     return h.RunUntil([] { return !MailUp(); }, 3000);
@@ -72,7 +72,7 @@ class MailScreenTest : public ::testing::Test {
   int Paid() const {
     int n = 0;
     for (const auto& m : h.handled)
-      if (m.first == MAILCMD_PAY) n += m.second;
+      if (m.first == PLAYCMD_MAILMONEY) n += m.second;
     return n;
   }
   int Used() const {
@@ -144,7 +144,7 @@ TEST_F(MailScreenTest, OnLevelEightALetterArrivesOpensFromItsPlotAndItsChequeIsP
   h.Run(500);
   EXPECT_TRUE(MailUp());
   EXPECT_EQ(nMoney, g_Player.GetMoney());
-  h.Post(MAILCMD_OK);
+  h.Post(MBCMD_OK);
   ASSERT_TRUE(Close());
   EXPECT_EQ(1, std::count(h.handled.begin(), h.handled.end(), std::make_pair((int)MAILCMD_CLOSED, 0)));
   EXPECT_EQ(nLetterMoney, Paid());
@@ -200,7 +200,7 @@ TEST_F(MailScreenTest, ChequesTheFixedLetterAndTheKeys) {
   ASSERT_TRUE(RunToRead());
   ASSERT_TRUE(Close());
   EXPECT_EQ(0, Paid());
-  for (const auto& m : h.handled) EXPECT_NE((int)MAILCMD_PAY, m.first);
+  for (const auto& m : h.handled) EXPECT_NE((int)PLAYCMD_MAILMONEY, m.first);
 }
 
 TEST_F(MailScreenTest, TheDevelopersSpaceStepsThroughTheLetters) {

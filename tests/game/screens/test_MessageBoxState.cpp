@@ -50,7 +50,7 @@ class CScreenUnder : public CBaseState {
     return 1;
   }
   BOOL OnCommand(int, int nID, LPARAM lParam) override {
-    if (nID == MBCMD_CLOSED) Log().push_back("closed " + std::to_string(lParam));
+    if (nID == GAMECMD_BOXANSWER) Log().push_back("closed " + std::to_string(lParam));
     return 0;
   }
   static void Paint(CDirectSurf* pSurf, RECT rc, const Rgb& c) {

@@ -103,9 +103,9 @@ class NetBoxesTest : public screenstest::ScreensTest {
         if (msg.message != WM_COMMAND) continue;
         const int id = (int)msg.wParam;
         seen.push_back(std::to_string(id) + " " + std::to_string(msg.lParam));
-        if (id == NETCHECKCMD_EXIT)
+        if (id == GAMECMD_NETCHECKEXIT)
           Dlg_OnNetCheckExit(msg.lParam);
-        else if (id == NONETCMD_EXIT)
+        else if (id == GAMECMD_NONETEXIT)
           Dlg_OnNoNetExit(msg.lParam);
         else
           g_GameMgr.OnCommand(0, (UINT)id, msg.lParam);
@@ -144,7 +144,7 @@ TEST_F(NetBoxesTest, TheExchangeSendsOnlyTheFilledInFriendsAndCountsTheMails) {
   StartServer();
   SetForm("Ann", "ann@example.org", {"", "", "cy@example.org", ""});
   // The form asks the game manager for the exchange.
-  PostMessage(g_hWnd, WM_COMMAND, TELLFRIENDCMD_SEND, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_TELLFRIEND, 0);
   Pump();
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_WORKINGTELLAFRIEND);
   EXPECT_TRUE(Working()->IsCheckPhase());
@@ -297,12 +297,12 @@ TEST_F(NetBoxesTest, WorkingBoxTurnsItsPictureEscDoesNotCancelButCancelDoes) {
 TEST_F(NetBoxesTest, TheCheckBoxOpensTheLinkOnceReachedAndPassedLinksOpenAtOnce) {
   StartServer();
   const char* url = "http://games.vantorr.example/moregames";
-  const auto start = std::chrono::steady_clock::now();
+  const uint32_t start = m_Clock.Now();
   Dlg_DoNetCheck(url);
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  // The box stays at least 750 ms, even with the answer in.
+  // The box stays at least 750 ms of the game's clock, even with the answer in.
   RunWhile(GAMESTATE_NETCHECK, 5000);
-  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.75);
+  EXPECT_GE(m_Clock.Now() - start, 750u);
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
   EXPECT_EQ(Opened(), std::vector<std::string>{url});
   EXPECT_TRUE(g_bAlreadyCheckedAndPassed);
@@ -318,10 +318,11 @@ TEST_F(NetBoxesTest, EscEndsTheCheckAndTheNoNetBoxOpensAnywayOrRemembersAlwaysCo
   CZepHTTPPost::SetServerAddress(silent.Address().c_str());
   Dlg_DoNetCheck("http://games.vantorr.example/moregames");
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  // Esc in the first 750 ms does nothing.
+  // Esc in the first 750 ms does nothing (the game's clock stands still
+  // until it is moved on).
   Cur()->OnKeyDown(27, 0);
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  Sleep(800);
+  m_Clock.Advance(800);
   Cur()->OnKeyDown(27, 0);
   EXPECT_EQ(Pump(), std::vector<std::string>{"42097 42033"});
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NONET);
@@ -388,7 +389,7 @@ class EmailCaptureTest : public NetBoxesTest {
 };
 
 TEST_F(EmailCaptureTest, OffAsTheGameShipsNothingOpens) {
-  PostMessage(g_hWnd, WM_COMMAND, EMAILCMD_OPEN, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_EMAILCAPTURE, 0);
   Pump();
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
   EXPECT_FALSE(g_bDidEmailDlg);

@@ -119,8 +119,8 @@ TEST_F(TitleStateTest, TheExtraColumnStandsAtItsPlacesAndWaitsItsTurn) {
     g_bTellFriendButton = c.bTell;
     snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", c.sUrl);
     EnterTitle();
-    for (auto id : {std::make_tuple(TITLECMD_MOREGAMES, c.yMore, c.dwMore),
-                    std::make_tuple(TITLECMD_TELLFRIEND, c.yTell, c.dwTell)}) {
+    for (auto id : {std::make_tuple((int)GAMECMD_MOREGAMES, c.yMore, c.dwMore),
+                    std::make_tuple((int)TITLECMD_TELLFRIEND, c.yTell, c.dwTell)}) {
       auto* pCtrl = dynamic_cast<CZepGuiTrov32SpriteButtonCtrl*>(Gui().GetControlFromID(std::get<0>(id)));
       if (!std::get<1>(id)) {
         EXPECT_EQ(nullptr, pCtrl) << std::get<0>(id);
@@ -155,7 +155,7 @@ TEST_F(TitleStateTest, TheMakersButtonIsShownOnlyWhenItOpensAPage) {
     snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", c.sUrl);
     EnterTitle();
     auto* pAtMaker = dynamic_cast<CZepGuiButtonCtrl*>(Gui().GetControlFromPoint(923, 713));
-    EXPECT_EQ(c.bShown, pAtMaker && pAtMaker->GetCommand() == TITLECMD_MOREGAMES) << c.bMore << c.bMaker << c.sUrl;
+    EXPECT_EQ(c.bShown, pAtMaker && pAtMaker->GetCommand() == GAMECMD_MOREGAMES) << c.bMore << c.bMaker << c.sUrl;
     for (CDynamic* p = m_Trov.GetDynamicMgr()->GetFirstDynamic(); p; p = m_Trov.GetDynamicMgr()->GetNextDynamic()) {
       CSprite* pSprite = dynamic_cast<CSprite*>(p);
       if (!c.bShown && pSprite && pSprite->GetX() == 923 && pSprite->GetY() == 713)

@@ -111,7 +111,7 @@ TEST_F(ModeMgrTest, TheEndLevelSignSlidesInWaitsForAClickAndLeaves) {
   EXPECT_EQ(447 + 224, Sprite(MODE_SIGN_GLOW_ID)->GetY());
   RunTo(g_dwGameTime + 1000);
   EXPECT_EQ(447, pSign->GetY()) << "waits for the player";
-  EXPECT_FALSE(Posted(MODE_CMD_SIGN_DONE));
+  EXPECT_FALSE(Posted(PLAYCMD_NEXTLEVEL_POSTED));
 
   m_Links.bLeft = true;
   Frame(25);
@@ -121,7 +121,7 @@ TEST_F(ModeMgrTest, TheEndLevelSignSlidesInWaitsForAClickAndLeaves) {
   RunTo(g_dwGameTime + 2000);
   EXPECT_EQ(0, Count(MODE_ENDLEVEL_SIGN_ID));
   EXPECT_EQ(0, Count(MODE_RATING_BAR_ID));
-  EXPECT_TRUE(Posted(MODE_CMD_SIGN_DONE));
+  EXPECT_TRUE(Posted(PLAYCMD_NEXTLEVEL_POSTED));
   EXPECT_FALSE(mgr.IsDoingEndLevel());
   RunTo(g_dwGameTime + 2500);
   EXPECT_EQ(0, Count(MODE_STAR_ID)) << "the stars stop with the sign";

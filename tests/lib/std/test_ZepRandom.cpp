@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <ctime>
 #include <set>
 #include <vector>
@@ -113,12 +115,16 @@ TEST(ZepTime, SystemTimeMatchesTheUnixClock) {
   int64_t nDiff = (int64_t)nSeconds - (int64_t)time(nullptr);
   EXPECT_LE(nDiff < 0 ? -nDiff : nDiff, 2);
 
+  // Milliseconds: a pause of 200 ms reads as at least 200, and never as more
+  // than a second clock saw pass around it (however busy the machine is).
+  const auto before = std::chrono::steady_clock::now();
   uint64_t a = Zep_GetSystemTime_MS();
   timespec pause = {0, 200 * 1000000};
   nanosleep(&pause, nullptr);
   uint64_t b = Zep_GetSystemTime_MS();
+  const auto around = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
   EXPECT_GE(b - a, 200u);
-  EXPECT_LT(b - a, 400u);
+  EXPECT_LE(b - a, (uint64_t)around.count() + 2);
   EXPECT_EQ(Zep_GetSystemTime_Seconds(), Zep_GetSystemTime() / 10000000ull);
 
   UnsignedWide w = {1, 2};

@@ -109,7 +109,7 @@ TEST_F(FrameRefillWindowTest, EveryScreenShowsWholeAfterManyFramesOfPartialRefil
   EXPECT_LT(pPages->GetLastRefill().GetPixelCount(), 1024LL * 768 / 2) << "the town's frame refills in part";
 
   // A box pushed over the title, then popped: the title is whole again.
-  PostMessage(g_hWnd, WM_COMMAND, TITLECMD_OPTIONS, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_OPTIONS, 0);
   int nBox = 0;
   RunChecked(40, 13, [&] { return ++nBox <= 40; }, "options box");
   ASSERT_EQ((DWORD)GAMESTATE_OPTIONS, g_StateMgr.GetCurStateID());

@@ -184,7 +184,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   // the server has answered; the title hears of two mails.
   Key(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(g_bTellFriendReadyToSend);
-  EXPECT_TRUE(Saw(TELLFRIENDCMD_SEND));
+  EXPECT_TRUE(Saw(GAMECMD_TELLFRIEND));
   EXPECT_TRUE(Saw(TELLFRIENDCMD_CLOSED));
   ASSERT_EQ((DWORD)GAMESTATE_WORKINGTELLAFRIEND, g_StateMgr.GetCurStateID());
   Frame();
@@ -221,7 +221,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   Key(SDL_SCANCODE_RETURN);
   for (int i = 0; i < 4; i++) Frame();
   EXPECT_TRUE(g_bTellFriendBadParams);
-  EXPECT_FALSE(Saw(TELLFRIENDCMD_SEND));
+  EXPECT_FALSE(Saw(GAMECMD_TELLFRIEND));
   EXPECT_TRUE(Saw(45176)) << "the title's bad-values box";
   EXPECT_EQ(Rows("SELECT name FROM tellfriend").size(), 1u);
   const Shot bad = gwtest::CaptureWindow(GameWindow());
@@ -259,7 +259,7 @@ TEST_F(NetBoxesWindowTest, ALinkWithoutTheInternetAsksBeforeItOpens) {
   g_pFrameLinks = &links;
   // The title's more-games command.
   snprintf(g_sMoreGamesURL, sizeof(g_sMoreGamesURL), "%s", "http://games.vantorr.example/moregames");
-  PostMessage(g_hWnd, WM_COMMAND, TITLECMD_MOREGAMES, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_MOREGAMES, 0);
   Pump();
   ASSERT_EQ((DWORD)GAMESTATE_NETCHECK, g_StateMgr.GetCurStateID());
   Frame();
