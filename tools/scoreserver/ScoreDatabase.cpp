@@ -46,6 +46,8 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
   static const char* kSchema =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;"
+      // Room for the pages of the boards' indexes a post walks.
+      "PRAGMA cache_size=-32768;"
       "CREATE TABLE IF NOT EXISTS requests ("
       " id INTEGER PRIMARY KEY,"
       " received INTEGER NOT NULL,"
