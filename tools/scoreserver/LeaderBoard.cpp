@@ -266,7 +266,6 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
     for (const std::string& install : installs) server.RateLimit().Charge("install " + install, NowMs());
     CScoreReply reply;
     reply.sBody = body + refused;
-    reply.bKept = true;
     return reply;
   });
 }
