@@ -1,4 +1,5 @@
-// Runs the score server binary for a test: on 127.0.0.1, a free port, a
+// Runs the score server binary for a test: on 127.0.0.1 (or the address
+// given with --bind), a free port (or the one given with --port), a
 // database in a temporary folder; stopped with SIGTERM. Header-only so test
 // programs that do not use it pay nothing.
 #pragma once
@@ -18,8 +19,9 @@ class CScoreServerProcess {
   ~CScoreServerProcess() { Stop(); }
 
   // Starts the binary (with the options given) and waits (up to 10 s) for
-  // its "listening on" line. A stopped server may be started again (on a
-  // new port).
+  // its "listening on" line; false at once when it exits instead (its
+  // message and ExitCode() say why). A stopped server may be started again
+  // (on a new port).
   bool Start(const std::string& binary, const std::string& database, const std::vector<std::string>& options = {}) {
     Stop();
     m_sOutput.clear();
@@ -37,6 +39,7 @@ class CScoreServerProcess {
     }
     if (m_pid == 0) {
       dup2(out, 1);
+      dup2(out, 2);
       close(out);
       std::vector<const char*> argv = {binary.c_str(), "--port", "0", "--db", database.c_str()};
       for (const std::string& option : options) argv.push_back(option.c_str());
@@ -46,12 +49,25 @@ class CScoreServerProcess {
     }
     m_nOut = out;
     m_nRead = 0;
+    m_nExit = -1;
     for (int waited = 0; waited < 10000; waited += 20) {
       ReadOutput(20);
-      size_t at = m_sOutput.find("listening on 127.0.0.1:");
-      if (at != std::string::npos && m_sOutput.find('\n', at) != std::string::npos) {
-        m_nPort = atoi(m_sOutput.c_str() + at + 23);
+      const size_t at = m_sOutput.find("listening on ");
+      const size_t eol = at == std::string::npos ? at : m_sOutput.find('\n', at);
+      if (eol != std::string::npos) {
+        const size_t colon = m_sOutput.rfind(':', eol);
+        m_sHost = m_sOutput.substr(at + 13, colon - at - 13);
+        m_nPort = atoi(m_sOutput.c_str() + colon + 1);
         return m_nPort > 0;
+      }
+      int status = 0;
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_pid = 0;
+        ReadOutput(0);
+        close(m_nOut);
+        m_nOut = -1;
+        return false;
       }
     }
     return false;
@@ -68,6 +84,7 @@ class CScoreServerProcess {
         m_pid = 0;
         ReadOutput(0);
         close(m_nOut);
+        m_nOut = -1;
         return m_nExit;
       }
       usleep(10000);
@@ -76,6 +93,7 @@ class CScoreServerProcess {
     waitpid(m_pid, &status, 0);
     m_pid = 0;
     close(m_nOut);
+    m_nOut = -1;
     m_nExit = -1;
     return m_nExit;
   }
@@ -83,7 +101,9 @@ class CScoreServerProcess {
   int Port() const { return m_nPort; }
   // The server's process (for tests that pause it with SIGSTOP).
   int Pid() const { return (int)m_pid; }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(m_nPort); }
+  std::string Address() const { return m_sHost + ":" + std::to_string(m_nPort); }
+  // The exit status of a server that has stopped (-1 while it runs).
+  int ExitCode() const { return m_nExit; }
   // Everything the server printed so far.
   const std::string& Output() {
     if (m_pid > 0) ReadOutput(10);
@@ -106,5 +126,6 @@ class CScoreServerProcess {
   off_t m_nRead = 0;
   int m_nPort = 0;
   int m_nExit = -1;
+  std::string m_sHost = "127.0.0.1";
   std::string m_sOutput;
 };

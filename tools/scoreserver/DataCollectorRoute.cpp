@@ -14,7 +14,10 @@ namespace {
 
 const char kPath[] = "/ZepDataCollectorServer/ZepDataCollectorServer";
 const char* const kHeaders[] = {"_datagroupguid", "_appname", "_appguid", "_appversion", "_datagrouptype"};
-enum { MAX_FIELDS = 256, MAX_TEXT = 4096 };
+enum { MAX_FIELDS = 256, MAX_TEXT = 4096, MAX_HOST = 255 };
+// The largest group taken: the game sends none (its collector is never
+// switched on), and what is kept stays small.
+const size_t kMaxGroup = 16384;
 
 bool IsName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -71,7 +74,7 @@ bool ParseGroup(const std::string& body, Group* group, std::string* reason) {
   return true;
 }
 
-bool Store(sqlite3* db, const std::string& host, const Group& group) {
+bool Store(sqlite3* db, const std::string& host, const Group& group, int keep) {
   if (sqlite3_exec(db,
                    "CREATE TABLE IF NOT EXISTS datagroups ("
                    " id INTEGER PRIMARY KEY, received INTEGER NOT NULL, host TEXT NOT NULL,"
@@ -89,34 +92,47 @@ bool Store(sqlite3* db, const std::string& host, const Group& group) {
     auto it = group.headers.find(name);
     return it == group.headers.end() ? std::string() : it->second;
   };
-  std::string texts[] = {host,          header("_datagroupguid"), header("_appname"),      header("_appguid"),
-                         header("_appversion"), header("_datagrouptype"), group.values};
+  std::string texts[] = {host.substr(0, MAX_HOST), header("_datagroupguid"), header("_appname"), header("_appguid"),
+                         header("_appversion"),    header("_datagrouptype"), group.values};
   sqlite3_bind_int64(statement, 1, (sqlite3_int64)time(nullptr));
   for (int i = 0; i < 7; ++i) sqlite3_bind_text(statement, i + 2, texts[i].c_str(), -1, SQLITE_TRANSIENT);
   bool ok = sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_finalize(statement);
-  return ok;
+  return ok && ScoreDatabase_KeepLatest(db, "datagroups", keep);
 }
 
 }  // namespace
 
 void DataCollector_AddRoute(CScoreServer& server) {
-  server.AddRawRoute(kPath, [](const CScoreRequest& request, CScoreDatabase& database) {
+  CScoreServer* pServer = &server;
+  server.AddRawRoute(kPath, [pServer](const CScoreRequest& request, CScoreDatabase& database) {
     CScoreReply reply;
     Group group;
     std::string reason;
+    if (request.sBody.size() > kMaxGroup) {
+      reply.nStatus = 413;
+      reply.sBody = "retval=error&reason=size";
+      return reply;
+    }
     if (!ParseGroup(request.sBody, &group, &reason)) {
       reply.nStatus = 400;
       reply.sBody = "retval=error&reason=" + reason;
       return reply;
     }
-    bool stored = database.WithDb([&](sqlite3* db) { return db && Store(db, request.sHost, group); });
+    if (!pServer->AllowPost(request)) {
+      reply.nStatus = 429;
+      reply.sBody = "retval=error&reason=busy";
+      return reply;
+    }
+    const int keep = pServer->GetOptions().nKeepSideRows;
+    bool stored = database.WithDb([&](sqlite3* db) { return db && Store(db, request.sHost, group, keep); });
     if (!stored) {
       reply.nStatus = 500;
       reply.sBody = "retval=error&reason=store";
       return reply;
     }
     reply.sBody = "retval=ok";
+    reply.bKept = true;
     return reply;
   });
 }

@@ -4,10 +4,10 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <ctime>
 #include <map>
 #include <random>
@@ -16,12 +16,14 @@
 
 #include "lib/std/ZepHTTPEscape.h"
 #include "lib/std/ZepUTF.h"
+#include "tools/scoreserver/ScoreBoardRows.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 namespace {
 
 enum { MAX_ENTRIES = 25, MAX_RANGE = 100, MAX_NAME_BYTES = 31, MAX_GUID_BYTES = 63, MAX_HEADER = 255 };
 const int64_t kDaySeconds = 24 * 60 * 60;
+const char kGame[] = "gwd2";
 
 // The fastest win of each casual map, in game milliseconds: no time below
 // it is taken. Found by playing: a map's goals (money on hand from its start
@@ -34,14 +36,7 @@ const int64_t kDaySeconds = 24 * 60 * 60;
 // game can reach.
 const int64_t kFastestWinMs[6] = {60000, 60000, 60000, 60000, 60000, 60000};
 
-// One entry as a game sends it.
-struct Entry {
-  std::string sName, sGameGuid, sInstallGuid;
-  int64_t nTime = -1, nWorkers = -1, nMaterials = -1;
-  int64_t nProgStart = 0, nGameStart = 0, nGameEnd = 0;
-  int nDemo = -1;  // -1 not sent
-  int64_t nNumRuns = 0, nNumSubmits = 0;
-};
+typedef ScoreBoardEntry Entry;
 
 CScoreReply Refuse(const std::string& reason) {
   CScoreReply reply;
@@ -59,13 +54,6 @@ bool ParseNumber(const std::string& text, int64_t low, int64_t high, int64_t* va
   long long v = strtoll(text.c_str(), nullptr, 10);
   if (errno == ERANGE || v < low || v > high) return false;
   *value = v;
-  return true;
-}
-
-bool IsIdText(const std::string& text, size_t maxLength) {
-  if (text.empty() || text.size() > maxLength) return false;
-  for (unsigned char c : text)
-    if (!(isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
   return true;
 }
 
@@ -171,74 +159,8 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
   return data ? std::string((const char*)data, (size_t)size) : std::string();
 }
 
-// Stores the entry as sent: a game the board has already keeps its row (and
-// the time it first came) with the values of this post. Its row id, or -1.
-int64_t StoreEntry(sqlite3* db, const std::string& game, const std::string& board, int64_t now, const Entry& e) {
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "INSERT INTO scores (game, board, received, entry_key, name, completiontime, workersemployed,"
-      " materialsused, gameguid, installguid, progstart, gamestart, gameend, demo, numruns, numscoresubmits)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-      " ON CONFLICT (game, board, entry_key) DO UPDATE SET name = excluded.name,"
-      " completiontime = excluded.completiontime, workersemployed = excluded.workersemployed,"
-      " materialsused = excluded.materialsused, installguid = excluded.installguid, progstart = excluded.progstart,"
-      " gamestart = excluded.gamestart, gameend = excluded.gameend, demo = excluded.demo,"
-      " numruns = excluded.numruns, numscoresubmits = excluded.numscoresubmits";
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return -1;
-  int c = 1;
-  sqlite3_bind_text(stmt, c++, game.c_str(), (int)game.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_text(stmt, c++, board.c_str(), (int)board.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(stmt, c++, now);
-  BindBytes(stmt, c++, EntryKey(e));
-  BindBytes(stmt, c++, e.sName);
-  sqlite3_bind_int64(stmt, c++, e.nTime);
-  sqlite3_bind_int64(stmt, c++, e.nWorkers);
-  sqlite3_bind_int64(stmt, c++, e.nMaterials);
-  BindBytes(stmt, c++, e.sGameGuid);
-  BindBytes(stmt, c++, e.sInstallGuid);
-  sqlite3_bind_int64(stmt, c++, e.nProgStart);
-  sqlite3_bind_int64(stmt, c++, e.nGameStart);
-  sqlite3_bind_int64(stmt, c++, e.nGameEnd);
-  if (e.nDemo < 0)
-    sqlite3_bind_null(stmt, c++);
-  else
-    sqlite3_bind_int(stmt, c++, e.nDemo);
-  sqlite3_bind_int64(stmt, c++, e.nNumRuns);
-  sqlite3_bind_int64(stmt, c++, e.nNumSubmits);
-  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-  sqlite3_finalize(stmt);
-  if (!ok) return -1;
-  int64_t id = -1;
-  if (sqlite3_prepare_v2(db, "SELECT id FROM scores WHERE game = ? AND board = ? AND entry_key = ?", -1, &stmt,
-                         nullptr) != SQLITE_OK)
-    return -1;
-  sqlite3_bind_text(stmt, 1, game.c_str(), (int)game.size(), SQLITE_TRANSIENT);
-  sqlite3_bind_text(stmt, 2, board.c_str(), (int)board.size(), SQLITE_TRANSIENT);
-  BindBytes(stmt, 3, EntryKey(e));
-  if (sqlite3_step(stmt) == SQLITE_ROW) id = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
-  return id;
-}
-
 // The board's order: time, workers, materials, then who came first.
 const char kOrder[] = " ORDER BY completiontime, workersemployed, materialsused, id";
-
-// Position of row id on its board (counting rows received since since); 0
-// when the row is not on the board.
-int64_t RankOf(sqlite3* db, int64_t id, int64_t since) {
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT COUNT(*) FROM scores AS o, scores AS me WHERE me.id = ?1 AND me.received >= ?2"
-      " AND o.game = me.game AND o.board = me.board AND o.received >= ?2"
-      " AND (o.completiontime, o.workersemployed, o.materialsused, o.id)"
-      " <= (me.completiontime, me.workersemployed, me.materialsused, me.id)";
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return 0;
-  sqlite3_bind_int64(stmt, 1, id);
-  sqlite3_bind_int64(stmt, 2, since);
-  int64_t rank = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-  sqlite3_finalize(stmt);
-  return rank;
-}
 
 CScoreReply Refuse(int status, const std::string& reason) {
   CScoreReply reply = Refuse(reason);
@@ -281,10 +203,6 @@ int64_t NowMs() {
 CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server,
                       const std::string& game, const std::string& board) {
   const CScoreServer::Options& options = server.GetOptions();
-  // Posts are counted, taken or not, per address and per install: one
-  // client cannot fill a board.
-  if (!server.RateLimit().Allow("address " + request.sAddress, options.nPostsPerAddress, NowMs()))
-    return Refuse(429, "busy");
   std::map<int64_t, Entry> entries;
   for (const auto& field : request.form.Fields()) {
     if (IsHeaderField(field.first)) continue;
@@ -295,20 +213,26 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
     if (!SetItem(entries[index], item, value)) return Refuse("value");
   }
   if (entries.empty()) return Refuse("entries");
-  std::set<std::string> installs;
   for (const auto& kv : entries) {
     const Entry& e = kv.second;
     if (e.sName.empty() || e.nTime < 0 || e.nWorkers < 0 || e.nMaterials < 0) return Refuse("entry");
-    installs.insert(e.sInstallGuid);
   }
-  for (const std::string& install : installs)
-    if (!server.RateLimit().Allow("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
+  // A well-formed post counts against its sender's address, taken or not
+  // (a malformed one costs the store nothing and is not counted).
+  if (!server.AllowPost(request)) return Refuse(429, "busy");
 
   int64_t now = (int64_t)time(nullptr);
   int64_t since = IsDaily(board) ? now - kDaySeconds : INT64_MIN;
   const int64_t fastest = kFastestWinMs[MapOf(board) - 1];
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse(500, "store");
+    // An install is charged only for the entries of its that are stored:
+    // naming it in a post that is refused costs it nothing.
+    std::set<std::string> installs;
+    for (const auto& kv : entries)
+      if (kv.second.nTime >= fastest) installs.insert(kv.second.sInstallGuid);
+    for (const std::string& install : installs)
+      if (!server.RateLimit().Has("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
     std::string body = "retval=ok", refused;
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     auto fail = [&](int status, const char* reason) {
@@ -317,24 +241,29 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
     };
     // Every entry is on the board before any is ranked. A time no game can
     // reach is left out (and named in the reply); the rest are taken.
+    CScoreBoardRows rows(db, game, board);
     std::map<int64_t, int64_t> ids;
     for (const auto& kv : entries) {
-      const Claim claim = ClaimGame(db, kv.second, now);
-      if (claim == CLAIM_OTHERS) return fail(403, "owner");
-      if (claim == CLAIM_FAILED) return fail(500, "store");
       if (kv.second.nTime < fastest) {
         refused += "&refused[" + std::to_string(kv.first) + "]=time";
         continue;
       }
-      int64_t id = StoreEntry(db, game, board, now, kv.second);
+      const Claim claim = ClaimGame(db, kv.second, now);
+      if (claim == CLAIM_OTHERS) return fail(403, "owner");
+      if (claim == CLAIM_FAILED) return fail(500, "store");
+      int64_t id = rows.Store(kv.second, EntryKey(kv.second), now);
       if (id < 0) return fail(500, "store");
       ids[kv.first] = id;
     }
+    // The daily board holds the last day; every board its best rows.
+    if (!rows.Trim(since, options.nBoardRows)) return fail(500, "store");
     for (const auto& kv : ids) {
-      int64_t rank = RankOf(db, kv.second, since);
+      int64_t rank = rows.RankOf(kv.second);
+      if (rank < 0) return fail(500, "store");
       if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
+    for (const std::string& install : installs) server.RateLimit().Charge("install " + install, NowMs());
     CScoreReply reply;
     reply.sBody = body + refused;
     return reply;
@@ -381,7 +310,7 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
     const std::string secret = MaskSecret(db);
     std::string sql =
         "SELECT name, completiontime, workersemployed, materialsused, gameguid, installguid, progstart, gamestart,"
-        " gameend, demo FROM scores WHERE game = ? AND board = ? AND received >= ?";
+        " gameend, demo FROM scores INDEXED BY scores_order WHERE game = ? AND board = ? AND received >= ?";
     sql += kOrder;
     sql += " LIMIT ? OFFSET ?";
     sqlite3_stmt* stmt = nullptr;
@@ -419,7 +348,8 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScor
   const std::string* game = form.Get("game");
   const std::string* board = form.Get("board");
   if (!action) return Refuse("action");
-  if (!game || !IsIdText(*game, 32)) return Refuse("game");
+  // One game has boards here: the game id names nothing else.
+  if (!game || *game != kGame) return Refuse("game");
   if (!board || !IsBoardName(*board)) return Refuse("board");
   for (const char* name : {"version", "region", "language"}) {
     const std::string* value = form.Get(name);
@@ -436,38 +366,10 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScor
 
 }  // namespace
 
-const char* LeaderBoard_Schema() {
-  return "CREATE TABLE IF NOT EXISTS scores ("
-         " id INTEGER PRIMARY KEY,"
-         " game TEXT NOT NULL,"
-         " board TEXT NOT NULL,"
-         " received INTEGER NOT NULL,"
-         " entry_key BLOB NOT NULL,"
-         " name BLOB NOT NULL,"
-         " completiontime INTEGER NOT NULL,"
-         " workersemployed INTEGER NOT NULL,"
-         " materialsused INTEGER NOT NULL,"
-         " gameguid BLOB NOT NULL,"
-         " installguid BLOB NOT NULL,"
-         " progstart INTEGER NOT NULL,"
-         " gamestart INTEGER NOT NULL,"
-         " gameend INTEGER NOT NULL,"
-         " demo INTEGER,"
-         " numruns INTEGER NOT NULL,"
-         " numscoresubmits INTEGER NOT NULL,"
-         " UNIQUE (game, board, entry_key));"
-         "CREATE INDEX IF NOT EXISTS scores_order ON scores"
-         " (game, board, completiontime, workersemployed, materialsused, id);"
-         // Which install each game belongs to: the first that posted it
-         // (the games a database already holds belong to their first post).
-         "CREATE TABLE IF NOT EXISTS games ("
-         " gameguid BLOB PRIMARY KEY,"
-         " installguid BLOB NOT NULL,"
-         " received INTEGER NOT NULL);"
-         "INSERT OR IGNORE INTO games (gameguid, installguid, received)"
-         " SELECT gameguid, installguid, MIN(received) FROM scores WHERE gameguid != x'' GROUP BY gameguid;"
-         "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value BLOB NOT NULL);"
-         "INSERT OR IGNORE INTO secrets (name, value) VALUES ('install-mask', randomblob(16));";
+bool LeaderBoard_CreateTables(sqlite3* db, std::string* error) { return CScoreBoardRows::CreateTables(db, error); }
+
+std::string LeaderBoard_MaskInstall(sqlite3* db, const std::string& install) {
+  return MaskInstall(MaskSecret(db), install);
 }
 
 void LeaderBoard_AddRoute(CScoreServer& server) {

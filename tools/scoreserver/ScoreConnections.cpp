@@ -21,23 +21,19 @@ int64_t NowMs() {
       .count();
 }
 
-// Longest line of a chunk's size (with its extensions) we read.
-const size_t kMaxChunkLine = 1024;
 // What a client may still send after its reply before it is cut off.
 const size_t kMaxLinger = 1 << 20;
 
-std::string Trim(const std::string& text) {
-  size_t b = text.find_first_not_of(" \t\r");
-  size_t e = text.find_last_not_of(" \t\r");
-  return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
-}
-
 const char* StatusText(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 413:
+      return "Payload Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    default:
+      return "Error";
   }
 }
 
@@ -54,12 +50,7 @@ struct CScoreConnections::Conn {
   int64_t nStart = 0, nDeadline = 0;
   std::string in, out;
   size_t nOut = 0, nDiscarded = 0;
-  // The framing found so far.
-  size_t nHeaderEnd = 0;  // 0 until the blank line has come
-  bool bChunked = false, bTrailers = false;
-  int64_t nLength = 0;
-  size_t nChunkPos = 0, nDecoded = 0;
-  std::string sMethod, sTarget, sHost;
+  CScoreRequestReader reader{0, 0};
 };
 
 CScoreConnections::CScoreConnections() = default;
@@ -199,6 +190,7 @@ void CScoreConnections::TakeNew() {
       }
       c->sAddress = text;
     }
+    c->reader = CScoreRequestReader(m_limits.nMaxHeader, m_limits.nMaxBody);
     c->nStart = NowMs();
     c->nDeadline = c->nStart + m_limits.nRequestMs;
     Conn& ref = *c;
@@ -217,89 +209,6 @@ void CScoreConnections::TakeReplies() {
   for (auto& reply : replies) {
     auto it = m_conns.find(reply.first);
     if (it != m_conns.end() && it->second->state == Conn::WORKING) StartWriting(*it->second, std::move(reply.second));
-  }
-}
-
-CScoreConnections::Verdict CScoreConnections::Scan(Conn& c) {
-  if (!c.nHeaderEnd) {
-    size_t crlf = c.in.find("\r\n\r\n"), lf = c.in.find("\n\n");
-    size_t end = std::string::npos;
-    if (crlf != std::string::npos) end = crlf + 4;
-    if (lf != std::string::npos && (end == std::string::npos || lf + 2 < end)) end = lf + 2;
-    if (end == std::string::npos) return c.in.size() > m_limits.nMaxHeader ? HEADER_TOO_LARGE : INCOMPLETE;
-    if (end > m_limits.nMaxHeader) return HEADER_TOO_LARGE;
-    c.nHeaderEnd = end;
-    bool bLength = false, bOtherCoding = false;
-    size_t pos = 0;
-    for (int line = 0; pos < end; line++) {
-      size_t eol = c.in.find('\n', pos);
-      std::string text = Trim(c.in.substr(pos, eol - pos));
-      pos = eol + 1;
-      if (text.empty()) continue;
-      if (line == 0) {
-        size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
-        c.sMethod = text.substr(0, a);
-        if (a != std::string::npos) c.sTarget = text.substr(a + 1, b == std::string::npos ? b : b - a - 1);
-        continue;
-      }
-      size_t colon = text.find(':');
-      if (colon == std::string::npos) return BAD;
-      std::string name = Trim(text.substr(0, colon)), value = Trim(text.substr(colon + 1));
-      if (strcasecmp(name.c_str(), "Host") == 0) {
-        c.sHost = value;
-      } else if (strcasecmp(name.c_str(), "Content-Length") == 0) {
-        if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
-          return BAD;
-        int64_t length = std::stoll(value);
-        if (bLength && length != c.nLength) return BAD;
-        bLength = true;
-        c.nLength = length;
-      } else if (strcasecmp(name.c_str(), "Transfer-Encoding") == 0) {
-        if (strcasecmp(value.c_str(), "chunked") == 0)
-          c.bChunked = true;
-        else
-          bOtherCoding = true;
-      }
-    }
-    if (bOtherCoding) return BAD;
-    if (c.bChunked) {
-      c.nLength = 0;
-      c.nChunkPos = end;
-    } else if ((uint64_t)c.nLength > m_limits.nMaxBody) {
-      return TOO_LARGE;
-    }
-  }
-  if (!c.bChunked) return c.in.size() >= c.nHeaderEnd + (size_t)c.nLength ? COMPLETE : INCOMPLETE;
-
-  // Chunks: a size line, the data and CRLF; a size of 0, then the trailers
-  // up to a blank line. What comes undone counts against the body limit as
-  // it arrives, and the framing itself may not run far beyond it.
-  if (c.in.size() - c.nHeaderEnd > 2 * m_limits.nMaxBody + m_limits.nMaxHeader) return TOO_LARGE;
-  for (;;) {
-    size_t eol = c.in.find("\r\n", c.nChunkPos);
-    if (eol == std::string::npos) return c.in.size() - c.nChunkPos > kMaxChunkLine ? BAD : INCOMPLETE;
-    if (eol - c.nChunkPos > kMaxChunkLine) return BAD;
-    std::string line = c.in.substr(c.nChunkPos, eol - c.nChunkPos);
-    if (c.bTrailers) {
-      c.nChunkPos = eol + 2;
-      if (line.empty()) return COMPLETE;
-      continue;
-    }
-    std::string digits = Trim(line.substr(0, line.find(';')));
-    if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return BAD;
-    size_t size = (size_t)std::stoul(digits, nullptr, 16);
-    if (size == 0) {
-      c.bTrailers = true;
-      c.nChunkPos = eol + 2;
-      continue;
-    }
-    if (c.nDecoded + size > m_limits.nMaxBody) return TOO_LARGE;
-    size_t next = eol + 2 + size + 2;
-    if (c.in.size() < next) return INCOMPLETE;
-    if (c.in.compare(next - 2, 2, "\r\n") != 0) return BAD;
-    c.nDecoded += size;
-    c.nChunkPos = next;
   }
 }
 
@@ -324,10 +233,10 @@ void CScoreConnections::ReadFrom(Conn& c) {
       continue;
     }
     c.in.append(buffer, (size_t)n);
-    switch (Scan(c)) {
-      case INCOMPLETE:
+    switch (c.reader.Scan(c.in)) {
+      case CScoreRequestReader::INCOMPLETE:
         continue;
-      case COMPLETE: {
+      case CScoreRequestReader::COMPLETE: {
         c.state = Conn::WORKING;
         Watch(c, 0);
         {
@@ -338,13 +247,13 @@ void CScoreConnections::ReadFrom(Conn& c) {
         m_workReady.notify_one();
         return;
       }
-      case BAD:
+      case CScoreRequestReader::BAD:
         Refuse(c, 400);
         return;
-      case TOO_LARGE:
+      case CScoreRequestReader::TOO_LARGE:
         Refuse(c, 413);
         return;
-      case HEADER_TOO_LARGE:
+      case CScoreRequestReader::HEADER_TOO_LARGE:
         Refuse(c, 431);
         return;
     }
@@ -354,9 +263,9 @@ void CScoreConnections::ReadFrom(Conn& c) {
 void CScoreConnections::Refuse(Conn& c, int status) {
   if (m_log) {
     Refusal r;
-    r.sMethod = c.sMethod;
-    r.sTarget = c.sTarget;
-    r.sHost = c.sHost;
+    r.sMethod = c.reader.Method();
+    r.sTarget = c.reader.Target();
+    r.sHost = c.reader.Host();
     r.nStatus = status;
     m_log(r);
   }

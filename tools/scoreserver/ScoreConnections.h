@@ -1,8 +1,8 @@
 // The score server's connections, read and written by one thread that waits
 // on all of them at once, so a slow or idle client costs a socket and a
 // buffer, never one of the threads that answer requests. A request is read
-// whole before anyone looks at it: its headers, then its body, by length or
-// chunk by chunk, and never past the body limit (a body that would pass it
+// whole (see ScoreRequestReader) before anyone looks at it: its headers,
+// then its body, by length or chunk by chunk, and never past the body limit (a body that would pass it
 // is answered 413 at once and not read on). Each connection has a deadline
 // for its whole request. Whole requests go to a small pool of workers,
 // whose replies the same thread writes back; then the connection is closed
@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tools/scoreserver/ScoreRequestReader.h"
 
 class CScoreConnections {
  public:
@@ -64,11 +66,8 @@ class CScoreConnections {
     std::string sRequest, sAddress;
     int nPort;
   };
-  enum Verdict { INCOMPLETE, COMPLETE, BAD, TOO_LARGE, HEADER_TOO_LARGE };
-
   void Loop();
   void Work();
-  Verdict Scan(Conn& c);
   void ReadFrom(Conn& c);
   void WriteTo(Conn& c);
   void Refuse(Conn& c, int status);

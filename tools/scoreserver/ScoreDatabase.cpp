@@ -1,6 +1,9 @@
 #include "tools/scoreserver/ScoreDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -20,17 +23,31 @@ bool CScoreDatabase::Exec(const char* sql, std::string* error) {
 bool CScoreDatabase::Open(const std::string& path, std::string* error) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_pDb) return true;
+  // One server writes a database: the first to open it holds an exclusive
+  // lock on the file until it closes it (SQLite's own locks are of another
+  // kind and never meet this one).
+  m_nLock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (m_nLock < 0 || flock(m_nLock, LOCK_EX | LOCK_NB) != 0) {
+    if (error)
+      *error = m_nLock < 0 ? "cannot open database " + path : "database " + path + " is in use by another score server";
+    if (m_nLock >= 0) close(m_nLock);
+    m_nLock = -1;
+    return false;
+  }
   if (sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     if (error) *error = m_pDb ? sqlite3_errmsg(m_pDb) : "cannot open database";
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
+    Unlock();
     return false;
   }
   sqlite3_busy_timeout(m_pDb, 2000);
   static const char* kSchema =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;"
+      // Room for the pages of the boards' indexes a post walks.
+      "PRAGMA cache_size=-32768;"
       "CREATE TABLE IF NOT EXISTS requests ("
       " id INTEGER PRIMARY KEY,"
       " received INTEGER NOT NULL,"
@@ -45,9 +62,10 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
       " path TEXT NOT NULL,"
       " coding INTEGER NOT NULL,"
       " body BLOB NOT NULL);";
-  if (!Exec(kSchema, error) || !Exec(LeaderBoard_Schema(), error) || !Exec("PRAGMA quick_check;", error)) {
+  if (!Exec(kSchema, error) || !LeaderBoard_CreateTables(m_pDb, error) || !Exec("PRAGMA quick_check;", error)) {
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
+    Unlock();
     return false;
   }
   return true;
@@ -59,10 +77,16 @@ void CScoreDatabase::Close() {
   // Folds the write-ahead log back into the database file.
   sqlite3_close_v2(m_pDb);
   m_pDb = nullptr;
+  Unlock();
 }
 
-bool CScoreDatabase::InsertKept(const char* insert, const char* table,
-                               const std::function<void(sqlite3_stmt*)>& bind, int keep) {
+void CScoreDatabase::Unlock() {
+  if (m_nLock >= 0) close(m_nLock);
+  m_nLock = -1;
+}
+
+bool CScoreDatabase::InsertKept(const char* insert, const char* table, const std::function<void(sqlite3_stmt*)>& bind,
+                                int keep) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_pDb) return false;
   sqlite3_stmt* stmt = nullptr;
@@ -72,37 +96,45 @@ bool CScoreDatabase::InsertKept(const char* insert, const char* table,
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   sqlite3_finalize(stmt);
   if (!ok) return false;
-  std::string prune = std::string("DELETE FROM ") + table + " WHERE id <= ?";
-  if (sqlite3_prepare_v2(m_pDb, prune.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return true;
-  sqlite3_bind_int64(stmt, 1, sqlite3_last_insert_rowid(m_pDb) - (keep > 0 ? keep : 1));
-  sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
+  ScoreDatabase_KeepLatest(m_pDb, table, keep);
   return true;
 }
 
-bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path, const std::string& action,
-                                int status, int keep) {
+bool ScoreDatabase_KeepLatest(sqlite3* db, const char* table, int keep) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string prune = std::string("DELETE FROM ") + table + " WHERE id <= (SELECT MAX(id) FROM " + table + ") - ?";
+  if (sqlite3_prepare_v2(db, prune.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_int64(stmt, 1, keep > 0 ? keep : 1);
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+bool CScoreDatabase::LogRequest(const std::string& host, const std::string& path, const std::string& action, int status,
+                                int keep) {
   auto text = [](sqlite3_stmt* stmt, int column, const std::string& value, size_t cut) {
     sqlite3_bind_text(stmt, column, value.data(), (int)std::min(value.size(), cut), SQLITE_TRANSIENT);
   };
-  return InsertKept("INSERT INTO requests (received, host, path, action, status) VALUES (?, ?, ?, ?, ?)", "requests",
-                    [&](sqlite3_stmt* stmt) {
-                      text(stmt, 2, host, 255);
-                      text(stmt, 3, path, 255);
-                      text(stmt, 4, action, 64);
-                      sqlite3_bind_int(stmt, 5, status);
-                    },
-                    keep);
+  return InsertKept(
+      "INSERT INTO requests (received, host, path, action, status) VALUES (?, ?, ?, ?, ?)", "requests",
+      [&](sqlite3_stmt* stmt) {
+        text(stmt, 2, host, 255);
+        text(stmt, 3, path, 255);
+        text(stmt, 4, action, 64);
+        sqlite3_bind_int(stmt, 5, status);
+      },
+      keep);
 }
 
 bool CScoreDatabase::RecordForm(const std::string& path, int coding, const std::string& body, int keep) {
-  return InsertKept("INSERT INTO forms (received, path, coding, body) VALUES (?, ?, ?, ?)", "forms",
-                    [&](sqlite3_stmt* stmt) {
-                      sqlite3_bind_text(stmt, 2, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
-                      sqlite3_bind_int(stmt, 3, coding);
-                      sqlite3_bind_blob(stmt, 4, body.data(), (int)body.size(), SQLITE_TRANSIENT);
-                    },
-                    keep);
+  return InsertKept(
+      "INSERT INTO forms (received, path, coding, body) VALUES (?, ?, ?, ?)", "forms",
+      [&](sqlite3_stmt* stmt) {
+        sqlite3_bind_text(stmt, 2, path.c_str(), (int)path.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 3, coding);
+        sqlite3_bind_blob(stmt, 4, body.data(), (int)body.size(), SQLITE_TRANSIENT);
+      },
+      keep);
 }
 
 int64_t CScoreDatabase::CountRequests() {

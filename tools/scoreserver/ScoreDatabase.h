@@ -11,6 +11,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Drops the rows of table (whose ids count up) but the latest keep, under
+// the caller's lock; false on error.
+bool ScoreDatabase_KeepLatest(sqlite3* db, const char* table, int keep);
+
 class CScoreDatabase {
  public:
   CScoreDatabase() = default;
@@ -18,7 +22,8 @@ class CScoreDatabase {
   CScoreDatabase(const CScoreDatabase&) = delete;
   CScoreDatabase& operator=(const CScoreDatabase&) = delete;
 
-  // Opens (or creates) the file and its tables; false with a message on error.
+  // Opens (or creates) the file and its tables; false with a message on
+  // error, also when another server has the file open.
   bool Open(const std::string& path, std::string* error);
   void Close();
   bool IsOpen() const { return m_pDb != nullptr; }
@@ -47,6 +52,9 @@ class CScoreDatabase {
   // latest keep.
   bool InsertKept(const char* insert, const char* table, const std::function<void(sqlite3_stmt*)>& bind, int keep);
 
+  void Unlock();
+
   std::mutex m_lock;
   sqlite3* m_pDb = nullptr;
+  int m_nLock = -1;  // the file, locked while it is open
 };

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -184,8 +186,7 @@ std::string CScoreServer::EncipherReply(const std::string& text, int coding) {
   return text;
 }
 
-CScoreServer::CScoreServer()
-    : m_pConnections(new CScoreConnections), m_pLog(stdout), m_nPort(0) {
+CScoreServer::CScoreServer() : m_pConnections(new CScoreConnections), m_pLog(stdout), m_nPort(0) {
   m_pServer.reset(new CScoreHttp(m_pConnections.get()));
   AddStandardRoutes();
 }
@@ -210,8 +211,13 @@ void CScoreServer::AddRawRoute(const std::string& path, ScoreRouteHandler handle
 void CScoreServer::AddStandardRoutes() {
   // Shows what the server understood of a request: its fields after
   // deciphering. Lets a person check that the game reaches the server.
-  AddRoute("/echo", [](const CScoreRequest& request, CScoreDatabase&) {
+  AddRoute("/echo", [this](const CScoreRequest& request, CScoreDatabase&) {
     CScoreReply reply;
+    if (!AllowPost(request)) {
+      reply.nStatus = 429;
+      reply.sBody = "retval=error&reason=busy";
+      return reply;
+    }
     reply.sBody = "retval=ok&echo=" + request.sBody;
     return reply;
   });
@@ -269,10 +275,18 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
     if (const std::string* name = request.form.Get("action")) *action = *name;
   }
   reply = handler(request, m_db);
-  // Only what was taken is kept.
-  if (reply.nStatus == 200 && StartsWith(reply.sBody, "retval=ok"))
-    m_db.RecordForm(path, request.nCoding, request.sBody, m_options.nKeepRows);
+  // Only what was taken is kept, once, and only its start.
+  if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok"))
+    m_db.RecordForm(path, request.nCoding, request.sBody.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
   return reply;
+}
+
+bool CScoreServer::AllowPost(const CScoreRequest& request) {
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  return m_rateLimit.Allow(request.sPath + " " + CScoreRateLimit::ClientOf(request.sAddress),
+                           m_options.nPostsPerAddress, now);
 }
 
 bool CScoreServer::Start(const Options& options, std::string* error) {
@@ -286,6 +300,13 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   if (!m_db.Open(options.sDatabase, error)) return false;
   httplib::Server& server = *m_pServer;
   server.set_payload_max_length(MAX_BODY);
+  // The library would share the port with any other server that asks
+  // (SO_REUSEPORT), splitting the clients between them: only the address's
+  // reuse after a restart is allowed, so a second server on a port fails.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   CScoreConnections::Limits limits;
   limits.nMaxBody = MAX_BODY;
   auto answer = [this](const std::string& request, const std::string& address, int port) {
@@ -337,8 +358,8 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     res.status = reply.nStatus;
     res.set_content(body, "text/plain");
     m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
-    LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) + " action=" +
-            ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
+    LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
+            " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
   });
   server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (res.body.empty()) res.set_content("retval=error", "text/plain");
@@ -346,13 +367,19 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
             " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
   });
 
+  errno = 0;
   if (options.nPort == 0) {
     m_nPort = server.bind_to_any_port(options.sBind);
   } else {
     m_nPort = server.bind_to_port(options.sBind, options.nPort) ? options.nPort : -1;
   }
   if (m_nPort <= 0) {
-    if (error) *error = "cannot listen on " + options.sBind + ":" + std::to_string(options.nPort);
+    const int why = errno;
+    if (error)
+      *error = "cannot listen on " + options.sBind + ":" + std::to_string(options.nPort) +
+               (why == EADDRINUSE ? ": the port is taken (is another server running?)"
+                : why             ? std::string(": ") + strerror(why)
+                                  : std::string());
     m_pConnections->Stop();
     m_db.Close();
     return false;

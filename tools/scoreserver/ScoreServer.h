@@ -62,6 +62,9 @@ struct CScoreReply {
   std::string sBody;
   // Sends the body as it stands even to an enciphered request.
   bool bPlain = false;
+  // The handler kept what it took in a table of its own: the form is not
+  // kept a second time.
+  bool bKept = false;
 };
 
 typedef std::function<CScoreReply(const CScoreRequest&, CScoreDatabase&)> ScoreRouteHandler;
@@ -69,6 +72,8 @@ typedef std::function<CScoreReply(const CScoreRequest&, CScoreDatabase&)> ScoreR
 class CScoreServer {
  public:
   enum { MAX_BODY = 65536 };
+  // The longest form body kept in the forms table (longer ones are cut).
+  enum { MAX_KEPT_FORM = 4096 };
 
   struct Options {
     std::string sBind = "127.0.0.1";
@@ -77,12 +82,19 @@ class CScoreServer {
     // The server name the tell-a-friend check hands the game for its form.
     std::string sTellFriendHost = "friends.localhost";
     FILE* pLog = stdout;
-    // Score posts ("addscores") taken in a minute from one address and for
-    // one install; more are refused until the minute has passed.
+    // Posts to each route that stores (score posts, the echo, the forms
+    // and the usage data) taken in a minute from one client (see
+    // ScoreRateLimit), and score posts stored for one install; more are
+    // refused until the minute has passed.
     int nPostsPerAddress = 240;
     int nPostsPerInstall = 60;
     // Rows kept of the request log and of the forms received.
     int nKeepRows = 20000;
+    // Rows kept of the tell-a-friend forms, the e-mail addresses and the
+    // usage data each.
+    int nKeepSideRows = 2000;
+    // Rows a leaderboard holds (its best ones).
+    int nBoardRows = 10000;
   };
 
   CScoreServer();
@@ -105,6 +117,9 @@ class CScoreServer {
   const std::string& GetTellFriendHost() const { return m_sTellFriendHost; }
   const Options& GetOptions() const { return m_options; }
   CScoreRateLimit& RateLimit() { return m_rateLimit; }
+  // Counts a post to its route from its client; false when the client has
+  // used up the minute's posts there.
+  bool AllowPost(const CScoreRequest& request);
 
   // Deciphers an "action=decrypt" body; a body without the prefix is
   // returned as it is (coding plain). False when it names a coding but does

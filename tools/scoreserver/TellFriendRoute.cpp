@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/scoreserver/LeaderBoard.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 namespace {
 
-enum { MAX_FIELD = 255, MAX_EMAIL = 255, NUM_FRIENDS = 4 };
+enum { MAX_FIELD = 255, MAX_EMAIL = 255, MAX_HOST = 255, NUM_FRIENDS = 4 };
 
 CScoreReply Refuse(int status, const std::string& reason) {
   CScoreReply reply;
@@ -48,7 +49,9 @@ bool GetGameInfo(const CScoreForm& form, GameInfo* info) {
          GetText(form, "language", 63, &info->sLanguage) && GetText(form, "region", 63, &info->sRegion);
 }
 
-bool StoreRow(sqlite3* db, const char* create, const char* insert, const std::vector<std::string>& texts) {
+// Stores one row of table (the latest keep are kept).
+bool StoreRow(sqlite3* db, const char* table, const char* create, const char* insert,
+              const std::vector<std::string>& texts, int keep) {
   if (!db || sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, insert, -1, &statement, nullptr) != SQLITE_OK) return false;
@@ -57,8 +60,10 @@ bool StoreRow(sqlite3* db, const char* create, const char* insert, const std::ve
     sqlite3_bind_text(statement, (int)i + 2, texts[i].c_str(), -1, SQLITE_TRANSIENT);
   bool ok = sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_finalize(statement);
-  return ok;
+  return ok && ScoreDatabase_KeepLatest(db, table, keep);
 }
+
+CScoreReply Busy() { return Refuse(429, "busy"); }
 
 CScoreReply Check(const CScoreRequest& request, const std::string& sMailHost) {
   GameInfo info;
@@ -69,7 +74,7 @@ CScoreReply Check(const CScoreRequest& request, const std::string& sMailHost) {
   return reply;
 }
 
-CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database) {
+CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server) {
   const CScoreForm& form = request.form;
   GameInfo info;
   std::string game, name, from;
@@ -90,14 +95,19 @@ CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database) {
     nSent++;
   }
   if (!nSent) return Refuse(400, "recipients");
+  if (!server.AllowPost(request)) return Busy();
+  // The form comes in the clear, so the install id it carries is kept only
+  // as the boards show it.
   bool stored = database.WithDb([&](sqlite3* db) {
-    return StoreRow(db,
-                    "CREATE TABLE IF NOT EXISTS tellfriend (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
-                    " host TEXT, name TEXT, fromemail TEXT, toemails TEXT, version TEXT, installguid TEXT,"
-                    " language TEXT, region TEXT)",
-                    "INSERT INTO tellfriend (received, host, name, fromemail, toemails, version, installguid,"
-                    " language, region) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {request.sHost, name, from, friends, info.sVersion, info.sGuid, info.sLanguage, info.sRegion});
+    return db && StoreRow(db, "tellfriend",
+                          "CREATE TABLE IF NOT EXISTS tellfriend (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+                          " host TEXT, name TEXT, fromemail TEXT, toemails TEXT, version TEXT, installguid TEXT,"
+                          " language TEXT, region TEXT)",
+                          "INSERT INTO tellfriend (received, host, name, fromemail, toemails, version, installguid,"
+                          " language, region) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          {request.sHost.substr(0, MAX_HOST), name, from, friends, info.sVersion,
+                           LeaderBoard_MaskInstall(db, info.sGuid), info.sLanguage, info.sRegion},
+                          server.GetOptions().nKeepSideRows);
   });
   if (!stored) return Refuse(500, "store");
   // The count starts at the 20th character of the reply.
@@ -106,7 +116,7 @@ CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database) {
   return reply;
 }
 
-CScoreReply EmailCapture(const CScoreRequest& request, CScoreDatabase& database) {
+CScoreReply EmailCapture(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server) {
   // A plain post carries the body's terminating NUL.
   std::string body = request.sBody;
   while (!body.empty() && body.back() == '\0') body.pop_back();
@@ -116,12 +126,14 @@ CScoreReply EmailCapture(const CScoreRequest& request, CScoreDatabase& database)
   const std::string* action = form.Get("action");
   if (!action || *action != "email") return Refuse(400, "action");
   if (!form.GetDecoded("email", &email) || !IsEmail(email)) return Refuse(400, "email");
+  if (!server.AllowPost(request)) return Busy();
   bool stored = database.WithDb([&](sqlite3* db) {
-    return StoreRow(db,
-                    "CREATE TABLE IF NOT EXISTS emails (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
-                    " host TEXT, email TEXT NOT NULL, coding TEXT)",
-                    "INSERT INTO emails (received, host, email, coding) VALUES (?, ?, ?, ?)",
-                    {request.sHost, email, std::to_string(request.nCoding)});
+    return db && StoreRow(db, "emails",
+                          "CREATE TABLE IF NOT EXISTS emails (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+                          " host TEXT, email TEXT NOT NULL, coding TEXT)",
+                          "INSERT INTO emails (received, host, email, coding) VALUES (?, ?, ?, ?)",
+                          {request.sHost.substr(0, MAX_HOST), email, std::to_string(request.nCoding)},
+                          server.GetOptions().nKeepSideRows);
   });
   if (!stored) return Refuse(500, "store");
   CScoreReply reply;
@@ -136,8 +148,10 @@ void TellFriend_AddRoutes(CScoreServer& server) {
   server.AddRoute(TELLFRIEND_PATH, [pServer](const CScoreRequest& request, CScoreDatabase& database) {
     const std::string* action = request.form.Get("action");
     if (action && *action == "check") return Check(request, pServer->GetTellFriendHost());
-    if (action && *action == "tellfriend") return TellFriend(request, database);
+    if (action && *action == "tellfriend") return TellFriend(request, database, *pServer);
     return Refuse(400, "action");
   });
-  server.AddRawRoute(EMAILCAPTURE_PATH, EmailCapture);
+  server.AddRawRoute(EMAILCAPTURE_PATH, [pServer](const CScoreRequest& request, CScoreDatabase& database) {
+    return EmailCapture(request, database, *pServer);
+  });
 }

@@ -1,11 +1,16 @@
 // scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]
 //             [--posts-per-minute N] [--posts-per-install N] [--keep N]
+//             [--keep-side N] [--board-rows N]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
 // requests (--port 0 picks a free port). --posts-per-minute and
-// --posts-per-install bound the score posts taken in a minute from one
-// address and for one install (0: no bound); --keep is the number of rows
-// kept of the request log and of the forms received.
+// --posts-per-install bound the posts to each storing route taken in a
+// minute from one client and the score posts stored for one install (0: no
+// bound); --keep is the number of rows kept of the request log and of the
+// forms received, --keep-side of the tell-a-friend forms, the e-mail
+// addresses and the usage data each, --board-rows of each leaderboard (its
+// best). A database is served by one server at a time, and a port is never
+// shared: a second server on either fails with a message.
 #include <pthread.h>
 #include <signal.h>
 
@@ -20,7 +25,8 @@
 static int Usage() {
   fprintf(stderr,
           "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n"
-          "                   [--posts-per-minute N] [--posts-per-install N] [--keep N]\n");
+          "                   [--posts-per-minute N] [--posts-per-install N] [--keep N]\n"
+          "                   [--keep-side N] [--board-rows N]\n");
   return 2;
 }
 
@@ -49,6 +55,10 @@ int main(int argc, char** argv) {
       if (!ParseCount(value, 0, 1000000, &options.nPostsPerInstall)) return Usage();
     } else if (arg == "--keep") {
       if (!ParseCount(value, 1, 100000000, &options.nKeepRows)) return Usage();
+    } else if (arg == "--keep-side") {
+      if (!ParseCount(value, 1, 100000000, &options.nKeepSideRows)) return Usage();
+    } else if (arg == "--board-rows") {
+      if (!ParseCount(value, 1, 100000000, &options.nBoardRows)) return Usage();
     } else if (arg == "--db") {
       options.sDatabase = value;
     } else if (arg == "--tellfriend-host") {

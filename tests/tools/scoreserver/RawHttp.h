@@ -3,6 +3,7 @@
 // bodies without end, sockets half closed.
 #pragma once
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,11 +15,20 @@
 
 namespace rawhttp {
 
-// A connected socket, or -1.
-inline int Connect(int port) {
+// A socket connected to 127.0.0.1 (from the loopback address from, when
+// given), or -1.
+inline int Connect(int port, const char* from = nullptr) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
+  if (fd >= 0 && from) {
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    if (inet_pton(AF_INET, from, &local.sin_addr) != 1 || bind(fd, (sockaddr*)&local, sizeof(local)) != 0) {
+      close(fd);
+      return -1;
+    }
+  }
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons((uint16_t)port);
   if (fd >= 0 && connect(fd, (sockaddr*)&addr, sizeof(addr)) != 0) {
@@ -43,8 +53,8 @@ inline std::string ReadAll(int fd, int limitMs = 10000) {
   std::string reply;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   for (;;) {
-    const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-                         .count();
+    const int left =
+        (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     pollfd p = {fd, POLLIN, 0};
     if (left <= 0 || poll(&p, 1, left) <= 0) break;
     char buffer[8192];
@@ -56,13 +66,15 @@ inline std::string ReadAll(int fd, int limitMs = 10000) {
 }
 
 inline std::string PostText(const std::string& path, const std::string& body) {
-  return "POST " + path + " HTTP/1.1\r\nHost: try1.srv1.scores.example\r\nContent-Type: "
-         "application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: try1.srv1.scores.example\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // One request on a connection of its own; the whole reply.
-inline std::string Exchange(int port, const std::string& request, int limitMs = 10000) {
-  int fd = Connect(port);
+inline std::string Exchange(int port, const std::string& request, int limitMs = 10000, const char* from = nullptr) {
+  int fd = Connect(port, from);
   if (fd < 0) return "";
   std::string reply = SendAll(fd, request) ? ReadAll(fd, limitMs) : "";
   close(fd);

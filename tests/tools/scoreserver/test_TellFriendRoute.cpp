@@ -51,9 +51,14 @@ TEST_F(TellFriendRouteTest, CheckNamesTheFormServerAtItsPlaceAndTheFormIsStored)
                                     kInfo);
   ASSERT_EQ(form.compare(0, 9, "retval=ok"), 0) << form;
   EXPECT_EQ(atoi(form.c_str() + 19), 2) << form;
-  EXPECT_EQ(Rows("SELECT host, name, fromemail, toemails, installguid FROM tellfriend"),
-            std::vector<std::string>{"mail.friends.localhost|Ann&Bo|ann@example.org|bo@example.org cy@example.org|"
-                                     "0A1B-2C3D"});
+  // The install id came in the clear: it is kept only as its mask.
+  const std::vector<std::string> rows = Rows("SELECT host, name, fromemail, toemails, installguid FROM tellfriend");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')),
+            "mail.friends.localhost|Ann&Bo|ann@example.org|bo@example.org cy@example.org");
+  const std::string mask = rows[0].substr(rows[0].rfind('|') + 1);
+  EXPECT_EQ(mask.size(), 17u) << mask;
+  EXPECT_EQ(mask.find("0A1B-2C3D"), std::string::npos);
 }
 
 TEST_F(TellFriendRouteTest, RefusesWhatTheGameNeverSendsAndStoresNothing) {
