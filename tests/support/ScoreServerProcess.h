@@ -48,9 +48,11 @@ class CScoreServerProcess {
     m_nRead = 0;
     for (int waited = 0; waited < 10000; waited += 20) {
       ReadOutput(20);
-      size_t at = m_sOutput.find("listening on 127.0.0.1:");
-      if (at != std::string::npos && m_sOutput.find('\n', at) != std::string::npos) {
-        m_nPort = atoi(m_sOutput.c_str() + at + 23);
+      // "listening on ADDRESS:PORT" (ADDRESS 127.0.0.1 unless --bind names another).
+      size_t at = m_sOutput.find("listening on ");
+      size_t end = at == std::string::npos ? at : m_sOutput.find('\n', at);
+      if (end != std::string::npos) {
+        m_nPort = atoi(m_sOutput.c_str() + m_sOutput.rfind(':', end) + 1);
         return m_nPort > 0;
       }
     }
