@@ -5,7 +5,9 @@
 // database in the player's data folder and starts the program itself. The
 // player opens the casual high scores: the boards are exchanged with that
 // server and the scores screen comes with no error box. The player quits:
-// the command stops the server and ends with the game.
+// the command stops the server and ends with the game. The same when
+// another program holds the game's port: the game plays with our server on
+// a port of its own.
 //
 // The command's server part on its own (RunCommand, no window): another
 // program on the game's port is left alone and ours is served on a free
@@ -53,6 +55,65 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
   return n;
 }
+
+// The head of a request (up to its blank line), read for a second at most.
+std::string ReadHead(int fd) {
+  std::string head;
+  for (int i = 0; i < 20 && head.find("\r\n\r\n") == std::string::npos && head.size() < 65536; i++) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+    if (n <= 0) break;
+    head.append(buffer, (size_t)n);
+  }
+  return head;
+}
+
+// A program that is not our score server on a loopback port: it says "ok"
+// to a health check, as many servers do, and 501 to everything else.
+class CStranger {
+ public:
+  CStranger() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(addr);
+    if (m_fd < 0 || bind(m_fd, (sockaddr*)&addr, size) != 0 || listen(m_fd, 16) != 0 ||
+        getsockname(m_fd, (sockaddr*)&addr, &size) != 0)
+      return;
+    m_nPort = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~CStranger() {
+    m_bStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) close(m_fd);
+  }
+  int Port() const { return m_nPort; }
+  int Posts() const { return m_nPosts; }
+
+ private:
+  void Serve() {
+    while (!m_bStop) {
+      pollfd p = {m_fd, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int client = accept(m_fd, nullptr, nullptr);
+      if (client < 0) continue;
+      const std::string request = ReadHead(client);
+      if (request.compare(0, 5, "POST ") == 0) m_nPosts++;
+      rawhttp::SendAll(client, request.compare(0, 12, "GET /health ") == 0
+                                   ? "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"
+                                   : "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n");
+      close(client);
+    }
+  }
+  int m_fd = -1, m_nPort = 0;
+  std::atomic<bool> m_bStop{false};
+  std::atomic<int> m_nPosts{0};
+  std::thread m_thread;
+};
 
 // A player whose casual mode is open (seven career levels passed), so its
 // high scores can be opened from the title. Only the preferences are
@@ -122,9 +183,14 @@ class RunGameTest : public ::testing::Test {
   XPlayer m_Input{m_pDisplay};
   pid_t m_pid = -1;
   Window m_Window = 0;
+
+  // The whole session through the run command, the game's address asked
+  // for being address: the server started, the high scores exchanged with
+  // it, then the player quits.
+  void PlayThroughTheRunCommand(const std::string& address);
 };
 
-TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
+void RunGameTest::PlayThroughTheRunCommand(const std::string& address) {
   const std::string errors = m_Data.Path() + "/command.err";
   m_pid = fork();
   ASSERT_GE(m_pid, 0);
@@ -134,8 +200,7 @@ TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
     setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", m_Data.Path().c_str(), 1);
     setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
-    // The pack's address with a free port (other tests may run at once).
-    setenv("GABLEWOOD2_SERVER_ADDRESS", "127.0.0.1:0", 1);
+    setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
     unsetenv("GABLEWOOD2_RESOURCES");
     execlp("bash", "bash", GW_SCORE_SERVER_SCRIPT, "run", GW_GAME_PROGRAM, (char*)nullptr);
     _exit(127);
@@ -193,67 +258,22 @@ TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
   EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
 }
 
-// ---------------------------------------------------------------------------
-// The run command's server part on its own
-
-// The head of a request (up to its blank line), read for a second at most.
-std::string ReadHead(int fd) {
-  std::string head;
-  for (int i = 0; i < 20 && head.find("\r\n\r\n") == std::string::npos && head.size() < 65536; i++) {
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-    if (n <= 0) break;
-    head.append(buffer, (size_t)n);
-  }
-  return head;
+TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
+  // The pack's address with a free port (other tests may run at once).
+  PlayThroughTheRunCommand("127.0.0.1:0");
 }
 
-// A program that is not our score server on a loopback port: it says "ok"
-// to a health check, as many servers do, and 501 to everything else.
-class CStranger {
- public:
-  CStranger() {
-    m_fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(addr);
-    if (m_fd < 0 || bind(m_fd, (sockaddr*)&addr, size) != 0 || listen(m_fd, 16) != 0 ||
-        getsockname(m_fd, (sockaddr*)&addr, &size) != 0)
-      return;
-    m_nPort = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~CStranger() {
-    m_bStop = true;
-    if (m_thread.joinable()) m_thread.join();
-    if (m_fd >= 0) close(m_fd);
-  }
-  int Port() const { return m_nPort; }
-  int Posts() const { return m_nPosts; }
+// Another program holds the game's port: the game plays with our server,
+// on a port of its own, and sends the other program nothing.
+TEST_F(RunGameTest, AnotherProgramOnTheGamesPortLeavesTheGameWithOurServer) {
+  CStranger stranger;
+  ASSERT_GT(stranger.Port(), 0);
+  PlayThroughTheRunCommand("127.0.0.1:" + std::to_string(stranger.Port()));
+  EXPECT_EQ(0, stranger.Posts()) << "the game's posts went to the other program";
+}
 
- private:
-  void Serve() {
-    while (!m_bStop) {
-      pollfd p = {m_fd, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int client = accept(m_fd, nullptr, nullptr);
-      if (client < 0) continue;
-      const std::string request = ReadHead(client);
-      if (request.compare(0, 5, "POST ") == 0) m_nPosts++;
-      rawhttp::SendAll(client, request.compare(0, 12, "GET /health ") == 0
-                                   ? "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"
-                                   : "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n");
-      close(client);
-    }
-  }
-  int m_fd = -1, m_nPort = 0;
-  std::atomic<bool> m_bStop{false};
-  std::atomic<int> m_nPosts{0};
-  std::thread m_thread;
-};
+// ---------------------------------------------------------------------------
+// The run command's server part on its own
 
 // One GET over IPv6 to [::1]:port; the whole reply.
 std::string FetchIPv6(int port, const std::string& path) {
