@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Image.h"
@@ -21,7 +22,9 @@
 #include "game/hints/Fades.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
+#include "game/sim/Player.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
+#include "lib/font/ZepText.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "lib/gui/ZepGuiTrov32SpriteButtonCtrl.h"
 #include "platform/WinInput.h"
@@ -64,6 +67,13 @@ const int kWorkersL = 569, kWorkersR = 622;
 const int kMaterialsL = 630, kMaterialsR = 714;
 const int kTimeL = 731, kTimeR = 816;
 const int kCellHeight = 12;
+// Each column's room, from the rule at its left to the one at its right: a
+// cell's text is clipped to it.
+const int kRankRoomL = 196, kNameRoomL = 241, kWorkersRoomL = 566, kMaterialsRoomL = 627, kTimeRoomL = 723;
+// The most a board shows of a count: a town's most workers, and as many
+// materials as the column holds. Fewer than none show as 0.
+const int kMostWorkers = PLAYER_MAX_WORKERS;
+const int kMostMaterials = 9999999;
 // The ledger: each row a band across the board, shaded in turn so that a
 // row reads across at a glance; the player's own game on a gold band with
 // a marker at its left end.
@@ -343,16 +353,18 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
       const int t = RowTop(j), b = t + kCellHeight;
       const int nShownRank = j == 0 ? (e->GetCompletionTime() > 0 ? nRank : 0) : j;
       if (nShownRank > 0)
-        DrawNum(pBack, nShownRank, kRankL, t, kRankR, b, kFormatRight, bHigh, nullptr, nullptr);
+        DrawNum(pBack, nShownRank, kRankL, t, kRankR, b, kFormatRight, bHigh, nullptr, nullptr, kRankRoomL);
       else
-        DrawString(pBack, "", kRankL, t, kRankR, b, kFormatRight, bHigh);
-      DrawString(pBack, e->GetName(), kNameL, t, kNameR, b, kFormatLeft, bHigh);
-      DrawNum(pBack, e->GetWorkersEmployed(), kWorkersL, t, kWorkersR, b, kFormatRight, bHigh, nullptr, nullptr);
-      DrawNum(pBack, e->GetMaterialsUsed(), kMaterialsL, t, kMaterialsR, b, kFormatRight, bHigh, nullptr, nullptr);
+        DrawString(pBack, "", kRankL, t, kRankR, b, kFormatRight, bHigh, kRankRoomL);
+      DrawString(pBack, ShownText(e->GetName()).c_str(), kNameL, t, kNameR, b, kFormatLeft, bHigh, kNameRoomL);
+      DrawNum(pBack, ShownCount(e->GetWorkersEmployed(), kMostWorkers), kWorkersL, t, kWorkersR, b, kFormatRight,
+              bHigh, nullptr, nullptr, kWorkersRoomL);
+      DrawNum(pBack, ShownCount(e->GetMaterialsUsed(), kMostMaterials), kMaterialsL, t, kMaterialsR, b,
+              kFormatRight, bHigh, nullptr, nullptr, kMaterialsRoomL);
       char sTime[64];
       if (e->GetCompletionTime() < 0 || !Utils_FormatTimeFromMS(sTime, (DWORD)e->GetCompletionTime()))
         snprintf(sTime, sizeof(sTime), "%s", "--:--");
-      DrawString(pBack, sTime, kTimeL, t, kTimeR, b, kFormatRight, bHigh);
+      DrawString(pBack, sTime, kTimeL, t, kTimeR, b, kFormatRight, bHigh, kTimeRoomL);
     }
   }
 
@@ -371,20 +383,69 @@ void CScoresState::DisplayScoresNormal(bool bTransition) {
 }
 
 void CScoresState::DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
-                              bool bHighlight) {
+                              bool bHighlight, int nRoomL) {
   if (!pSurf) return;
-  // The cell lies on its row's band (DrawRowBand): only the words go on.
-  ZepDrawText(pSurf, sText ? sText : "", l - 7, t, r - 7, b + 2, "tahoma", 0, 768,
+  // The cell lies on its row's band (DrawRowBand): only the words go on,
+  // clipped to the column's room (a rule stands at its left).
+  ZepDrawText(pSurf, sText ? sText : "", l - 7 < nRoomL ? nRoomL : l - 7, t, r - 7, b + 2, "tahoma", 0, 768,
               bHighlight ? kHighlightTextColour : kTextColour, 255, 0, 0, 0, 63, 0, nFormat | 0x1C01, 0);
 }
 
 void CScoresState::DrawNum(CDirectSurf* pSurf, int nValue, int l, int t, int r, int b, unsigned nFormat,
-                           bool bHighlight, const char* sPrefix, const char* sSuffix) {
+                           bool bHighlight, const char* sPrefix, const char* sSuffix, int nRoomL) {
   char sNum[64];
   if (!Utils_FormatNumberStringWithCommas(sNum, nValue)) snprintf(sNum, sizeof(sNum), "%i", nValue);
   char sText[1024];
   snprintf(sText, sizeof(sText), "%s%s%s", sPrefix ? sPrefix : "", sNum, sSuffix ? sSuffix : "");
-  DrawString(pSurf, sText, l, t, r, b, nFormat, bHighlight);
+  DrawString(pSurf, sText, l, t, r, b, nFormat, bHighlight, nRoomL);
+}
+
+int CScoresState::ShownCount(int nValue, int nMost) { return nValue < 0 ? 0 : nValue > nMost ? nMost : nValue; }
+
+namespace {
+
+// The next character of UTF-8 text at p (n bytes left) and its length; 0
+// for a byte that starts no well-formed character (then length 1).
+unsigned long NextChar(const unsigned char* p, size_t n, size_t* pLength) {
+  *pLength = 1;
+  if (p[0] < 0x80) return p[0];
+  const size_t len = p[0] >= 0xC2 && p[0] <= 0xDF   ? 2
+                     : p[0] >= 0xE0 && p[0] <= 0xEF ? 3
+                     : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4
+                                                    : 0;
+  if (len == 0 || len > n) return 0;
+  unsigned long c = p[0] & (0x7F >> len);
+  for (size_t i = 1; i < len; i++) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are no characters.
+  static const unsigned long kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+  *pLength = len;
+  return c;
+}
+
+}  // namespace
+
+std::string CScoresState::ShownText(const char* sText) {
+  std::string shown;
+  if (!sText) return shown;
+  const std::string replacement = g_ZepText.FontDrawsChar("tahoma", 0xFFFD) ? "\xEF\xBF\xBD" : "?";
+  const unsigned char* p = (const unsigned char*)sText;
+  for (size_t n = strlen(sText); n > 0;) {
+    size_t len = 1;
+    const unsigned long c = NextChar(p, n, &len);
+    // Control characters (a line break would start a second line) and
+    // characters the font has no picture for show as its replacement.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || !g_ZepText.FontDrawsChar("tahoma", c))
+      shown += replacement;
+    else
+      shown.append((const char*)p, len);
+    p += len;
+    n -= len;
+  }
+  return shown;
 }
 
 // ---------------------------------------------------------------------------

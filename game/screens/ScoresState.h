@@ -6,6 +6,8 @@
 // to the title.
 #pragma once
 
+#include <string>
+
 #include "game/app/BaseState.h"
 
 class CDirectSurf;
@@ -77,6 +79,12 @@ class CScoresState : public CBaseState {
   // The row of the board (1..20) highlighted as the last game, 0 when none;
   // nRank is the last game's rank on the shown board.
   static int FindHighlightRow(class CHighScoreMgr* pBoard, int nRank);
+  // A board's text as the screen shows it: bytes that are no UTF-8, control
+  // characters and characters the font cannot draw become the font's
+  // replacement character ('?' when it has none).
+  static std::string ShownText(const char* sText);
+  // A board's count as the screen shows it: 0 below none, nMost above it.
+  static int ShownCount(int nValue, int nMost);
 
  private:
   void AddGuiControls();
@@ -84,10 +92,12 @@ class CScoresState : public CBaseState {
   // The band of a row across the board: shaded by turns, gold with a
   // marker for the last game.
   void DrawRowBand(CDirectSurf* pSurf, int nRow, bool bHighlight);
+  // A cell's text in (l, t)-(r, b), clipped to its column's room, which
+  // starts at nRoomL.
   void DrawString(CDirectSurf* pSurf, const char* sText, int l, int t, int r, int b, unsigned nFormat,
-                  bool bHighlight);
+                  bool bHighlight, int nRoomL);
   void DrawNum(CDirectSurf* pSurf, int nValue, int l, int t, int r, int b, unsigned nFormat, bool bHighlight,
-               const char* sPrefix, const char* sSuffix);
+               const char* sPrefix, const char* sSuffix, int nRoomL);
 
   int m_nViewSmallTab;
   int m_nViewLargeTab;

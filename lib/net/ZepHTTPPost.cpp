@@ -160,9 +160,18 @@ const char* CZepHTTPPost::GetStateText(int state) {
   return "none";
 }
 
+std::string CZepHTTPPost::NormalServerAddress(const char* address) {
+  std::string text = address ? address : "";
+  if (text.empty() || text[0] == '[') return text;
+  const size_t colon = text.rfind(':');
+  // One colon: "host:port". More: an IPv6 address, then its port.
+  if (colon == std::string::npos || text.find(':') == colon) return text;
+  return "[" + text.substr(0, colon) + "]" + text.substr(colon);
+}
+
 void CZepHTTPPost::SetServerAddress(const char* address, const std::vector<std::string>& suffixes) {
   std::lock_guard<std::mutex> guard(g_addressLock);
-  g_sServerAddress = address ? address : "";
+  g_sServerAddress = NormalServerAddress(address);
   g_arySuffixes.clear();
   for (const std::string& suffix : suffixes)
     if (!suffix.empty()) g_arySuffixes.push_back(suffix);
@@ -172,8 +181,7 @@ void CZepHTTPPost::SetServerAddress(const char* address, const std::vector<std::
 std::string CZepHTTPPost::GetServerAddress() {
   std::lock_guard<std::mutex> guard(g_addressLock);
   if (!g_bAddressSet) {
-    const char* env = getenv("GABLEWOOD2_SERVER_ADDRESS");
-    g_sServerAddress = env ? env : "";
+    g_sServerAddress = NormalServerAddress(getenv("GABLEWOOD2_SERVER_ADDRESS"));
     g_arySuffixes.clear();
     g_bAddressSet = true;
   }

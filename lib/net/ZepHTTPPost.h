@@ -106,8 +106,13 @@ class CZepHTTPPost {
   // none), and the host suffixes that make those names. Without suffixes
   // every name is sent there (for a program that talks to that server
   // only). Read once from GABLEWOOD2_SERVER_ADDRESS when never set.
+  // An IPv6 address may come in brackets ("[::1]:8080") or bare ("::1:8080",
+  // the last colon starts the port); it is kept in brackets.
   static void SetServerAddress(const char* address, const std::vector<std::string>& suffixes = {});
   static std::string GetServerAddress();
+  // The address as the connection setting takes it: a bare IPv6 address
+  // and its port become "[address]:port"; anything else stays as it is.
+  static std::string NormalServerAddress(const char* address);
   // The address a host name is sent to, or "" when it goes where it names.
   static std::string GetMappedAddress(const std::string& host);
   // The host of a URL ("" when it has none).

@@ -5,19 +5,31 @@
 // database in the player's data folder and starts the program itself. The
 // player opens the casual high scores: the boards are exchanged with that
 // server and the scores screen comes with no error box. The player quits:
-// the command stops the server and ends with the game.
+// the command stops the server and ends with the game. The same when
+// another program holds the game's port: the game plays with our server on
+// a port of its own.
+//
+// The command's server part on its own (RunCommand, no window): another
+// program on the game's port is left alone and ours is served on a free
+// port; an IPv6 loopback address is taken with or without its brackets; a
+// data folder that cannot be written is named.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/game/XEvents.h"
@@ -43,6 +55,65 @@ size_t Count(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
   return n;
 }
+
+// The head of a request (up to its blank line), read for a second at most.
+std::string ReadHead(int fd) {
+  std::string head;
+  for (int i = 0; i < 20 && head.find("\r\n\r\n") == std::string::npos && head.size() < 65536; i++) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+    if (n <= 0) break;
+    head.append(buffer, (size_t)n);
+  }
+  return head;
+}
+
+// A program that is not our score server on a loopback port: it says "ok"
+// to a health check, as many servers do, and 501 to everything else.
+class CStranger {
+ public:
+  CStranger() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(addr);
+    if (m_fd < 0 || bind(m_fd, (sockaddr*)&addr, size) != 0 || listen(m_fd, 16) != 0 ||
+        getsockname(m_fd, (sockaddr*)&addr, &size) != 0)
+      return;
+    m_nPort = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~CStranger() {
+    m_bStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) close(m_fd);
+  }
+  int Port() const { return m_nPort; }
+  int Posts() const { return m_nPosts; }
+
+ private:
+  void Serve() {
+    while (!m_bStop) {
+      pollfd p = {m_fd, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int client = accept(m_fd, nullptr, nullptr);
+      if (client < 0) continue;
+      const std::string request = ReadHead(client);
+      if (request.compare(0, 5, "POST ") == 0) m_nPosts++;
+      rawhttp::SendAll(client, request.compare(0, 12, "GET /health ") == 0
+                                   ? "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"
+                                   : "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n");
+      close(client);
+    }
+  }
+  int m_fd = -1, m_nPort = 0;
+  std::atomic<bool> m_bStop{false};
+  std::atomic<int> m_nPosts{0};
+  std::thread m_thread;
+};
 
 // A player whose casual mode is open (seven career levels passed), so its
 // high scores can be opened from the title. Only the preferences are
@@ -112,9 +183,14 @@ class RunGameTest : public ::testing::Test {
   XPlayer m_Input{m_pDisplay};
   pid_t m_pid = -1;
   Window m_Window = 0;
+
+  // The whole session through the run command, the game's address asked
+  // for being address: the server started, the high scores exchanged with
+  // it, then the player quits.
+  void PlayThroughTheRunCommand(const std::string& address);
 };
 
-TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
+void RunGameTest::PlayThroughTheRunCommand(const std::string& address) {
   const std::string errors = m_Data.Path() + "/command.err";
   m_pid = fork();
   ASSERT_GE(m_pid, 0);
@@ -124,8 +200,7 @@ TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
     setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", m_Data.Path().c_str(), 1);
     setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
-    // The pack's address with a free port (other tests may run at once).
-    setenv("GABLEWOOD2_SERVER_ADDRESS", "127.0.0.1:0", 1);
+    setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
     unsetenv("GABLEWOOD2_RESOURCES");
     execlp("bash", "bash", GW_SCORE_SERVER_SCRIPT, "run", GW_GAME_PROGRAM, (char*)nullptr);
     _exit(127);
@@ -181,6 +256,156 @@ TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(std::string::npos, Text(Folder() + "/scoreserver.log").find("scoreserver: stopped"));
   EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
+}
+
+TEST_F(RunGameTest, TheRunCommandServesOnlineRecordsWhileTheGameRuns) {
+  // The pack's address with a free port (other tests may run at once).
+  PlayThroughTheRunCommand("127.0.0.1:0");
+}
+
+// Another program holds the game's port: the game plays with our server,
+// on a port of its own, and sends the other program nothing.
+TEST_F(RunGameTest, AnotherProgramOnTheGamesPortLeavesTheGameWithOurServer) {
+  CStranger stranger;
+  ASSERT_GT(stranger.Port(), 0);
+  PlayThroughTheRunCommand("127.0.0.1:" + std::to_string(stranger.Port()));
+  EXPECT_EQ(0, stranger.Posts()) << "the game's posts went to the other program";
+}
+
+// ---------------------------------------------------------------------------
+// The run command's server part on its own
+
+// One GET over IPv6 to [::1]:port; the whole reply.
+std::string FetchIPv6(int port, const std::string& path) {
+  const int fd = socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 addr = {};
+  addr.sin6_family = AF_INET6;
+  addr.sin6_addr = in6addr_loopback;
+  addr.sin6_port = htons((uint16_t)port);
+  std::string reply;
+  if (fd >= 0 && connect(fd, (sockaddr*)&addr, sizeof(addr)) == 0 &&
+      rawhttp::SendAll(fd, "GET " + path + " HTTP/1.0\r\n\r\n"))
+    reply = rawhttp::ReadAll(fd, 5000);
+  if (fd >= 0) close(fd);
+  return reply;
+}
+
+class RunCommandTest : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int nStatus = -1;
+    std::string sOut, sErr;
+  };
+  std::string Folder() const { return m_Data.Path() + "/GABLEWOOD2"; }
+  // The script with these arguments, the game's address asked for and the
+  // player's data in m_Data; it is killed should it run past a minute.
+  Outcome Run(const std::vector<std::string>& args, const std::string& address, const char* sWrapper = nullptr) {
+    const std::string out = m_Work.File("out"), err = m_Work.File("err");
+    Outcome o;
+    const pid_t pid = fork();
+    if (pid < 0) return o;
+    if (pid == 0) {
+      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+      setenv("XDG_DATA_HOME", m_Data.Path().c_str(), 1);
+      setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
+      setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
+      std::vector<const char*> argv;
+      if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
+      argv.push_back("bash");
+      argv.push_back(GW_SCORE_SERVER_SCRIPT);
+      for (const std::string& a : args) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      execvp(argv[0], (char* const*)argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    bool bEnded = false;
+    for (int waited = 0; waited < 60000 && !(bEnded = waitpid(pid, &status, WNOHANG) == pid); waited += 50)
+      XPlayer::Pause(50);
+    if (!bEnded) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    if (bEnded && WIFEXITED(status)) o.nStatus = WEXITSTATUS(status);
+    ReadFile(out, o.sOut);
+    ReadFile(err, o.sErr);
+    while (!o.sOut.empty() && o.sOut.back() == '\n') o.sOut.pop_back();
+    return o;
+  }
+  // The port of "host:port" or "[host]:port".
+  static int PortOf(const std::string& address) { return atoi(address.c_str() + address.rfind(':') + 1); }
+  void TearDown() override { Run({"stop"}, ""); }
+
+  TempDir m_Data, m_Work;
+};
+
+// The command stands for the game here: it writes down the address it was
+// given and what answers there.
+const char kProbe[] =
+    "printf '%s' \"$GABLEWOOD2_SERVER_ADDRESS\" >\"$0.address\"; port=${GABLEWOOD2_SERVER_ADDRESS##*:}; "
+    "exec 3<>/dev/tcp/127.0.0.1/$port && printf 'GET /moregames HTTP/1.0\\r\\n\\r\\n' >&3 && cat <&3 >\"$0.page\"";
+
+TEST_F(RunCommandTest, AnotherProgramOnTheGamesPortIsLeftAloneAndOursServesOnAFreePort) {
+  CStranger stranger;
+  ASSERT_GT(stranger.Port(), 0);
+  const std::string taken = "127.0.0.1:" + std::to_string(stranger.Port());
+  const std::string probe = m_Work.File("probe");
+  const Outcome o = Run({"run", "bash", "-c", kProbe, probe}, taken);
+  EXPECT_EQ(0, o.nStatus) << o.sErr;
+  std::string given, page;
+  ReadFile(probe + ".address", given);
+  ReadFile(probe + ".page", page);
+  EXPECT_EQ(0u, given.find("127.0.0.1:")) << given;
+  EXPECT_NE(taken, given) << "the game was sent to the other program";
+  EXPECT_NE(std::string::npos, page.find("<h1>More games</h1>")) << "our server answers where the game was sent: " << page;
+  EXPECT_NE(std::string::npos, o.sErr.find(taken + " is held by another program")) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("serving online records at " + given + " instead")) << o.sErr;
+  EXPECT_EQ(0, stranger.Posts());
+
+  // Ours answering at the address is used as it is, and left running.
+  const Outcome first = Run({"start"}, taken);
+  ASSERT_EQ(0u, first.sOut.find("127.0.0.1:")) << first.sErr;
+  ASSERT_NE(taken, first.sOut);
+  const Outcome second = Run({"start"}, first.sOut);
+  EXPECT_EQ(first.sOut, second.sOut);
+  EXPECT_NE(std::string::npos, second.sErr.find("a score server already answers at " + first.sOut)) << second.sErr;
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(PortOf(first.sOut), "GET /health HTTP/1.0\r\n\r\n")));
+}
+
+TEST_F(RunCommandTest, AnIPv6LoopbackAddressIsTakenWithOrWithoutItsBrackets) {
+  for (const char* sAsked : {"[::1]:0", "::1:0"}) {
+    SCOPED_TRACE(sAsked);
+    const Outcome o = Run({"start"}, sAsked);
+    ASSERT_EQ(0, o.nStatus) << o.sErr;
+    EXPECT_EQ(0u, o.sOut.find("[::1]:")) << "the address the game is given: " << o.sOut << "\n" << o.sErr;
+    const int port = PortOf(o.sOut);
+    ASSERT_GT(port, 0) << o.sErr;
+    EXPECT_EQ("ok", rawhttp::Body(FetchIPv6(port, "/health"))) << o.sErr;
+    EXPECT_NE(std::string::npos, o.sErr.find("serving online records at [::1]:" + std::to_string(port))) << o.sErr;
+    Run({"stop"}, "");
+    EXPECT_EQ("", FetchIPv6(port, "/health")) << "stopped";
+  }
+}
+
+TEST_F(RunCommandTest, ADataFolderThatCannotBeWrittenIsNamed) {
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0700));
+  // The folder read-only: its permissions, or for the superuser (whom
+  // permissions do not stop) a read-only view of it.
+  const bool bRoot = geteuid() == 0;
+  const std::string wrapper =
+      "mount --bind -o ro \"$XDG_DATA_HOME/GABLEWOOD2\" \"$XDG_DATA_HOME/GABLEWOOD2\" && exec \"$@\"";
+  if (!bRoot) {
+    ASSERT_EQ(0, chmod(Folder().c_str(), 0500));
+  }
+  const std::string probe = m_Work.File("probe");
+  const Outcome o = Run({"run", "bash", "-c", "echo played >\"$0\"", probe}, "127.0.0.1:0",
+                        bRoot ? wrapper.c_str() : nullptr);
+  if (!bRoot) chmod(Folder().c_str(), 0700);
+  EXPECT_EQ(0, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("the data folder " + Folder() + " cannot be written")) << o.sErr;
+  EXPECT_EQ(std::string::npos, o.sErr.find("scoreserver.log")) << "no log that cannot be written is named: " << o.sErr;
+  std::string played;
+  EXPECT_TRUE(ReadFile(probe, played)) << "the game is started all the same";
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ class CScoreServerProcess {
     m_nExit = -1;
     for (int waited = 0; waited < 10000; waited += 20) {
       ReadOutput(20);
+      // "listening on ADDRESS:PORT" (ADDRESS 127.0.0.1 unless --bind names another).
       const size_t at = m_sOutput.find("listening on ");
       const size_t eol = at == std::string::npos ? at : m_sOutput.find('\n', at);
       if (eol != std::string::npos) {

@@ -293,4 +293,31 @@ TEST(ZepNetGlobals, TheSettingMapsTheScoreServersNamesOnlyAndTheEnvironmentWins)
   CZepHTTPPost::SetServerAddress(nullptr);
 }
 
+// The game reads its server's address from the environment: an IPv6
+// loopback address reaches our server with or without its brackets.
+TEST(ZepNetGlobals, AnIPv6AddressReachesTheServerWithOrWithoutItsBrackets) {
+  gwtest::TempDir dir;
+  CScoreServerProcess server;
+  ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--bind", "::1"})) << server.Output();
+  const std::string port = std::to_string(server.Port());
+  for (const std::string& address : {"[::1]:" + port, "::1:" + port}) {
+    SCOPED_TRACE(address);
+    setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
+    ZepNet_UseServerAddress("127.0.0.1:8080", {"scores.example"});
+    EXPECT_EQ("[::1]:" + port, CZepHTTPPost::GetMappedAddress("try1.srv1.scores.example"));
+    CZepHTTPPost post;
+    ASSERT_EQ(ZEPHTTPPOST_INITIALIZED,
+              post.Init("try1.srv1.scores.example", "/health", ZEPHTTPPOST_MODE_BLOCKING, 10, "GET"));
+    char reply[64] = "";
+    EXPECT_EQ(ZEPHTTPPOST_COMPLETED, post.Post("", reply, sizeof(reply)));
+    EXPECT_STREQ("ok", reply);
+    post.Term();
+  }
+  // Other forms pass as they are.
+  for (const char* sSame : {"127.0.0.1:8080", "scores.example.org:80", "[::1]:8080", ""})
+    EXPECT_EQ(sSame, CZepHTTPPost::NormalServerAddress(sSame));
+  unsetenv("GABLEWOOD2_SERVER_ADDRESS");
+  CZepHTTPPost::SetServerAddress(nullptr);
+}
+
 }  // namespace
