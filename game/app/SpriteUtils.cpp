@@ -384,6 +384,24 @@ bool Utils_DrawZepTextToImage(CImage* pImage, const char* sText, RECT* pRect, co
                                   pFont->dwShadowColor, BYTE(pFont->dwShadowAlpha), 0, pFont->nFlags, nCharSpacing);
 }
 
+int Utils_GetZepTextWidth(const char* sText, const char* sFont, int nHeight, int nCharSpacing) {
+  if (!sText || !sText[0]) return 0;
+  int l = 0, t = 0, r = 0, b = 0;
+  // Laid out only: no target, one line, its extent.
+  if (!g_ZepText.Draw((CDirectSurf*)nullptr, sText, l, t, r, b, sFont, 0, nHeight, 0, 255, 0, 0, 0, 0, 0,
+                      ZEPTEXT_NO_WRAP | ZEPTEXT_EXTENT, nCharSpacing))
+    return 0;
+  return r > l ? r - l : 0;
+}
+
+int Utils_FitZepTextHeight(const char* sText, const char* sFont, int nHeight, int nMinHeight, int nWidth,
+                           int nCharSpacing) {
+  const int nStep = std::max(1, nHeight / 16);
+  for (int h = nHeight; h > nMinHeight; h -= nStep)
+    if (Utils_GetZepTextWidth(sText, sFont, h, nCharSpacing) <= nWidth) return h;
+  return nMinHeight;
+}
+
 namespace {
 
 unsigned long SwapRedBlue(unsigned long c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }

@@ -78,6 +78,15 @@ bool Utils_DrawZepTextToImage(CImage* pImage, const char* sText, RECT* pRect, co
                               int nCharSpacing);
 bool Utils_DrawZepTextToImage(CImage* pImage, const char* sText, RECT* pRect, const ZepFontInfo_struct* pFont,
                               int nCharSpacing);
+// The width in pixels of the text on one line in the font at that height
+// (64ths of a pixel); 0 for a null or empty text or a font that cannot lay
+// it out.
+int Utils_GetZepTextWidth(const char* sText, const char* sFont, int nHeight, int nCharSpacing);
+// The largest height from nHeight down to nMinHeight (64ths of a pixel, in
+// steps of a sixteenth of nHeight) at which the text fits nWidth pixels on one
+// line; nMinHeight when none does.
+int Utils_FitZepTextHeight(const char* sText, const char* sFont, int nHeight, int nMinHeight, int nWidth,
+                           int nCharSpacing);
 // The image's pixels become black with the text's alpha, and the text is
 // drawn over them in the record's colours: a picture that blends its text
 // over the scene.

@@ -132,14 +132,18 @@ int PersonLogic(CDynamic* pObj) {
       [[fallthrough]];
     case PERSON_LOGIC_WAIT:
       Hide(pSprite);
-      if (pPerson->IsAppear()) {
+      // While a sign is up the board shows the mayor; the corner stays clear.
+      if (pPerson->IsAppear() && !pPerson->IsHeldBySign()) {
         s_Cues.pPersonAppear();
         pLogic->SetState(PERSON_LOGIC_SHOWN);
       }
       break;
     case PERSON_LOGIC_SHOWN:
       Show(pSprite);
-      if (!pPerson->IsAppear() && !pPerson->IsGlober()) {
+      if (pPerson->IsHeldBySign()) {
+        // Steps aside, quietly: the sign makes its own sounds.
+        pLogic->SetState(PERSON_LOGIC_FADEOUT_START);
+      } else if (!pPerson->IsAppear() && !pPerson->IsGlober()) {
         s_Cues.pPersonLeave();
         pLogic->SetState(PERSON_LOGIC_FADEOUT_START);
       } else {

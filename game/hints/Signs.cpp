@@ -32,6 +32,9 @@ const RECT kDevTextBox = {59, 430, 478, 445};
 const int kHeaderX = 337, kHeaderY = 60;
 const int kFooterX = 335, kFooterY = 410;
 const int kPerfectX = 335, kPerfectY = 377;
+// The perfect mark's picture, and the space kept between it and its line.
+const char kPerfectSet[] = "GAME_SIGNS_PERFECT";
+const int kPerfectGap = 6;
 // The button row: alone in the middle, or a pair either side of it.
 const int kButtonMidX = 512, kButtonLeftX = 412, kButtonRightX = 612;
 // The sign's font.
@@ -217,10 +220,12 @@ int CSignPass::DrawImage() {
   else if (g_nPlayMode == LEVEL_MODE_ENDLESS)
     DrawEndlessPassText();
   if (IsPerfect()) {
-    DrawSourceImageToSign("GAME_SIGNS_PERFECT", 1, kPerfectX, kPerfectY, true);
     CTalkItem* pItem = g_TalkMgr.FindTopicItem("LevelPerfect");
-    if (!pItem) return 0;
-    DrawTextToSign(pItem->GetString(), kPerfectTextBox, pItem->GetFontAdj());
+    if (!pItem) {
+      DrawSourceImageToSign(kPerfectSet, 1, kPerfectX, kPerfectY, true);
+      return 0;
+    }
+    DrawPerfectMark(pItem->GetString(), pItem->GetFontAdj());
   }
   if (g_bDevMode) {
     char sLevel[64] = "", sLeft[64] = "", sLine[192];
@@ -233,6 +238,21 @@ int CSignPass::DrawImage() {
 }
 
 void CSignPass::PlayFallSound() { Sounds_LevelPass(); }
+
+RECT CSignPass::GetPerfectTextRect() {
+  RECT rc = kPerfectTextBox;
+  if (CImage* pMark = ImageOf(kPerfectSet, 1)) {
+    const int nMarkLeft = kPerfectX - pMark->GetWidth() / 2 - kPerfectGap;
+    if (nMarkLeft < rc.right && nMarkLeft > rc.left) rc.right = nMarkLeft;
+  }
+  return rc;
+}
+
+int CSignPass::DrawPerfectMark(const char* sLine, int nFontAdj) {
+  const int nMark = DrawSourceImageToSign(kPerfectSet, 1, kPerfectX, kPerfectY, true);
+  const int nLine = sLine ? DrawTextToSign(sLine, GetPerfectTextRect(), nFontAdj) : 0;
+  return nMark && nLine;
+}
 
 void Sign_FormatEndlessTime(char* sOut, size_t nSize, DWORD dwMillis) {
   if (!sOut || nSize == 0) return;

@@ -79,6 +79,13 @@ class CSignPass : public CSignBase {
   int DrawEndlessPassText();
   // Whether the finished campaign level counts as perfect.
   static bool IsPerfect();
+  // The perfect mark with the line beside it; 0 when the mark or the line
+  // cannot be drawn.
+  int DrawPerfectMark(const char* sLine, int nFontAdj);
+  // Where the line beside the perfect mark goes: the perfect box, ending
+  // short of the mark's left edge so that a long line wraps rather than
+  // running over the star.
+  static RECT GetPerfectTextRect();
 };
 
 class CSignGift : public CSignBase {

@@ -1,5 +1,6 @@
 #include "game/play/TopBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,10 @@ const char* const kIcons = "GAME_TOPBAR_ICONS";
 const char* const kNumbers = "GAME_TOPBAR_NUMBERS";
 const char* const kMeter = "GAME_BAR_OPP_METER";
 const int kSmileyX = 364, kSmileyY = 16;
+// The career earnings: centred under their heading, beside their coin (icon
+// 1); a long figure grows to the right rather than over the coin.
+const int kEarningsX = 264, kEarningsY = 23;
+const int kCoinX = 182, kCoinY = 17, kCoinHalfWidth = 14, kCoinGap = 3;
 // The labels sit 3 px lower than the layout's 6: drawn centred on 6, their
 // capitals were cut by the top of the window.
 const int kHeadingY = 9, kGoalLineY = 24, kGoalX = 754;
@@ -282,8 +287,8 @@ bool CTopBar::AddSprites_Career() {
   if (g_nLevel >= 4) {
     if (!AddSprite(TOPBAR_ID_METER, 60, 15, kDepth, "TopBarDeadlineMeterLogic")) return false;
     CSpriteNum64* pEarnings =
-        CSpriteNum64::CreateNew(TOPBAR_ID_EARNINGS, g_User.GetCareerEarnings(), kNumbers, 264, 23, kDepth, 10, 0,
-                                SPRITENUM_FLAG_PREFIX | SPRITENUM_FLAG_COMMAS | SPRITENUM_FLAG_CENTRED);
+        CSpriteNum64::CreateNew(TOPBAR_ID_EARNINGS, g_User.GetCareerEarnings(), kNumbers, kEarningsX, kEarningsY,
+                                kDepth, 10, 0, SPRITENUM_FLAG_PREFIX | SPRITENUM_FLAG_COMMAS | SPRITENUM_FLAG_CENTRED);
     m_dwEarningsBrand = pEarnings ? pEarnings->GetBrand() : 0;
   }
   if (g_nLevel >= 5) AddAppealSprites();
@@ -331,7 +336,13 @@ void CTopBar::Update() {
 }
 
 void CTopBar::Update_Career() {
-  if (CSpriteNum64* pEarnings = GetEarningsNum()) pEarnings->SetNumber(g_User.GetCareerEarnings());
+  CSpriteNum64* pEarnings = GetEarningsNum();
+  if (!pEarnings) return;
+  pEarnings->SetNumber(g_User.GetCareerEarnings());
+  char sText[64];
+  pEarnings->FormatText(sText);
+  const int nHalf = pEarnings->CalcImageWidthForString(sText) / 2;
+  pEarnings->SetX(std::max(kEarningsX, kCoinX + kCoinHalfWidth + kCoinGap + nHalf));
 }
 
 void CTopBar::Update_Endless() {
@@ -447,7 +458,7 @@ bool CTopBar::Draw_Career() {
   if (g_nLevel > 3) {
     DrawZifText("ZPS_TOPBAR_DEADLINE", 72, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
     DrawZifText("ZPS_TOPBAR_CAREER_EARNINGS", 262, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
-    DrawIcon(1, 182, 17);
+    DrawIcon(1, kCoinX, kCoinY);
   }
   if (g_nLevel > 4) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
   DrawHeading("ZPS_TOPBAR_NEIGHBORHOOD_GOALS");

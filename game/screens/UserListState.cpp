@@ -9,11 +9,13 @@
 #include "engine/core/Trov.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
 #include "game/screens/MessageBoxCtrls.h"
 #include "lib/font/ZepDrawTextZepFontDirSurf.h"
+#include "lib/font/ZepText.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 
@@ -23,6 +25,10 @@ const int kButtonFlags = 640;
 const int kUserButtonFlags = 128;
 const int kRowTop = 400;
 const int kFirstUserTop = 190;
+// A name keeps this far from the ends of its bar; a long one is drawn
+// smaller to fit, down to this share of its height.
+const int kNameMargin = 14;
+const int kNameMinPercent = 40;
 const int kKeyEnter = 13, kKeyEscape = 27;
 
 struct FixedButton {
@@ -107,8 +113,12 @@ bool CUserListState::CreateButtonImage(CImage* pImage, int nFrame, bool bSelecte
     dwColour = 0xFFFFFF;
     nHeight += 50;
   }
+  // A long name is drawn smaller, on one line, inside the bar's ends.
+  const int nRoom = rc.right - rc.left - 2 * kNameMargin;
+  nHeight = Utils_FitZepTextHeight(sName, "Primary", nHeight, nHeight * kNameMinPercent / 100, nRoom, 0);
   // A name the font cannot draw leaves the bar plain.
-  ZepDrawText(pImage->GetSurface(), sName, rc, "Primary", 0, nHeight, dwColour, 255, 1, 1, 0, 200, 0, 0x800, 0);
+  ZepDrawText(pImage->GetSurface(), sName, rc, "Primary", 0, nHeight, dwColour, 255, 1, 1, 0, 200, 0,
+              ZEPTEXT_CLIP | ZEPTEXT_NO_WRAP, 0);
   return true;
 }
 

@@ -23,6 +23,9 @@
 namespace {
 
 const int kFieldX = 225, kFieldY = 167;
+// The field's letters, drawn smaller for a long name (down to this share of
+// their height) so that the whole name and its caret stay in the field.
+const int kFieldTextHeight = 1200, kFieldTextMinPercent = 55, kFieldTextSpacing = 50;
 
 void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
@@ -91,8 +94,15 @@ void CUserNameState::DrawEditControl(CBasicEditCtrl* pCtrl) {
   // Light letters on the dark field, on one line from the left, clipped to
   // the field's text box.
   const bool bFocus = pCtrl->IsFocus();
-  Utils_DrawZepTextToPages(bFocus ? pCtrl->GetTextWithCursor() : pCtrl->GetText(), &rcText, "Primary", 0, 1200,
-                           bFocus ? 0xFFFFFF : 0xC8C8C8, 255, 0, 0, 0x777777, 100, 0, 0xC14, 50);
+  // The size is chosen with the caret in place, so it stays as the caret
+  // blinks.
+  char sWithCaret[CBasicEditCtrl::kBufferSize + 2];
+  snprintf(sWithCaret, sizeof(sWithCaret), "%s_", pCtrl->GetText());
+  const int nHeight = Utils_FitZepTextHeight(sWithCaret, "Primary", kFieldTextHeight,
+                                             kFieldTextHeight * kFieldTextMinPercent / 100,
+                                             rcText.right - rcText.left, kFieldTextSpacing);
+  Utils_DrawZepTextToPages(bFocus ? pCtrl->GetTextWithCursor() : pCtrl->GetText(), &rcText, "Primary", 0, nHeight,
+                           bFocus ? 0xFFFFFF : 0xC8C8C8, 255, 0, 0, 0x777777, 100, 0, 0xC14, kFieldTextSpacing);
 }
 
 BOOL CUserNameState::OnUpdate() {

@@ -301,4 +301,51 @@ TEST_F(TalkWords, TheLessonsNameTheControlsAsTheyAreLabelled) {
   }
 }
 
+// Every city's gift is a thing (a ship in a bottle, a birdhouse, the key to
+// the city), never money: the gift sign's words do not speak of a bonus or
+// of pennies.
+TEST_F(TalkWords, GiftLinesSpeakOfAThingNotOfMoney) {
+  static const std::regex kMoney("\\b(bonus|penny|pennies|cash|money|dollars?|dividends?|payment)\\b|\\$",
+                                 std::regex::icase);
+  std::vector<std::string> files = {"TALKS\\GENERAL"};
+  for (int p = 1; p <= 8; ++p) files.push_back("TALKS\\PEOPLE\\PERSON" + std::to_string(p));
+  for (const std::string& sFile : files) {
+    CZepInfo info;
+    ASSERT_TRUE(Load(sFile, info)) << sFile;
+    const int n = NumLines(info, "Gift");
+    EXPECT_GT(n, 0) << sFile;
+    for (int i = 1; i <= n; ++i) {
+      const std::string sLine = info.GetValString("Gift", nullptr, nullptr, ("text" + std::to_string(i)).c_str(), "");
+      EXPECT_FALSE(std::regex_search(sLine, kMoney)) << sFile << ": " << sLine;
+    }
+  }
+}
+
+// The vote's buttons come while the guide says his third vote line: it asks
+// the player to choose and names the button to click.
+TEST_F(TalkWords, TheVoteButtonsComeWithALineAskingThePlayerToChoose) {
+  CZepInfo info;
+  ASSERT_TRUE(Load("TALKS\\GLOBER", info));
+  ASSERT_EQ(1, NumLines(info, "Glober_Vote_3"));
+  const std::string sLine = info.GetValString("Glober_Vote_3", nullptr, nullptr, "text1", "");
+  EXPECT_NE(std::string::npos, sLine.find('?')) << sLine;
+  EXPECT_TRUE(std::regex_search(sLine, std::regex("\\b(choose|pick)\\b", std::regex::icase))) << sLine;
+  EXPECT_NE(std::string::npos, sLine.find("Vote")) << "the button's label: " << sLine;
+}
+
+// A rating belongs to the city (the profile keeps one per city): the rate
+// sign's ribbon says so.
+TEST(RateSignRibbon, NamesTheCity) {
+  std::ifstream in(std::string(GW_CONTENT_DIR) + "/art/recipes/ui.tsv");
+  ASSERT_TRUE(in.good());
+  std::string sLine, sRow;
+  while (std::getline(in, sLine))
+    if (sLine.rfind("GAME/IMAGES/SIGNS/RATINGS\t", 0) == 0) sRow = sLine;
+  ASSERT_FALSE(sRow.empty());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(sRow, m, std::regex("LABEL=\"([^\"]*)\""))) << sRow;
+  EXPECT_NE(std::string::npos, m.str(1).find("City")) << m.str(1);
+  EXPECT_EQ(std::string::npos, m.str(1).find("Neighborhood")) << m.str(1);
+}
+
 }  // namespace

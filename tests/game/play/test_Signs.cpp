@@ -16,6 +16,7 @@
 #include "engine/core/DynamicMgr.h"
 #include "engine/ddraw/DirectSurf.h"
 #include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
 #include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
@@ -377,6 +378,84 @@ TEST_F(SignsTest, BoardsShowTheirHeaderFooterAndPerfectMark) {
     for (int x = 70; x < 470; x += 2)
       if (PixelOf(pWork, x, y) != PixelOf(pEmpty, x, y)) nChanged++;
   EXPECT_GT(nChanged, 200) << "the mayor's words are drawn";
+}
+
+// Every line a sign shows, in every campaign level, measured with the game's
+// own font from the pack: it fits its box on the board, and the line beside
+// the perfect star keeps off the star (a long one wraps instead). Drawn for
+// the longest of them, the star's pixels stay as the star alone left them.
+TEST_F(SignsTest, MayorsWordsFitTheirBoxAndKeepOffThePerfectStar) {
+  ASSERT_TRUE(h().StartLevel(1));
+  g_SignMgr.Term();
+  ASSERT_TRUE(CZepFont::InitFreeTypeLibrary());
+  ASSERT_TRUE(g_ZepText.Init(&g_ZepInfo, &g_ZepRezWrapRezMgr, nullptr, true));
+  struct TextOff {
+    ~TextOff() {
+      g_ZepText.Term();
+      CZepFont::TermFreeTypeLibrary();
+    }
+  } textOff;
+  CImage* pStar = g_Trov.GetImageMgr()->GetImage("GAME_SIGNS_PERFECT", 1);
+  ASSERT_NE(nullptr, pStar);
+  const RECT rcStar = {335 - pStar->GetWidth() / 2, 377 - pStar->GetHeight() / 2, 335 + pStar->GetWidth() / 2,
+                       377 + pStar->GetHeight() / 2};
+  CSignPass pass;
+  ZepFontInfo_struct font;
+  pass.GetFontInfo(font);
+  int nLines = 0;
+  for (int nLevel = 1; nLevel <= 43; nLevel++) {
+    SetLevel(nLevel);
+    for (const char* sTopic : {"Intro", "IntroWinner", "Fail", "Pass", "PassWinner", "Gift", "Rate", "LevelPerfect"}) {
+      CTalkTopic* pTopic = g_TalkMgr.FindTopic(sTopic);
+      if (!pTopic) continue;
+      const bool bPerfect = strcmp(sTopic, "LevelPerfect") == 0;
+      const RECT rcBox = bPerfect ? CSignPass::GetPerfectTextRect() : pass.GetTextRect();
+      for (int i = 0, n = pTopic->GetNumItems(); i < n; i++) {
+        CTalkItem* pItem = pTopic->GetNextItem();
+        ASSERT_NE(nullptr, pItem);
+        int l = rcBox.left, t = rcBox.top, r = rcBox.right, b = rcBox.bottom;
+        ASSERT_TRUE(g_ZepText.Draw((CDirectSurf*)nullptr, pItem->GetString(), l, t, r, b, font.name,
+                                   font.nCharWidth64, font.nCharHeight64 + pItem->GetFontAdj(), font.dwColor, 255,
+                                   font.nShadowDx, font.nShadowDy, 0, 228, 0, font.nFlags | ZEPTEXT_EXTENT, 25));
+        nLines++;
+        const std::string sWhere = "level " + std::to_string(nLevel) + " " + sTopic + ": " + pItem->GetString();
+        // The letters inside; their shadow may reach one pixel further.
+        EXPECT_TRUE(l >= rcBox.left && r <= rcBox.right + font.nShadowDx && t >= rcBox.top &&
+                    b <= rcBox.bottom + font.nShadowDy)
+            << sWhere << " (" << l << "," << t << ")-(" << r << "," << b << ")";
+        if (bPerfect) {
+          EXPECT_LE(r, rcStar.left) << "over the star: " << sWhere;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nLines, 43 * 4);
+
+  // Golden Meadow's last level: the star alone, then the star with the
+  // mayor's longest line.
+  SetLevel(35);
+  const std::string sLong = "Perfect. Hmph. Impressive.";
+  CTalkTopic* pPerfect = g_TalkMgr.FindTopic("LevelPerfect");
+  ASSERT_NE(nullptr, pPerfect);
+  ASSERT_STREQ(sLong.c_str(), pPerfect->GetFirstItem()->GetString());
+  ASSERT_EQ(1, pass.CleanImage());
+  ASSERT_EQ(1, pass.DrawSourceImageToSign("GAME_SIGNS_PERFECT", 1, 335, 377, true));
+  std::vector<uint32_t> star;
+  for (int y = rcStar.top; y < rcStar.bottom; y++)
+    for (int x = rcStar.left; x < rcStar.right; x++) star.push_back(PixelOf(pass.GetImage(), x, y));
+  ASSERT_EQ(1, pass.CleanImage());
+  ASSERT_EQ(1, pass.DrawPerfectMark(sLong.c_str(), 0));
+  int nOver = 0;
+  size_t k = 0;
+  for (int y = rcStar.top; y < rcStar.bottom; y++)
+    for (int x = rcStar.left; x < rcStar.right; x++) nOver += PixelOf(pass.GetImage(), x, y) != star[k++];
+  EXPECT_EQ(0, nOver) << "letters over the star";
+  int nWords = 0;
+  const RECT rcLine = CSignPass::GetPerfectTextRect();
+  for (int y = rcLine.top; y < rcLine.bottom; y += 2)
+    for (int x = rcLine.left; x < rcLine.right; x += 2)
+      nWords += PixelOf(pass.GetImage(), x, y) != PixelOf(pass.GetImageSet()->GetImage(0), x, y);
+  EXPECT_GT(nWords, 100) << "the line is drawn beside the star";
 }
 
 TEST_F(SignsTest, PassSignButtonsDependOnHowTheLevelWasChosen) {

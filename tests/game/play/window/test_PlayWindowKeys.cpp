@@ -296,8 +296,9 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
     EXPECT_LE(rc[i].bottom, 20) << PLAYCTRL_MINIMIZE + i;
   }
   EXPECT_LT(rc[0].right, rc[1].left) << "side by side";
-  // Each red sign (the arrow, the cross) lies within its button with a clear
-  // row and column all round: none of it is cut off by the picture's edge.
+  // Each red sign (the bar, the cross) lies within its button with two clear
+  // rows and columns all round: none of it is cut off by the picture's edge
+  // or runs into the button's rim (the scaling may blur it by a pixel).
   // The game's picture fills the screen whole, centred.
   const double dScale = std::min(full.w / 1024.0, full.h / 768.0);
   const double xOff = (full.w - 1024 * dScale) / 2, yOff = (full.h - 768 * dScale) / 2;
@@ -312,10 +313,10 @@ TEST_F(PlayWindowKeysTest, FullScreenShowsTheWindowButtonsWholeInTheCorner) {
         }
       }
     ASSERT_GE(r, 0) << "no red sign";
-    EXPECT_GE(t, yOff + (rc[i].top + 1) * dScale - 0.5) << "cut at the top";
-    EXPECT_LE(b, yOff + (rc[i].bottom - 1) * dScale - 0.5) << "cut at the bottom";
-    EXPECT_GE(l, xOff + (rc[i].left + 1) * dScale - 0.5) << "cut at the left";
-    EXPECT_LE(r, xOff + (rc[i].right - 1) * dScale - 0.5) << "cut at the right";
+    EXPECT_GE(t, yOff + (rc[i].top + 2) * dScale - dScale) << "cut at the top";
+    EXPECT_LE(b, yOff + (rc[i].bottom - 2) * dScale) << "cut at the bottom";
+    EXPECT_GE(l, xOff + (rc[i].left + 2) * dScale - dScale) << "cut at the left";
+    EXPECT_LE(r, xOff + (rc[i].right - 2) * dScale) << "cut at the right";
   }
   PostMessage(g_hWnd, WM_COMMAND, 40009, 0);
   Frame();

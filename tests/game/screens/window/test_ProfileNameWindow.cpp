@@ -115,4 +115,63 @@ TEST_F(ProfileNameWindowTest, NamesAreTypedWholeOnOneLineAndBackspaceLeavesNothi
   EXPECT_STREQ("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", g_User.GetName()) << "the profile made and current";
 }
 
+// The widest name the field takes but one (24 capital Ws): the caret still
+// blinks after it inside the field, and the profile list shows it whole
+// inside its bar.
+TEST_F(ProfileNameWindowTest, AWideNameKeepsItsCaretAndFitsItsBarInTheList) {
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle());
+  Click(512, 700);
+  auto* pList = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pList);
+  CZepGuiCtrl* pNew = pList->GetGuiMgr().GetControlFromID(44073);
+  ASSERT_NE(nullptr, pNew);
+  Click(pNew->GetCenterX(), pNew->GetCenterY());
+  auto* pBox = dynamic_cast<CUserNameState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pBox);
+  const RECT rc = pBox->GetTextRect();
+  const std::string sName(24, 'W');
+  gwtest::InjectText(GameWindow(), sName.c_str());
+  UntilCursorOn(pBox);
+  ASSERT_EQ(sName, pBox->GetEdit().GetText());
+  const Shot on = gwtest::CaptureWindow(GameWindow());
+  gwtest::KeepShot(on, "username_wide_caret");
+  for (int i = 0; i < 40 && pBox->GetEdit().IsCursorOn(); i++) Frame();
+  Frame();
+  const Shot off = gwtest::CaptureWindow(GameWindow());
+  EXPECT_GT(gwtest::Changed(on, off, rc.left, rc.top, rc.right, rc.bottom), 8) << "the caret blinks after the name";
+  EXPECT_EQ(0, on.Whites(rc.right - 3, rc.top, rc.right, rc.bottom)) << "letters cut at the field's right";
+
+  Key(SDL_SCANCODE_RETURN);
+  for (int i = 0; i < 6; i++) Frame();
+  ASSERT_EQ(sName, g_User.GetName());
+  Click(512, 700);
+  ASSERT_EQ((DWORD)GAMESTATE_USERLIST, g_StateMgr.GetCurStateID());
+  pList = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pList);
+  CZepGuiCtrl* pBar = nullptr;
+  for (int nID = 51001; nID <= 51005 && !pBar; nID++) {
+    CZepGuiCtrl* p = pList->GetGuiMgr().GetControlFromID(nID);
+    if (p && g_UserMgr.GetUserAt(nID - 51001) && sName == g_UserMgr.GetUserAt(nID - 51001)->GetName()) pBar = p;
+  }
+  ASSERT_NE(nullptr, pBar) << "the new profile's bar";
+  gwtest::InjectMouseMove(GameWindow(), 20, 20, 0, 0);
+  for (int i = 0; i < 4; i++) Frame();
+  const Shot list = gwtest::CaptureWindow(GameWindow());
+  gwtest::KeepShot(list, "userlist_wide_name");
+  // The current profile's name is pure white (the box's paper is cream).
+  auto Letters = [&list](int l, int t, int r, int b) {
+    int n = 0;
+    for (int y = t; y < b; y++)
+      for (int x = l; x < r; x++) {
+        const Rgb c = list.At(x, y);
+        n += c[0] > 240 && c[1] > 240 && c[2] > 240;
+      }
+    return n;
+  };
+  const RECT rcBar = pBar->GetRect();
+  EXPECT_GT(Letters(rcBar.left, rcBar.top, rcBar.right, rcBar.bottom), 200) << "the name in its bar";
+  EXPECT_EQ(0, Letters(rcBar.left, rcBar.top, rcBar.left + 8, rcBar.bottom)) << "cut at the bar's left end";
+  EXPECT_EQ(0, Letters(rcBar.right - 8, rcBar.top, rcBar.right, rcBar.bottom)) << "cut at the bar's right end";
+}
+
 }  // namespace
