@@ -165,7 +165,8 @@ TEST_F(CityLandmarks, MayorsGiftsFootersAndIslandsShowTheirCity) {
   ASSERT_TRUE(std::regex_search(sGifts, m, std::regex("GIFTNAME=\"\\{\\{=pick\\(N,''((,'[^']*'){8})\\)")));
   std::vector<std::string> gifts;
   const std::string sList = m[1].str();
-  for (std::sregex_iterator it(sList.begin(), sList.end(), std::regex("'([^']*)'")), end; it != end; ++it)
+  const std::regex quoted("'([^']*)'");
+  for (std::sregex_iterator it(sList.begin(), sList.end(), quoted), end; it != end; ++it)
     gifts.push_back((*it)[1].str());
   ASSERT_EQ(8u, gifts.size());
 

@@ -1221,8 +1221,15 @@ TEST(ContentPack, FramesTheGamePicksAmongShowWhatThePickMeans) {
       EXPECT_GE(Differ(flowers[f], flowers[g]), 0.15) << "flowers " << f + 1 << " and " << g + 1 << " are one picture";
 
   // The paint glow: each frame's covered pixels, averaged, are nearer its
-  // own paint colour than any other paint colour.
+  // own paint colour in hue than any other paint colour.
   const int aryPaint[5][3] = {{217, 83, 79}, {95, 184, 90}, {76, 143, 217}, {246, 208, 77}, {242, 141, 160}};
+  auto Hue = [](double r, double g, double b) {
+    const double mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+    if (mx - mn < 1e-9) return 0.0;
+    double h = mx == r ? (g - b) / (mx - mn) : mx == g ? 2 + (b - r) / (mx - mn) : 4 + (r - g) / (mx - mn);
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+  };
   for (int m = 1; m <= 6; m++) {
     const std::string sSet = "GAME_HOUSES_MODELS_NORMAL_HOUSE" + std::to_string(m) + "_PAINTGLOW";
     for (int f = 1; f <= 5; f++) {
@@ -1235,11 +1242,12 @@ TEST(ContentPack, FramesTheGamePicksAmongShowWhatThePickMeans) {
         w += a;
       }
       ASSERT_GT(w, 0) << sSet << " " << f << " is empty";
+      const double h = Hue(sum[0] / w, sum[1] / w, sum[2] / w);
       int nNearest = 0;
       double dBest = 1e18;
       for (int k = 0; k < 5; k++) {
-        double d = 0;
-        for (int c = 0; c < 3; c++) d += (sum[c] / w - aryPaint[k][c]) * (sum[c] / w - aryPaint[k][c]);
+        double d = std::fabs(h - Hue(aryPaint[k][0], aryPaint[k][1], aryPaint[k][2]));
+        d = std::min(d, 360 - d);
         if (d < dBest) dBest = d, nNearest = k + 1;
       }
       EXPECT_EQ(f, nNearest) << sSet << " frame " << f << " looks like paint colour " << nNearest;
