@@ -1188,3 +1188,69 @@ TEST(ContentPack, DifferentCuesAreDifferentRecordings) {
   }
   EXPECT_GT(nSounds, 100);
 }
+
+// Where the game picks among pictures, the pictures differ in what the
+// pick means: the landscaping flowers (one of four sets at random, so that
+// a garden blooms in several kinds) are four different flowers, and a
+// home's paint glow (the frame is the house's paint colour: 1 red, 2 green,
+// 3 blue, 4 yellow, 5 pink) shows the colour just put on, in every model.
+TEST(ContentPack, FramesTheGamePicksAmongShowWhatThePickMeans) {
+  std::vector<Row> rows = ReadManifest(GW_CONTENT_MANIFEST);
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  auto Load = [&](const std::string& sName, int n, Picture& pic) {
+    const std::string sPath = ItemOf(rows, sName, n);
+    return !sPath.empty() && DecodePicture(pack.items[sPath], pic) && pic.w > 0;
+  };
+  // The share of pixels of two pictures of one size that differ plainly in
+  // colour or cover.
+  auto Differ = [](const Picture& a, const Picture& b) {
+    size_t nDiffer = 0;
+    for (size_t p = 0; p + 3 < a.px.size() && p + 3 < b.px.size(); p += 4) {
+      int d = 0;
+      for (int c = 0; c < 4; c++) d = std::max(d, std::abs(int(a.px[p + c]) - int(b.px[p + c])));
+      if (d > 40) nDiffer++;
+    }
+    return double(nDiffer) / std::max<size_t>(1, a.px.size() / 4);
+  };
+  // The flowers in full bloom (the last frame of each set).
+  std::vector<Picture> flowers(4);
+  for (int f = 0; f < 4; f++) ASSERT_TRUE(Load("GAME_PARTICLES_FLOWERS_FLOWER" + std::to_string(f + 1), 8, flowers[f]));
+  for (int f = 0; f < 4; f++)
+    for (int g = f + 1; g < 4; g++)
+      EXPECT_GE(Differ(flowers[f], flowers[g]), 0.15) << "flowers " << f + 1 << " and " << g + 1 << " are one picture";
+
+  // The paint glow: each frame's covered pixels, averaged, are nearer its
+  // own paint colour in hue than any other paint colour.
+  const int aryPaint[5][3] = {{217, 83, 79}, {95, 184, 90}, {76, 143, 217}, {246, 208, 77}, {242, 141, 160}};
+  auto Hue = [](double r, double g, double b) {
+    const double mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+    if (mx - mn < 1e-9) return 0.0;
+    double h = mx == r ? (g - b) / (mx - mn) : mx == g ? 2 + (b - r) / (mx - mn) : 4 + (r - g) / (mx - mn);
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+  };
+  for (int m = 1; m <= 6; m++) {
+    const std::string sSet = "GAME_HOUSES_MODELS_NORMAL_HOUSE" + std::to_string(m) + "_PAINTGLOW";
+    for (int f = 1; f <= 5; f++) {
+      Picture pic;
+      ASSERT_TRUE(Load(sSet, f, pic)) << sSet << " " << f;
+      double sum[3] = {0, 0, 0}, w = 0;
+      for (size_t p = 0; p + 3 < pic.px.size(); p += 4) {
+        const double a = pic.px[p + 3] / 255.0;
+        for (int c = 0; c < 3; c++) sum[c] += pic.px[p + c] * a;
+        w += a;
+      }
+      ASSERT_GT(w, 0) << sSet << " " << f << " is empty";
+      const double h = Hue(sum[0] / w, sum[1] / w, sum[2] / w);
+      int nNearest = 0;
+      double dBest = 1e18;
+      for (int k = 0; k < 5; k++) {
+        double d = std::fabs(h - Hue(aryPaint[k][0], aryPaint[k][1], aryPaint[k][2]));
+        d = std::min(d, 360 - d);
+        if (d < dBest) dBest = d, nNearest = k + 1;
+      }
+      EXPECT_EQ(f, nNearest) << sSet << " frame " << f << " looks like paint colour " << nNearest;
+    }
+  }
+}

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Designs the towns of every level and writes their content sources.
 
-Each of the eight cities has its own landscape (coast, river valley, hills,
+Each of the eight cities has its own landscape (hills, river valley, coast,
 lakeside, farmland, forest, mountains, the capital) and a grid of lots that
 the landscape leaves free. A level's map takes the lots its town needs, in
 the order the town grows from its centre; the roads are drawn along the
 routes the workers' truck drives to those lots, so the picture, the plot
 file and the truck always agree.
+
+The landmarks of a city's landscape that its words speak of (the sea and
+the lighthouse, the hills and the windmill, the river and its bridge, the
+lake, the creek and the barn, the forest, the mountains) carry their name as
+their id, so that the content tests can match a city's words to its maps.
 
 Where the truck's route passes a free spot, a tree beside the road spreads
 its crown over it; the crown is also cut out as a cover sprite, so the truck
@@ -38,12 +43,12 @@ LOT_W, LOT_H = 120, 86
 # City -> landscape, palette, where the truck comes in, the avenues (north-
 # south streets) and the grid slots the landscape takes.
 CITIES = {
-    1: dict(name="coast", grass=("#8ACB63", "#6FB64E"), entry=300, avenues=[190, 510, 670], main_end=770,
-            blocked={(r, 5) for r in range(4)} | {(0, 4)}),
+    1: dict(name="hills", grass=("#86C85E", "#5FA843"), entry=510, avenues=[190, 510, 830],
+            blocked={(0, 0), (0, 5)}),
     2: dict(name="river", grass=("#7CC35A", "#5FA843"), entry=190, avenues=[190, 510, 830],
             blocked={(r, 3) for r in range(4)}),
-    3: dict(name="hills", grass=("#86C85E", "#5FA843"), entry=510, avenues=[190, 510, 830],
-            blocked={(0, 0), (0, 5)}),
+    3: dict(name="coast", grass=("#8ACB63", "#6FB64E"), entry=300, avenues=[190, 510, 670], main_end=770,
+            blocked={(r, 5) for r in range(4)} | {(0, 4)}),
     4: dict(name="lake", grass=("#7CC35A", "#5AA246"), entry=830, avenues=[190, 510, 830],
             blocked={(0, 0), (0, 1), (1, 0)}),
     5: dict(name="farm", grass=("#9CCB5E", "#7DB44A"), entry=510, avenues=[190, 510, 830],
@@ -78,7 +83,7 @@ MAPS = {
 # Counts are per model: {model: count}; explicit placements are
 # {plot number (1-based): (model, owner)} on a designed spot of the map.
 LAYOUTS = [
-    # City 1: the tutorial coast.
+    # City 1: the tutorial hills.
     ("LEVEL01", 1, {0: 2, 1: 1}, {1: 2}, {}),
     ("LEVEL02", 2, {2: 2}, {1: 4, 2: 1}, {}),
     ("LEVEL03", 3, {0: 2, 1: 2}, {1: 4, 2: 2}, {}),
@@ -86,7 +91,7 @@ LAYOUTS = [
     ("LEVEL04", 4, {1: 2, 0: 2}, {1: 3, 2: 2}, {}),
     ("LEVEL05", 5, {1: 1, 2: 1, 0: 2}, {1: 3, 2: 3}, {}),
     ("LEVEL06", 6, {2: 2, 0: 2}, {1: 3, 2: 3, 3: 1, 23: 1}, {}),
-    # City 3: the hills.
+    # City 3: the coast.
     ("LEVEL07", 7, {2: 2, 3: 1, 0: 3}, {1: 2, 2: 2, 3: 1}, {}),
     ("LEVEL08", 8, {2: 2, 3: 1, 0: 3}, {1: 2, 2: 2, 3: 2, 23: 1}, {}),
     ("LEVEL09", 9, {3: 2, 0: 3}, {1: 2, 2: 3, 3: 2, 24: 1}, {}),
@@ -519,6 +524,30 @@ def draw_lots(pic, lots, city, capital):
                                x + sx * (LOT_W // 2 - 4), y - LOT_H // 2 + 5, 12, lighten(fill, -0.45)))
 
 
+def windmill_svg(cx, base):
+    """A white windmill with a red cap, its foot at (cx, base), and its four
+    sails."""
+    return ('<g id="windmill" filter="url(#sh)" stroke-linejoin="round" transform="translate(%d %d)">'
+            '<path d="M-14 0 L-10 -52 H10 L14 0 Z" fill="#FAF7F0" stroke="#7A6A50" stroke-width="2.5"/>'
+            '<rect x="-5" y="-16" width="10" height="16" rx="4" fill="#8C5A3C"/>'
+            '<rect x="-4" y="-38" width="8" height="8" fill="#CFE9F7" stroke="#7A6A50" stroke-width="1.5"/>'
+            '<path d="M-13 -52 L0 -66 L13 -52 Z" fill="#C9503C" stroke="#7A2F22" stroke-width="2"/>'
+            '<g stroke="#8C5A3C" stroke-width="2" fill="#FFF6DC">'
+            '<path d="M0 -56 L-8 -96 L4 -96 Z"/><path d="M0 -56 L40 -64 L40 -52 Z"/>'
+            '<path d="M0 -56 L8 -16 L-4 -16 Z"/><path d="M0 -56 L-40 -48 L-40 -60 Z"/></g>'
+            '<circle cy="-56" r="4" fill="#8C5A3C"/></g>' % (cx, base))
+
+
+def willow_svg(x, y):
+    """A weeping willow by the water: its trunk and the long green strands
+    hanging from its crown."""
+    strands = "".join('<path d="M%.1f %.1f q%.1f 14 %.1f 30" fill="none" stroke="#6DB04F" stroke-width="3" '
+                      'stroke-linecap="round"/>' % (x + dx, y - 40, dx * 0.3, dx * 0.2) for dx in range(-18, 20, 6))
+    return ('<g filter="url(#sh)"><path d="M%d %d L%d %d L%d %d L%d %d Z" fill="#8C5A3C" stroke="#5A3A26" '
+            'stroke-width="1.5"/><ellipse cx="%d" cy="%d" rx="22" ry="14" fill="#7CC35A" stroke="#4A8F34" '
+            'stroke-width="2"/>%s</g>' % (x - 3, y, x - 2, y - 34, x + 2, y - 34, x + 3, y, x, y - 42, strands))
+
+
 def palace_svg(cx, base, s):
     """The capital's palace, its foot at (cx, base), s times 260 x 140: a
     white front under blue roofs, a golden dome on its drum, two towers with
@@ -610,7 +639,7 @@ def landscape(pic, city, lots, level):
         shore = "M840 0 C800 120 880 210 820 320 C770 420 860 520 780 640 L760 %d L%d %d L%d 0 Z" % (H, W, H, W)
         beach = "M812 0 C772 120 852 210 792 320 C742 420 832 520 752 640 L732 %d L%d %d L%d 0 Z" % (H, W, H, W)
         g.append('<path d="%s" fill="#EBD9A6" stroke="#D9C9A3" stroke-width="3"/>' % beach)
-        g.append('<path d="%s" fill="url(#water)"/>' % shore)
+        g.append('<path id="sea" d="%s" fill="url(#water)"/>' % shore)
         for i in range(14):
             x, y = rnd.uniform(880, 1000), rnd.uniform(50, 720)
             g.append('<path d="M%.0f %.0f q8 -6 16 0 q8 6 16 0" fill="none" stroke="#FFFFFF" stroke-width="2" '
@@ -622,7 +651,7 @@ def landscape(pic, city, lots, level):
                           'stroke-width="2"/></g>')
         # The lighthouse stands on its rock below the corner where the
         # mayor talks, so that his bust never hides half of it.
-        pic.things.append('<g filter="url(#sh)"><ellipse cx="938" cy="384" rx="24" ry="8" fill="#9CA3AF" '
+        pic.things.append('<g id="lighthouse" filter="url(#sh)"><ellipse cx="938" cy="384" rx="24" ry="8" fill="#9CA3AF" '
                           'stroke="#6B7280" stroke-width="2"/><rect x="930" y="326" width="16" height="54" '
                           'fill="#FAF7F0" stroke="#C9503C" stroke-width="2"/><rect x="930" y="341" width="16" '
                           'height="10" fill="#C9503C"/><path d="M926 326 h24 l-12 -16 Z" fill="#C9503C"/></g>')
@@ -631,12 +660,12 @@ def landscape(pic, city, lots, level):
     elif name == "river":
         d = "M560 0 C640 110 540 200 600 300 C660 400 540 480 590 620 C610 690 580 740 590 %d" % H
         g.append('<path d="%s" fill="none" stroke="#4A8F34" stroke-width="96" stroke-linecap="round" opacity="0.5"/>' % d)
-        g.append('<path d="%s" fill="none" stroke="#3C8FC9" stroke-width="74"/>' % d)
+        g.append('<path id="river" d="%s" fill="none" stroke="#3C8FC9" stroke-width="74"/>' % d)
         g.append('<path d="%s" fill="none" stroke="#6CB8E6" stroke-width="54"/>' % d)
         g.append('<path d="%s" fill="none" stroke="#9ED8F5" stroke-width="6" stroke-dasharray="18 30" opacity="0.7"/>' % d)
         pic.keepout.append((500, 0, 680, H))
         # The bridge of the main road.
-        pic.things.append('<g filter="url(#sh)"><rect x="538" y="%d" width="104" height="34" rx="6" fill="#C8B48A" '
+        pic.things.append('<g id="bridge" filter="url(#sh)"><rect x="538" y="%d" width="104" height="34" rx="6" fill="#C8B48A" '
                           'stroke="#8C5A3C" stroke-width="3"/><path d="M540 %d H640 M540 %d H640" stroke="#8C5A3C" '
                           'stroke-width="3"/></g>' % (MAIN_Y - 17, MAIN_Y - 13, MAIN_Y + 13))
         for i in range(10):
@@ -645,8 +674,8 @@ def landscape(pic, city, lots, level):
                               'stroke-width="2"/>' % (x, y, x + 3, y, x + 6, y))
     elif name == "hills":
         for (cx, cy, rx, ry) in ((120, 60, 240, 110), (520, 20, 300, 70), (930, 70, 230, 120), (60, 760, 200, 80)):
-            g.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="url(#hill)" stroke="#4A8F34" stroke-width="3" '
-                     'filter="url(#sh)"/>' % (cx, cy, rx, ry))
+            g.append('<ellipse%s cx="%d" cy="%d" rx="%d" ry="%d" fill="url(#hill)" stroke="#4A8F34" stroke-width="3" '
+                     'filter="url(#sh)"/>' % ("" if cx != 120 else ' id="hills"', cx, cy, rx, ry))
             for k in (0.72, 0.45):
                 g.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="none" stroke="#4A8F34" stroke-width="1.5" '
                          'opacity="0.45"/>' % (cx - rx * (1 - k) * 0.3, cy - ry * (1 - k) * 0.3, rx * k, ry * k))
@@ -654,6 +683,10 @@ def landscape(pic, city, lots, level):
             x, y = rnd.uniform(30, 990), rnd.uniform(60, 560)
             g.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="#FFFFFF" opacity="0.07"/>'
                      % (x, y, rnd.uniform(60, 120), rnd.uniform(20, 40)))
+        # The windmill on the hill of the top left corner, its sails turned
+        # to the light (the mayor talks from the other corner).
+        pic.things.append(windmill_svg(112, 132))
+        pic.keepout.append((60, 40, 170, 150))
         # Stone walls along the hill tops.
         g.append('<path d="M0 150 C120 120 220 140 300 95" fill="none" stroke="#B8B0A0" stroke-width="5" '
                  'stroke-dasharray="8 3"/>')
@@ -662,7 +695,7 @@ def landscape(pic, city, lots, level):
     elif name == "lake":
         g.append('<path d="M0 40 H330 C380 120 350 200 250 240 C200 330 120 360 0 350 Z" fill="#EBD9A6" '
                  'stroke="#D9C9A3" stroke-width="3"/>')
-        g.append('<path d="M0 40 H300 C345 115 320 185 230 222 C180 305 110 330 0 322 Z" fill="url(#water)"/>')
+        g.append('<path id="lake" d="M0 40 H300 C345 115 320 185 230 222 C180 305 110 330 0 322 Z" fill="url(#water)"/>')
         for i in range(9):
             x, y = rnd.uniform(30, 250), rnd.uniform(70, 260)
             g.append('<path d="M%.0f %.0f q8 -6 16 0 q8 6 16 0" fill="none" stroke="#FFFFFF" stroke-width="2" '
@@ -680,7 +713,24 @@ def landscape(pic, city, lots, level):
             for sx in range(24, 160, 14):
                 g.append('<path d="M%d %d V%d" stroke="%s" stroke-width="4" opacity="0.8"/>' % (sx, y0 + 6, y1 - 6, stripe))
         g.append('<path d="M8 36 V496 H170" fill="none" stroke="#FFF6DC" stroke-width="2" stroke-dasharray="6 4"/>')
-        pic.things.append('<g filter="url(#sh)"><rect x="912" y="40" width="64" height="50" fill="#B85C45" '
+        # The creek the town is named for: out of the top of the map, down
+        # between the fields to the willow pond at their foot, with a plank
+        # bridge for the farm track and willows along its banks.
+        d = "M150 30 C118 100 166 170 112 246 C70 306 126 372 86 452"
+        g.append('<path d="%s" fill="none" stroke="#4A8F34" stroke-width="30" stroke-linecap="round" opacity="0.45"/>' % d)
+        g.append('<path id="creek" d="%s" fill="none" stroke="#3C8FC9" stroke-width="20" stroke-linecap="round"/>' % d)
+        g.append('<path d="%s" fill="none" stroke="#6CB8E6" stroke-width="13" stroke-linecap="round"/>' % d)
+        g.append('<path d="%s" fill="none" stroke="#CFE9F7" stroke-width="3" stroke-dasharray="12 22" opacity="0.8"/>' % d)
+        g.append('<ellipse cx="88" cy="470" rx="50" ry="22" fill="#4A8F34" opacity="0.45"/>'
+                 '<ellipse cx="88" cy="470" rx="44" ry="18" fill="url(#water)" stroke="#3C8FC9" stroke-width="2"/>'
+                 '<path d="M66 466 q7 -4 14 0 M94 474 q7 -4 14 0" stroke="#FFFFFF" stroke-width="2" fill="none" opacity="0.6"/>')
+        pic.things.append('<g filter="url(#sh)"><rect x="100" y="300" width="44" height="14" rx="2" fill="#B5834F" '
+                          'stroke="#6E4A28" stroke-width="2" transform="rotate(-8 122 307)"/>'
+                          '<path d="M108 301 V313 M118 300 V312 M128 299 V311 M138 298 V310" stroke="#6E4A28" '
+                          'stroke-width="1.5" transform="rotate(-8 122 307)"/></g>')
+        for (wx, wy) in ((40, 200), (164, 420), (36, 410)):
+            pic.sprites.append((wy, willow_svg(wx, wy)))
+        pic.things.append('<g id="barn" filter="url(#sh)"><rect x="912" y="40" width="64" height="50" fill="#B85C45" '
                           'stroke="#7A3A2B" stroke-width="2"/><path d="M906 42 l38 -26 l38 26 Z" fill="#8C5A3C" '
                           'stroke="#5A3A26" stroke-width="2"/><rect x="934" y="62" width="20" height="28" '
                           'fill="#FAF7F0"/><rect x="984" y="20" width="22" height="70" rx="10" fill="#D9D9D9" '
@@ -688,6 +738,8 @@ def landscape(pic, city, lots, level):
         pic.keepout.append((0, 0, 176, 500))
     elif name == "forest":
         pic.keepout.append((0, 0, W, 34))
+        # The shade of the forest floor under the pines of the top right.
+        g.append('<path id="forest" d="M660 30 H%d V330 H760 V180 H660 Z" fill="#2F6B3E" opacity="0.18"/>' % W)
         for i in range(70):
             x, y = rnd.uniform(660, 1010), rnd.uniform(30, 330)
             if (x > 760 or y < 180) and pic.free(x, y, 14):
@@ -698,8 +750,9 @@ def landscape(pic, city, lots, level):
         peaks = [(90, 140, 170), (250, 160, 150), (400, 120, 120), (640, 118, 130), (800, 160, 160), (950, 140, 170)]
         for (x, h, w) in peaks:
             base = 175 if x < 330 or x > 700 else 70
-            g.append('<path d="M%d %d L%d %d L%d %d Z" fill="url(#rock)" stroke="#6B7280" stroke-width="2" '
-                     'stroke-linejoin="round"/>' % (x - w, base + 40, x, base + 40 - h, x + w, base + 40))
+            g.append('<path%s d="M%d %d L%d %d L%d %d Z" fill="url(#rock)" stroke="#6B7280" stroke-width="2" '
+                     'stroke-linejoin="round"/>' % ("" if x != 90 else ' id="mountains"', x - w, base + 40, x,
+                                                   base + 40 - h, x + w, base + 40))
             g.append('<path d="M%d %d L%d %d L%d %d L%d %d L%d %d Z" fill="#FAF7F0" stroke="#C8C2B8" stroke-width="1.5"/>'
                      % (x - h * 0.28, base + 40 - h * 0.72, x, base + 40 - h, x + h * 0.28, base + 40 - h * 0.72,
                         x + 6, base + 40 - h * 0.62, x - 8, base + 40 - h * 0.68))

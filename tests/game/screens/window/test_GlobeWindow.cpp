@@ -1,13 +1,16 @@
 // The globe in the real game on its window: level 3 won (the profile holds
 // levels 1-3 passed) and its last sign's Continue sends the game to the
 // globe, which introduces the second city; level 4's button lights, and a
-// real click on it starts level 4.
+// real click on it starts level 4. Each city stands on an island of its
+// own outline.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Sprite.h"
 #include "game/app/CommandIds.h"
@@ -128,6 +131,46 @@ TEST_F(GlobeWindowTest, AfterLevelThreeTheNextLevelLightsAndAClickStartsIt) {
   const gwtest::WindowShot playing = gwtest::CaptureWindow(GameWindow());
   Save(playing, "globe-level4-play.ppm");
   EXPECT_GT(gwtest::Changed(lit, playing, 0, 0, 1024, 768), 200000) << "the town of level 4";
+  g_StateMgr.Term();
+}
+
+// The globe of a player who may choose any level: each city's island, as
+// the window shows it, has an outline of its own. An island is what is not
+// sea in the box around its city (from 100 above the city's name to 170
+// below it, 125 either side); any two cities' boxes differ in a fair share
+// of their sea and land, where one island drawn eight times in a grid
+// differed only by its wobble and width.
+TEST_F(GlobeWindowTest, EachCityStandsOnAnIslandOfItsOwnShape) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  for (int n = 1; n <= 35; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
+  g_bGlobeSelectLevel = true;
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GAMESTATE_GLOBE);
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_GLOBE; }, 400));
+  for (int i = 0; i < 60; i++) Frame();
+  const gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+  Save(shot, "globe-islands.ppm");
+  ASSERT_EQ(1024, shot.w);
+  ASSERT_EQ(768, shot.h);
+  const int aryCity[8][2] = {{137, 278}, {387, 278}, {637, 278}, {887, 278},
+                             {137, 561}, {387, 561}, {637, 560}, {887, 563}};
+  std::vector<std::vector<bool>> land(8);
+  for (int c = 0; c < 8; c++)
+    for (int y = aryCity[c][1] - 100; y < aryCity[c][1] + 170; y += 2)
+      for (int x = aryCity[c][0] - 125; x < aryCity[c][0] + 125; x += 2) {
+        const gwtest::Rgb p = shot.At(std::min(std::max(x, 0), shot.w - 1), y);
+        land[size_t(c)].push_back(!(p[2] > p[0] + 40 && p[2] >= p[1]));
+      }
+  double dMin = 1;
+  for (int a = 0; a < 8; a++)
+    for (int b = a + 1; b < 8; b++) {
+      size_t nDiffer = 0;
+      for (size_t i = 0; i < land[size_t(a)].size(); i++) nDiffer += land[size_t(a)][i] != land[size_t(b)][i];
+      const double d = double(nDiffer) / double(land[size_t(a)].size());
+      dMin = std::min(dMin, d);
+      EXPECT_GT(d, 0.05) << "the islands of cities " << a + 1 << " and " << b + 1 << " are one outline";
+    }
+  printf("globe: the closest two islands differ in %.1f %% of their boxes\n", dMin * 100);
   g_StateMgr.Term();
 }
 
