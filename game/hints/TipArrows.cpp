@@ -44,7 +44,7 @@ const DWORD kBobSteps = 10;
 // Plots are pointed at from above their spot. A tab's arrow ends inside the
 // tab's top edge (the tab stands 48 pixels tall around its header point),
 // so that it reads as "this tab", never as the lot above it.
-const int kTabAboveY = 8;
+const int kTabAboveY = 2;
 const int kPlotAboveY = 24;
 
 // The direction a keypad number points in (y down); none for others.

@@ -186,7 +186,8 @@ TEST_F(TutorialWindowTest, TabPromptArrowsEndInsideTheTab) {
       const int yTip = ArrowTipY(pMoney->GetHeaderX(), yTabTop - 120, yTabTop + int(pTab->GetHeight()),
                                    [&] { Frame(0); });
       ASSERT_GT(yTip, 0) << "the arrow is not drawn";
-      EXPECT_GE(yTip, yTabTop + 3) << "the arrow ends above the tab (its top at " << yTabTop << ")";
+      // The tab's picture has a few pixels of shadow over its visible edge.
+      EXPECT_GE(yTip, yTabTop + 10) << "the arrow ends above the tab (its top at " << yTabTop << ")";
       EXPECT_LT(yTip, pMoney->GetHeaderY() + 8) << "the arrow covers the tab's words";
       for (int k = 0; k < 3; k++) Frame();
     }
