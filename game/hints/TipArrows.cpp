@@ -41,8 +41,10 @@ const DWORD kFadeInMs = 350;
 const DWORD kFadeOutMs = 275;
 const DWORD kBobEveryMs = 25;
 const DWORD kBobSteps = 10;
-// Tabs are pointed at from above their header, plots from above their spot.
-const int kTabAboveY = 30;
+// Plots are pointed at from above their spot. A tab's arrow ends inside the
+// tab's top edge (the tab stands 48 pixels tall around its header point),
+// so that it reads as "this tab", never as the lot above it.
+const int kTabAboveY = 2;
 const int kPlotAboveY = 24;
 
 // The direction a keypad number points in (y down); none for others.

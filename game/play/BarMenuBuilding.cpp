@@ -14,8 +14,10 @@
 #include "game/app/SpriteUtils.h"
 #include "game/play/Bar.h"
 #include "game/play/BarMenuMgr.h"
+#include "game/play/BarMenuPlotCommon.h"
 #include "game/play/PlayParts.h"
 #include "game/sim/House.h"
+#include "game/sim/HouseJob.h"
 #include "game/sim/HouseSounds.h"
 #include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
@@ -85,6 +87,19 @@ bool CBarMenuPlotBuilding::OnButtonHoverChange(int nID) {
 }
 
 bool CBarMenuPlotBuilding::OnDisabledButtonClick(int nID) { return BarMenu_ForemanRemark(GetTalkForDisabled(nID)); }
+
+const char* CBarMenuPlotBuilding::RefusalFor(int nJobType, const char* sOther) {
+  CMapPlot* pPlot = GetSelectedPlot();
+  if (!pPlot) return sOther;
+  if (!pPlot->IsOwnedByPlayer()) return "Worker_NotTheOwnerOfLot";
+  int nWorkers = 0, nSeconds = 0;
+  bool bKnown = false;
+  if (nJobType == JOBTYPE_DEMOLISH) bKnown = pPlot->GetDemolishJobResources(nWorkers, nSeconds);
+  if (nJobType == JOBTYPE_CLEAN) bKnown = pPlot->GetCleanJobResources(nWorkers, nSeconds);
+  if (nJobType == JOBTYPE_ASSIGN) bKnown = pPlot->GetAssignJobResources(nWorkers, nSeconds);
+  const char* sShort = bKnown ? BarMenu_ShortTopic(g_Player.GetNumAvailableWorkers() < nWorkers, false) : nullptr;
+  return sShort ? sShort : sOther;
+}
 
 void CBarMenuPlotBuilding::FillBodyText(char (&sText)[256], int nModel) {
   static const char* const kSpecial[] = {"ZPS_BUILDING_RECYLING", "ZPS_BUILDING_GARDEN", "ZPS_BUILDING_REFINERY",
@@ -314,7 +329,7 @@ void CBarMenuBuilding::RenderHoveredPlate(int nID) {
 }
 
 const char* CBarMenuBuilding::GetTalkForDisabled(int nID) const {
-  return nID == BARCMD_BUILDING_DEMOLISH ? "Worker_CantDemolishBuilding" : nullptr;
+  return nID == BARCMD_BUILDING_DEMOLISH ? RefusalFor(JOBTYPE_DEMOLISH, "Worker_CantDemolishBuilding") : nullptr;
 }
 
 // --- park (type 26) ------------------------------------------------------------------------
@@ -373,8 +388,8 @@ void CBarMenuPark::RenderHoveredPlate(int nID) {
 }
 
 const char* CBarMenuPark::GetTalkForDisabled(int nID) const {
-  return nID == BARCMD_PARK_DEMOLISH ? "Worker_CantDemolishPark"
-         : nID == BARCMD_PARK_CLEAN  ? "Worker_CantCleanPark"
+  return nID == BARCMD_PARK_DEMOLISH ? RefusalFor(JOBTYPE_DEMOLISH, "Worker_CantDemolishPark")
+         : nID == BARCMD_PARK_CLEAN  ? RefusalFor(JOBTYPE_CLEAN, "Worker_CantCleanPark")
                                      : nullptr;
 }
 
@@ -450,8 +465,8 @@ void CBarMenuShop::RenderHoveredPlate(int nID) {
 }
 
 const char* CBarMenuShop::GetTalkForDisabled(int nID) const {
-  return nID == BARCMD_SHOP_DEMOLISH ? "Worker_CantDemolishShop"
-         : nID == BARCMD_SHOP_ASSIGN ? "Worker_CantAssignWorkerToShop"
+  return nID == BARCMD_SHOP_DEMOLISH ? RefusalFor(JOBTYPE_DEMOLISH, "Worker_CantDemolishShop")
+         : nID == BARCMD_SHOP_ASSIGN ? RefusalFor(JOBTYPE_ASSIGN, "Worker_CantAssignWorkerToShop")
                                      : nullptr;
 }
 

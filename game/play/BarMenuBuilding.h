@@ -49,6 +49,10 @@ class CBarMenuPlotBuilding : public CBarMenuBase {
   virtual int GetMeterHidingID() const = 0;
   virtual void RenderHoveredPlate(int nID) = 0;
   virtual const char* GetTalkForDisabled(int nID) const = 0;
+  // Why the selected plot's job of the type cannot start, as far as the
+  // plot and the player tell: the lot is not the player's, or the hands
+  // are short; otherwise sOther.
+  static const char* RefusalFor(int nJobType, const char* sOther);
   // The header, picture and icons that every plate begins with.
   bool DrawPlateStart();
   void DrawDefaultPicture();

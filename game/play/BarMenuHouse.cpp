@@ -226,23 +226,33 @@ std::vector<const char*> CBarMenuHouse::GetDisabledClickTopics(int nID) {
   if (pHouse->IsDamaged() && nID != BARHOUSE_REPAIR && nID != BARHOUSE_DEMOLISH)
     return {"Worker_CantPerformActionBecauseHouseIsDamaged"};
   if (bBuy) return {"Worker_CantBuyHouseBecauseYouOwnIt"};
+  // What the job lacks, as the panel marks it: the town building it needs,
+  // then the hands and materials.
+  const JobNeeds n = GetJobNeeds(pPlot, nID);
+  const char* sShort = BarMenu_ShortTopic(n.bWorkersShort, n.bMaterialsShort);
   switch (nID) {
     case BARHOUSE_UPGRADE:
-      return {pHouse->AreUpgradesAtMax() ? "Worker_HouseAlreadyAtMaxUpgrade" : "Worker_CantUpgradeHouse"};
+      if (pHouse->AreUpgradesAtMax()) return {"Worker_HouseAlreadyAtMaxUpgrade"};
+      if (IsPermitNeeded(pHouse)) return {"Worker_Short_Permit"};
+      return {sShort ? sShort : "Worker_CantUpgradeHouse"};
     case BARHOUSE_REPAIR:
       // The second line is refused while the foreman still speaks the first.
       if (!pHouse->IsDamaged()) return {"Worker_HouseNotDamaged", "Worker_CantRepairHouse"};
-      return {"Worker_CantRepairHouse"};
+      return {sShort ? sShort : "Worker_CantRepairHouse"};
     case BARHOUSE_DEMOLISH:
-      return {"Worker_CantDemolishHouse"};
+      return {sShort ? sShort : "Worker_CantDemolishHouse"};
     case BARHOUSE_INSPECT:
-      return {pHouse->IsInspected() ? "Worker_HouseAlreadyInspected" : "Worker_CantInspectHouse"};
+      if (pHouse->IsInspected()) return {"Worker_HouseAlreadyInspected"};
+      if (!n.bHelper) return {"Worker_Short_Workshop"};
+      return {sShort ? sShort : "Worker_CantInspectHouse"};
     case BARHOUSE_PERMIT:
       return {"Worker_CantBuyPermit"};
     case BARHOUSE_PAINT:
-      return {"Worker_CantPaintHouse"};
+      return {sShort ? sShort : "Worker_CantPaintHouse"};
     case BARHOUSE_LANDSCAPE:
-      return {pHouse->IsLandscaped() ? "Worker_HouseAlreadyLandscaped" : "Worker_CantLandscapeHouse"};
+      if (pHouse->IsLandscaped()) return {"Worker_HouseAlreadyLandscaped"};
+      if (!n.bHelper) return {"Worker_Short_GardenCenter"};
+      return {sShort ? sShort : "Worker_CantLandscapeHouse"};
     default:
       return {};
   }

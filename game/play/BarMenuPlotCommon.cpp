@@ -23,6 +23,12 @@ bool BarMenu_WorkerTrySay(const char* sTopic) {
   return pWorker && pWorker->StartTalking(sTopic, 0);
 }
 
+const char* BarMenu_ShortTopic(bool bWorkersShort, bool bMaterialsShort) {
+  if (bWorkersShort && bMaterialsShort) return "Worker_Short_WorkersMaterials";
+  if (bWorkersShort) return "Worker_Short_Workers";
+  return bMaterialsShort ? "Worker_Short_Materials" : nullptr;
+}
+
 void BarMenu_RemoveControls(std::initializer_list<int> ids) {
   CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
   if (!pGui) return;

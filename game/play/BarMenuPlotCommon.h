@@ -25,6 +25,10 @@ void BarMenu_WorkerSay(const char* sTopic);
 // The same; true when the foreman took the line (false while he talks or
 // when no talk file holds the topic).
 bool BarMenu_WorkerTrySay(const char* sTopic);
+// The foreman's topic for a job the player lacks hands or materials for, as
+// the panel marks them short: "Worker_Short_" and the missing things; null
+// when neither is short.
+const char* BarMenu_ShortTopic(bool bWorkersShort, bool bMaterialsShort);
 // Removes the controls from the play screen's GUI manager, present or not.
 void BarMenu_RemoveControls(std::initializer_list<int> ids);
 // Upper-cases the text in place.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -1161,6 +1162,148 @@ TEST(ContentPack, CuesFitTheirUseInLengthAndLevel) {
     EXPECT_GE(dMusic - d, 7.0) << sPath << " is nearly as loud as the music";
     EXPECT_LE(dMusic - d, 14.0) << sPath << " is lost under the music";
   }
+}
+
+namespace {
+
+// The measures of a looping job sound that tell work from noise.
+struct LoopShape {
+  double dFlatness = 1;   // mean spectral flatness (60 Hz..8 kHz) of its sounding frames
+  double dSilence = 1;    // share of 10 ms frames 40 dB or more under its loudest
+  int nOnsets = 0;        // events: 10 ms frames 9 dB over the one 20 ms before, 50 ms apart
+  int nFastestFallMs = 0; // the quickest fall by 30 dB of its 12 ms peak envelope
+  double dHeadDb = 0, dTailDb = 0;  // its first and last 10 ms against its peak
+};
+
+// An in-place radix-2 transform (the size a power of two).
+void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; i++) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w = std::polar(1.0, -2 * 3.14159265358979 / double(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> u(1);
+      for (size_t k = 0; k < len / 2; k++, u *= w) {
+        const std::complex<double> x = a[i + k], y = a[i + k + len / 2] * u;
+        a[i + k] = x + y;
+        a[i + k + len / 2] = x - y;
+      }
+    }
+  }
+}
+
+LoopShape MeasureLoop(const std::vector<int16_t>& s) {
+  LoopShape shape;
+  std::vector<double> v(s.size());
+  for (size_t i = 0; i < s.size(); i++) v[i] = s[i] / 32768.0;
+  auto FrameDb = [&](size_t at, size_t n) {
+    double e = 0;
+    for (size_t i = at; i < at + n; i++) e += v[i] * v[i];
+    return 10 * std::log10(std::max(1e-20, e / double(n)));
+  };
+  // Silence and events over 10 ms frames.
+  const size_t n10 = 220;
+  std::vector<double> frames;
+  for (size_t at = 0; at + n10 <= v.size(); at += n10) frames.push_back(FrameDb(at, n10));
+  if (frames.size() < 10) return shape;
+  const double dPeak = *std::max_element(frames.begin(), frames.end());
+  int nQuiet = 0, nLast = -100;
+  for (size_t i = 0; i < frames.size(); i++) {
+    if (frames[i] < dPeak - 40) nQuiet++;
+    if (i >= 2 && frames[i] > dPeak - 25 && frames[i] - frames[i - 2] >= 9 && int(i) - nLast >= 5) {
+      shape.nOnsets++;
+      nLast = int(i);
+    }
+  }
+  shape.dSilence = double(nQuiet) / double(frames.size());
+  // Falls: the peak envelope over 12 ms windows, every millisecond.
+  const size_t nWin = 265, nHop = 22;
+  std::vector<double> env;
+  for (size_t at = 0; at + nWin <= v.size(); at += nHop) {
+    double m = 0;
+    for (size_t i = at; i < at + nWin; i++) m = std::max(m, std::fabs(v[i]));
+    env.push_back(m);
+  }
+  const double dTop = *std::max_element(env.begin(), env.end());
+  shape.nFastestFallMs = 1000;
+  for (size_t i = 0; i < env.size(); i++) {
+    if (env[i] < dTop * 0.03) continue;
+    for (size_t d = 1; d < 60 && i + d < env.size(); d++)
+      if (env[i + d] < env[i] * 0.0316) {
+        shape.nFastestFallMs = std::min(shape.nFastestFallMs, int(d));
+        break;
+      }
+  }
+  auto EdgeDb = [&](size_t at) {
+    double m = 0;
+    for (size_t i = at; i < at + n10; i++) m = std::max(m, std::fabs(v[i]));
+    return 20 * std::log10(std::max(1e-9, m / dTop));
+  };
+  shape.dHeadDb = EdgeDb(0);
+  shape.dTailDb = EdgeDb(v.size() - n10);
+  // Flatness of the frames that sound (within 30 dB of the loudest).
+  const size_t nFft = 1024;
+  const size_t lo = 60 * nFft / 22050, hi = 8000 * nFft / 22050;
+  double dSum = 0;
+  int nFrames = 0;
+  for (size_t at = 0; at + nFft <= v.size(); at += nFft / 2) {
+    if (FrameDb(at, nFft) < dPeak - 30) continue;
+    std::vector<std::complex<double>> a(nFft);
+    for (size_t i = 0; i < nFft; i++) a[i] = v[at + i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * double(i) / nFft));
+    Fft(a);
+    double dLog = 0, dMean = 0;
+    for (size_t k = lo; k < hi; k++) {
+      const double p = std::norm(a[k]) + 1e-12;
+      dLog += std::log(p);
+      dMean += p;
+    }
+    dSum += std::exp(dLog / double(hi - lo)) / (dMean / double(hi - lo));
+    nFrames++;
+  }
+  shape.dFlatness = nFrames ? dSum / nFrames : 1;
+  return shape;
+}
+
+}  // namespace
+
+// Each building job's loop sounds like its work: built of struck, sawn,
+// rolled or spun sounds with a pitch, not bursts of noise (white and pink
+// noise measure 0.5 and more, the bursts these loops replaced about 0.2);
+// a run of events with little dead air; every sound dying away rather than
+// cut off (a cut falls 30 dB within a millisecond); the loop starting and
+// joining in a quiet moment, so that neither its start nor its seam
+// clicks; and all of them at one loudness.
+TEST(ContentPack, JobLoopsSoundLikeTheirWorkAndJoinQuietly) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  double dLoudest = -200, dQuietest = 0;
+  for (const char* sPath : {"GAME/SOUNDS/HOUSE/REPAIR.WAV", "GAME/SOUNDS/HOUSE/UPGRADE.WAV",
+                            "GAME/SOUNDS/HOUSE/CONSTRUCT.WAV", "GAME/SOUNDS/HOUSE/DEMOLISH.WAV",
+                            "GAME/SOUNDS/HOUSE/INSPECT.WAV", "GAME/SOUNDS/HOUSE/PAINT.WAV",
+                            "GAME/SOUNDS/HOUSE/LANDSCAPE.WAV", "GAME/SOUNDS/HOUSE/ASSIGN.WAV",
+                            "TITLE/SOUNDS/CONSTRUCT.WAV"}) {
+    SCOPED_TRACE(sPath);
+    const std::vector<int16_t> v = WavSamples(pack.items[sPath]);
+    ASSERT_GT(v.size(), 22050u) << "a loop of a second or more";
+    const LoopShape s = MeasureLoop(v);
+    const double dRms = RmsDb(v.data(), v.size());
+    printf("content: %-32s flatness %.3f, silence %2.0f %%, %2d events, fastest fall %2d ms, ends %3.0f/%3.0f dB, %5.1f dB\n",
+           sPath, s.dFlatness, 100 * s.dSilence, s.nOnsets, s.nFastestFallMs, s.dHeadDb, s.dTailDb, dRms);
+    EXPECT_LT(s.dFlatness, 0.16) << "sounds like noise";
+    EXPECT_LT(s.dSilence, 0.3) << "more pause than work";
+    EXPECT_GE(s.nOnsets, 3) << "one held sound, not a run of work";
+    EXPECT_GE(s.nFastestFallMs, 3) << "a sound is cut off, not let die away";
+    EXPECT_LT(s.dHeadDb, -26) << "starts loud: starting the loop clicks";
+    EXPECT_LT(s.dTailDb, -26) << "ends loud: the loop's seam clicks";
+    dLoudest = std::max(dLoudest, dRms);
+    dQuietest = std::min(dQuietest, dRms);
+  }
+  EXPECT_LE(dLoudest - dQuietest, 3.0) << "the job loops are not at one level";
 }
 
 // A sound made for one use is not the very recording of another use,

@@ -10,9 +10,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -346,6 +348,55 @@ TEST(RateSignRibbon, NamesTheCity) {
   ASSERT_TRUE(std::regex_search(sRow, m, std::regex("LABEL=\"([^\"]*)\""))) << sRow;
   EXPECT_NE(std::string::npos, m.str(1).find("City")) << m.str(1);
   EXPECT_EQ(std::string::npos, m.str(1).find("Neighborhood")) << m.str(1);
+}
+
+// Every button or tab a line of talk tells the player to click, choose,
+// press or pick (or calls "the ... tab" or "the ... button") exists with
+// those very words on it: the labels drawn on the pack's buttons and the
+// bar's tab names.
+TEST_F(TalkWords, EveryButtonALineNamesIsLabelledSo) {
+  std::set<std::string> labels;
+  const std::string sRecipes = std::string(GW_CONTENT_DIR) + "/art/recipes/";
+  static const std::regex kLabel("(LABEL|CAPTION)=\"([^\"]*)\"");
+  for (const auto& entry : std::filesystem::directory_iterator(sRecipes)) {
+    if (entry.path().extension() != ".tsv") continue;
+    std::ifstream in(entry.path());
+    std::string sLine;
+    while (std::getline(in, sLine))
+      for (std::sregex_iterator it(sLine.begin(), sLine.end(), kLabel), end; it != end; ++it) labels.insert((*it)[2]);
+  }
+  CZepInfo strings;
+  ASSERT_TRUE(Load("INFO\\LANG-ENGLISH", strings));
+  for (const char* sID : {"ZPS_BAR_TAB_MONEY_AND_GOALS", "ZPS_BAR_TAB_WORKERS", "ZPS_BAR_TAB_MATERIALS",
+                          "ZPS_BAR_TAB_BLUEPRINTS"}) {
+    const char* sVal = strings.GetValString("string", "ID", sID, "val", nullptr);
+    ASSERT_NE(nullptr, sVal) << sID;
+    labels.insert(sVal);
+  }
+  ASSERT_TRUE(labels.count("Shop") && labels.count("Money & Goals") && labels.count("Bungalow"));
+
+  // A name: capitalised words (and "&") in a row.
+  static const std::string kName = "((?:[A-Z][\\w']*|&)(?:\\s+(?:[A-Z][\\w']*|&))*)";
+  static const std::regex kAfterVerb("\\b(?:[Cc]lick|[Cc]hoose|[Pp]ress|[Pp]ick)\\s+(?:the\\s+)?" + kName);
+  static const std::regex kBeforeNoun("\\bthe\\s+" + kName + "\\s+(?:tab|button)\\b");
+  std::map<std::string, std::string> zifs;
+  CollectZifs(m_Rez.GetRootDir(), "", zifs);
+  int nNamed = 0;
+  for (const auto& [sPath, sText] : zifs) {
+    if (sPath.compare(0, 6, "TALKS\\") != 0) continue;
+    std::istringstream in(sText);
+    std::string sLine;
+    for (int nLine = 1; std::getline(in, sLine); ++nLine) {
+      if (sLine.compare(0, 4, "text") != 0) continue;
+      for (const std::regex* pRe : {&kAfterVerb, &kBeforeNoun})
+        for (std::sregex_iterator it(sLine.begin(), sLine.end(), *pRe), end; it != end; ++it) {
+          nNamed++;
+          EXPECT_TRUE(labels.count((*it)[1])) << sPath << ":" << nLine << " names a button \"" << (*it)[1]
+                                              << "\" that no button shows: " << sLine;
+        }
+    }
+  }
+  EXPECT_GT(nNamed, 40);
 }
 
 }  // namespace

@@ -212,26 +212,6 @@ void Cymbal(CBuffer& out, double len, long at, double amp, CRand& rnd) {
   }
 }
 
-// A band of noise shaped by its own envelope (a stroke, a scrape): the
-// filter's centre glides from f1 to f2; grit (0..1) breaks the sound into
-// the crackle of something rough dragged over something hard.
-void Stroke(CBuffer& out, double f1, double f2, double q, double len, long at, double amp, double attack,
-            double grit, CRand& rnd) {
-  long n = long(len * kRate);
-  double low = 0, band = 0, crackle = 1;
-  for (long i = 0; i < n; i++) {
-    double t = double(i) / double(std::max(1L, n - 1));
-    double f = f1 * std::pow(f2 / f1, t);
-    double k = 2 * std::sin(kPi * std::min(f, kRate / 4.0) / kRate);
-    low += k * band;
-    double high = rnd.Noise() - low - q * band;
-    band += k * high;
-    double env = t < attack ? std::sin(0.5 * kPi * t / attack) : std::pow(std::cos(0.5 * kPi * (t - attack) / (1 - attack)), 0.8);
-    if (grit > 0 && i % 40 == 0) crackle = 1 - grit + grit * 2 * rnd.Unit() * rnd.Unit();
-    out.Add(at + i, amp * band * env * crackle);
-  }
-}
-
 // One knock of a hammer on wood: the head's click, the board's short woody
 // note and a dull body under them.
 void HammerTap(CBuffer& out, long at, double amp, double pitch, CRand& rnd) {
@@ -247,21 +227,250 @@ void HammerTap(CBuffer& out, long at, double amp, double pitch, CRand& rnd) {
   }
 }
 
-// The sounds of the building jobs, looped while a job runs: PATTERN lays
-// the strokes out on a grid of STEP seconds ('x' a full stroke, 'o' a
-// lighter one, '.' a rest) that fills the loop.
-//   hammer  taps of a hammer on boards (repair)
-//   sledge  a sledgehammer's blow, rubble rattling down, a saw between (demolish)
-//   brush   a wide brush laying paint on a wall, stroke by stroke (paint)
-//   trowel  a trowel cutting soil, the earth dropped beside it (landscape)
-bool Foley(CBuffer& out, const CTemplate::Vars& r, CRand& rnd, std::string& sError) {
-  std::string kind = GetS(r, "kind", "hammer");
-  std::string pattern = GetS(r, "pattern", "x.");
-  double step = Get(r, "step", 0.2);
-  if (pattern.empty() || step <= 0) {
-    sError = "foley needs a pattern and a step";
-    return false;
+// --- the work of the building jobs ------------------------------------------
+//
+// Each piece below is one event of a job's loop, shaped so that it swells
+// in and dies away on its own (no edge a speaker would click on), and
+// built from resonances (a board's note, a blade's ring, a motor's
+// harmonics) rather than plain noise, so that it reads as the work.
+
+// A struck resonance: a damped sine with a soft 1 ms onset.
+void Ping(CBuffer& out, long at, double hz, double tau, double amp) {
+  if (hz >= kRate / 2.0) return;
+  long n = long(std::min(1.5, tau * 7) * kRate);
+  double onset = 0.001 * kRate;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / kRate;
+    double env = i < onset ? 0.5 - 0.5 * std::cos(kPi * i / onset) : 1.0;
+    out.Add(at + i, amp * env * std::exp(-t / tau) * std::sin(2 * kPi * hz * t));
   }
+}
+
+// A swell of filtered noise: rises over 'rise' of its length and falls
+// away over the rest (raised-cosine shapes), its band centre gliding from
+// f1 to f2. 'grain' (0..1) roughens it with a smooth random flutter.
+void Swell(CBuffer& out, long at, double len, double f1, double f2, double q, double rise, double amp, double grain,
+           CRand& rnd) {
+  long n = long(len * kRate);
+  double low = 0, band = 0, flutter = 1, target = 1;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / double(std::max(1L, n - 1));
+    double f = f1 * std::pow(f2 / f1, t);
+    double k = 2 * std::sin(kPi * std::min(f, kRate / 4.0) / kRate);
+    low += k * band;
+    double high = rnd.Noise() - low - q * band;
+    band += k * high;
+    double env = t < rise ? 0.5 - 0.5 * std::cos(kPi * t / rise) : 0.5 + 0.5 * std::cos(kPi * (t - rise) / (1 - rise));
+    if (grain > 0) {
+      if (i % 90 == 0) target = 1 - grain + grain * 2 * rnd.Unit();
+      flutter += 0.02 * (target - flutter);
+    }
+    out.Add(at + i, amp * band * env * flutter);
+  }
+}
+
+// A tone of a few harmonics whose pitch glides from f1 to f2, with soft
+// ends of 'edge' seconds: a motor's whine, a hinge's squeak.
+void Glide(CBuffer& out, long at, double len, double f1, double f2, int nHarmonics, double edge, double vibrato,
+           double amp) {
+  long n = long(len * kRate);
+  long nEdge = std::max(1L, long(edge * kRate));
+  double phase = 0;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / double(std::max(1L, n - 1));
+    double f = f1 + (f2 - f1) * (0.5 - 0.5 * std::cos(kPi * t));
+    f *= 1 + vibrato * std::sin(2 * kPi * 7.0 * double(i) / kRate);
+    phase += 2 * kPi * f / kRate;
+    double y = 0;
+    for (int h = 1; h <= nHarmonics; h++)
+      if (f * h < kRate / 2.0) y += std::sin(h * phase) / h;
+    double env = 1.0;
+    if (i < nEdge) env = 0.5 - 0.5 * std::cos(kPi * i / nEdge);
+    if (n - i < nEdge) env = 0.5 - 0.5 * std::cos(kPi * (n - i) / nEdge);
+    out.Add(at + i, amp * env * y);
+  }
+}
+
+// A hand saw's stroke: the teeth tick through the wood at a rate that
+// follows the stroke's speed, each tick ringing in the blade.
+void SawStroke(CBuffer& out, long at, double len, double amp, CRand& rnd) {
+  long n = long(len * kRate);
+  double phase = 1, low = 0, band = 0;
+  for (long i = 0; i < n; i++) {
+    double t = double(i) / double(std::max(1L, n - 1));
+    double speed = std::sin(kPi * t);
+    phase += (55 + 110 * speed) / kRate;
+    if (phase >= 1) phase -= 1;
+    double tick = std::exp(-phase * 25) + 0.25 * std::exp(-phase * 6) * rnd.Noise();
+    double k = 2 * std::sin(kPi * 2300 / kRate);
+    low += k * band;
+    double high = tick - low - 0.35 * band;
+    band += k * high;
+    double env = std::pow(speed, 0.8);
+    out.Add(at + i, amp * env * (band + 0.6 * tick));
+  }
+}
+
+// A nail driven home: the hammer's knock on the board, pitched a little
+// higher each blow as the nail goes in.
+void NailTap(CBuffer& out, long at, double amp, double pitch, CRand& rnd) {
+  Ping(out, at, pitch, 0.045, amp * 0.9);
+  Ping(out, at, pitch * 2.7, 0.02, amp * 0.35);
+  Ping(out, at, 2600 + 600 * rnd.Unit(), 0.006, amp * 0.5);
+  Ping(out, at, pitch * 0.5, 0.06, amp * 0.4);
+}
+
+// Bits of brick and plaster: small hard pieces clacking as they land.
+void Rubble(CBuffer& out, long at, double len, int nPieces, double amp, CRand& rnd) {
+  for (int g = 0; g < nPieces; g++) {
+    double u = rnd.Unit();
+    double dt = len * u * u;
+    double f = 700 + 2200 * rnd.Unit();
+    Ping(out, at + long(dt * kRate), f, 0.008 + 0.012 * rnd.Unit(), amp * (0.4 + 0.6 * rnd.Unit()) * (1 - 0.7 * u));
+  }
+}
+
+// The sounds of the building jobs, looped while a job runs: PATTERN lays
+// the events out on a grid of STEP seconds ('.' a rest; the letters are the
+// kind's own). The pattern should end in rests, so that the loop starts and
+// joins where the work is quiet.
+bool JobFoley(CBuffer& out, const std::string& kind, const std::string& pattern, double step, CRand& rnd,
+              std::string& sError) {
+  long nLoop = long(out.v.size());
+  long nStep = long(step * kRate);
+  int nSteps = int(nLoop / std::max(1L, nStep));
+  int nTaps = 0;
+  for (int k = 0; k < nSteps; k++) {
+    char c = pattern[size_t(k) % pattern.size()];
+    if (c == '.') {
+      nTaps = 0;
+      continue;
+    }
+    long at = long(k) * nStep + long(0.004 * kRate * rnd.Unit());
+    double v = 0.9 + 0.2 * rnd.Unit();
+    bool bKnown = true;
+    if (kind == "carpentry") {
+      // Construct: nails hammered home, then boards sawn.
+      if (c == 'h') NailTap(out, at, v, 190 + 14 * nTaps++, rnd);
+      else if (c == 's') SawStroke(out, at, step * 2.8, 0.55 * v, rnd);
+      else bKnown = false;
+    } else if (kind == "wrecking") {
+      // Demolish: a sledge's blow and the wall crumbling after it; 'c' a
+      // section of wall giving way, rumbling down.
+      if (c == 'b') {
+        Ping(out, at, 58 + 8 * rnd.Unit(), 0.12, v);
+        Ping(out, at, 130 + 20 * rnd.Unit(), 0.05, 0.5 * v);
+        Swell(out, at, 0.35, 900, 300, 0.8, 0.04, 0.5 * v, 0.6, rnd);
+        Rubble(out, at + long(0.05 * kRate), 0.6, 18, 0.35 * v, rnd);
+      } else if (c == 'c') {
+        Swell(out, at, step * 3.5, 260, 90, 0.9, 0.12, 1.2 * v, 0.7, rnd);
+        Ping(out, at, 48, 0.3, 0.8 * v);
+        Rubble(out, at + long(0.1 * kRate), step * 3, 40, 0.3 * v, rnd);
+      } else {
+        bKnown = false;
+      }
+    } else if (kind == "roller") {
+      // Paint: a roller rolled up and down the wall (its sticky hiss and the
+      // squeak of its frame at the turn), dipped in the tray.
+      if (c == 'u' || c == 'd') {
+        bool bUp = c == 'u';
+        Swell(out, at, step * 3, bUp ? 380 : 520, bUp ? 560 : 360, 0.6, 0.3, 0.6 * v, 0.5, rnd);
+        Glide(out, at + long(step * 2.3 * kRate), 0.16, bUp ? 1180 : 1040, bUp ? 1320 : 960, 2, 0.05, 0.01,
+              0.09 * v);
+      } else if (c == 't') {
+        // The wet roll in the tray: a soft bubbling squelch.
+        for (int b = 0; b < 5; b++) {
+          double f = 190 + 120 * rnd.Unit();
+          Glide(out, at + long(b * 0.055 * kRate), 0.07, f, f * 1.6, 1, 0.02, 0, 0.22 * v);
+        }
+        Swell(out, at, step * 1.2, 300, 220, 0.7, 0.3, 0.4 * v, 0.6, rnd);
+      } else {
+        bKnown = false;
+      }
+    } else if (kind == "garden") {
+      // Landscape: a spade cut into the soil and its earth tipped out; a
+      // rake's tines combing the bed.
+      if (c == 'd') {
+        Swell(out, at, 0.14, 1400, 700, 0.7, 0.12, 0.7 * v, 0.5, rnd);
+        Ping(out, at, 1850, 0.05, 0.12 * v);
+        Ping(out, at, 2930, 0.03, 0.06 * v);
+        long drop = at + long(step * 1.2 * kRate);
+        Ping(out, drop, 85, 0.06, 0.5 * v);
+        Swell(out, drop, 0.25, 500, 260, 0.8, 0.1, 0.5 * v, 0.7, rnd);
+      } else if (c == 'r') {
+        Swell(out, at, step * 1.9, 900, 650, 0.7, 0.35, 0.35 * v, 0.6, rnd);
+        for (int g = 0; g < 40; g++) {
+          double u = rnd.Unit();
+          Ping(out, at + long(step * 1.8 * u * kRate), 2300 + 1500 * rnd.Unit(), 0.006,
+               0.14 * v * std::sin(kPi * u));
+        }
+      } else {
+        bKnown = false;
+      }
+    } else if (kind == "drill") {
+      // Upgrade: a cordless drill spinning up and driving a screw, and a
+      // ratchet turned by hand.
+      if (c == 'd') {
+        Glide(out, at, step * 3, 150, 240, 6, 0.06, 0.004, 0.35 * v);
+        Swell(out, at, step * 3, 2600, 3000, 0.5, 0.2, 0.08 * v, 0.3, rnd);
+      } else if (c == 'r') {
+        for (int g = 0; g < 4; g++) {
+          long t = at + long(g * step * 0.25 * kRate);
+          Ping(out, t, 3100 + 200 * rnd.Unit(), 0.01, 0.3 * v);
+          Ping(out, t, 1250, 0.015, 0.15 * v);
+        }
+      } else {
+        bKnown = false;
+      }
+    } else if (kind == "clipboard") {
+      // Inspect: notes scribbled on a clipboard, the pencil tapped on it,
+      // a knuckle knocking on a wall to hear it.
+      if (c == 'w') {
+        // Each stroke of the lead: its hiss on the paper and the faint
+        // whistle of the board under it.
+        for (int g = 0; g < 4; g++) {
+          double len = 0.08 + 0.06 * rnd.Unit();
+          double f = 2600 + 900 * rnd.Unit();
+          long t = at + long(g * step * 0.22 * kRate);
+          Swell(out, t, len, f, 3400, 0.3, 0.4, 0.9 * v, 0.5, rnd);
+          Glide(out, t, len, f * 0.6, f * 0.66, 2, len * 0.4, 0.01, 0.5 * v);
+        }
+      } else if (c == 't') {
+        Ping(out, at, 1150 + 80 * rnd.Unit(), 0.018, 0.35 * v);
+        Ping(out, at, 2900, 0.006, 0.15 * v);
+      } else if (c == 'k') {
+        Ping(out, at, 210 + 20 * rnd.Unit(), 0.05, 0.7 * v);
+        Ping(out, at, 640, 0.02, 0.25 * v);
+      } else {
+        bKnown = false;
+      }
+    } else if (kind == "shopdoor") {
+      // Assign: the new hand's steps to the shop and its door's bell.
+      if (c == 'f') {
+        Ping(out, at, 95 + 10 * rnd.Unit(), 0.03, 0.5 * v);
+        Swell(out, at, 0.22, 900, 500, 0.9, 0.15, 0.15 * v, 0.5, rnd);
+      } else if (c == 'b') {
+        static const double bell[] = {1568, 2094, 2637};
+        for (int g = 0; g < 3; g++)
+          for (double f : bell) Ping(out, at + long(g * 0.07 * kRate), f * (1 + 0.004 * g), 0.25, 0.11 * v);
+      } else {
+        bKnown = false;
+      }
+    } else {
+      sError = "unknown foley kind '" + kind + "'";
+      return false;
+    }
+    if (!bKnown) {
+      sError = std::string("foley kind '") + kind + "' has no event '" + c + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The repair job's loop: taps of a hammer on boards, laid out by PATTERN on
+// a grid of STEP seconds ('x' a full tap, 'o' a lighter one, '.' a rest).
+bool HammerFoley(CBuffer& out, const std::string& pattern, double step, CRand& rnd) {
   long nLoop = long(out.v.size());
   long nStep = long(step * kRate);
   int nSteps = int(nLoop / std::max(1L, nStep));
@@ -270,43 +479,21 @@ bool Foley(CBuffer& out, const CTemplate::Vars& r, CRand& rnd, std::string& sErr
     if (c == '.') continue;
     double amp = (c == 'o' ? 0.55 : 1.0) * (0.9 + 0.2 * rnd.Unit());
     long at = long(k) * nStep + long(0.006 * kRate * rnd.Unit());
-    if (kind == "hammer") {
-      HammerTap(out, at, amp, 170 + 40 * rnd.Unit(), rnd);
-    } else if (kind == "sledge") {
-      if (c == 'x') {
-        Thud(out, 62 + 10 * rnd.Unit(), 0.3, at, amp * 0.9, rnd);
-        NoiseBand(out, 2600, 900, 0.03, 0.0008, 0.5, at, amp * 0.8, rnd);
-        // Rubble: small pieces falling for a while after the blow.
-        for (int g = 0; g < 12; g++) {
-          double dt = 0.04 + 0.4 * rnd.Unit() * rnd.Unit();
-          double f = 500 + 1600 * rnd.Unit();
-          NoiseBand(out, f, f * 0.7, 0.015 + 0.03 * rnd.Unit(), 0.001, 0.5, at + long(dt * kRate),
-                    amp * 0.5 * (1 - dt * 1.5), rnd);
-        }
-      } else {
-        // A stroke of the saw: out and back.
-        Stroke(out, 1700, 2600, 0.35, step * 0.9, at, amp * 0.9, 0.35, 0.5, rnd);
-      }
-    } else if (kind == "brush") {
-      // A long soft swish, its pitch following the stroke up or down the
-      // wall, and the bristles' light dab where it starts.
-      bool bUp = (k / 2) % 2 == 0;
-      Stroke(out, bUp ? 700 : 1400, bUp ? 1500 : 650, 0.9, step * 1.8, at, amp, 0.25, 0.15, rnd);
-      NoiseBand(out, 900, 500, 0.03, 0.003, 0.7, at, amp * 0.25, rnd);
-    } else if (kind == "trowel") {
-      // The blade scraping into the soil, then the earth tipped beside it.
-      Stroke(out, 1800, 3600, 0.3, step * 0.8, at, amp, 0.15, 0.8, rnd);
-      long drop = at + long(step * 0.9 * kRate);
-      NoiseBand(out, 520, 220, 0.09, 0.004, 0.8, drop, amp * 0.9, rnd);
-      for (int g = 0; g < 6; g++)
-        NoiseBand(out, 900 + 500 * rnd.Unit(), 400, 0.02, 0.002, 0.6, drop + long((0.01 + 0.08 * rnd.Unit()) * kRate),
-                  amp * 0.3, rnd);
-    } else {
-      sError = "unknown foley kind '" + kind + "'";
-      return false;
-    }
+    HammerTap(out, at, amp, 170 + 40 * rnd.Unit(), rnd);
   }
   return true;
+}
+
+bool Foley(CBuffer& out, const CTemplate::Vars& r, CRand& rnd, std::string& sError) {
+  std::string kind = GetS(r, "kind", "hammer");
+  std::string pattern = GetS(r, "pattern", "x.");
+  double step = Get(r, "step", 0.2);
+  if (pattern.empty() || step <= 0) {
+    sError = "foley needs a pattern and a step";
+    return false;
+  }
+  if (kind == "hammer") return HammerFoley(out, pattern, step, rnd);
+  return JobFoley(out, kind, pattern, step, rnd, sError);
 }
 
 // The notes of a recipe: "C5/0.1 E5+G5/0.2 -/0.1".
@@ -674,6 +861,14 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
   for (float x : out.v) peak = std::max(peak, std::fabs(x));
   double scale = peak > 0 ? gain / peak : 0;
   if (voice == "tune" || voice == "birds") scale = peak > 0 ? Get(r, "gain", 0.8) / peak : 0;
+  // rms=DB sets the sound's loudness instead (dB of full scale, so that
+  // sounds heard side by side sit at one level), its peak kept under gain.
+  if (r.count("rms") && peak > 0) {
+    double sum = 0;
+    for (float x : out.v) sum += double(x) * x;
+    double rms = std::sqrt(sum / double(out.v.size()));
+    if (rms > 0) scale = std::min(std::pow(10.0, Get(r, "rms", -20) / 20.0) / rms, gain / peak);
+  }
   // One-shots end where their sound dies away (below about -54 dB).
   size_t n = out.v.size();
   if (!bLoop && length <= 0 && peak > 0) {

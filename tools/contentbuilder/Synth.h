@@ -6,17 +6,28 @@
 //                                    chord / step in seconds; '-' rests)
 //   voice=noise f1=HZ f2=HZ          a band of noise sweeping from f1 to f2
 //   voice=drumroll | cymbal | click | thud | explosion | applause
-//   voice=foley kind=hammer|sledge|brush|trowel pattern="x.o." step=SECONDS
-//                                    the looped work of a building job
-//                                    ('x' a stroke, 'o' a lighter one, '.'
-//                                    a rest; needs loop=1)
+//   voice=foley kind=KIND pattern="h.s." step=SECONDS
+//                                    the looped work of a building job on a
+//                                    grid of STEP seconds ('.' a rest; needs
+//                                    loop=1; end the pattern in rests so the
+//                                    loop joins where the work is quiet):
+//                                    hammer (repair: 'x' a tap, 'o' a light one)
+//                                    carpentry (construct: 'h' a nail, 's' a saw)
+//                                    wrecking (demolish: 'b' a blow, 'c' a collapse)
+//                                    roller (paint: 'u'/'d' a roll, 't' the tray)
+//                                    garden (landscape: 'd' a spade, 'r' a rake)
+//                                    drill (upgrade: 'd' the drill, 'r' a ratchet)
+//                                    clipboard (inspect: 'w' writing, 't' a tap,
+//                                    'k' a knock)
+//                                    shopdoor (assign: 'f' a step, 'b' the bell)
 //   voice=tune bpm= bars= key= prog= lead= seed=   a looping piece of music
 //   voice=birds seed= density= scene=park|town|country   a looping
 //                                    outdoor ambience
 // Common keys: gain (peak level 0..1), length (seconds; the whole sound),
 // attack, loop=1 (the sound wraps around so that it repeats without a seam),
 // repeat=N (the notes N times), octave=N (shift), whoosh=SECONDS w1=HZ
-// w2=HZ (a sweep of noise under the sound).
+// w2=HZ (a sweep of noise under the sound), rms=DB (loudness in dB of
+// full scale in place of the peak; the peak stays under gain).
 #pragma once
 
 #include <cstdint>

@@ -368,7 +368,7 @@ TEST_F(TipTest, ArrowsSitBesideTheirTargetByDirection) {
   ASSERT_TRUE(CTipMgr::AddTipArrowToTab(1, 2, false, 0));
   CSprite* pTab = LastArrow();
   EXPECT_EQ(pTab->GetX(), 100);
-  EXPECT_EQ(pTab->GetY(), 700 - 30 - 20);
+  EXPECT_EQ(pTab->GetY(), 700 - 2 - 20);  // the tip inside the tab's top edge
   Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, true);
   Town(maptest::Row(3));
   EXPECT_FALSE(CTipMgr::AddTipArrowAtPlot(nullptr, false, 0));

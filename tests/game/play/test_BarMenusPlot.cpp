@@ -15,6 +15,7 @@
 #include "game/app/GameUtils.h"
 #include "game/hints/TalkMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuBuilding.h"
 #include "game/play/BarMenuConstruct.h"
 #include "game/play/BarMenuHouse.h"
 #include "game/play/BarMenuPaint.h"
@@ -663,6 +664,115 @@ TEST_F(BarMenusPlot, TheForemanSaysWhatAConstructionLacks) {
     for (const char* s : c.says) EXPECT_NE(sLine.find(s), std::string::npos) << c.sTopic << ": " << sLine;
     for (const char* s : c.never) EXPECT_EQ(sLine.find(s), std::string::npos) << c.sTopic << ": " << sLine;
   }
+}
+
+// The player's own building of the model, made on a lot when the town has
+// none; every other one of the model goes to the town, so that the player
+// owns exactly one (bOwn) or none.
+void OwnOne(int nModel, bool bOwn) {
+  CMapPlot* pMine = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseModel() != nModel) continue;
+    p->ChangeOwner(bOwn && !pMine ? 1 : 0);
+    if (bOwn && !pMine) pMine = p;
+  }
+  for (int i = g_MapMgr.GetNumPlots() - 1; i >= 0 && bOwn && !pMine; i--) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetHouseType() != HOUSE_TYPE_LOT || p->GetJobType() != JOBTYPE_NONE) continue;
+    g_MapMgr.InitPlotHouse(i, nModel, 1);
+    p->ChangeOwner(1);
+    pMine = p;
+  }
+}
+
+// A click on a greyed button of the real bar gets the foreman's real
+// reason: the lot is not the player's, or what the panel marks short
+// (free workers, materials, the town building the job needs, a permit).
+// The button is clicked where it is drawn, as the player clicks it.
+TEST_F(BarMenusPlot, TheForemanGivesTheRealReasonForEachGreyedJob) {
+  BarMenuBuilding_Register();
+  Play(35);
+  ASSERT_TRUE(g_LevelMgr.IsPaintAvailable() && g_LevelMgr.IsInspectionAvailable() &&
+              g_LevelMgr.IsLandscapeAvailable());
+  enum Short { kNone = 0, kWorkers = 1, kMaterials = 2, kHelper = 4 };
+  struct Case {
+    const char* sJob;
+    int nModel, nOwner, nState, nMenu, nButton, nShort;
+    const char* sTopic;
+  } cases[] = {
+      {"repair", 1, 1, PLOTSTATE_DAMAGED, BARMENU_HOUSE, BARHOUSE_REPAIR, kWorkers, "Worker_Short_Workers"},
+      {"repair", 1, 1, PLOTSTATE_DAMAGED, BARMENU_HOUSE, BARHOUSE_REPAIR, kMaterials, "Worker_Short_Materials"},
+      {"repair", 1, 1, PLOTSTATE_DAMAGED, BARMENU_HOUSE, BARHOUSE_REPAIR, kWorkers | kMaterials,
+       "Worker_Short_WorkersMaterials"},
+      {"upgrade", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_UPGRADE, kWorkers, "Worker_Short_Workers"},
+      {"upgrade", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_UPGRADE, kMaterials, "Worker_Short_Materials"},
+      {"paint", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_PAINT, kWorkers, "Worker_Short_Workers"},
+      {"paint", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_PAINT, kMaterials, "Worker_Short_Materials"},
+      {"demolish", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_DEMOLISH, kWorkers, "Worker_Short_Workers"},
+      {"inspect", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_INSPECT, kWorkers, "Worker_Short_Workers"},
+      {"inspect", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_INSPECT, kHelper, "Worker_Short_Workshop"},
+      {"landscape", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_LANDSCAPE, kMaterials, "Worker_Short_Materials"},
+      {"landscape", 1, 1, PLOTSTATE_NORMAL, BARMENU_HOUSE, BARHOUSE_LANDSCAPE, kHelper, "Worker_Short_GardenCenter"},
+      {"clean, the town's park", 23, 0, PLOTSTATE_PARKDIRTY, BARMENU_PARK, BARCMD_PARK_CLEAN, kNone,
+       "Worker_NotTheOwnerOfLot"},
+      {"clean", 23, 1, PLOTSTATE_PARKDIRTY, BARMENU_PARK, BARCMD_PARK_CLEAN, kWorkers, "Worker_Short_Workers"},
+      {"demolish, the town's park", 23, 0, PLOTSTATE_NORMAL, BARMENU_PARK, BARCMD_PARK_DEMOLISH, kNone,
+       "Worker_NotTheOwnerOfLot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sJob) + " -> " + c.sTopic);
+    // The town buildings a job needs; a Garden Center would clean a dirty
+    // park and a Business Center staff a shop on their own.
+    const bool bHouse = HD_GetTypeFromModel(c.nModel) == HOUSE_TYPE_HOUSE;
+    OwnOne(HOUSE_MODEL_WORKSHOP, !(c.nShort & kHelper));
+    OwnOne(HOUSE_MODEL_GARDEN, bHouse && !(c.nShort & kHelper));
+    OwnOne(HOUSE_MODEL_BUSINESS, false);
+    // The plot: a house takes the model; a park, shop or building stands
+    // on an empty lot.
+    CMapPlot* pPlot = nullptr;
+    if (bHouse) {
+      pPlot = Plot(c.nModel, c.nOwner, c.nState);
+    } else {
+      for (int i = 0; i < g_MapMgr.GetNumPlots() && !pPlot; i++) {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (p->GetHouseType() != HOUSE_TYPE_LOT || p->GetJobType() != JOBTYPE_NONE) continue;
+        g_MapMgr.InitPlotHouse(i, c.nModel, c.nOwner);
+        p->ChangeOwner(c.nOwner);
+        p->SetState(c.nState);
+        pPlot = p;
+      }
+    }
+    ASSERT_NE(nullptr, pPlot);
+    if (c.nState == PLOTSTATE_DAMAGED) pPlot->SetHouseDamage(1, 0);
+    // Plenty of everything, then take away what the case lacks.
+    SetResources(40, 40000);
+    Open(pPlot, c.nMenu);
+    if (c.nShort & kWorkers) SetResources(0, 40000);
+    if (c.nShort & kMaterials) SetResources((c.nShort & kWorkers) ? 0 : 40, 0);
+    Open(pPlot, c.nMenu);
+    CZepGuiCtrl* pButton = CBarMenuBase::GetGuiMgr()->GetControlFromID(c.nButton);
+    ASSERT_NE(nullptr, pButton) << "no button " << c.nButton;
+    ASSERT_TRUE(pButton->IsDisabled());
+    const RECT rc = pButton->GetRect();
+    const int x = (rc.left + rc.right + 1) / 2, y = (rc.top + rc.bottom + 1) / 2;
+    Talk().clear();
+    h.SetPointer(x, y);
+    h.Click(x, y);
+    h.Step();
+    EXPECT_EQ(std::vector<std::string>{c.sTopic}, Talk());
+    const std::string sLine = FirstWorkerLine(c.sTopic);
+    EXPECT_FALSE(sLine.empty()) << c.sTopic << " is in the foreman's talk file";
+    // No line of the reason names a want that the case does not have.
+    if (!(c.nShort & kMaterials)) {
+      EXPECT_EQ(std::string::npos, sLine.find("material")) << sLine;
+    }
+    EXPECT_EQ(std::string::npos, sLine.find("money")) << sLine;
+    if (pPlot->GetHouse()) pPlot->GetHouse()->ClearDamage();
+    pPlot->SetState(PLOTSTATE_NORMAL);
+    pPlot->ChangeOwner(0);
+  }
+  for (int n : {BARMENU_BUILDING, BARMENU_PARK, BARMENU_SHOP}) BarMenu_SetMaker(n, nullptr);
 }
 
 TEST_F(BarMenusPlot, AHousePanelInvitesAnUpgradeOnlyWhenOneCanBeMade) {

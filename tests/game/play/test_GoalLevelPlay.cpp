@@ -89,4 +89,38 @@ TEST(GoalLevelPlay, CampaignLevelOneIsWonByBuildingItsHouses) {
   g_PlayParts.pGoals = nullptr;
 }
 
+// No level is won by the town it starts with: on every campaign level and
+// every casual map, played from its real layout with the real goal
+// manager, no goal is met on the first frames of play (rent waiting to be
+// collected, houses and money the level starts with and the like count for
+// nothing before the player has played).
+TEST(GoalLevelPlay, NoGoalIsMetByTheStartingTown) {
+  GoalLogics_Install();
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  g_PlayParts.pGoals = nullptr;
+  g_pGoalLinks = nullptr;
+  PlayGoals_Install();
+  struct Run {
+    int nMode, nLast;
+  } runs[] = {{0, LEVEL_LAST_CAREER}, {1, LEVEL_LAST_ENDLESS}};
+  for (const Run& r : runs)
+    for (int nLevel = 1; nLevel <= r.nLast; nLevel++) {
+      SCOPED_TRACE((r.nMode ? "casual map " : "campaign level ") + std::to_string(nLevel));
+      ASSERT_TRUE(h.StartLevel(nLevel, r.nMode));
+      h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+      ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 3000));
+      h.Run(500);
+      ASSERT_GT(g_GoalMgr.GetNumGoals(), 0);
+      for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+        CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex(i);
+        EXPECT_FALSE(pGoal->IsMet() || pGoal->CheckIfMet())
+            << "goal " << i + 1 << " (code " << pGoal->GetType() << ") is met at the start; rent waiting "
+            << g_MapMgr.GetCollectableRentForPlayer(&g_Player) << ", money " << g_Player.GetMoney();
+      }
+    }
+  g_pGoalLinks = nullptr;
+  g_PlayParts.pGoals = nullptr;
+}
+
 }  // namespace

@@ -146,8 +146,9 @@ TEST(PlayHints, TheGoalReminderPointsAtTheBarsMoneyTab) {
   CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
   ASSERT_NE(nullptr, pArrow) << "the arrow has faded in";
   EXPECT_NEAR(pMoney->GetHeaderX(), pArrow->GetX(), 2);
-  EXPECT_LT(pArrow->GetY(), pMoney->GetHeaderY() - 20) << "above the tab, pointing down";
-  EXPECT_GT(pArrow->GetY(), pMoney->GetHeaderY() - 100);
+  // Pointing down, its picture above the tab's words and its tip in the tab.
+  EXPECT_LT(pArrow->GetY(), pMoney->GetHeaderY() - 8) << "pointing down at the tab";
+  EXPECT_GT(pArrow->GetY(), pMoney->GetHeaderY() - 40) << "ends in the tab, not over the map above it";
   g_pGoalLinks = nullptr;
 }
 

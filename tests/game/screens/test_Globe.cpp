@@ -496,6 +496,46 @@ TEST_F(GlobeTest, VoteCelebratesTheCityAndOpensItsBonusLevel) {
   EXPECT_EQ(nullptr, ScreenCtrl(GLOBE_ID_BONUS + 4));
 }
 
+// The guide's bonus news matches what the globe opens: after the vote the
+// voted city's bonus level alone is open and none is played, so the guide
+// speaks of one level opened; after the first bonus level every city's
+// bonus level opens, and the guide speaks of more levels, not of one.
+TEST_F(GlobeTest, TheGuideAnnouncesAsManyBonusLevelsAsOpen) {
+  struct Case {
+    const char* name;
+    int nPassedThrough;  // levels 1 to this passed
+    int nLevel, nSubState, nOpen;
+    const char* sSays;
+    const char* sNever;
+  } cases[] = {
+      {"voted, none played", 35, 36, GLOBESUB_FIRSTBONUSMID, 1, "opened a bonus level", "nother"},
+      {"first bonus played", 36, 37, GLOBESUB_FIRSTBONUS, 8, "bonus levels are open", "opened a bonus level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshProfile();
+    SetLevels(1, c.nPassedThrough, LEVEL_PASSED);
+    g_User.SetVoted();
+    g_User.SetCityVoted(3);
+    OpenGlobe(c.nLevel);
+    ASSERT_EQ(c.nSubState, CGlobeState::GetSubState());
+    ASSERT_TRUE(h.RunUntil([] { return g_Person.IsTalking(); }, 30000));
+    const std::string sLine = g_Person.GetCurrentItem().GetString();
+    EXPECT_NE(std::string::npos, sLine.find(c.sSays)) << sLine;
+    EXPECT_EQ(std::string::npos, sLine.find(c.sNever)) << sLine;
+    // The sequence runs to its end: the bonus buttons it leaves.
+    auto Open = [] {
+      int n = 0;
+      for (int nCity = 1; nCity <= 8; nCity++)
+        if (ScreenCtrl(GLOBE_ID_BONUS + nCity)) n++;
+      return n;
+    };
+    h.RunUntil([&] { return Open() == c.nOpen; }, 60000);
+    h.Run(20000);
+    EXPECT_EQ(c.nOpen, Open());
+  }
+}
+
 // The trophy: without fading it shows at once; with fading it waits a
 // second, then fades in.
 TEST_F(GlobeTest, TrophyShowsAtOnceOrFadesInAfterASecond) {

@@ -159,39 +159,51 @@ TEST(Synth, EffectsAreWavAndLoopsJoin) {
 // The ambiences loop without a seam, carry no rumble under 80 Hz and no
 // offset, and are quick to make.
 // The building jobs' foley: each kind of work is its own sound, every one
-// fills its loop and joins it without a click; a foley that does not loop,
-// an unknown kind or an empty pattern is refused.
+// fills its loop, starts and joins it quietly and reaches the loudness it
+// asks for; a foley that does not loop, an unknown kind, an event its kind
+// does not know or an empty pattern is refused.
 TEST(Synth, JobFoleyLoopsJoinAndEachWorkSoundsItsOwn) {
   std::vector<std::vector<float>> sounds;
-  for (const char* sKind : {"hammer", "sledge", "brush", "trowel"}) {
+  const struct {
+    const char* sKind;
+    const char* sPattern;
+  } kinds[] = {{"hammer", ".x.o.xx.o."},  {"carpentry", ".h.hs..h.."}, {"wrecking", ".b..c....."},
+               {"roller", ".u..d..t.."}, {"garden", ".d..r.r..."},  {"drill", ".d..rr...."},
+               {"clipboard", ".wwtk.w..."}, {"shopdoor", ".f.f.b..f."}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.sKind);
     CTemplate::Vars recipe;
     std::string sError;
-    ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=foley kind=") + sKind +
-                                         " pattern=\"x.o.\" step=0.2 loop=1 length=1.6 gain=0.6",
+    ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=foley kind=") + k.sKind + " pattern=\"" + k.sPattern +
+                                         "\" step=0.2 loop=1 length=2.0 gain=0.9 rms=-20",
                                      recipe, sError));
     std::vector<float> samples;
-    ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sKind << ": " << sError;
-    ASSERT_EQ(size_t(1.6 * CSynth::kRate), samples.size()) << sKind;
-    float peak = 0, step = 0;
+    ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sError;
+    ASSERT_EQ(size_t(2.0 * CSynth::kRate), samples.size());
+    float peak = 0, step = 0, edge = 0;
     double energy = 0;
     for (size_t i = 0; i < samples.size(); i++) {
       peak = std::max(peak, std::fabs(samples[i]));
       energy += double(samples[i]) * samples[i];
       if (i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+      if (i < 200 || i + 200 >= samples.size()) edge = std::max(edge, std::fabs(samples[i]));
     }
-    EXPECT_NEAR(0.6, peak, 0.01) << sKind;
-    EXPECT_LE(std::fabs(samples.front() - samples.back()), step) << sKind;
-    // Work all through the loop, not one knock and silence: both halves sound.
-    double first = 0;
-    for (size_t i = 0; i < samples.size() / 2; i++) first += double(samples[i]) * samples[i];
-    EXPECT_GT(first, energy * 0.2) << sKind;
-    EXPECT_LT(first, energy * 0.8) << sKind;
+    EXPECT_LE(peak, 0.905f);  // the gain, give or take the offset taken out
+    // The loudness asked for, unless the peak's ceiling holds a sparse loop back.
+    const double dRms = 10 * std::log10(energy / double(samples.size()));
+    if (peak < 0.89f) {
+      EXPECT_NEAR(-20.0, dRms, 0.5);
+    }
+    EXPECT_LE(dRms, -19.5);
+    EXPECT_LE(std::fabs(samples.front() - samples.back()), step);
+    EXPECT_LT(edge, peak * 0.05f) << "the loop starts or joins where the work is loud";
     sounds.push_back(samples);
   }
   for (size_t i = 0; i < sounds.size(); i++)
     for (size_t j = i + 1; j < sounds.size(); j++) EXPECT_NE(sounds[i], sounds[j]);
-  for (const char* s : {"voice=foley kind=hammer pattern=x. step=0.2 length=1", "voice=foley kind=drill loop=1 length=1",
-                        "voice=foley kind=brush pattern=\"\" loop=1 length=1"}) {
+  for (const char* s : {"voice=foley kind=hammer pattern=x. step=0.2 length=1", "voice=foley kind=kazoo loop=1 length=1",
+                        "voice=foley kind=roller pattern=\".x.\" loop=1 length=1",
+                        "voice=foley kind=drill pattern=\"\" loop=1 length=1"}) {
     CTemplate::Vars r;
     std::string sError;
     std::vector<float> samples;

@@ -8,15 +8,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "engine/core/Image.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Visual.h"
 #include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
+#include "game/app/SaveGame.h"
 #include "game/app/SpriteUtils.h"
+#include "game/app/StateMgr.h"
 #include "game/hints/Person.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
@@ -121,6 +126,72 @@ TEST_F(TutorialWindowTest, TheRentPromptPointsAtTheMoneyTab) {
       if (c[0] > 200 && c[1] > 150) nBright++;
     }
   EXPECT_GT(nBright, 40) << "the arrow shows at " << pArrow->GetX() << "," << pArrow->GetY();
+}
+
+// Where a tab's arrow ends on the screen: the arrow is found as the pixels
+// that change when its sprite is hidden (the captures a frame apart), near
+// the tab's column; its tip is the lowest of them. -1 when none changed.
+int ArrowTipY(int xTab, int yTop, int yBottom, const std::function<void()>& drawFrame) {
+  CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
+  if (!pArrow) return -1;
+  drawFrame();
+  const gwtest::WindowShot with = gwtest::CaptureWindow(GameWindow());
+  pArrow->SetDrawFlag(VISUAL_HIDDEN);
+  drawFrame();
+  const gwtest::WindowShot without = gwtest::CaptureWindow(GameWindow());
+  pArrow->ClearDrawFlag(VISUAL_HIDDEN);
+  if (const char* sDir = std::getenv("GW_SHOTS")) with.Save(std::string(sDir) + "/tutorial-tab-arrow.ppm");
+  int yTip = -1;
+  for (int y = yTop; y < yBottom; y++)
+    for (int x = xTab - 24; x <= xTab + 24; x++) {
+      const Rgb a = with.At(x, y), b = without.At(x, y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90) yTip = y;
+    }
+  return yTip;
+}
+
+// The lessons' tab prompts point into the tab, not at the map above it:
+// on level 1 (collect the rent) and on level 3, whose own lot lies right
+// above the tab and where arrows over a lot mean "click this lot", the
+// arrow's tip reaches inside the Money & Goals tab's top edge on screen.
+TEST_F(TutorialWindowTest, TabPromptArrowsEndInsideTheTab) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  for (int i = 0; i < 4; i++) Frame();
+  for (int nLevel : {1, 3}) {
+    SCOPED_TRACE("level " + std::to_string(nLevel));
+    g_nStartLevel = nLevel;
+    g_bUseSaveGameData = false;
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    for (int i = 0; i < 200 && !Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); i++) Frame();
+    for (int i = 0; i < 12; i++) Frame();
+    ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 512, 550)) << "the intro sign's Continue";
+    for (int i = 0; i < 100 && g_pPlayState->GetSubState() != PLAYSUB_PLAY; i++) Frame();
+    ASSERT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState());
+    CBarTab* pMoney = g_Bar.GetTab(1);
+    ASSERT_NE(nullptr, pMoney);
+    CImage* pTab = pMoney->GetImage(2);
+    ASSERT_NE(nullptr, pTab);
+    const int yTabTop = pMoney->GetHeaderY() - int(pTab->GetHeight()) / 2;
+    // The first arrow over the tab's column, faded in.
+    auto ArrowAtTab = [&] {
+      CSprite* p = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
+      return p && std::abs(p->GetX() - pMoney->GetHeaderX()) <= 2;
+    };
+    int i = 0;
+    for (; i < 6000 && !ArrowAtTab(); i++) Frame();
+    ASSERT_TRUE(ArrowAtTab()) << "no arrow at the Money & Goals tab";
+    for (int k = 0; k < 40; k++) Frame();
+    // The arrow bobs: its tip stays inside the tab at every look.
+    for (int nLook = 0; nLook < 4; nLook++) {
+      const int yTip = ArrowTipY(pMoney->GetHeaderX(), yTabTop - 120, yTabTop + int(pTab->GetHeight()),
+                                   [&] { Frame(0); });
+      ASSERT_GT(yTip, 0) << "the arrow is not drawn";
+      // The tab's picture has a few pixels of shadow over its visible edge.
+      EXPECT_GE(yTip, yTabTop + 10) << "the arrow ends above the tab (its top at " << yTabTop << ")";
+      EXPECT_LT(yTip, pMoney->GetHeaderY() + 8) << "the arrow covers the tab's words";
+      for (int k = 0; k < 3; k++) Frame();
+    }
+  }
 }
 
 }  // namespace
