@@ -108,8 +108,13 @@ class CPlayState : public CBaseState {
   // The memory image (PlayStateFrame.cpp).
   bool UpdateSaveGameData(bool bStrict);
   bool UpdateSaveGameDataSpecial();
-  void StayInTown() { m_bStayInTown = true; }
-  // Whether play is quiet enough for an image.
+  // The player stays after a way out could not save the town: the career
+  // earnings matched to the image for the write are what they were again.
+  void StayInTown();
+  // Whether the town can be imaged now: in play with no sign up (a sign's
+  // button is not saved) and, when strict, no flying object (its landing is
+  // not saved either). Talk, tip arrows, trucks and blasts are restored by
+  // the load or are for the eye only.
   bool IsQuietForSave(bool bStrict) const;
 
   // Popup-tip requests.
@@ -235,3 +240,14 @@ extern PlayFrameTraceFn g_pPlayFrameTrace;
 void PlayState_AdoptSaveImage();
 bool PlayState_WriteSaveImage();
 bool PlayState_IsSaveImageOwned();
+// What the player reads goes with the town saved: the image keeps the
+// career earnings of the moment it was taken, and before the profile is
+// written beside an image older than the play (a way out that could not
+// image the town, a lost display), the profile's earnings go back to the
+// image's, to be earned again when the town is continued.
+// PlayState_UndoProfileMatch puts the earnings back for a player who stays.
+void PlayState_MatchProfileToImage();
+void PlayState_UndoProfileMatch();
+// The profile, then the image beside it, written: 0, or why not (an errno
+// value).
+int PlayState_WriteProfileAndTown();
