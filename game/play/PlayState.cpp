@@ -140,6 +140,7 @@ void CPlayState::Clear() {
   CBaseState::Clear();
   m_nSubState = 0;
   m_bStayInTown = false;
+  m_bPassUnsaved = false;
   m_nSubStateDelayID = 0;
   m_dwSubStateDelayTime = 0;
   m_nCommandDelayID = 0;
@@ -611,7 +612,7 @@ bool CPlayState::SetSub_Level_Pass() {
 // The result reaches the preferences before the pass sign shows (the
 // profile is written through at once), and in the campaign the town as it
 // was passed reaches the save file: continued, it shows the pass sign again
-// and goes on from there.
+// and goes on from there. A disk that takes neither is told at once.
 void CPlayState::RecordPassResults() {
   if (g_nPlayMode == LEVEL_MODE_CAREER) {
     UpdateSaveGameDataSpecial();
@@ -620,13 +621,18 @@ void CPlayState::RecordPassResults() {
     g_MapMgr.ClearSelectedPlot();
     if (g_LevelMgr.IsTutorialLevel()) g_User.SetLevelBestTimeIfBetter(g_nLevel, 30000);
     g_User.RecordLevelResult(g_nLevel, dwExpert >= g_dwLevelTime ? LEVEL_PERFECT : LEVEL_PASSED, (int)g_dwLevelTime);
-    if (PlayState_WriteProfileAndTown() != 0)
-      Utils_LogTrace("CPlayState: the passed town could not be saved (%s)\n", strerror(CSaveGame::GetLastError()));
+    WritePass();
   } else {
     StopMapAndBarSounds();
     g_MapMgr.ClearSelectedPlot();
     g_User.RecordCasualResult(g_nLevel);
   }
+}
+
+void CPlayState::WritePass() {
+  const int nErr = PlayState_WriteProfileAndTown();
+  m_bPassUnsaved = nErr != 0;
+  if (nErr) CPlayerFiles::TellPassNotSaved(nErr);
 }
 
 bool CPlayState::SetSub_Level_Fail() {

@@ -116,6 +116,9 @@ class CPlayState : public CBaseState {
   // not saved either). Talk, tip arrows, trucks and blasts are restored by
   // the load or are for the eye only.
   bool IsQuietForSave(bool bStrict) const;
+  // A campaign pass the disk did not take: written again when the player
+  // goes on to the next level, and told again when that fails.
+  bool IsPassUnsaved() const { return m_bPassUnsaved; }
 
   // Popup-tip requests.
   bool RequestPopupTip(int nTip, int x, int y, int nAnchor, DWORD dwDelay);
@@ -151,6 +154,9 @@ class CPlayState : public CBaseState {
   bool SetSub_Over_Final();
   bool SetSub_Exiting() { return true; }
   void RecordPassResults();
+  // Writes the profile and the passed town; tells the player at once when
+  // the disk does not take them.
+  void WritePass();
   // Commands and keys (PlayStateCommands.cpp).
   void RePaintFirst();
   void DoPopupTip(int nCommand);
@@ -193,6 +199,7 @@ class CPlayState : public CBaseState {
   // could not save it: the transition waits (the menu's ways out ask again)
   // until the sub-state changes.
   bool m_bStayInTown;
+  bool m_bPassUnsaved;
 };
 
 // The play globals (g_nPlayMode, g_nLevel, g_dwGameTime, g_dwLevelTime,

@@ -300,6 +300,44 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   EXPECT_NE(old, now);
 }
 
+// With the disk full, the pass sign came and nothing was said: a kill then
+// lost the passed town, and only the way to the globe told of it. Now a box
+// says so at once; with room again, the pass sign's Continue writes the
+// passed town, and after a kill Continue brings back its pass sign.
+TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
+  STEP(game.PlayLevelEight());
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  bool bPassed = false;
+  for (int i = 0; i < 5 && !bPassed; i++) {
+    XPlayer::Pause(1000);
+    game.Type("ZEPFINISH");
+    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
+  }
+  ASSERT_TRUE(bPassed) << game.Why();
+  STEP(game.WaitForLog("The passed level could not be saved (the disk is full)", 5000));
+  STEP(game.WaitForLog("Your town could not be saved: the disk is full.", 5000));
+  EXPECT_FALSE(Exists(Save(game)));
+  EXPECT_GE(LevelStatus(Prefs(), 8), 2);
+
+  // Room again, and on to level 9: the passed town is written first.
+  ASSERT_EQ(0, remove(flag.c_str()));
+  XPlayer::Pause(1500);
+  STEP(game.ClickUntil(410, 548, "level 9's intro sign",
+                       ScreenMarks{{230, 200, {109, 88, 71}, 30}, {360, 138, {95, 183, 96}, 30, true}}, 20000));
+  STEP(game.WaitForLog("CPlayState::SetSub_Reset() - ENTER (Level = 9", 10000));
+  EXPECT_TRUE(IsWholeSave(Bytes(Save(game))));
+  game.Kill(SIGKILL);
+
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("level 8's pass sign again", screens::kPassSign));
+  EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
+}
+
 // The X server killed in play: Xlib ended the game at once and the memory
 // image of the last second was never written. Now the game writes it (and
 // the preferences) before it ends with a status that is not 0, and Continue
