@@ -191,6 +191,16 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   return false;
 }
 
+void CPlayerFiles::TellPassNotSaved(int nErr) {
+  char sWhy[256];
+  ReasonText(nErr, sWhy, sizeof(sWhy));
+  Utils_LogTrace("The passed level could not be saved (%s)\n", sWhy);
+  Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",
+      "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is "
+      "saved again when you go on.",
+      sWhy);
+}
+
 bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {
   char sName[512] = "";
   if (!g_User.GetSaveFileName(sName, nMode) || !sName[0]) return false;

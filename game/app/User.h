@@ -106,6 +106,11 @@ class CUser {
 
   int64_t GetCareerEarnings() const { return m_nCareerEarnings; }
   void AddCareerEarnings(int64_t amount);
+  // Puts the total back to what it was when a saved town was taken (in
+  // any play mode; capped like the sum).
+  void SetCareerEarnings(int64_t amount) {
+    m_nCareerEarnings = amount > USER_MAX_CAREER_EARNINGS ? USER_MAX_CAREER_EARNINGS : amount;
+  }
 
   bool AreAllMainLevelsPlayed() const { return AllLevels(1, 35, LEVEL_PASSED); }
   bool AreAllMainLevelsPerfect() const { return AllLevels(1, 35, LEVEL_PERFECT); }

@@ -122,6 +122,8 @@ int CPerson::StartTalking(const char* sTopic, DWORD dwDelay, bool bStay) {
   m_dwTalkStopTime = m_dwTalkStartTime + (bStay ? PERSON_STAY_TIME : CTalkMgr::GetDurationForItem(&m_CurItem));
   if (!DrawTalkTextToBubbleImage()) return 0;
   m_nNumTalksStarted++;
+  Utils_LogTrace("CPerson: character %i talks on %s at %u ms of the level\n", m_nNumber, m_sTopic,
+                 (unsigned)g_dwLevelTime);
   return 1;
 }
 

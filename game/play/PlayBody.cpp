@@ -10,14 +10,12 @@
 // fails the load and the game on disk is not touched.
 #include "game/play/PlayBody.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "game/app/CheatMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameOptions.h"
 #include "game/app/GameUtils.h"
-#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/hints/Person.h"
 #include "game/hints/TalkMgr.h"
@@ -35,7 +33,6 @@
 #include "game/sim/Player.h"
 #include "game/sim/SimRecord.h"
 #include "lib/gui/ZepGuiMgr.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -279,13 +276,9 @@ class CPlayBody : public CSaveGameBody, public CSaveBodyPart {
   }
   int WriteOnLeaving(bool bTakeImage) override {
     if (!g_pPlayState || g_bGameOver) return 0;
-    if (bTakeImage) g_pPlayState->UpdateSaveGameData(true);
-    int nErr = 0;
-    if (!CPlayerFiles::WriteThroughProfile()) nErr = Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
-    // Without an image of this game there is nothing of it to write.
-    if (PlayState_IsSaveImageOwned() && !PlayState_WriteSaveImage())
-      nErr = CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO;
-    return nErr;
+    // The town as the player leaves it, whatever flies over it.
+    if (bTakeImage) g_pPlayState->UpdateSaveGameData(false);
+    return PlayState_WriteProfileAndTown();
   }
   void OnStayInTown() override {
     if (g_pPlayState) g_pPlayState->StayInTown();

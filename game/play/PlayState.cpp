@@ -1,6 +1,7 @@
 // The play state's set-up, its sub-states and leaving it.
 #include "game/play/PlayState.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -139,6 +140,7 @@ void CPlayState::Clear() {
   CBaseState::Clear();
   m_nSubState = 0;
   m_bStayInTown = false;
+  m_bPassUnsaved = false;
   m_nSubStateDelayID = 0;
   m_dwSubStateDelayTime = 0;
   m_nCommandDelayID = 0;
@@ -235,8 +237,9 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     }
     // The image read back belongs to this game and profile.
     PlayState_AdoptSaveImage();
-    Utils_LogTrace("CPlayState::Init() - continuing level %i in sub-state %i at %u ms of the level\n", g_nLevel,
-                   m_nSubState, (unsigned)g_dwLevelTime);
+    Utils_LogTrace("CPlayState::Init() - continuing level %i in sub-state %i at %u ms of the level: $%i in the bank, "
+                   "career earnings $%" PRId64 "\n",
+                   g_nLevel, m_nSubState, (unsigned)g_dwLevelTime, g_Player.GetMoney(), g_User.GetCareerEarnings());
     if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive()) AddSkipTutorialButton();
     SetSubState(m_nSubState);
   }
@@ -609,7 +612,7 @@ bool CPlayState::SetSub_Level_Pass() {
 // The result reaches the preferences before the pass sign shows (the
 // profile is written through at once), and in the campaign the town as it
 // was passed reaches the save file: continued, it shows the pass sign again
-// and goes on from there.
+// and goes on from there. A disk that takes neither is told at once.
 void CPlayState::RecordPassResults() {
   if (g_nPlayMode == LEVEL_MODE_CAREER) {
     UpdateSaveGameDataSpecial();
@@ -618,8 +621,7 @@ void CPlayState::RecordPassResults() {
     g_MapMgr.ClearSelectedPlot();
     if (g_LevelMgr.IsTutorialLevel()) g_User.SetLevelBestTimeIfBetter(g_nLevel, 30000);
     g_User.RecordLevelResult(g_nLevel, dwExpert >= g_dwLevelTime ? LEVEL_PERFECT : LEVEL_PASSED, (int)g_dwLevelTime);
-    if (!PlayState_WriteSaveImage())
-      Utils_LogTrace("CPlayState: the passed town could not be saved (%s)\n", strerror(CSaveGame::GetLastError()));
+    WritePass();
   } else {
     StopMapAndBarSounds();
     g_MapMgr.ClearSelectedPlot();
@@ -627,10 +629,17 @@ void CPlayState::RecordPassResults() {
   }
 }
 
+void CPlayState::WritePass() {
+  const int nErr = PlayState_WriteProfileAndTown();
+  m_bPassUnsaved = nErr != 0;
+  if (nErr) CPlayerFiles::TellPassNotSaved(nErr);
+}
+
 bool CPlayState::SetSub_Level_Fail() {
   UpdateSaveGameDataSpecial();
-  // What the level earned counts, passed or not.
-  CPlayerFiles::WriteThroughProfile();
+  // What the level earned counts, passed or not, and the town it was
+  // earned in goes with it.
+  PlayState_WriteProfileAndTown();
   StopMapAndBarSounds();
   g_MapMgr.ClearSelectedPlot();
   SetBarMenu(1, false);
@@ -704,8 +713,10 @@ void CPlayState::Term() {
   Utils_LogTrace("CPlayState::Term() - Enter\n");
   g_bPlayStateTerm = true;
   if (!g_bGameOver && g_pPlayState) {
-    UpdateSaveGameData(true);
+    UpdateSaveGameData(false);
     Utils_LogTrace("CPlayState::Term() - Auto-saving the game data...\n");
+    // The profile written below goes with this image.
+    PlayState_MatchProfileToImage();
     PlayState_WriteSaveImage();
   }
   if (EngineValid()) {

@@ -108,9 +108,17 @@ class CPlayState : public CBaseState {
   // The memory image (PlayStateFrame.cpp).
   bool UpdateSaveGameData(bool bStrict);
   bool UpdateSaveGameDataSpecial();
-  void StayInTown() { m_bStayInTown = true; }
-  // Whether play is quiet enough for an image.
+  // The player stays after a way out could not save the town: the career
+  // earnings matched to the image for the write are what they were again.
+  void StayInTown();
+  // Whether the town can be imaged now: in play with no sign up (a sign's
+  // button is not saved) and, when strict, no flying object (its landing is
+  // not saved either). Talk, tip arrows, trucks and blasts are restored by
+  // the load or are for the eye only.
   bool IsQuietForSave(bool bStrict) const;
+  // A campaign pass the disk did not take: written again when the player
+  // goes on to the next level, and told again when that fails.
+  bool IsPassUnsaved() const { return m_bPassUnsaved; }
 
   // Popup-tip requests.
   bool RequestPopupTip(int nTip, int x, int y, int nAnchor, DWORD dwDelay);
@@ -146,6 +154,9 @@ class CPlayState : public CBaseState {
   bool SetSub_Over_Final();
   bool SetSub_Exiting() { return true; }
   void RecordPassResults();
+  // Writes the profile and the passed town; tells the player at once when
+  // the disk does not take them.
+  void WritePass();
   // Commands and keys (PlayStateCommands.cpp).
   void RePaintFirst();
   void DoPopupTip(int nCommand);
@@ -188,6 +199,7 @@ class CPlayState : public CBaseState {
   // could not save it: the transition waits (the menu's ways out ask again)
   // until the sub-state changes.
   bool m_bStayInTown;
+  bool m_bPassUnsaved;
 };
 
 // The play globals (g_nPlayMode, g_nLevel, g_dwGameTime, g_dwLevelTime,
@@ -235,3 +247,14 @@ extern PlayFrameTraceFn g_pPlayFrameTrace;
 void PlayState_AdoptSaveImage();
 bool PlayState_WriteSaveImage();
 bool PlayState_IsSaveImageOwned();
+// What the player reads goes with the town saved: the image keeps the
+// career earnings of the moment it was taken, and before the profile is
+// written beside an image older than the play (a way out that could not
+// image the town, a lost display), the profile's earnings go back to the
+// image's, to be earned again when the town is continued.
+// PlayState_UndoProfileMatch puts the earnings back for a player who stays.
+void PlayState_MatchProfileToImage();
+void PlayState_UndoProfileMatch();
+// The profile, then the image beside it, written: 0, or why not (an errno
+// value).
+int PlayState_WriteProfileAndTown();

@@ -107,11 +107,15 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
       if (!ExistSubStateDelay()) SetSubStateDelay(nParam, 500);
       return 1;
     case PLAYCMD_NEXTLEVEL:
+      // A pass the disk did not take is written again as the player goes
+      // on (the way to the globe writes it on leaving play).
+      if (m_bPassUnsaved) WritePass();
       g_nLevel++;
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
       SetSubState(PLAYSUB_TRANSITION);
       return 1;
     case PLAYCMD_NEXTLEVEL_POSTED:
+      if (m_bPassUnsaved) WritePass();
       g_nLevel++;
       g_User.SetLevelStatusIfBetter(g_nLevel, LEVEL_UNLOCKED);
       Post(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);

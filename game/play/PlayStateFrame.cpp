@@ -1,5 +1,7 @@
 // The play state's frame, its mouse input, the memory image of the game,
 // the popup-tip requests and the developer overlays.
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +13,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
@@ -21,21 +24,35 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/Player.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "platform/Profile.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTime.h"
 
 namespace {
 
-// Whose memory image g_SaveData holds.
+// Whose memory image g_SaveData holds, and what the player read when it
+// was taken: the level, its clock, the bank and the career earnings.
 bool s_bImageTaken = false;
 char s_sImageGame[sizeof(g_sGameGuid)] = "";
 char s_sImageUser[USER_GUID_SIZE] = "";
+int s_nImageLevel = 0;
+DWORD s_dwImageLevelTime = 0;
+int s_nImageMoney = 0;
+int64_t s_nImageCareer = 0;
+// The career earnings before a way out matched them to the image.
+bool s_bCareerMatched = false;
+int64_t s_nCareerBeforeMatch = 0;
 
 void NoteImageOwner() {
   s_bImageTaken = true;
   snprintf(s_sImageGame, sizeof(s_sImageGame), "%s", g_sGameGuid);
   snprintf(s_sImageUser, sizeof(s_sImageUser), "%s", g_User.GetGuid());
+  s_nImageLevel = g_nLevel;
+  s_dwImageLevelTime = g_dwLevelTime;
+  s_nImageMoney = g_Player.GetMoney();
+  s_nImageCareer = g_User.GetCareerEarnings();
+  s_bCareerMatched = false;
 }
 
 void Trace(const char* sStep) {
@@ -72,7 +89,37 @@ bool PlayState_WriteSaveImage() {
     Utils_LogTrace("CPlayState: no memory image of this game and profile; the save file is left as it was\n");
     return false;
   }
-  return g_GameMgr.SaveGameDataToFile() == 1;
+  if (g_GameMgr.SaveGameDataToFile() != 1) return false;
+  Utils_LogTrace("CPlayState: the town of level %i is saved at %u ms of the level: $%i in the bank, career earnings "
+                 "$%" PRId64 "\n",
+                 s_nImageLevel, (unsigned)s_dwImageLevelTime, s_nImageMoney, s_nImageCareer);
+  return true;
+}
+
+void PlayState_MatchProfileToImage() {
+  if (!PlayState_IsSaveImageOwned() || g_User.GetCareerEarnings() == s_nImageCareer) return;
+  Utils_LogTrace("CPlayState: the saved town is older than the play; the career earnings go back from $%" PRId64
+                 " to its $%" PRId64 "\n",
+                 g_User.GetCareerEarnings(), s_nImageCareer);
+  if (!s_bCareerMatched) s_nCareerBeforeMatch = g_User.GetCareerEarnings();
+  s_bCareerMatched = true;
+  g_User.SetCareerEarnings(s_nImageCareer);
+}
+
+void PlayState_UndoProfileMatch() {
+  if (!s_bCareerMatched) return;
+  s_bCareerMatched = false;
+  g_User.SetCareerEarnings(s_nCareerBeforeMatch);
+}
+
+int PlayState_WriteProfileAndTown() {
+  PlayState_MatchProfileToImage();
+  int nErr = 0;
+  if (!CPlayerFiles::WriteThroughProfile()) nErr = Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
+  // Without an image of this game there is nothing of it to write.
+  if (PlayState_IsSaveImageOwned() && !PlayState_WriteSaveImage())
+    nErr = CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO;
+  return nErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -247,12 +294,18 @@ void CPlayState::FireDelays() {
 // ---------------------------------------------------------------------------
 // The memory image
 
+// The mayor's talk and its tip arrows (an arrow that stays lasts until a
+// click), the trucks (sent again by the load) and the blast of a demolition
+// (drawn again from its job) stop no image: the town they leave is whole.
 bool CPlayState::IsQuietForSave(bool bStrict) const {
   if (m_nSubState != PLAYSUB_PLAY) return false;
   if (bStrict && (Utils_ExistSpriteID(PLAYSPRITE_FLYING) || Utils_ExistSpriteID(PLAYSPRITE_RESERVED))) return false;
-  if (Utils_ExistSpriteID(PLAYSPRITE_TIP_ARROW)) return false;
-  if (g_PlayParts.pSigns && g_PlayParts.pSigns->IsSignActive()) return false;
-  return !Utils_ExistSpriteID(PLAYSPRITE_DEMOLITION) && !Utils_ExistSpriteID(PLAYSPRITE_TRUCK);
+  return !(g_PlayParts.pSigns && g_PlayParts.pSigns->IsSignActive());
+}
+
+void CPlayState::StayInTown() {
+  m_bStayInTown = true;
+  PlayState_UndoProfileMatch();
 }
 
 bool CPlayState::UpdateSaveGameData(bool bStrict) {

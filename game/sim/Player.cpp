@@ -1,5 +1,6 @@
 #include "game/sim/Player.h"
 
+#include <cinttypes>
 #include <cstdint>
 
 #include "game/app/GameGlobals.h"
@@ -355,7 +356,11 @@ int CPlayer::StartGetMoney() {
 
 void CPlayer::OnGetMoneyCompleted() {
   if (!m_MoneyResGet.IsComplete()) return;
-  AddMoney(Town()->GetCollectableRentForPlayer(), true);
+  const int nRent = Town()->GetCollectableRentForPlayer();
+  AddMoney(nRent, true);
+  Utils_LogTrace("CPlayer: $%i of rent collected at %u ms of the level: $%i in the bank, career earnings $%" PRId64
+                 "\n",
+                 nRent, (unsigned)g_dwLevelTime, m_nMoney, g_User.GetCareerEarnings());
   Town()->DoCollectRentAnis();
   Town()->SetEventMinTimers(3000);
   m_MoneyResGet.Term();

@@ -13,6 +13,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,40 @@ bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
+
+// The career earnings in the preferences' profile 0 (-1 when not there).
+long long StoredCareer(const std::string& prefsPath) {
+  const CProfileData data = ReadPrefs(prefsPath);
+  auto it = data.values.find("User0:CareerEarnings");
+  return it == data.values.end() ? -1 : std::atoll(it->second.c_str());
+}
+
+// Level 8 starts with $25,000 in the bank (its level file); nothing is
+// spent in these tests, so the bank holds that and what the level earned.
+const long kLevelEightStartMoney = 25000;
+
+// What the log says of a town continued or saved: the last line that holds
+// sWhat, followed by " at N ms of the level: $B in the bank, career
+// earnings $C" (all -1 when there is none).
+struct TownNumbers {
+  long nMs = -1, nBank = -1;
+  long long nCareer = -1;
+};
+TownNumbers LastTownNumbers(const std::string& log, const std::string& sWhat) {
+  TownNumbers t;
+  const size_t at = log.rfind(sWhat);
+  if (at == std::string::npos) return t;
+  const std::string rest = log.substr(at + sWhat.size(), log.find('\n', at) - at - sWhat.size());
+  long nMs = 0, nBank = 0;
+  long long nCareer = 0;
+  if (sscanf(rest.c_str(), " at %ld ms of the level: $%ld in the bank, career earnings $%lld", &nMs, &nBank,
+             &nCareer) == 3)
+    t = TownNumbers{nMs, nBank, nCareer};
+  return t;
+}
+
+const char kSaved[] = "CPlayState: the town of level 8 is saved";
+const char kContinued[] = "CPlayState::Init() - continuing level 8 in sub-state 2";
 
 class PlayerFilesTest : public ::testing::Test {
  protected:
@@ -120,6 +155,88 @@ TEST_F(PlayerFilesTest, APassedLevelSurvivesTheGameBeingKilled) {
   EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
 }
 
+// A rent came in, then Ctrl+Q and Yes. Before, the town written was the
+// last one imaged while play was quiet, and no image was taken once the
+// mayor had spoken of the career (his arrow stays until a click): the
+// preferences had the rents since, the saved town had not, and every
+// Continue collected them again and counted them twice. Now the town is
+// imaged on the way out: in three rounds of a rent and Ctrl+Q the saved
+// bank, the saved career earnings and the preferences' agree, and Continue
+// brings back both.
+TEST_F(PlayerFilesTest, TheCareerEarningsAndTheBankAgreeAtEveryQuitAndContinue) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  TownNumbers saved;
+  for (int nRound = 1; nRound <= 3; nRound++) {
+    SCOPED_TRACE("round " + std::to_string(nRound));
+    STEP(game.StartToTitle());
+    if (nRound == 1) {
+      STEP(game.PlayLevelEight());
+      // The first rent, then the mayor's word on the career with its arrow.
+      STEP(game.WaitForLog("of rent collected", 60000));
+      STEP(game.WaitForLog("talks on FirstCareerEarnings", 30000));
+    } else {
+      STEP(game.ContinueCareer("the continued town", screens::kPlay));
+      const TownNumbers continued = LastTownNumbers(game.RunLog(), kContinued);
+      EXPECT_EQ(saved.nBank, continued.nBank) << game.Tail();
+      EXPECT_EQ(saved.nCareer, continued.nCareer) << game.Tail();
+    }
+    // A rent, and the quit at once.
+    STEP(game.WaitForLog("of rent collected", 30000, nRound == 1 ? 2 : 1));
+    STEP(game.QuitWithCtrlQ());
+    const int status = game.WaitForEnd(15000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << game.Tail();
+    const long long nBefore = saved.nCareer;
+    saved = LastTownNumbers(game.RunLog(), kSaved);
+    ASSERT_GE(saved.nBank, 0) << game.Tail();
+    EXPECT_GT(saved.nCareer, nBefore) << "the rent is in the saved town";
+    EXPECT_EQ(saved.nBank - kLevelEightStartMoney, saved.nCareer) << "the bank has the rents the career counts";
+    EXPECT_EQ(saved.nCareer, StoredCareer(Prefs()));
+  }
+}
+
+// The display lost while the mayor speaks of the career (his arrow up):
+// before, no image was taken from his first word, and Continue brought back
+// the town of that moment. Now the image is taken while he talks: Continue
+// brings back the town of the last second, and the career earnings it had.
+TEST_F(PlayerFilesTest, ALostDisplayWhileTheMayorTalksKeepsTheTownOfTheLastSecond) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  PrivateXServer server;
+  ASSERT_TRUE(server.Name()) << "Xvfb did not start";
+  long nTalkMs = -1;
+  {
+    GameProgram game(m_Config.Path(), m_Data.Path(), server.Name());
+    ASSERT_TRUE(game.Ready());
+    STEP(game.StartToTitle());
+    STEP(game.PlayLevelEight());
+    const std::string kTalk = "talks on FirstCareerEarnings at ";
+    STEP(game.WaitForLog(kTalk, 60000));
+    const std::string log = game.RunLog();
+    nTalkMs = std::atol(log.c_str() + log.find(kTalk) + kTalk.size());
+    XPlayer::Pause(4000);
+    game.LetGoOfDisplay();
+    server.Stop();
+    const int status = game.WaitForEnd(10000);
+    ASSERT_NE(-1, status) << "still running after its display went away";
+    EXPECT_NE(game.RunLog().find("The display is gone"), std::string::npos) << game.Tail();
+  }
+
+  ASSERT_TRUE(server.Start());
+  GameProgram game(m_Config.Path(), m_Data.Path(), server.Name());
+  const long long nStored = StoredCareer(Prefs());
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("the town continued", screens::kPlay));
+  const TownNumbers continued = LastTownNumbers(game.RunLog(), kContinued);
+  ASSERT_GE(continued.nMs, 0) << game.Tail();
+  // Four seconds of play went by after his first word; a loaded machine
+  // may run the game slower than the wall clock, not that much slower.
+  EXPECT_GT(continued.nMs, nTalkMs + 2000) << "the town of his first word, not of the last second";
+  EXPECT_EQ(nStored, continued.nCareer);
+  EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer);
+}
+
 // The save file of the data folder cannot be written while the flag file
 // is there: the game's own write path meets "no space left" (a shim put
 // before the C library's write, GW_FULL_DISK_SHIM).
@@ -181,6 +298,44 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   const std::string now = Bytes(Save(game));
   EXPECT_TRUE(IsWholeSave(now));
   EXPECT_NE(old, now);
+}
+
+// With the disk full, the pass sign came and nothing was said: a kill then
+// lost the passed town, and only the way to the globe told of it. Now a box
+// says so at once; with room again, the pass sign's Continue writes the
+// passed town, and after a kill Continue brings back its pass sign.
+TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
+  STEP(game.PlayLevelEight());
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  bool bPassed = false;
+  for (int i = 0; i < 5 && !bPassed; i++) {
+    XPlayer::Pause(1000);
+    game.Type("ZEPFINISH");
+    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
+  }
+  ASSERT_TRUE(bPassed) << game.Why();
+  STEP(game.WaitForLog("The passed level could not be saved (the disk is full)", 5000));
+  STEP(game.WaitForLog("Your town could not be saved: the disk is full.", 5000));
+  EXPECT_FALSE(Exists(Save(game)));
+  EXPECT_GE(LevelStatus(Prefs(), 8), 2);
+
+  // Room again, and on to level 9: the passed town is written first.
+  ASSERT_EQ(0, remove(flag.c_str()));
+  XPlayer::Pause(1500);
+  STEP(game.ClickUntil(410, 548, "level 9's intro sign",
+                       ScreenMarks{{230, 200, {109, 88, 71}, 30}, {360, 138, {95, 183, 96}, 30, true}}, 20000));
+  STEP(game.WaitForLog("CPlayState::SetSub_Reset() - ENTER (Level = 9", 10000));
+  EXPECT_TRUE(IsWholeSave(Bytes(Save(game))));
+  game.Kill(SIGKILL);
+
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("level 8's pass sign again", screens::kPassSign));
+  EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
 }
 
 // The X server killed in play: Xlib ended the game at once and the memory

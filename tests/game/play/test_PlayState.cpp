@@ -318,7 +318,12 @@ TEST(PlayState, ClicksGoToTheBarFirstAndSetTheFrameFlags) {
   EXPECT_FALSE(g_bRawLeftClick);
 }
 
-TEST(PlayState, TheMemoryImageIsTakenOnlyWhenPlayIsQuiet) {
+// Once a second in play, unless a sign is up (its button is not saved) or
+// something flies (its landing is not saved). The mayor's talk with its tip
+// arrow (one that stays lasts until a click), a truck on its way and a
+// demolition's blast stopped the image before: a lost display or a way out
+// then kept a town seconds or minutes old.
+TEST(PlayState, TheMemoryImageIsTakenInPlayUnlessASignOrAFlightIsUnderWay) {
   PlayHarness h;
   NEED_PACK(h);
   StartPlaying(h, 5);
@@ -330,9 +335,11 @@ TEST(PlayState, TheMemoryImageIsTakenOnlyWhenPlayIsQuiet) {
   struct Busy {
     const char* sWhat;
     DWORD dwSprite;
+    bool bTalk, bImage;
   };
-  for (const Busy& b : {Busy{"flying object", 201}, Busy{"reserved", 503}, Busy{"tip arrow", 1305},
-                        Busy{"demolition", 5509}, Busy{"truck", 5306}, Busy{"sign", 0}}) {
+  for (const Busy& b : {Busy{"flying object", 201, false, false}, Busy{"reserved", 503, false, false},
+                        Busy{"sign", 0, false, false}, Busy{"the mayor's talk and its tip arrow", 1305, true, true},
+                        Busy{"demolition", 5509, false, true}, Busy{"truck", 5306, false, true}}) {
     CSprite* pSprite = nullptr;
     if (b.dwSprite) {
       pSprite = g_Trov.GetDynamicMgr()->AddSprite(b.dwSprite, -500, -500, 1, gwtest::kPlayIdleLogic, 0);
@@ -340,11 +347,17 @@ TEST(PlayState, TheMemoryImageIsTakenOnlyWhenPlayIsQuiet) {
     } else {
       h.signs.bActive = true;
     }
+    h.mayor.bTalking = b.bTalk;
     const size_t nBefore = h.body.images.size();
     h.Run(2000);
-    EXPECT_EQ(nBefore, h.body.images.size()) << b.sWhat;
+    if (b.bImage) {
+      EXPECT_GE(h.body.images.size(), nBefore + 2) << b.sWhat;
+    } else {
+      EXPECT_EQ(nBefore, h.body.images.size()) << b.sWhat;
+    }
     if (pSprite) Utils_RemoveSpriteID(b.dwSprite, true);
     h.signs.bActive = false;
+    h.mayor.bTalking = false;
   }
   const size_t nBefore = h.body.images.size();
   h.Run(1100);

@@ -4,13 +4,19 @@
 // the game shows them (before, only a clean quit wrote them). And a way out
 // of play whose save cannot be written asks the player once, whichever way
 // it is (the pass sign's globe, the transition to the globe, the quit box).
+// A pass the disk does not take is told at once and written again when the
+// player goes on; the career earnings written beside a town are the town's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "game/app/GameGlobals.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
@@ -20,6 +26,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/SaveFileCheck.h"
 
 namespace {
 
@@ -110,6 +117,115 @@ TEST(ProgressWrittenAtOnce, AWayOutThatCannotSaveAsksOnceEachTime) {
   struct stat st {};
   EXPECT_EQ(0, stat(sSave, &st));
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The save path is a folder when the level is passed: before, the pass
+// sign showed and nothing was said (a kill then lost the passed town). Now
+// the box says so at once; the pass sign's Continue writes the passed town
+// again, or says so again when the disk still does not take it.
+TEST(ProgressWrittenAtOnce, APassTheDiskDoesNotTakeIsToldAtOnceAndWrittenAgainOnGoingOn) {
+  struct Case {
+    const char* what;
+    bool bRoomAgain;
+    int nBoxesAfterGoingOn;
+  } cases[] = {
+      {"room made before going on", true, 1},
+      {"the disk still does not take it", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, 4, 0));
+    h.Run(1500);
+    char sSave[512];
+    ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
+    remove(sSave);
+    ASSERT_EQ(0, mkdir(sSave, 0700));
+    auto Boxes = [] { return MessageBox_GetLast().nCount; };
+    const int nBoxes = Boxes();
+
+    h.Post(PLAYCMD_FINISHLEVEL);
+    ASSERT_EQ(PLAYSUB_LEVEL_PASS, h.SubState());
+    EXPECT_EQ(Boxes(), nBoxes + 1) << "told at once";
+    EXPECT_NE(MessageBox_GetLast().sText.find("Your town could not be saved: a folder stands in its place."),
+              std::string::npos)
+        << MessageBox_GetLast().sText;
+    EXPECT_GE(Stored("AllLevelStatus")[4], '2') << "the preferences took the pass";
+    EXPECT_TRUE(h.Play()->IsPassUnsaved());
+
+    if (c.bRoomAgain) {
+      ASSERT_EQ(0, rmdir(sSave));
+    }
+    h.Post(PLAYCMD_NEXTLEVEL);  // the pass sign's Continue
+    EXPECT_EQ(5, g_nLevel) << "the player goes on either way";
+    EXPECT_EQ(Boxes(), nBoxes + c.nBoxesAfterGoingOn);
+    struct stat st {};
+    ASSERT_EQ(0, stat(sSave, &st));
+    if (c.bRoomAgain) {
+      std::string saved;
+      gwtest::ReadFile(sSave, saved);
+      EXPECT_TRUE(gwtest::IsWholeSave(saved));
+    } else {
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
+    EXPECT_EQ(c.bRoomAgain, h.Log().find("the town of level 4 is saved") != std::string::npos);
+    EXPECT_EQ(!c.bRoomAgain, h.Play()->IsPassUnsaved());
+  }
+}
+
+// Rent comes in after the last memory image, then the town is written
+// beside the profile: on a way out that images the town now, both carry the
+// rent; when the town cannot be imaged (a sign up) or must not be (the
+// display lost in the middle of a frame), the profile's career earnings go
+// back to the saved town's, and are earned again with it. Before, the
+// profile kept the rent the saved town had not had, and a continued game
+// counted it twice.
+TEST(ProgressWrittenAtOnce, TheCareerEarningsWrittenAreThoseOfTheSavedTown) {
+  struct Case {
+    const char* what;
+    bool bSignUp, bTakeImage, bWithRent;
+  } cases[] = {
+      {"a way out in play", false, true, true},
+      {"a way out while a sign is up", true, true, false},
+      {"a lost display", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, 8, 0));
+    h.Run(1500);
+    const int64_t nImaged = g_User.GetCareerEarnings();
+    g_Player.AddMoney(6000, true);  // a rent, after the last image
+    ASSERT_EQ(nImaged + 6000, g_User.GetCareerEarnings());
+    h.signs.bActive = c.bSignUp;
+    EXPECT_EQ(0, g_pSaveGameBody->WriteOnLeaving(c.bTakeImage));
+    const int64_t nExpected = nImaged + (c.bWithRent ? 6000 : 0);
+    EXPECT_EQ(nExpected, atoll(Stored("CareerEarnings").c_str()));
+    EXPECT_EQ(nExpected, g_User.GetCareerEarnings());
+    EXPECT_NE(h.Log().find("career earnings $" + std::to_string(nExpected) + "\n"), std::string::npos)
+        << "the town saved with them";
+  }
+}
+
+// A way out that could not write the town, and the player stays: the
+// career earnings are the play's again, not the older image's.
+TEST(ProgressWrittenAtOnce, APlayerWhoStaysKeepsTheEarningsOfThePlay) {
+  PlayHarness h;
+  if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+  ASSERT_TRUE(StartPlay(h, 8, 0));
+  h.Run(1500);
+  char sSave[512];
+  ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
+  remove(sSave);
+  ASSERT_EQ(0, mkdir(sSave, 0700));
+  g_Player.AddMoney(6000, true);
+  const int64_t nPlayed = g_User.GetCareerEarnings();
+  h.signs.bActive = true;
+  EXPECT_FALSE(CPlayerFiles::ConfirmLeavingPlay()) << "No, the default: stay in the town";
+  EXPECT_EQ(nPlayed, g_User.GetCareerEarnings());
+  h.signs.bActive = false;
 }
 
 }  // namespace
