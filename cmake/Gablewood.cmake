@@ -136,6 +136,9 @@ function(gw_test target)
         list(APPEND args --gtest_filter=-${GW_CHILD_PROCESS_TESTS})
       endif()
       set(labels shuffle)
+    elseif(GW_SLOW AND GW_CHILD_PROCESS_TESTS)
+      # Its shuffled run has the others already.
+      list(APPEND args --gtest_filter=${GW_CHILD_PROCESS_TESTS})
     endif()
     add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
