@@ -175,6 +175,14 @@ function(gw_test target)
     add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target}.${run} PROPERTIES LABELS "${labels}" TIMEOUT 3600)
+    # The long runs start first (ctest -j runs the costliest first when it
+    # has no times of an earlier run), so that none of them is left to run
+    # alone on one core at the end.
+    if(GW_SLOW)
+      set_tests_properties(${target}.${run} PROPERTIES COST 1000)
+    elseif(GW_WINDOW)
+      set_tests_properties(${target}.${run} PROPERTIES COST 100)
+    endif()
     if(GW_WINDOW)
       set_tests_properties(${target}.${run} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
     endif()
