@@ -23,6 +23,36 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Libraries and test programs are built in batches of GW_UNITY_BATCH source
+# files, each batch one translation unit (CMake's unity build): the headers
+# are read once a batch rather than once a file, which more than halves the
+# build on a two-core machine. Names at file scope (statics, anonymous
+# namespaces) must then differ between the files of one batch; a file whose
+# names clash with another's of its library or test program is built on its
+# own, listed in cmake/unity-alone.txt. -DGW_UNITY=OFF builds file by file.
+option(GW_UNITY "Build libraries and test programs in batches of source files" ON)
+set(GW_UNITY_BATCH 8 CACHE STRING "Source files a batch of the unity build")
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt GW_UNITY_ALONE REGEX "^[^#]")
+function(gw_unity target)
+  if(NOT GW_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GW_UNITY_BATCH})
+  # At the end of the folder, so that sources added after the target's
+  # creation (target_sources) are seen too.
+  # (The call is written out now: a deferred call reads its variables late.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL gw_unity_alone [[${target}]])")
+endfunction()
+function(gw_unity_alone target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST GW_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # gw_library(<target> [DEPS <targets or libraries>...] [PUBLIC_INCLUDE <dirs>...])
 # Builds every .cpp/.c file of the calling folder into one static library.
 # The repository root is on the include path, so headers are included as
@@ -39,6 +69,7 @@ function(gw_library target)
     return()
   endif()
   add_library(${target} STATIC ${sources})
+  gw_unity(${target})
   set_property(GLOBAL APPEND PROPERTY GW_ALL_LIBRARIES ${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
@@ -87,6 +118,7 @@ function(gw_test target)
     endif()
   endforeach()
   add_executable(${target} ${sources})
+  gw_unity(${target})
   target_compile_options(${target} PRIVATE ${GW_WARNINGS})
   target_link_libraries(${target} PRIVATE ${GW_DEPS} test_support GTest::gtest GTest::gmock)
   # Every test program's main sets SDL's dummy audio driver and the
@@ -136,10 +168,21 @@ function(gw_test target)
         list(APPEND args --gtest_filter=-${GW_CHILD_PROCESS_TESTS})
       endif()
       set(labels shuffle)
+    elseif(GW_SLOW AND GW_CHILD_PROCESS_TESTS)
+      # Its shuffled run has the others already.
+      list(APPEND args --gtest_filter=${GW_CHILD_PROCESS_TESTS})
     endif()
     add_test(NAME ${target}.${run} COMMAND ${target} ${args} CONFIGURATIONS Whole
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target}.${run} PROPERTIES LABELS "${labels}" TIMEOUT 3600)
+    # The long runs start first (ctest -j runs the costliest first when it
+    # has no times of an earlier run), so that none of them is left to run
+    # alone on one core at the end.
+    if(GW_SLOW)
+      set_tests_properties(${target}.${run} PROPERTIES COST 1000)
+    elseif(GW_WINDOW)
+      set_tests_properties(${target}.${run} PROPERTIES COST 100)
+    endif()
     if(GW_WINDOW)
       set_tests_properties(${target}.${run} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
     endif()
