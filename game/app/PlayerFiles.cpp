@@ -151,6 +151,22 @@ void CPlayerFiles::CheckAtStart() {
   closedir(pDir);
 }
 
+bool CPlayerFiles::IsGameKey(const std::string& key) {
+  // The options' sections, the score tables, and "Misc,<key>" of older
+  // preferences.
+  static const char* const s_arySections[] = {"Misc", "Levels", "Content", "Audio", "Display",
+                                              "Internal", "Net", "Info", "Scores"};
+  const size_t nEnd = key.find_first_of(":,");
+  if (nEnd == std::string::npos) return false;
+  const std::string section = key.substr(0, nEnd);
+  for (const char* sName : s_arySections)
+    if (section == sName) return true;
+  if (g_sRegistryFolder[0] && section == g_sRegistryFolder) return true;
+  // A profile's section.
+  return section.size() > 4 && section.compare(0, 4, "User") == 0 &&
+         section.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
 void CPlayerFiles::PrepareLog(const char* sPath) {
   struct stat st {};
   if (!sPath || stat(sPath, &st) != 0 || st.st_size < kLogMaxBytes / 4) return;
@@ -223,6 +239,7 @@ void CPlayerFiles::ReasonText(int nErr, char* sText, size_t nSize) {
   };
   static const Reason s_aryReasons[] = {
       {0, "ZPS_FILE_DAMAGED", "its contents are damaged"},
+      {EILSEQ, "ZPS_FILE_DAMAGED", "its contents are damaged"},
       {ENOSPC, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EDQUOT, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EACCES, "ZPS_FILE_NOPERMISSION", "there is no permission to use it"},
