@@ -194,12 +194,31 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
   Utils_LogTrace("The town could not be saved on the way out (%s)\n", sWhy);
-  const int nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
-                          "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back "
-                          "to your town, make some room and try again.",
-                          sWhy);
+  // The advice follows the cause: room on the disk, or the right to write
+  // in the data folder.
+  int nAnswer;
+  if (nErr == ENOSPC || nErr == EDQUOT)
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
+                  "make some room and try again.",
+                  sWhy);
+  else if (nErr == EACCES || nErr == EPERM || nErr == EROFS)
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_NOPERMISSION",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
+                  "allow the game to write in %s and try again.",
+                  sWhy, g_sUserDataPath);
+  else
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_OTHER",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town "
+                  "and try again.",
+                  sWhy);
   if (nAnswer == IDYES) {
     Utils_LogTrace("The player leaves without saving the town\n");
+    return true;
+  }
+  if (MessageBox_IsEnding()) {
+    // Told to end while the box was up: the last save stays as it was.
+    Utils_LogTrace("The game was told to end; the town is left unsaved, its last save kept\n");
     return true;
   }
   Utils_LogTrace("The player stays in the town\n");
