@@ -85,6 +85,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
   return result;
 }
 
+bool MessageBox_IsEnding() { return HostMessageBox_IsEnding(); }
 const MessageBoxRecord& MessageBox_GetLast() { return s_last; }
 void MessageBox_SetTestPress(int nButton) { s_nTestPress = nButton; }
 void MessageBox_SetLogSink(void (*pfnSink)(const char*)) { s_pfnSink = pfnSink; }

@@ -27,6 +27,15 @@ off_t s_nMaxFileSize = kDefaultMaxFileSize;
 // The temporary file of a write is the file's name, this mark and the pid.
 const char kTempMark[] = ".tmp-";
 
+// The system call that writes the file's bytes (tests put another in).
+Profile_WriteFn s_pfnWrite = write;
+
+// Whether a key is one the program keeps (null: every key is).
+Profile_KnownKeyFn s_pfnKnownKey = nullptr;
+
+// The longest piece of a file's contents a message quotes.
+const size_t kExcerptBytes = 40;
+
 bool IsValidUtf8(const std::string& s) {
   size_t i = 0, n = s.size();
   while (i < n) {
@@ -180,6 +189,15 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 // Brings the cache in line with the file on disk. Called with the lock held.
 void RemoveLeftoverTemporaryFiles(CProfileStore& s, const std::string& path);
 
+// False when the text holds something but none of it is a value the
+// program knows.
+bool HoldsAKnownKey(const CProfileData& data, const std::string& text) {
+  if (!s_pfnKnownKey || text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+  for (const auto& kv : data.values)
+    if (s_pfnKnownKey(kv.first)) return true;
+  return false;
+}
+
 void Refresh(CProfileStore& s) {
   // Values of an open batch are not on disk yet: the cache is the truth.
   if (s.bDirty) return;
@@ -207,6 +225,13 @@ void Refresh(CProfileStore& s) {
     std::string text;
     if (ReadWholeFile(path, text)) {
       s.data.Parse(text);
+      if (!HoldsAKnownKey(s.data, text)) {
+        // Not this program's preferences: nothing in it would be read, and
+        // a rewrite would only carry its bytes along, escaped.
+        fprintf(stderr, "Preferences: %s holds no setting of this program\n", path.c_str());
+        s.data = CProfileData();
+        s.nProblem = EILSEQ;
+      }
     } else {
       s.nProblem = errno ? errno : EIO;
       fprintf(stderr, "Preferences: cannot read %s\n", path.c_str());
@@ -234,10 +259,11 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   size_t left = text.size();
   int err = 0;
   while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
+    ssize_t n = s_pfnWrite(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Nothing written and no reason given: trying again would never end.
+      err = n < 0 ? errno : EIO;
       break;
     }
     p += n;
@@ -301,8 +327,8 @@ bool FitUnderTheCap(const std::string& path, const std::set<std::string>& keysNo
       lines.push_back(item->nLine);
       fprintf(stderr, "Preferences: a line of %zu bytes left out of %s\n", item->nBytes, path.c_str());
     } else {
-      fprintf(stderr, "Preferences: %s (%zu bytes) left out of %s\n", item->key.c_str(), item->nBytes,
-              path.c_str());
+      fprintf(stderr, "Preferences: %s (%zu bytes) left out of %s\n", Profile_Excerpt(item->key).c_str(),
+              item->nBytes, path.c_str());
       data.values.erase(item->key);
     }
   }
@@ -577,6 +603,40 @@ void Profile_SetMaxFileSize(long long nBytes) {
   std::lock_guard<std::mutex> guard(s.lock);
   s_nMaxFileSize = nBytes > 0 ? static_cast<off_t>(nBytes) : kDefaultMaxFileSize;
   s.bLoaded = false;
+}
+
+void Profile_SetKnownKeyTest(Profile_KnownKeyFn pfnKnownKey) {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s_pfnKnownKey = pfnKnownKey;
+  s.bLoaded = false;
+}
+
+std::string Profile_Excerpt(const std::string& text) {
+  const size_t n = std::min(text.size(), kExcerptBytes);
+  // Every byte that is not printable ASCII is shown as its escape.
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < n; i++) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c >= 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (n < text.size()) out += "...";
+  return out;
+}
+
+void Profile_SetWriteFunction(Profile_WriteFn pfnWrite) {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s_pfnWrite = pfnWrite ? pfnWrite : write;
 }
 
 BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file) {

@@ -12,12 +12,15 @@
 // (temporary file, then rename), so a failed write leaves the old file whole.
 //
 // A file that cannot be read (a folder in its place, no permission, larger
-// than the reader takes, its folder not a folder) is never written over:
+// than the reader takes, its folder not a folder, nothing in it the program
+// knows) is never written over:
 // writes fail until the game has told the player and kept it aside
 // (Profile_KeepAside). No write makes a file larger than the reader takes:
 // the largest values it does not set itself are left out instead, and the
 // file as it was is kept beside it ("preferences.oversized").
 #pragma once
+
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -76,6 +79,20 @@ BOOL Profile_KeepAside(std::string* pKeptAs);
 // The largest file read or written, in bytes (tests make it small; 0 puts
 // back the default of 64 MB).
 void Profile_SetMaxFileSize(long long nBytes);
+// Whether a key ("section:key") is one the program keeps. Once set, a file
+// that holds something but no such key is not this program's preferences:
+// it is unusable (EILSEQ) like a file that cannot be read, and is never
+// written over. Null: every file is read as it stands.
+typedef bool (*Profile_KnownKeyFn)(const std::string& key);
+void Profile_SetKnownKeyTest(Profile_KnownKeyFn pfnKnownKey);
+// A short piece of text read from the file, fit for a message: at most 40
+// bytes, every byte that is not printable ASCII escaped ("\xHH"), "..."
+// when cut.
+std::string Profile_Excerpt(const std::string& text);
+// The call that writes the file's bytes, write() unless a test puts another
+// in (null puts write() back).
+typedef ssize_t (*Profile_WriteFn)(int fd, const void* pData, size_t nBytes);
+void Profile_SetWriteFunction(Profile_WriteFn pfnWrite);
 
 // Parsing and writing the preferences text, exposed for tests and the fuzzer.
 // Parse never fails: lines it cannot read are kept aside in otherLines so

@@ -465,6 +465,8 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   // 2. Data folder: saved games and the log live there and nowhere else
   // (the player is told, once the texts are loaded, when it cannot be made).
   CPlayerFiles::FindDataFolder();
+  // A preferences file without one of the game's settings is not read.
+  Profile_SetKnownKeyTest(CPlayerFiles::IsGameKey);
   snprintf(g_sIniFile, sizeof(g_sIniFile), "%s%s", g_sUserDataPath, GAME_INI_NAME);
 
   // 3. The log: this run's, with the one before kept beside it when it grew.

@@ -151,6 +151,22 @@ void CPlayerFiles::CheckAtStart() {
   closedir(pDir);
 }
 
+bool CPlayerFiles::IsGameKey(const std::string& key) {
+  // The options' sections, the score tables, and "Misc,<key>" of older
+  // preferences.
+  static const char* const s_arySections[] = {"Misc", "Levels", "Content", "Audio", "Display",
+                                              "Internal", "Net", "Info", "Scores"};
+  const size_t nEnd = key.find_first_of(":,");
+  if (nEnd == std::string::npos) return false;
+  const std::string section = key.substr(0, nEnd);
+  for (const char* sName : s_arySections)
+    if (section == sName) return true;
+  if (g_sRegistryFolder[0] && section == g_sRegistryFolder) return true;
+  // A profile's section.
+  return section.size() > 4 && section.compare(0, 4, "User") == 0 &&
+         section.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
 void CPlayerFiles::PrepareLog(const char* sPath) {
   struct stat st {};
   if (!sPath || stat(sPath, &st) != 0 || st.st_size < kLogMaxBytes / 4) return;
@@ -178,12 +194,31 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
   Utils_LogTrace("The town could not be saved on the way out (%s)\n", sWhy);
-  const int nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
-                          "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back "
-                          "to your town, make some room and try again.",
-                          sWhy);
+  // The advice follows the cause: room on the disk, or the right to write
+  // in the data folder.
+  int nAnswer;
+  if (nErr == ENOSPC || nErr == EDQUOT)
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
+                  "make some room and try again.",
+                  sWhy);
+  else if (nErr == EACCES || nErr == EPERM || nErr == EROFS)
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_NOPERMISSION",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
+                  "allow the game to write in %s and try again.",
+                  sWhy, g_sUserDataPath);
+  else
+    nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_OTHER",
+                  "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town "
+                  "and try again.",
+                  sWhy);
   if (nAnswer == IDYES) {
     Utils_LogTrace("The player leaves without saving the town\n");
+    return true;
+  }
+  if (MessageBox_IsEnding()) {
+    // Told to end while the box was up: the last save stays as it was.
+    Utils_LogTrace("The game was told to end; the town is left unsaved, its last save kept\n");
     return true;
   }
   Utils_LogTrace("The player stays in the town\n");
@@ -233,6 +268,7 @@ void CPlayerFiles::ReasonText(int nErr, char* sText, size_t nSize) {
   };
   static const Reason s_aryReasons[] = {
       {0, "ZPS_FILE_DAMAGED", "its contents are damaged"},
+      {EILSEQ, "ZPS_FILE_DAMAGED", "its contents are damaged"},
       {ENOSPC, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EDQUOT, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EACCES, "ZPS_FILE_NOPERMISSION", "there is no permission to use it"},

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 class CPlayerFiles {
  public:
@@ -36,6 +37,10 @@ class CPlayerFiles {
   // "<log>.old" (replacing the one before), so the log holds this run and
   // at most the one before it.
   static void PrepareLog(const char* sPath);
+  // Whether a preferences key ("section:key") is one the game keeps: a
+  // profile's section ("User<n>") or one of the options' sections. A
+  // preferences file with none of them is not the game's (see Profile.h).
+  static bool IsGameKey(const std::string& key);
   static const long kLogMaxBytes = 4L * 1024 * 1024;
 
   // ---- Play ----

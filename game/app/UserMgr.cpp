@@ -164,7 +164,8 @@ int CUserMgr::Load(const char* file) {
     if (end != text && *end == 0)
       stored = value < 0 ? 0 : value > USER_MGR_MAX_USERS ? USER_MGR_MAX_USERS : (int)value;
     else
-      Utils_LogTrace("CUserMgr::Load : NumUsers \"%s\" is not a number, looking at every profile\n", text);
+      Utils_LogTrace("CUserMgr::Load : NumUsers \"%s\" is not a number, looking at every profile\n",
+                     Profile_Excerpt(text).c_str());
   }
   int count = 0;
   for (int i = 0; i < stored; i++) {

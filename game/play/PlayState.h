@@ -75,6 +75,9 @@ class CPlayState : public CBaseState {
   void SetSubStateDelay(int n, DWORD dwMillis);
   void SetCommandDelay(int nID, DWORD dwMillis);
   bool IsNoClicks() const { return m_bNoClicks; }
+  // Whether the town takes the mouse: not while a level is set up or
+  // introduced, nor while a sign stands over it.
+  bool IsTownListening();
   bool IsOkToSetGameOver() const { return m_nSubState != PLAYSUB_EXITING; }
   bool IsOkToSave() const;
 

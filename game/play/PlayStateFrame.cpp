@@ -322,14 +322,34 @@ bool CPlayState::UpdateSaveGameDataSpecial() {
 // ---------------------------------------------------------------------------
 // Mouse
 
+bool CPlayState::IsTownListening() {
+  switch (m_nSubState) {
+    case PLAYSUB_RESET:
+    case PLAYSUB_INTRO_LEVEL:
+    case PLAYSUB_INTRO_GAMEPLAY:
+    case PLAYSUB_INTRO_GO:
+    case PLAYSUB_TRANSITION:
+    case PLAYSUB_EXITING:
+      return false;
+    default:
+      break;
+  }
+  CSignPart* pSigns = g_PlayParts.pSigns;
+  return !(pSigns && pSigns->IsSignActive());
+}
+
 BOOL CPlayState::OnMouseMove(UINT nFlags, int x, int y) {
-  if (m_nSubState == PLAYSUB_EXITING) return 1;
+  // While the level is set up (its fade runs) nothing is under the mouse.
+  if (m_nSubState == PLAYSUB_EXITING || m_nSubState == PLAYSUB_RESET) return 1;
   GetZepGui()->OnMouseMove((unsigned short)nFlags, x, y);
-  if (g_MapMgr.IsValid()) g_MapMgr.OnMouseMove(nFlags, x, y);
+  if (g_MapMgr.IsValid() && IsTownListening()) g_MapMgr.OnMouseMove(nFlags, x, y);
   return 1;
 }
 
 BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
+  // A click while the level is set up (during its fade) is for nothing: not
+  // for the town behind the coming sign, nor for the sign itself.
+  if (m_nSubState == PLAYSUB_RESET) return 1;
   g_bLeftClick = g_bRawLeftClick = true;
   g_nRawLeftClickControl = 0;
   if (CBarPart* pBar = g_PlayParts.pBar)
@@ -368,6 +388,9 @@ BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
     g_dwIgnoreClickTime = 0;
   }
 
+  // The town takes clicks once its level is introduced and no sign is over
+  // it.
+  if (!IsTownListening()) return 1;
   if (!g_MapMgr.IsValid() || !g_MapMgr.OnLButtonDown(nFlags, x, y)) {
     const int nCommand = m_nClickCommand, nParam = m_nClickCommandParam, nSub = m_nClickSubState;
     m_nClickCommand = m_nClickCommandParam = m_nClickSubState = 0;
@@ -378,7 +401,7 @@ BOOL CPlayState::OnLButtonDown(UINT nFlags, int x, int y) {
 }
 
 BOOL CPlayState::OnLButtonUp(UINT nFlags, int x, int y) {
-  if (m_nSubState == PLAYSUB_EXITING) return 1;
+  if (m_nSubState == PLAYSUB_EXITING || m_nSubState == PLAYSUB_RESET) return 1;
   if (g_PlayParts.pBar && g_PlayParts.pBar->OnLButtonUp(nFlags, x, y)) return 1;
   if (m_nClickSubState == 0 && m_nClickCommand == 0) GetZepGui()->OnLButtonUp((unsigned short)nFlags, x, y);
   if (g_MapMgr.IsValid()) g_MapMgr.OnLButtonUp(nFlags, x, y);
@@ -386,6 +409,7 @@ BOOL CPlayState::OnLButtonUp(UINT nFlags, int x, int y) {
 }
 
 BOOL CPlayState::OnRButtonDown(UINT nFlags, int x, int y) {
+  if (m_nSubState == PLAYSUB_RESET) return 1;
   g_bRightClick = true;
   if (m_nSubState != PLAYSUB_EXITING) GetZepGui()->OnRButtonDown((unsigned short)nFlags, x, y);
   return 1;

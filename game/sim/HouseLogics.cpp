@@ -595,8 +595,11 @@ CSprite* NumberOf(CLogic* pLogic) {
   return pObj && (pObj->GetType() == 5 || pObj->GetType() == 27) ? static_cast<CSprite*>(pObj) : nullptr;
 }
 
+// Removed as the number it is: the sprite helpers find plain sprites by
+// brand only, and a number left behind stays on the screen into the next
+// level.
 void RemoveNumber(CLogic* pLogic) {
-  if (pLogic->m_aryVars[V_NUMBER] && g_Trov.IsValid()) Utils_RemoveSpriteBrand(pLogic->m_aryVars[V_NUMBER], false);
+  if (CSprite* pNumber = NumberOf(pLogic)) pNumber->Remove();
   pLogic->m_aryVars[V_NUMBER] = 0;
 }
 

@@ -3,16 +3,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/AniMgr.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/ImageMgr.h"
+#include "engine/core/Logic.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/BaseState.h"
 #include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
 #include "game/app/SpriteUtils.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseSounds.h"
@@ -108,8 +112,26 @@ void CMapMgr::Term() {
   RemoveHoverSprite();
   StopLoopingSounds();
   for (CMapPlot& p : m_aryPlots) p.Term();
+  RemoveSpritesOfPlots();
   m_Display.Term();
   Clear();
+}
+
+void CMapMgr::RemoveSpritesOfPlots() {
+  if (!g_Trov.IsValid()) return;
+  CDynamicMgr* pMgr = g_Trov.GetDynamicMgr();
+  // Collected first: the sprite walk has one shared cursor.
+  std::vector<CSprite*> ours;
+  for (CSprite* p = pMgr->GetFirstSprite(); p; p = pMgr->GetNextSprite()) {
+    const CLogic* pLogic = p->GetLogic();
+    if (!pLogic || !pLogic->m_pUser1) continue;
+    for (const CMapPlot& plot : m_aryPlots)
+      if (pLogic->m_pUser1 == &plot) {
+        ours.push_back(p);
+        break;
+      }
+  }
+  for (CSprite* p : ours) p->Remove();
 }
 
 bool CMapMgr::Init(const char* sTheme, const char* sImage, const char* sPlots, const char* sLayout) {
@@ -122,7 +144,7 @@ bool CMapMgr::Init(const char* sTheme, const char* sImage, const char* sPlots, c
 }
 
 bool CMapMgr::AddPlot(int x, int y, int nPrime) {
-  if (x <= 0 || y <= 0 || m_nNumPlots >= MAP_MAX_PLOTS) return false;
+  if (x <= 0 || y <= 0 || x > MAP_MAX_COORD || y > MAP_MAX_COORD || m_nNumPlots >= MAP_MAX_PLOTS) return false;
   // The plot counts before it starts, so that its sprites find it.
   m_nNumPlots++;
   if (m_aryPlots[m_nNumPlots - 1].Init(m_nNumPlots - 1, x, y, nPrime)) return true;
@@ -148,7 +170,8 @@ bool CMapMgr::InitPlots(const char* sPlots) {
       snprintf(sY, sizeof(sY), "yPath%i", k);
       const int px = info.GetValInt(sSection, nullptr, nullptr, sX, 0);
       const int py = info.GetValInt(sSection, nullptr, nullptr, sY, 0);
-      if (px != 0 && py != 0) plot.AddPathPoint(px, py);
+      const bool bOnMap = px >= -MAP_MAX_COORD && px <= MAP_MAX_COORD && py >= -MAP_MAX_COORD && py <= MAP_MAX_COORD;
+      if (px != 0 && py != 0 && bOnMap) plot.AddPathPoint(px, py);
     }
     plot.AddPathPoint(x, y + 40);
   }
@@ -390,6 +413,8 @@ bool CMapMgr::OnLButtonDown(UINT, int x, int y) {
     // menu.
     if (!pPlot->IsNoSelect() && OpenPlotLetterFromClick(pPlot)) return true;
     if (!pPlot->IsNoSelect()) {
+      Utils_LogTrace("CMapMgr::OnLButtonDown() - plot %i selected by a click at (%i, %i)\n", pPlot->GetPlotIndex(), x,
+                     y);
       SetSelectedPlot(pPlot);
       SetBarMenuForPlot(pPlot, false);
     }

@@ -26,6 +26,10 @@ class CAni;
 // MAP_TOUCH_MAX_DY vertically.
 #define MAP_APPEAL_CENTER_DY 32
 #define MAP_TOUCH_MAX_DY 50
+// Plots and route points lie within this many pixels of the map's corner
+// (a route may start off the map, as far to the left or above): a plot file
+// that places one farther names no plot of this town.
+#define MAP_MAX_COORD 16384
 // Bytes of the map's saved record.
 #define MAP_RECORD_BYTES (4 * (1 + 3 + MAP_MAX_PLOTS + 2) + MAP_DISPLAY_RECORD_BYTES + MAP_MAX_PLOTS * PLOT_RECORD_SIZE)
 
@@ -43,6 +47,10 @@ class CMapMgr {
   bool InitPlots(const char* sPlots);
   bool InitLayout(const char* sLayout);
   bool AddPlot(int x, int y, int nPrime);
+  // Removes every sprite a plot's logic drives (standing sprites, effects
+  // over a plot, trucks bound for one): none outlives the plots into the
+  // next town.
+  void RemoveSpritesOfPlots();
   bool IsValid() const { return m_nNumPlots > 0; }
 
   void Update();

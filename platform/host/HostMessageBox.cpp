@@ -4,13 +4,183 @@
 
 #include "platform/host/HostGL.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
 HostMessageBoxShowFn s_pShow = nullptr;
+
+// The box runs in a process of its own (SDL's), which its caller waits for:
+// a signal to end would wait behind the box until a button is pressed. While
+// a box is up, such a signal closes it (the processes that came with it are
+// ended) and the program goes on to end.
+const int kMaxChildren = 128;
+pid_t s_aryChildrenBefore[kMaxChildren];
+int s_nChildrenBefore = 0;
+volatile sig_atomic_t s_bEndSignal = 0;
+bool s_bEnding = false;
+
+// The children of the calling (main) thread, read from /proc with calls
+// that are safe in a signal handler.
+int ReadChildren(pid_t* pOut, int nMax) {
+  char sPath[64] = "/proc/self/task/";
+  char sDigits[16];
+  int nDigits = 0;
+  for (long n = static_cast<long>(getpid()); n > 0 && nDigits < 15; n /= 10) sDigits[nDigits++] = static_cast<char>('0' + n % 10);
+  size_t at = 16;
+  while (nDigits > 0) sPath[at++] = sDigits[--nDigits];
+  const char kTail[] = "/children";
+  for (size_t i = 0; i < sizeof(kTail); i++) sPath[at++] = kTail[i];
+  const int fd = open(sPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[2048];
+  const ssize_t nRead = read(fd, buf, sizeof(buf));
+  close(fd);
+  int nCount = 0;
+  long nPid = 0;
+  for (ssize_t i = 0; i < nRead && nCount < nMax; i++) {
+    if (buf[i] >= '0' && buf[i] <= '9') {
+      nPid = nPid * 10 + (buf[i] - '0');
+    } else {
+      if (nPid > 0) pOut[nCount++] = static_cast<pid_t>(nPid);
+      nPid = 0;
+    }
+  }
+  if (nPid > 0 && nCount < nMax) pOut[nCount++] = static_cast<pid_t>(nPid);
+  return nCount;
+}
+
+void OnEndSignal(int) {
+  const int nSavedErrno = errno;
+  s_bEndSignal = 1;
+  pid_t aryNow[kMaxChildren];
+  const int nNow = ReadChildren(aryNow, kMaxChildren);
+  for (int i = 0; i < nNow; i++) {
+    bool bOld = false;
+    for (int k = 0; k < s_nChildrenBefore && !bOld; k++) bOld = aryNow[i] == s_aryChildrenBefore[k];
+    if (!bOld) kill(aryNow[i], SIGKILL);
+  }
+  errno = nSavedErrno;
+}
+
+// Holds the handlers of the signals to end for the life of a box.
+class CEndSignalWatch {
+ public:
+  CEndSignalWatch() {
+    s_nChildrenBefore = ReadChildren(s_aryChildrenBefore, kMaxChildren);
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &m_OldTerm);
+    sigaction(SIGINT, &sa, &m_OldInt);
+  }
+  ~CEndSignalWatch() {
+    sigaction(SIGTERM, &m_OldTerm, nullptr);
+    sigaction(SIGINT, &m_OldInt, nullptr);
+  }
+  CEndSignalWatch(const CEndSignalWatch&) = delete;
+  CEndSignalWatch& operator=(const CEndSignalWatch&) = delete;
+
+ private:
+  struct sigaction m_OldTerm {};
+  struct sigaction m_OldInt {};
+};
+
+// Bytes of one UTF-8 character starting with this byte, and whether a byte
+// begins a character.
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+size_t CountCharacters(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += StartsCharacter(c) ? 1 : 0;
+  return n;
+}
+
+// A word longer than a line, in pieces of at most nColumns characters,
+// each ending after a '/' where it can.
+std::vector<std::string> SplitLongWord(const std::string& word, size_t nColumns) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start < word.size()) {
+    size_t end = start, nChars = 0, lastSlash = std::string::npos;
+    while (end < word.size()) {
+      size_t next = end + 1;
+      while (next < word.size() && !StartsCharacter(word[next])) next++;
+      if (nChars + 1 > nColumns) break;
+      nChars++;
+      if (word[end] == '/') lastSlash = next;
+      end = next;
+    }
+    if (end < word.size() && lastSlash != std::string::npos && lastSlash > start) end = lastSlash;
+    pieces.push_back(word.substr(start, end - start));
+    start = end;
+  }
+  return pieces;
+}
+
+void WrapLine(const std::string& line, size_t nColumns, std::string& out) {
+  std::string current;
+  size_t nCurrent = 0;
+  auto flush = [&]() {
+    out += current;
+    out += '\n';
+    current.clear();
+    nCurrent = 0;
+  };
+  size_t pos = 0;
+  while (pos <= line.size()) {
+    size_t space = line.find(' ', pos);
+    if (space == std::string::npos) space = line.size();
+    const std::string word = line.substr(pos, space - pos);
+    pos = space + 1;
+    const size_t nWord = CountCharacters(word);
+    if (nCurrent > 0 && nCurrent + 1 + nWord > nColumns) flush();
+    if (nWord > nColumns) {
+      std::vector<std::string> pieces = SplitLongWord(word, nColumns);
+      if (nCurrent > 0) flush();
+      for (size_t i = 0; i + 1 < pieces.size(); i++) {
+        current = pieces[i];
+        flush();
+      }
+      current = pieces.back();
+      nCurrent = CountCharacters(current);
+      continue;
+    }
+    if (nCurrent > 0) {
+      current += ' ';
+      nCurrent++;
+    }
+    current += word;
+    nCurrent += nWord;
+  }
+  out += current;
+}
+
 }  // namespace
+
+std::string HostMessageBox_WrapText(const std::string& text, size_t nColumns) {
+  if (nColumns == 0) return text;
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', pos);
+    WrapLine(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos), nColumns, out);
+    if (nl == std::string::npos) break;
+    out += '\n';
+    pos = nl + 1;
+  }
+  return out;
+}
+
+bool HostMessageBox_IsEnding() { return s_bEnding; }
+void HostMessageBox_ClearEnding() { s_bEnding = false; }
 
 void HostMessageBox_SetShowFunc(HostMessageBoxShowFn pShow) { s_pShow = pShow; }
 
@@ -35,11 +205,30 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
   // full screen.
   data.window = HostGL_GetWindow();
   data.title = pszTitle ? pszTitle : "";
-  data.message = pszText ? pszText : "";
+  // A long path would carry the box past the screen's edge.
+  const std::string message = HostMessageBox_WrapText(pszText ? pszText : "", kHostMessageBoxColumns);
+  data.message = message.c_str();
   data.numbuttons = nButtons;
   data.buttons = buttons.data();
+  // Told to end before: no box holds the way out.
+  if (s_bEnding) return nDefault;
   int pressed = -1;
-  if ((s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed)) != 0) {
+  int nShown;
+  {
+    CEndSignalWatch watch;
+    s_bEndSignal = 0;
+    nShown = s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed);
+  }
+  if (s_bEndSignal) {
+    s_bEndSignal = 0;
+    s_bEnding = true;
+    fprintf(stderr, "Message box \"%s\" closed: the program was told to end\n", data.title);
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return -1;
+  }
+  if (nShown != 0) {
     fprintf(stderr, "Message box \"%s\" not shown: %s\n", data.title, SDL_GetError());
     return -1;
   }

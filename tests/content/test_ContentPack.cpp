@@ -630,6 +630,41 @@ TEST(ContentPack, IconsOfDifferentMeaningDifferAndUpgradeStarsShow) {
   EXPECT_EQ(0, CountOpaque("GAME/IMAGES/HOUSES/ICONS/UPGRADES/0.PNG"));
 }
 
+// The workers icon over a job shows frame n for n workers on it: frames 1
+// to 10 were one picture, so the count never showed. Now every frame is
+// its own picture (its number), frame 0 stays blank, and the picture keeps
+// its size.
+TEST(ContentPack, TheWorkersIconShowsEachCountAsItsOwnPicture) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  for (const char* sSet : {"GAME/IMAGES/HOUSES/ICONS/WORKERS/", "GAME/IMAGES/HOUSES/ICONS/WORKERS/LIGHTNING/"}) {
+    SCOPED_TRACE(sSet);
+    std::map<std::string, int> seen;  // picture bytes -> frame
+    for (int n = 0; n <= 10; n++) {
+      const std::string sPath = sSet + std::to_string(n) + ".PNG";
+      ASSERT_TRUE(pack.items.count(sPath)) << sPath;
+      const std::string& s = pack.items[sPath];
+      CKitImage image;
+      ASSERT_TRUE(image.Decode(reinterpret_cast<const BYTE*>(s.data()), DWORD(s.size()), 4)) << sPath;
+      EXPECT_EQ(36u, image.GetWidth());
+      EXPECT_EQ(36u, image.GetHeight());
+      int nOpaque = 0;
+      for (long y = 0; y < long(image.GetHeight()); y++)
+        for (long x = 0; x < long(image.GetWidth()); x++)
+          if (image.GetPixelColor(x, y, true).rgbReserved > 128) nOpaque++;
+      if (n == 0) {
+        EXPECT_EQ(0, nOpaque) << "no workers: no icon";
+        continue;
+      }
+      EXPECT_GT(nOpaque, 300) << sPath;
+      auto it = seen.find(s);
+      EXPECT_TRUE(it == seen.end()) << "frame " << n << " looks exactly like frame "
+                                    << (it == seen.end() ? 0 : it->second);
+      seen[s] = n;
+    }
+  }
+}
+
 // Clicks stay clicks, cash sounds are quick, and nothing that loops carries
 // a constant offset (it would thump at every start and stop).
 TEST(ContentPack, ShortSoundsStayShortAndLoopsCarryNoOffset) {

@@ -50,8 +50,11 @@ class XEvents {
     });
   }
   // A mapped window with this title.
-  Window FindTitled(const std::string& title) {
+  Window FindTitled(const std::string& title) { return FindTitledExcept(title, 0); }
+  // A mapped window with this title other than that one.
+  Window FindTitledExcept(const std::string& title, Window except) {
     return Find([&](Window w) {
+      if (w == except) return false;
       // The name may be UTF-8 (which XFetchName refuses).
       XTextProperty name{};
       bool ok = XGetWMName(m_pDisplay, w, &name) && name.value &&
@@ -59,6 +62,20 @@ class XEvents {
       if (name.value) XFree(name.value);
       return ok;
     });
+  }
+
+  // The window's size; false when it is gone.
+  bool Size(Window w, int& nWidth, int& nHeight) {
+    XWindowAttributes a{};
+    if (!m_pDisplay || !XGetWindowAttributes(m_pDisplay, w, &a)) return false;
+    nWidth = a.width;
+    nHeight = a.height;
+    return true;
+  }
+  // The size of the screen.
+  void ScreenSize(int& nWidth, int& nHeight) {
+    nWidth = m_pDisplay ? DisplayWidth(m_pDisplay, DefaultScreen(m_pDisplay)) : 0;
+    nHeight = m_pDisplay ? DisplayHeight(m_pDisplay, DefaultScreen(m_pDisplay)) : 0;
   }
 
   // Gives the window the keyboard focus (a game plays only while it has

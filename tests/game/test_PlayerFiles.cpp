@@ -23,6 +23,7 @@
 #include "game/app/SaveGame.h"
 #include "platform/Profile.h"
 #include "tests/game/GameProgram.h"
+#include "tests/game/XEvents.h"
 #include "tests/support/SaveFileCheck.h"
 #include "tests/support/TestEnv.h"
 
@@ -481,6 +482,118 @@ TEST_F(PlayerFilesTest, DamagedSavesAreKeptAsideAndNeverWrittenOver) {
   struct stat st {};
   EXPECT_EQ(0, stat((Save(game) + ".damaged-2").c_str(), &st));
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The system's box of the program (a window with the game's title that is
+// not the game's own window); 0 when none shows.
+Window FindBox(XEvents& x, pid_t game) {
+  const Window gameWindow = game > 0 ? x.FindOfProcess(game) : 0;
+  return x.FindTitledExcept("Gablewood 2: Valley Pride", gameWindow);
+}
+
+// Waits for the program's box; 0 when none came within ms.
+Window WaitForBox(XEvents& x, pid_t game, int ms) {
+  for (int t = 0; t < ms; t += 50) {
+    if (Window w = FindBox(x, game)) return w;
+    XPlayer::Pause(50);
+  }
+  return 0;
+}
+
+// Told to end (SIGTERM, as a session's end or a system shutdown sends it)
+// while the box about a town that could not be saved was up: before, the
+// game waited behind its box and was still running 15 s later. Now the box
+// closes, the game ends without writing the town, and the old save is
+// whole; no box is left on the screen.
+TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  std::vector<std::string> env = FullDiskEnv(game.DataFolder(), flag);
+  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  STEP(game.StartToTitle(env));
+  STEP(game.PlayLevelEight());
+  XPlayer::Pause(1500);
+  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
+  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
+  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  const std::string old = Bytes(Save(game));
+  ASSERT_TRUE(IsWholeSave(old));
+  STEP(game.ContinueCareer("the continued town", screens::kTown));
+  XPlayer::Pause(1500);
+
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(game.QuitWithCtrlQ());
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  const Window box = WaitForBox(x, game.Pid(), 15000);
+  ASSERT_NE(0u, box) << "the box about the town that could not be saved: " << game.Tail();
+  XPlayer::Pause(500);
+  ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
+  const int status = game.WaitForEnd(15000);
+  ASSERT_NE(-1, status) << "still running 15 s after SIGTERM: " << game.Tail();
+  EXPECT_EQ(old, Bytes(Save(game)));
+  EXPECT_FALSE(Exists(Save(game) + ".tmp"));
+  EXPECT_NE(game.RunLog().find("the town is left unsaved, its last save kept"), std::string::npos) << game.Tail();
+  XPlayer::Pause(500);
+  EXPECT_EQ(0u, FindBox(x, -1)) << "the box is gone with the game";
+}
+
+// Preferences of random bytes under a long folder name, shown on the
+// system's real box: before, the megabyte was read as a new player and
+// written back escaped (2.5 MB, no box), and a box naming a long path ran
+// off the screen's edge, hiding its last sentence. Now the file is kept
+// aside once, whole; the box says so, in lines that fit on the screen; and
+// the new preferences are the game's own, small.
+TEST_F(PlayerFilesTest, GarbagePreferencesAreKeptAsideAndTheBoxFitsOnTheScreen) {
+  SKIP_WITHOUT_DISPLAY();
+  std::string config = m_Config.Path();
+  for (int i = 0; i < 6; i++) config += "/a-folder-with-a-rather-long-name-for-this-player-" + std::to_string(i);
+  const std::string dir = config + "/GABLEWOOD2";
+  for (size_t at = m_Config.Path().size() + 1; at != std::string::npos; at = dir.find('/', at + 1))
+    mkdir(dir.substr(0, at).c_str(), 0700);
+  ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+  std::string noise(1 << 20, '\0');
+  unsigned nSeed = 99;
+  for (char& c : noise) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    c = static_cast<char>(nSeed >> 16);
+  }
+  const std::string prefs = dir + "/preferences";
+  ASSERT_TRUE(WriteFile(prefs, noise));
+
+  GameProgram game(config, m_Data.Path());
+  ASSERT_TRUE(game.Launch({"GABLEWOOD2_NO_DIALOGS=0"}));
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  const Window box = WaitForBox(x, game.Pid(), 60000);
+  ASSERT_NE(0u, box) << "the box about the preferences: " << game.Errors();
+  XPlayer::Pause(700);
+  int w = 0, h = 0, sw = 0, sh = 0;
+  ASSERT_TRUE(x.Size(box, w, h));
+  x.ScreenSize(sw, sh);
+  EXPECT_LE(w, 1024) << "the box is " << w << " wide on a screen of " << sw;
+  EXPECT_LE(h, sh);
+  if (const char* sDir = std::getenv("GW_SHOTS")) {
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay) {
+      CaptureXWindow(pDisplay, box).Save(std::string(sDir) + "/preferences-box.ppm");
+      XCloseDisplay(pDisplay);
+    }
+  }
+  x.Key(box, XK_Return);
+  STEP(game.WaitForWindow());
+  std::string kept;
+  ASSERT_TRUE(ReadFile(prefs + ".unreadable", kept));
+  EXPECT_TRUE(kept == noise) << "kept whole";
+  EXPECT_FALSE(Exists(prefs + ".unreadable-2"));
+  EXPECT_FALSE(Exists(prefs + ".oversized"));
+  EXPECT_EQ(std::string::npos, game.Errors().find('\x1B')) << "no raw bytes on the terminal";
+  XPlayer::Pause(3000);
+  kill(game.Pid(), SIGTERM);
+  if (game.WaitForEnd(15000) == -1) game.Kill(SIGKILL);
+  EXPECT_LT(Bytes(prefs).size(), 8192u) << "the new preferences are the game's own";
 }
 
 }  // namespace

@@ -458,6 +458,53 @@ TEST_F(StartupTest, UnreadablePreferencesAreKeptAsideAndThePlayerIsToldWhere) {
   }
 }
 
+// Preferences that hold nothing of the game (random bytes, another
+// program's settings): before, they were read as a new player and written
+// back, escaped, more than twice their size, with no word to the player.
+// Now such a file is kept aside once, whole, the player is told, and the
+// new preferences hold this run's settings alone.
+TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
+  ASSERT_TRUE(PackMain(""));
+  std::string noise(1 << 20, '\0');
+  unsigned nSeed = 12345;
+  for (char& c : noise) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    c = static_cast<char>(nSeed >> 16);
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {{"a megabyte of random bytes", noise},
+               {"another program's settings", "[window]\nwidth=800\ncolor:main=blue\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedGameFolders folders;
+    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    const std::string prefs = dir + "/preferences";
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+    ASSERT_TRUE(WriteFile(prefs, c.text));
+    const int nBoxes = MessageBox_GetLast().nCount;
+    ASSERT_EQ(StartGame(), 1);
+    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
+    const std::string text = MessageBox_GetLast().sText;
+    EXPECT_NE(text.find("could not be read from " + prefs + " (its contents are damaged)"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept as " + prefs + ".unreadable"), std::string::npos) << text;
+    g_GameApp.Term();
+    std::string kept;
+    ASSERT_TRUE(ReadFile(prefs + ".unreadable", kept));
+    EXPECT_TRUE(kept == c.text) << "kept as it was";
+    const std::string now = ReadPreferences();
+    EXPECT_NE(now.find("Misc:NumRuns=1\n"), std::string::npos) << now.substr(0, 200);
+    EXPECT_LT(now.size(), 4096u) << "nothing of the old file is carried into the new one";
+    struct stat st {};
+    EXPECT_NE(0, stat((prefs + ".oversized").c_str(), &st));
+    EXPECT_NE(0, stat((prefs + ".unreadable-2").c_str(), &st)) << "kept aside once";
+  }
+}
+
 // The data folder is a file: before, the game saved and logged at the root
 // of the file system (or in the working folder). Now the player is told
 // that the folder could not be created and nothing is written anywhere

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,6 +70,87 @@ TEST_F(MessageBoxTest, TextGoesToTheLogWhole) {
   EXPECT_NE(g_logged[0].find("ERROR"), std::string::npos);
   EXPECT_NE(g_logged[0].find(longText), std::string::npos);
   EXPECT_NE(g_logged[0].find("-> OK"), std::string::npos);
+}
+
+}  // namespace
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/host/HostMessageBox.h"
+
+namespace {
+
+// A box's text in lines that fit on the screen: a long path ran the box off
+// the screen's edge and hid the sentence after it.
+TEST(HostMessageBoxText, LongLinesAndPathsAreWrappedInsideTheBox) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t nColumns;
+    std::string want;
+  } cases[] = {
+      {"a short text", "Your town is saved.", 20, "Your town is saved."},
+      {"at spaces", "one two three four five", 9, "one two\nthree\nfour five"},
+      {"line breaks kept", "first line\n\nsecond", 40, "first line\n\nsecond"},
+      {"a path after its slashes", "kept as /home/ann/settings/GABLEWOOD2/preferences.unreadable, and", 20,
+       "kept as\n/home/ann/settings/\nGABLEWOOD2/\npreferences.unreadab\nle, and"},
+      {"a word without slashes", "abcdefghijklmnop", 6, "abcdef\nghijkl\nmnop"},
+      {"UTF-8 counts characters", "Caf\xC3\xA9 Caf\xC3\xA9", 9, "Caf\xC3\xA9 Caf\xC3\xA9"},
+      {"UTF-8 counts characters", "Caf\xC3\xA9 Caf\xC3\xA9", 8, "Caf\xC3\xA9\nCaf\xC3\xA9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostMessageBox_WrapText(c.text, c.nColumns), c.want) << c.what;
+  // No line of a long box is longer than the columns.
+  std::string path(400, 'x');
+  for (size_t i = 10; i < path.size(); i += 37) path[i] = '/';
+  const std::string wrapped = HostMessageBox_WrapText("Your players could not be read from " + path + " (damaged).", 72);
+  size_t nLongest = 0, nLine = 0;
+  for (char ch : wrapped) nLine = ch == '\n' ? (nLongest = std::max(nLongest, nLine), 0) : nLine + 1;
+  EXPECT_LE(std::max(nLongest, nLine), 72u);
+  EXPECT_NE(wrapped.find("(damaged)."), std::string::npos);
+}
+
+// What the system's box would be given, and a signal to end sent while it
+// is up.
+std::string s_sShown;
+int ShowAndGetTerm(const SDL_MessageBoxData* pData, int* pnButton) {
+  s_sShown = pData->message;
+  raise(SIGTERM);
+  *pnButton = 0;
+  return 0;
+}
+int s_nShown = 0;
+int CountShown(const SDL_MessageBoxData*, int* pnButton) {
+  s_nShown++;
+  *pnButton = 0;
+  return 0;
+}
+
+// SIGTERM while a box was up waited behind the box (the game ran on until a
+// button was pressed). Now it closes the box unanswered, and later boxes
+// answer at once without showing, so the program can end.
+TEST(HostMessageBoxEnd, ASignalToEndClosesTheBoxAndNoBoxHoldsTheWayOut) {
+  struct sigaction old {};
+  struct sigaction keep {};
+  keep.sa_handler = SIG_IGN;
+  sigaction(SIGTERM, &keep, &old);  // what the program had before stays
+  const char* aryButtons[] = {"Yes", "No"};
+  HostMessageBox_SetShowFunc(ShowAndGetTerm);
+  EXPECT_EQ(-1, HostMessageBox_Show(kHostAlertStop, "Title", "Your town could not be saved.", aryButtons, 2, 1, 1));
+  EXPECT_TRUE(HostMessageBox_IsEnding());
+  EXPECT_EQ("Your town could not be saved.", s_sShown);
+  HostMessageBox_SetShowFunc(CountShown);
+  s_nShown = 0;
+  EXPECT_EQ(1, HostMessageBox_Show(kHostAlertStop, "Title", "Another box", aryButtons, 2, 1, 1));
+  EXPECT_EQ(0, s_nShown) << "not shown once the program ends";
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(SIG_IGN, now.sa_handler) << "the program's own handler is back";
+  HostMessageBox_ClearEnding();
+  EXPECT_EQ(0, HostMessageBox_Show(kHostAlertStop, "Title", "A box", aryButtons, 2, 1, 1));
+  EXPECT_EQ(1, s_nShown);
+  HostMessageBox_SetShowFunc(nullptr);
+  sigaction(SIGTERM, &old, nullptr);
 }
 
 }  // namespace

@@ -339,3 +339,99 @@ TEST(Profile, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
     Profile_SetMaxFileSize(0);
   }
 }
+
+namespace {
+
+// A write that takes nothing and gives no reason, a few times, then "no
+// space left".
+int s_nZeroWrites = 0;
+ssize_t WriteNothing(int, const void*, size_t) {
+  if (++s_nZeroWrites < 1000) return 0;
+  errno = ENOSPC;
+  return -1;
+}
+
+}  // namespace
+
+// A write() that returned 0 was tried again for ever (the game hung on its
+// first setting). Now it fails the write at once, and the file stays.
+TEST(Profile, AWriteThatTakesNothingFailsAndKeepsTheFile) {
+  gwtest::ScopedGameFolders folders;
+  ASSERT_EQ(WritePrivateProfileString("Audio", "MusicVolume", "80", kIni), 1);
+  const std::string before = ReadAll(Profile_GetPreferencesPath());
+  s_nZeroWrites = 0;
+  Profile_SetWriteFunction(WriteNothing);
+  EXPECT_EQ(WritePrivateProfileString("Audio", "MusicVolume", "10", kIni), 0);
+  Profile_SetWriteFunction(nullptr);
+  EXPECT_EQ(s_nZeroWrites, 1) << "not tried again";
+  EXPECT_EQ(Profile_GetLastWriteError(), EIO);
+  EXPECT_EQ(ReadAll(Profile_GetPreferencesPath()), before);
+  EXPECT_EQ(Get("Audio", "MusicVolume"), "80");
+}
+
+namespace {
+
+bool KnownForTest(const std::string& key) { return key.compare(0, 5, "Game:") == 0; }
+
+}  // namespace
+
+// Once the program says which keys it keeps, a file holding none of them
+// is not its preferences: unusable, never written over, kept aside whole
+// (never rewritten, escaped, larger than it was). A file with one of them
+// among the noise, and an empty file, are read as before.
+TEST(Profile, AFileWithNothingTheProgramKnowsIsUnusable) {
+  std::string noise(64 * 1024, '\0');
+  unsigned nSeed = 7;
+  for (char& c : noise) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    c = static_cast<char>(nSeed >> 16);
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    int nProblem;
+  } cases[] = {{"random bytes", noise, EILSEQ},
+               {"another program's keys", "Other:Width=800\nnote\n=x\n", EILSEQ},
+               {"one known key among the noise", noise + "\nGame:Level=3\n", 0},
+               {"an empty file", "", 0},
+               {"blank lines", "\n\r\n  \n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gwtest::ScopedGameFolders folders;
+    Profile_SetKnownKeyTest(KnownForTest);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    const std::string path = dir + "/preferences";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_TRUE(gwtest::WriteFile(path, c.text));
+    EXPECT_EQ(Profile_GetProblem(), c.nProblem);
+    if (c.nProblem) {
+      EXPECT_EQ(Get("Other", "Width"), "<none>");
+      EXPECT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 0);
+      EXPECT_TRUE(ReadAll(path) == c.text) << "not written over";
+      std::string kept;
+      ASSERT_EQ(Profile_KeepAside(&kept), 1);
+      EXPECT_EQ(kept, path + ".unreadable");
+      EXPECT_TRUE(ReadAll(kept) == c.text) << "kept whole";
+    }
+    EXPECT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 1);
+    EXPECT_EQ(Get("Game", "Level"), "4");
+    if (c.nProblem) {
+      EXPECT_EQ(ReadAll(path), "Game:Level=4\n");
+    }
+    Profile_SetKnownKeyTest(nullptr);
+  }
+}
+
+// What a message quotes of a file: short, and nothing a terminal would
+// take for a command.
+TEST(Profile, AnExcerptIsShortAndEscaped) {
+  struct Case {
+    std::string text;
+    const char* want;
+  } cases[] = {{"Misc:NumUsers", "Misc:NumUsers"},
+               {std::string("\x1B[2J\x07ok\\\xFF", 9), "\\x1B[2J\\x07ok\\\\\\xFF"},
+               {std::string(100, 'a'), "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
+               {"Caf\xC3\xA9", "Caf\\xC3\\xA9"},
+               {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(Profile_Excerpt(c.text), c.want);
+}

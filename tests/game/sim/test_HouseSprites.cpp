@@ -357,6 +357,27 @@ TEST_F(HouseSpritesTest, ABuildingCollapsesLikeAHouseFromFrameFourAndALoadedDemo
   EXPECT_EQ(7, p->GetImageNum());
 }
 
+// A new level's town is set up where the last one stood: before, effects
+// still running over the last town's plots (and the price numbers of its
+// plots for sale, which their tags could not remove) stayed on the screen
+// over the next town. Now every sprite a plot's logic drives leaves with
+// the plots; other sprites of the same ids stay.
+TEST_F(HouseSpritesTest, NothingAPlotDrivesOutlivesItsTown) {
+  Town(Row(2));
+  Build(0, 1);
+  g_LevelMgr.SetLevel(12, 0);
+  ASSERT_GT(PlotEffects_DoUpgradeAni(Plot(0)), 0);
+  ASSERT_GT(Count(HOUSE_EFFECT_SPRITE_ID, PlotStarLogic), 0);
+  CSprite* pOther = g_Trov.GetDynamicMgr()->AddSprite(HOUSE_EFFECT_SPRITE_ID, 10, 10, 1, "TestNumberLogic", 0);
+  ASSERT_NE(nullptr, pOther);
+  const DWORD dwOther = pOther->GetBrand();
+  g_MapMgr.Term();
+  g_Trov.GetDynamicMgr()->RemoveAllFlagged();
+  EXPECT_EQ(0, Count(HOUSE_EFFECT_SPRITE_ID, PlotStarLogic));
+  EXPECT_EQ(0, Count(HOUSE_EFFECT_SPRITE_ID, PlotGlowLogic));
+  EXPECT_NE(nullptr, g_Trov.GetDynamicMgr()->GetSpriteFromBrand(dwOther)) << "a sprite of no plot stays";
+}
+
 TEST_F(HouseSpritesTest, CelebrationsCountTheirSprites) {
   Town(Row(1));
   Build(0, 1);

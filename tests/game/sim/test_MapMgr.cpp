@@ -2,6 +2,7 @@
 // the hit test, clicks and hovering, the bar menu of a plot, appeal and
 // touching plots, the earnings flights and the saved record.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "MapTestEnv.h"
@@ -55,6 +56,40 @@ TEST_F(MapTest, PlotFileSectionsRoutesAndCounts) {
   EXPECT_TRUE(g_MapMgr.InitPlots("NONE"));
   EXPECT_FALSE(g_MapMgr.InitLayout("NONE"));
   EXPECT_FALSE(g_MapMgr.InitPlots("ABSENT"));
+}
+
+// A plot file may place a plot or a route point anywhere an int reaches: a
+// plot near the largest int made its stop below the lot overflow. Plots past
+// the map are skipped like a plot at 0, route points past it left out.
+TEST_F(MapTest, PlotsAndRoutePointsPastTheMapAreLeftOut) {
+  struct Case {
+    const char* sWhat;
+    PlotSpec plot;
+    int nPlots;
+    int nPathPoints;  // of the plot when it is kept
+  };
+  const Case cases[] = {
+      {"a plot far below the map", {300, 2147483620, 0, {}}, 0, 0},
+      {"a plot far to the right", {2147483647, 200, 0, {}}, 0, 0},
+      {"a plot on the map's far corner", {MAP_MAX_COORD, MAP_MAX_COORD, 0, {}}, 1, 1},
+      {"a route point far away", {400, 300, 0, {{-2147483647 - 1, 2147483647}, {191, 700}}}, 1, 2},
+      {"a route starting off the map", {400, 300, 0, {{-200, 700}}}, 1, 2},
+  };
+  std::vector<std::pair<std::string, std::string>> files;
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
+    files.push_back({"MAPS/PLOTS/FAR" + std::to_string(i) + ".ZIF", PlotFile({cases[i].plot})});
+  Files(files);
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.sWhat);
+    g_MapMgr.Term();
+    ASSERT_TRUE(g_MapMgr.InitPlots(("FAR" + std::to_string(i)).c_str()));
+    ASSERT_EQ(c.nPlots, g_MapMgr.GetNumPlots());
+    if (!c.nPlots) continue;
+    ASSERT_EQ(c.nPathPoints, Plot(0)->GetNumPathPoints());
+    EXPECT_EQ(c.plot.y + 40, Plot(0)->GetPathPoint(c.nPathPoints - 1).y);
+    for (int k = 0; k < c.nPathPoints; k++) EXPECT_LE(std::abs(Plot(0)->GetPathPoint(k).x), MAP_MAX_COORD) << k;
+  }
 }
 
 TEST_F(MapTest, LayoutPlacesPlayerThenTownOnTheShuffledPlotsAndNamedPlotsLast) {

@@ -15,6 +15,7 @@
 #include "game/app/Logics.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
+#include "platform/Profile.h"
 #include "tests/support/TestResets.h"
 
 namespace {
@@ -35,6 +36,8 @@ void Reset() {
   // The information files a start read (the build's parameters among them):
   // the next start reads its own.
   g_ZepInfo.Clear();
+  // The game's start tells the preferences which keys are its own.
+  Profile_SetKnownKeyTest(nullptr);
 }
 
 [[maybe_unused]] const bool s_bAdded =

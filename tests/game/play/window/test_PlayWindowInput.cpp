@@ -26,6 +26,7 @@
 #include "lib/gui/ZepGuiMgr.h"
 #include "engine/core/DynamicMgr.h"
 #include "engine/core/Image.h"
+#include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "game/app/SpriteUtils.h"
@@ -34,6 +35,7 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
+#include "game/sim/PlotEffects.h"
 #include "tests/game/WindowPlayer.h"
 
 namespace {
@@ -344,4 +346,85 @@ TEST_F(PlayInputWindowTest, TheLastLevelOfACityEndsWithItsGiftAndRatingAndTheGif
   EXPECT_GT(gwtest::Changed(early, globe, 387 - 30, 293 - 60, 387 + 30, 293 + 60), 800) << "the gift at the city";
 }
 
+namespace {
+
+// The price numbers on the screen (the price tag's own sprite stands hidden
+// on every plot).
+std::vector<CDynamic*> PriceNumbers() {
+  std::vector<CDynamic*> out;
+  CDynamicMgr* pMgr = g_Trov.GetDynamicMgr();
+  for (CDynamic* p = pMgr->GetFirstDynamic(); p; p = pMgr->GetNextDynamic())
+    if (p->GetID() == HOUSESPRITE_PRICE_ID && p->GetType() == 27) out.push_back(p);
+  return out;
+}
+
+// Sprites driven by a plot's logic whose plot is not a plot of the town.
+int SpritesOfNoPlot() {
+  int n = 0;
+  CDynamicMgr* pMgr = g_Trov.GetDynamicMgr();
+  for (CSprite* p = pMgr->GetFirstSprite(); p; p = pMgr->GetNextSprite()) {
+    const CLogic* pLogic = p->GetLogic();
+    const CMapPlot* pPlot = pLogic ? static_cast<const CMapPlot*>(pLogic->m_pUser1) : nullptr;
+    if (!pPlot || p->GetID() < 5500 || p->GetID() > 5520) continue;
+    bool bOurs = false;
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) bOurs = bOurs || g_MapMgr.GetPlotAtIndex(i) == pPlot;
+    if (!bOurs) n++;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Level 2's town puts a house up for sale (its price under it), stars rise
+// over it, and the level is passed (the developer's finish word typed):
+// before, the price stayed on the screen through level 3, over whatever
+// stood there, until the game was saved and continued. Now level 3 starts
+// with nothing of level 2's plots: no price, no effect, and the place where
+// the price stood shows level 3's town.
+TEST_F(PlayInputWindowTest, TheNextLevelStartsWithNothingOfTheLastLevelsPlots) {
+  StartOnWindow();
+  EnterLevel(2);
+  MoveTo(1000, 740);
+  CMapPlot* pSale = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pSale; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->GetOwner() == 0 && p->GetHouseModel() > 0 && p->GetState() == 0 && p->GetMapY() < 500) pSale = p;
+  }
+  ASSERT_NE(nullptr, pSale) << "a house of the town";
+  const gwtest::WindowShot before = Shot("level2-before-sale");
+  pSale->SetState(PLOTSTATE_FORSALE);
+  ASSERT_TRUE(FramesUntil([] { return !PriceNumbers().empty(); }, 200)) << "the price shows";
+  Frames(1000);
+  const gwtest::WindowShot priced = Shot("level2-price");
+  const int l = std::max(0, pSale->GetMapX() - 60), t = pSale->GetMapY() + 22;
+  const int r = std::min(1024, pSale->GetMapX() + 60), b = std::min(600, pSale->GetMapY() + 60);
+  // The price's pixels: what changed under the house when it went on sale.
+  std::vector<std::pair<int, int>> price;
+  for (int y = t; y < b; y++)
+    for (int x = l; x < r; x++)
+      if (gwtest::Distance(before.At(x, y), priced.At(x, y)) > 60) price.push_back({x, y});
+  ASSERT_GT(price.size(), 40u) << "the price is drawn";
+
+  PlotEffects_DoUpgradeAni(pSale);
+  Type("ZEPFINISH");
+  auto Sign = [] { return g_SignMgr.GetCurSign() ? g_SignMgr.GetCurSignType() : 0; };
+  ASSERT_TRUE(FramesUntil([&] { return Sign() == SIGN_PASS; }, 200)) << "the pass sign";
+  Frames(3500);
+  ASSERT_TRUE(ClickPlayControl(SIGNCMD_PASS_CONTINUE));
+  ASSERT_TRUE(FramesUntil([] { return g_nLevel == 3 && g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL; }, 600));
+  Frames(100);
+  EXPECT_EQ(0, SpritesOfNoPlot()) << "no sprite of level 2's plots";
+  for (CDynamic* pNumber : PriceNumbers()) {
+    CMapPlot* pUnder = g_MapMgr.GetPlotNearPoint(static_cast<CSprite*>(pNumber)->GetX(),
+                                                 static_cast<CSprite*>(pNumber)->GetY() - 40);
+    EXPECT_TRUE(pUnder && pUnder->IsForSale()) << "a price under a plot level 3 does not sell";
+  }
+  LeaveIntroSign();
+  Frames(1000);
+  const gwtest::WindowShot next = Shot("level3-start");
+  size_t nSame = 0;
+  for (const auto& xy : price)
+    if (gwtest::Distance(priced.At(xy.first, xy.second), next.At(xy.first, xy.second)) < 12) nSame++;
+  EXPECT_LT(nSame * 4, price.size()) << "level 2's price is still drawn over level 3's town";
+}
 }  // namespace

@@ -1,0 +1,58 @@
+// The box on the way out of play when the town could not be written: its
+// advice follows the cause. Before, every cause (a home the game may not
+// write in, a disk that can only be read) was told to "make some room".
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/PlayerFiles.h"
+#include "game/app/SaveGame.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+// The play screen's side of the way out: its write fails with an errno.
+class FailingBody : public CSaveGameBody {
+ public:
+  BYTE* Save(BYTE*, DWORD) override { return nullptr; }
+  int WriteOnLeaving(bool) override { return m_nErr; }
+  int m_nErr = 0;
+};
+
+TEST(LeavingUnsaved, TheBoxNamesTheCauseAndTheAdviceThatFitsIt) {
+  struct Case {
+    int nErr;
+    const char* sCause;
+    const char* sAdvice;
+  } cases[] = {{ENOSPC, "the disk is full", "make some room and try again"},
+               {EDQUOT, "the disk is full", "make some room and try again"},
+               {EACCES, "there is no permission to use it", "allow the game to write in /home/ann/.local/share/GABLEWOOD2/"},
+               {EROFS, "the disk can only be read", "allow the game to write in /home/ann/.local/share/GABLEWOOD2/"},
+               {EIO, strerror(EIO), "go back to your town and try again"}};
+  FailingBody body;
+  CSaveGameBody* pOld = g_pSaveGameBody;
+  g_pSaveGameBody = &body;
+  char sOldPath[sizeof(g_sUserDataPath)];
+  memcpy(sOldPath, g_sUserDataPath, sizeof(g_sUserDataPath));
+  snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s", "/home/ann/.local/share/GABLEWOOD2/");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sCause);
+    body.m_nErr = c.nErr;
+    const int nBoxes = MessageBox_GetLast().nCount;
+    EXPECT_FALSE(CPlayerFiles::ConfirmLeavingPlay()) << "No, the default, stays in the town";
+    ASSERT_EQ(nBoxes + 1, MessageBox_GetLast().nCount);
+    const std::string text = MessageBox_GetLast().sText;
+    EXPECT_NE(text.find(std::string("Your town could not be saved: ") + c.sCause + "."), std::string::npos) << text;
+    EXPECT_NE(text.find(c.sAdvice), std::string::npos) << text;
+    if (c.nErr != ENOSPC && c.nErr != EDQUOT) {
+      EXPECT_EQ(text.find("make some room"), std::string::npos) << text;
+    }
+  }
+  memcpy(g_sUserDataPath, sOldPath, sizeof(g_sUserDataPath));
+  g_pSaveGameBody = pOld;
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// What the player meets between two levels of the program itself: the pass
+// sign's Continue, the fade into the next town and its welcome sign. The
+// program runs on the test's X server in folders of the test's own, played
+// with the server's mouse and keyboard, watched through its log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "tests/game/GameProgram.h"
+#include "tests/support/TestEnv.h"
+
+using namespace gwtest;
+
+namespace {
+
+#define STEP(x) ASSERT_TRUE(x) << game.Why()
+
+class BetweenLevelsTest : public ::testing::Test {
+ protected:
+  // The test holds a connection to its X server throughout: a server whose
+  // last client leaves starts afresh and may refuse the next one.
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    m_pHold.reset(new GameProgram(m_Config.Path(), m_Data.Path()));
+    if (!m_pHold->Ready()) GTEST_SKIP() << "no X input extension";
+    ASSERT_EQ(0, mkdir((m_Config.Path() + "/GABLEWOOD2").c_str(), 0700));
+    ASSERT_TRUE(WriteFile(m_Config.Path() + "/GABLEWOOD2/preferences", PlayerAtLevelEight()));
+  }
+
+  TempDir m_Config, m_Data;
+  std::unique_ptr<GameProgram> m_pHold;
+};
+
+// Clicks all over the town, in the middle of the screen, while the pass
+// sign's Continue fades level 8 into level 9: before, a click during the
+// fade selected a house of level 9 behind its welcome sign (its menu waited
+// in the bar). Now nothing of level 9's town is selected until its welcome
+// sign is gone; afterwards the same clicks select its houses as ever.
+TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  STEP(game.StartToTitle());
+  STEP(game.PlayLevelEight());
+  bool bPassed = false;
+  for (int i = 0; i < 5 && !bPassed; i++) {
+    XPlayer::Pause(1000);
+    game.Type("ZEPFINISH");
+    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
+  }
+  ASSERT_TRUE(bPassed) << game.Why();
+  XPlayer::Pause(1500);
+
+  // The town's middle, where level 9's houses stand, above the signs'
+  // buttons.
+  const int aryPoints[][2] = {{512, 300}, {300, 250}, {700, 250}, {420, 400}, {620, 400}, {250, 420}, {780, 420}};
+  const std::string kReset = "CPlayState::SetSub_Reset() - ENTER (Level = 9";
+  game.Click(410, 548);  // the pass sign's Continue
+  auto until = GameProgram::Clock::now() + std::chrono::seconds(30);
+  size_t nClicks = 0;
+  // On until the welcome sign has landed, a second and a half after the
+  // level began.
+  GameProgram::Clock::time_point resetAt{};
+  while (GameProgram::Clock::now() < until) {
+    const int* p = aryPoints[nClicks++ % (sizeof(aryPoints) / sizeof(aryPoints[0]))];
+    game.Click(p[0], p[1]);
+    if (resetAt == GameProgram::Clock::time_point{}) {
+      if (game.RunLog().find(kReset) != std::string::npos) resetAt = GameProgram::Clock::now();
+      else if (nClicks % 40 == 0) game.Click(410, 548);
+    } else if (GameProgram::Clock::now() - resetAt > std::chrono::milliseconds(4000)) {
+      break;
+    }
+  }
+  ASSERT_NE(std::string::npos, game.RunLog().find(kReset)) << "level 9 never began: " << game.Tail();
+  STEP(game.Reach("level 9's welcome sign", screens::kSign, 10000));
+  const std::string log = game.RunLog();
+  const size_t at = log.find(kReset);
+  EXPECT_EQ(std::string::npos, log.find("CMapMgr::OnLButtonDown() - plot ", at))
+      << "a house of level 9 was selected behind its welcome sign: " << log.substr(at, 600);
+
+  // The welcome sign's Continue: now the town takes the same clicks.
+  STEP(game.ClickUntil(510, 548, "level 9's play", screens::kPlaying, 15000));
+  for (size_t i = 0; i < 2 * sizeof(aryPoints) / sizeof(aryPoints[0]); i++) {
+    const int* p = aryPoints[i % (sizeof(aryPoints) / sizeof(aryPoints[0]))];
+    game.Click(p[0], p[1]);
+    XPlayer::Pause(150);
+  }
+  EXPECT_NE(std::string::npos, game.RunLog().find("CMapMgr::OnLButtonDown() - plot ", at))
+      << "the clicks reach level 9's houses in play: " << game.Tail();
+}
+
+}  // namespace
