@@ -33,6 +33,8 @@ include(GoogleTest)
 option(GW_UNITY "Build libraries and test programs in batches of source files" ON)
 set(GW_UNITY_BATCH 8 CACHE STRING "Source files a batch of the unity build")
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt GW_UNITY_ALONE REGEX "^[^#]")
+# A change to the list configures the build again.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt)
 function(gw_unity target)
   if(NOT GW_UNITY)
     return()
