@@ -113,7 +113,7 @@ BOOL CNetCheckState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   LoadBoxFrame(kNetCheckFrame);
   m_nButton1 = 0;
   Setup(dwID, nParam, pParam, dwFlags);
-  m_dwCheckStartTime = timeGetTime();
+  m_dwCheckStartTime = (DWORD)Zep_GetSystemTime_MS();
   m_checkINetConn.Init(g_sNetCheckUrl, kTimeOutSecs);
   return 1;
 }
@@ -135,9 +135,8 @@ BOOL CNetCheckState::OnKeyDown(UINT nKey, LPARAM) {
 }
 
 void CNetCheckState::DoUpdateCheck(bool bForce) {
-  // The game's clock (which tests replace), so the box's shortest showing
-  // is counted in the game's time.
-  if (timeGetTime() - m_dwCheckStartTime <= (DWORD)kMinShowMs) return;
+  // Real time: the check it waits for runs on the wall clock too.
+  if ((DWORD)Zep_GetSystemTime_MS() - m_dwCheckStartTime <= (DWORD)kMinShowMs) return;
   const int nState = m_checkINetConn.GetState();
   if (nState == ZEPCHECKINET_CHECKING && !bForce) return;
   m_checkINetConn.Term();

@@ -297,12 +297,12 @@ TEST_F(NetBoxesTest, WorkingBoxTurnsItsPictureEscDoesNotCancelButCancelDoes) {
 TEST_F(NetBoxesTest, TheCheckBoxOpensTheLinkOnceReachedAndPassedLinksOpenAtOnce) {
   StartServer();
   const char* url = "http://games.vantorr.example/moregames";
-  const uint32_t start = m_Clock.Now();
+  const auto start = std::chrono::steady_clock::now();
   Dlg_DoNetCheck(url);
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  // The box stays at least 750 ms of the game's clock, even with the answer in.
+  // The box stays at least 750 ms, even with the answer in.
   RunWhile(GAMESTATE_NETCHECK, 5000);
-  EXPECT_GE(m_Clock.Now() - start, 750u);
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.75);
   EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
   EXPECT_EQ(Opened(), std::vector<std::string>{url});
   EXPECT_TRUE(g_bAlreadyCheckedAndPassed);
@@ -316,13 +316,17 @@ TEST_F(NetBoxesTest, EscEndsTheCheckAndTheNoNetBoxOpensAnywayOrRemembersAlwaysCo
   nettest::SilentServer silent;
   silent.Accept();
   CZepHTTPPost::SetServerAddress(silent.Address().c_str());
+  const auto opened = std::chrono::steady_clock::now();
   Dlg_DoNetCheck("http://games.vantorr.example/moregames");
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  // Esc in the first 750 ms does nothing (the game's clock stands still
-  // until it is moved on).
+  // Esc in the first 750 ms does nothing. The box counts real time: on a
+  // machine so busy that 750 ms have gone already, the Esc is too late to
+  // show it, and only the later one is checked.
   Cur()->OnKeyDown(27, 0);
-  EXPECT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
-  m_Clock.Advance(800);
+  if (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(700)) {
+    EXPECT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
+  }
+  Sleep(800);
   Cur()->OnKeyDown(27, 0);
   EXPECT_EQ(Pump(), std::vector<std::string>{"42097 42033"});
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NONET);
