@@ -56,13 +56,13 @@ SHAPES = {
     # coast: the headland of the lighthouse and the bay beside it
     3: dict(top=2.4, bottom=4.0, rough=0.9, bumps=[(-1.45, 0.18, 0.2), (-0.55, 0.22, -0.12), (0.25, 0.2, -0.12)]),
     # lakeside: a round island
-    4: dict(top=2.0, bottom=2.8, rough=0.5, bumps=[(-1.6, 0.7, 0.1)]),
+    4: dict(top=2.6, bottom=4.0, rough=0.5, bumps=[(-1.6, 0.7, 0.1)]),
     # farmland: square fields to the shore
     5: dict(top=7.0, bottom=8.0, rough=0.1, bumps=[(-0.45, 0.12, -0.07), (2.7, 0.12, -0.07)]),
     # forest: a ragged coast, a cove at the top right
     6: dict(top=3.2, bottom=4.5, rough=2.6, bumps=[(-0.55, 0.18, -0.12), (2.9, 0.25, 0.05)]),
     # mountains: rocky, the peaks' ridge narrowing the top
-    7: dict(top=1.7, bottom=4.0, rough=2.2, bumps=[(-2.5, 0.2, -0.08), (0.0, 0.2, 0.04)]),
+    7: dict(top=2.6, bottom=4.0, rough=2.2, bumps=[(-2.5, 0.2, -0.08), (0.0, 0.2, 0.04)]),
     # the capital: a tidy island with a quay either side
     8: dict(top=4.0, bottom=5.0, rough=0.15, bumps=[(-0.2, 0.1, 0.07), (-2.94, 0.1, 0.07), (0.9, 0.2, -0.06),
                                                    (2.24, 0.2, -0.06)]),
@@ -180,11 +180,11 @@ def landscape(city, x, yb):
         g.append(house(x + 47, yb - 6, 1.3, "#B84A3A", "#6E3528").replace("<g ", '<g id="city5-barn" ', 1))
         # the creek between the fields, with a willow on its bank
         g.append('<path id="city5-creek" d="M%s %s C %s %s, %s %s, %s %s" fill="none" stroke="#5BA8DC" stroke-width="5" stroke-linecap="round"/>'
-                 % (f(x - 2), f(yb - 52), f(x + 8), f(yb - 34), f(x - 10), f(yb - 18), f(x + 4), f(yb + 2)))
+                 % (f(x + 2), f(yb - 52), f(x + 10), f(yb - 34), f(x - 2), f(yb - 18), f(x + 6), f(yb + 2)))
         g.append('<g transform="translate(%s %s) scale(0.5)"><path d="M-3 0 L-2 -30 H2 L3 0 Z" fill="#8C5A3C"/>'
                  '<ellipse cy="-36" rx="20" ry="12" fill="#7CC35A" stroke="#4A8F34" stroke-width="2"/>'
                  '<path d="M-16 -34 q-2 12 -3 24 M-8 -32 q-1 12 -1 26 M0 -32 v26 M8 -32 q1 12 1 26 M16 -34 q2 12 3 24" '
-                 'fill="none" stroke="#6DB04F" stroke-width="3" stroke-linecap="round"/></g>' % (f(x - 14), f(yb + 2)))
+                 'fill="none" stroke="#6DB04F" stroke-width="3" stroke-linecap="round"/></g>' % (f(x - 1), f(yb + 2)))
         g += [tree(x - 75, yb - 46, 0.8), tree(x - 49, yb - 50, 0.8)]
     elif city == 6:  # forest: a stand of pines
         for dx, dy, sc in ((5, -4, 0.9), (21, -18, 0.9), (37, -4, 0.9), (53, -18, 0.9), (17, 10, 0.8), (45, 10, 0.8),
