@@ -180,7 +180,7 @@ TEST_F(ScoresWindowTest, HostileBoardDataStaysInItsColumnsAndShowsAsTheGameCanSh
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == GAMESTATE_TITLE; }, 2000));
   Frames(1000);
   // The title's high scores: the boards are fetched, then the screen shows.
-  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SCORENAME, 0);
+  PostMessage(g_hWnd, WM_COMMAND, GAMECMD_SCORENAME, 0);
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == GAMESTATE_SCORES; }, 4000))
       << "the scores screen; requests " << m_Server.Requests();
   Frames(1500);
