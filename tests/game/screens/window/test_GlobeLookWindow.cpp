@@ -1,9 +1,11 @@
 // How the globe of cities looks in the real game on its window, wired as
-// the program wires itself: the searchlights fade out before the band they
-// are kept in ends, and a rated city that has given its gift shows the gift
-// under its name, the word "Rating" whole, and its stars below the word.
+// the program wires itself: the searchlights of the globe and of the casual
+// screen rise from the foot of the sky, and a rated city that has given its
+// gift shows the gift under its name, the word "Rating" whole, and its stars
+// below the word.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/app/GameGlobals.h"
@@ -36,35 +38,125 @@ class GlobeLookWindowTest : public gwtest::WiredGameWindowTest {
   }
 };
 
-// Over a whole sweep (7 s, a shot every 350 ms), the beams light the sky
-// and add nothing to the last rows of the band that keeps them, so no hard
-// line shows where the band stops.
-TEST_F(GlobeLookWindowTest, TheSearchlightsFadeOutAboveTheFootOfTheirBand) {
+// What a beam adds to one pixel: the sum over the channels of what the lit
+// shot has above the dark one (beams are added onto the picture).
+int Added(const WindowShot& lit, const WindowShot& dark, int x, int y) {
+  const gwtest::Rgb a = lit.At(x, y), b = dark.At(x, y);
+  int n = 0;
+  for (int c = 0; c < 3; c++) n += a[c] > b[c] ? a[c] - b[c] : 0;
+  return n;
+}
+
+// One beam followed up the sky from the foot of its band.
+struct BeamTrace {
+  int nTop = 0;              // the highest row it reaches unbroken
+  int nFootW = 0, nTopW = 0;  // its widths at the foot and near the top
+};
+
+const int kLit = 24;
+// Beams are looked for at their foot between the sun's glow (added light
+// does not show on it) and the guide with her bubble.
+const int kTopRow = 14, kLeft = 320, kRight = 860;
+
+// The lit span of row y that holds a lit pixel in [l, r] (small gaps
+// bridged), or false.
+bool SpanAt(const WindowShot& lit, const WindowShot& dark, int y, int l, int r, int& sl, int& sr) {
+  int x = -1;
+  for (int i = l < 0 ? 0 : l; i <= r && i < kRight && x < 0; i++)
+    if (Added(lit, dark, i, y) > kLit) x = i;
+  if (x < 0) return false;
+  sl = sr = x;
+  for (int gap = 0; sl > 0 && gap < 3; sl--) gap = Added(lit, dark, sl - 1, y) > kLit ? 0 : gap + 1;
+  for (int gap = 0; sr < kRight - 1 && gap < 3; sr++) gap = Added(lit, dark, sr + 1, y) > kLit ? 0 : gap + 1;
+  while (Added(lit, dark, sl, y) <= kLit) sl++;
+  while (Added(lit, dark, sr, y) <= kLit) sr--;
+  return true;
+}
+
+// Every beam standing on the foot of the band, followed upward row by row
+// through lit pixels that touch the row below.
+std::vector<BeamTrace> TraceBeams(const WindowShot& lit, const WindowShot& dark, int nFootRow) {
+  std::vector<BeamTrace> beams;
+  int x = kLeft;
+  while (x < kRight) {
+    int l = 0, r = 0;
+    if (!SpanAt(lit, dark, nFootRow, x, kRight - 1, l, r)) break;
+    x = r + 1;
+    if (r - l + 1 < 3) continue;
+    BeamTrace t;
+    t.nFootW = r - l + 1;
+    t.nTop = nFootRow;
+    for (int y = nFootRow - 1; y >= 0; y--) {
+      int nl = 0, nr = 0;
+      if (!SpanAt(lit, dark, y, l - 1, r + 1, nl, nr)) break;
+      l = nl;
+      r = nr;
+      t.nTop = y;
+      if (y == kTopRow) t.nTopW = r - l + 1;
+    }
+    beams.push_back(t);
+  }
+  return beams;
+}
+
+struct BeamScreen {
+  const char* sName;
+  const char* sShot;
+  DWORD dwState;
+  int nFootRow;  // the foot of the sky: the globe's rim, the bank of cloud
+};
+
+class GlobeSearchlightWindowTest : public GlobeLookWindowTest, public ::testing::WithParamInterface<BeamScreen> {};
+
+// Over a whole sweep (7 s, a shot every 350 ms) each beam stands on the
+// foot of the band the screen keeps them in, as a beam rising from below
+// the horizon does: an unbroken shaft of light from there to the top of
+// the sky, narrow at its foot and wider above.
+TEST_P(GlobeSearchlightWindowTest, EachBeamRisesUnbrokenFromTheFootOfTheSky) {
+  const BeamScreen& screen = GetParam();
   ASSERT_EQ(1, gwtest::StartGame());
   Frames(100);
-  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_GLOBE));
+  ASSERT_TRUE(g_StateMgr.SetState(screen.dwState));
   Frames(1000);
-  ASSERT_EQ((DWORD)GAMESTATE_GLOBE, g_StateMgr.GetCurStateID());
+  ASSERT_EQ(screen.dwState, g_StateMgr.GetCurStateID());
   ASSERT_EQ(3, Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID));
   std::vector<WindowShot> lit;
   for (int k = 0; k < 20; k++) {
     Frames(350);
     lit.push_back(gwtest::CaptureWindow(GameWindow()));
   }
-  gwtest::KeepShot(lit[0], "globe-beams");
+  gwtest::KeepShot(lit[0], screen.sShot);
   Utils_RemoveSpriteID(SPOTLIGHT_SPRITE_ID, true);
   Frames(50);
   const WindowShot dark = gwtest::CaptureWindow(GameWindow());
   ASSERT_EQ(1024, dark.w);
-  int nLight = 0, nFoot = 0;
-  for (const WindowShot& shot : lit) {
-    nLight += gwtest::Changed(dark, shot, 0, 36, 860, 110);  // left of the guide and her bubble
-    nFoot += gwtest::Changed(dark, shot, 0, 122, 860, 129);
+  int nLight = 0, nBeams = 0;
+  for (size_t k = 0; k < lit.size(); k++) {
+    SCOPED_TRACE(k);
+    const WindowShot& shot = lit[k];
+    nLight += gwtest::Changed(dark, shot, 0, 0, kRight, 128);
+    const std::vector<BeamTrace> beams = TraceBeams(shot, dark, screen.nFootRow);
+    for (const BeamTrace& t : beams) {
+      nBeams++;
+      EXPECT_LE(t.nTop, kTopRow) << "the beam breaks off below the top of the sky";
+      if (t.nTop > kTopRow) continue;
+      EXPECT_GT(t.nTopW, t.nFootW) << "the beam widens as it climbs";
+    }
   }
-  EXPECT_GT(nLight, 20 * 1500) << "the beams";
-  EXPECT_EQ(0, nFoot) << "light at the foot of the band";
+  EXPECT_GT(nLight, 20 * 3000) << "the beams";
+  EXPECT_GE(nBeams, 20) << "beams standing on the foot of the sky";
   g_StateMgr.Term();
 }
+
+const BeamScreen kBeamScreens[] = {
+    {"Globe", "globe-beams", GAMESTATE_GLOBE, 125},
+    {"Casual", "casual-beams", GAMESTATE_ENDLESS, 104},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlobeSearchlightWindowTest, ::testing::ValuesIn(kBeamScreens),
+                         [](const ::testing::TestParamInfo<BeamScreen>& info) {
+                           return std::string(info.param.sName);
+                         });
 
 // Every city rated and its gift received: the gift stands between the
 // city's name and the word "Rating", which is not covered, and the stars
