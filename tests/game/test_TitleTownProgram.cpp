@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -73,14 +74,39 @@ int Changed(const Picture& a, const Picture& b, int y0, int y1) {
   return n;
 }
 
-// Light house walls along the back row of the town.
-int Walls(const Picture& pic) {
+// The title's sky across the top, right of the sun: (sky, logo) the blue
+// samples and the samples of the logo's cream still there. The logo is
+// cream all over, and the title's reveal turns it to sky tile by tile.
+std::pair<int, int> SkyAndLogo(const Picture& pic) {
+  int nSky = 0, nLogo = 0;
+  if (pic.w != 1024 || pic.h != 768) return {0, 0};
+  for (int x0 = 400; x0 < 1020; x0 += 4) {
+    const unsigned char* p = pic.At(x0, 60);
+    if (p[2] > p[0] + 30) nSky++;
+    if (p[0] > 235 && p[1] > 215 && p[2] > 160 && p[0] - p[2] > 20) nLogo++;
+  }
+  return {nSky, nLogo};
+}
+bool TitleShown(const Picture& pic) {
+  const auto sl = SkyAndLogo(pic);
+  return sl.first > 40 && sl.second == 0;
+}
+
+// The town's buildings: samples of the town's rows (from the back row of
+// lots to the front one) that are neither grass nor road, path or white
+// fence: roofs, walls, windows, water, flowers. The title's town gives
+// about 4,500 of the 20,480; the logo about 1,800, a reveal half done under
+// 3,000.
+int Buildings(const Picture& pic) {
   int n = 0;
   if (pic.w != 1024 || pic.h != 768) return n;
-  for (int x0 = 60; x0 < 1000; x0 += 4) {
-    const unsigned char* p = pic.At(x0, 380);
-    if (p[0] > 200 && p[1] > 200 && p[2] > 180) n++;
-  }
+  for (int y = 300; y < 620; y += 4)
+    for (int x = 0; x < 1024; x += 4) {
+      const unsigned char* p = pic.At(x, y);
+      const bool bGrass = p[1] > p[0] + 10 && p[1] > p[2] + 10;
+      const bool bRoad = p[0] > 200 && p[1] > 185 && p[2] > 140 && p[0] >= p[1] && p[1] >= p[2] && p[0] - p[2] < 80;
+      if (!bGrass && !bRoad) n++;
+    }
   return n;
 }
 
@@ -141,14 +167,16 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
   Display* pDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(nullptr, pDisplay);
   // The first picture once the title's reveal and the logo's drop are over:
-  // the town shows and its rows hold still between two looks a quarter
-  // second apart (its trucks are too small to count).
+  // the sky shows with nothing of the logo left, and the town's rows hold
+  // still between two looks a quarter second apart (its trucks are too
+  // small to count). The title town is set up while the logo still shows,
+  // so a picture before that is the logo's, never the town's.
   const auto kLook = std::chrono::milliseconds(250);
   Picture first = Grab(pDisplay, w);
   for (Picture next; Clock::now() < deadline; first = next) {
     std::this_thread::sleep_for(kLook);
     next = Grab(pDisplay, w);
-    if (Walls(first) > 10 && next.w == first.w && Changed(first, next, 270, 632) < 800) break;
+    if (TitleShown(first) && TitleShown(next) && next.w == first.w && Changed(first, next, 270, 632) < 800) break;
   }
   // Then the town changes by itself: looked at until it has, or the
   // deadline passes.
@@ -164,11 +192,13 @@ TEST(TitleTownProgram, TheTitleShowsTheTownAndItsAutoplayChangesIt) {
   ASSERT_EQ(768, first.h);
   ASSERT_EQ(first.w, later.w);
 
-  // The town is drawn: the lots' green and the houses' walls, not the sky
-  // of an empty picture, fill the rows of the town.
+  EXPECT_TRUE(TitleShown(first)) << "the title's sky, with the logo gone (sky " << SkyAndLogo(first).first
+                                 << ", logo " << SkyAndLogo(first).second << ")";
+  // The town is drawn: its houses, shops and parks fill the rows of the
+  // town, not the grass and roads of an empty map.
   ReadFile(sLog, sText);
   const std::string sTail = sText.substr(sText.size() > 1500 ? sText.size() - 1500 : 0);
-  EXPECT_GT(Walls(first), 10) << "house walls along the back row; the log ends with:\n" << sTail;
+  EXPECT_GT(Buildings(first), 3500) << "the town's buildings along its rows; the log ends with:\n" << sTail;
   // Something was built, demolished, painted or driven to.
   EXPECT_GT(Changed(first, later, 270, 632), 800) << "the town did not change by itself; the log ends with:\n"
                                                   << sTail;
