@@ -266,15 +266,15 @@ TEST_F(PlotMenusTest, ParkAndShopRows) {
 }
 
 TEST_F(PlotMenusTest, ForemanExplainsDisabledButtonsOutsideTheTutorial) {
-  Build(0, kBank, 0);  // the town's: not the player's to pull down
+  Build(0, kBank, 0);  // the town's: not the player's to pull down, and the foreman says so
   Build(1, kPark, 0);
   Build(2, kShop, 0);
   struct Case {
     int nPlot, nType, nButton;
     const char* sTopic;
-  } cases[] = {{0, BARMENU_BUILDING, BARCMD_BUILDING_DEMOLISH, "Worker_CantDemolishBuilding"},
-               {1, BARMENU_PARK, BARCMD_PARK_DEMOLISH, "Worker_CantDemolishPark"},
-               {2, BARMENU_SHOP, BARCMD_SHOP_DEMOLISH, "Worker_CantDemolishShop"}};
+  } cases[] = {{0, BARMENU_BUILDING, BARCMD_BUILDING_DEMOLISH, "Worker_NotTheOwnerOfLot"},
+               {1, BARMENU_PARK, BARCMD_PARK_DEMOLISH, "Worker_NotTheOwnerOfLot"},
+               {2, BARMENU_SHOP, BARCMD_SHOP_DEMOLISH, "Worker_NotTheOwnerOfLot"}};
   for (const Case& c : cases) {
     CBarMenuBase* pMenu = Open(c.nPlot, c.nType);
     EXPECT_EQ(Buttons(), (Rows{{c.nButton, 625, 1}})) << c.sTopic;
