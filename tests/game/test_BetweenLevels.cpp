@@ -59,8 +59,9 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
   game.Click(410, 548);  // the pass sign's Continue
   auto until = GameProgram::Clock::now() + std::chrono::seconds(30);
   size_t nClicks = 0;
-  // On until the welcome sign has landed, a second and a half after the
-  // level began.
+  // On through the fade and the new level's first second; not once the
+  // welcome sign has landed (a second and a half after the level began),
+  // since a click anywhere is that sign's Continue.
   GameProgram::Clock::time_point resetAt{};
   while (GameProgram::Clock::now() < until) {
     const int* p = aryPoints[nClicks++ % (sizeof(aryPoints) / sizeof(aryPoints[0]))];
@@ -68,7 +69,7 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
     if (resetAt == GameProgram::Clock::time_point{}) {
       if (game.RunLog().find(kReset) != std::string::npos) resetAt = GameProgram::Clock::now();
       else if (nClicks % 40 == 0) game.Click(410, 548);
-    } else if (GameProgram::Clock::now() - resetAt > std::chrono::milliseconds(4000)) {
+    } else if (GameProgram::Clock::now() - resetAt > std::chrono::milliseconds(1000)) {
       break;
     }
   }
