@@ -1,14 +1,12 @@
 // CMenuState: the in-game menu (state 6, "MENU"), five buttons stacked in
 // the middle of its box: Resume, Quit and save, Restart, Options, Help. It
-// only reports the choice: it pops itself and posts WM_COMMAND 42053 whose
-// lParam is the chosen command; the play screen acts on it. Enter, Space
-// and Esc resume.
+// only reports the choice: it pops itself and posts PLAYCMD_MENUBUTTON
+// (42053) whose lParam is the chosen command; the play screen acts on it.
+// Enter, Space and Esc resume.
 #pragma once
 
+// Its choices (MENUCMD_*) are named in game/app/CommandIds.h.
 #include "game/screens/MessageBoxState.h"
-
-enum {
-};
 
 class CMenuState : public CMessageBoxState {
  public:
