@@ -270,6 +270,17 @@ class GameProgram {
            ClickUntil(608, 410, "level 8's intro sign", screens::kSign, 20000) &&
            ClickUntil(510, 548, "level 8's play", screens::kPlaying, 15000);
   }
+  // In play, the developer's word that passes the level, typed once a
+  // second until the pass sign shows (a word typed before play takes keys
+  // is lost).
+  bool PassWithTheCheatWord() {
+    for (int i = 0; i < 5; i++) {
+      XPlayer::Pause(1000);
+      Type("ZEPFINISH");
+      if (Reach("the pass sign", screens::kPassSign, 3000)) return true;
+    }
+    return false;
+  }
   // From the title: the career's mode box and Continue.
   bool ContinueCareer(const std::string& sName, const ScreenMarks& marks) {
     return ClickUntil(284, 708, "the career's mode box", screens::kModeBox, 15000) &&

@@ -43,13 +43,7 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
   GameProgram game(m_Config.Path(), m_Data.Path());
   STEP(game.StartToTitle());
   STEP(game.PlayLevelEight());
-  bool bPassed = false;
-  for (int i = 0; i < 5 && !bPassed; i++) {
-    XPlayer::Pause(1000);
-    game.Type("ZEPFINISH");
-    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
-  }
-  ASSERT_TRUE(bPassed) << game.Why();
+  STEP(game.PassWithTheCheatWord());
   XPlayer::Pause(1500);
 
   // The town's middle, where level 9's houses stand, above the signs'

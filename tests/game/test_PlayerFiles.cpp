@@ -130,14 +130,7 @@ TEST_F(PlayerFilesTest, APassedLevelSurvivesTheGameBeingKilled) {
   GameProgram game(m_Config.Path(), m_Data.Path());
   STEP(game.StartToTitle());
   STEP(game.PlayLevelEight());
-  // Typed once play has begun (again while the sign does not come).
-  bool bPassed = false;
-  for (int i = 0; i < 5 && !bPassed; i++) {
-    XPlayer::Pause(1000);
-    game.Type("ZEPFINISH");
-    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
-  }
-  ASSERT_TRUE(bPassed) << game.Why();
+  STEP(game.PassWithTheCheatWord());
   EXPECT_GE(LevelStatus(Prefs(), 8), 2) << "the pass reached the file before its sign showed";
   ASSERT_TRUE(IsWholeSave(Bytes(Save(game)))) << "the passed town is saved";
   // On to level 9 (the sign's Continue): its intro sign, then play.
@@ -313,13 +306,7 @@ TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn)
   STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
   STEP(game.PlayLevelEight());
   ASSERT_TRUE(WriteFile(flag, "full"));
-  bool bPassed = false;
-  for (int i = 0; i < 5 && !bPassed; i++) {
-    XPlayer::Pause(1000);
-    game.Type("ZEPFINISH");
-    bPassed = game.Reach("level 8's pass sign", screens::kPassSign, 3000);
-  }
-  ASSERT_TRUE(bPassed) << game.Why();
+  STEP(game.PassWithTheCheatWord());
   STEP(game.WaitForLog("The passed level could not be saved (the disk is full)", 5000));
   STEP(game.WaitForLog("Your town could not be saved: the disk is full.", 5000));
   EXPECT_FALSE(Exists(Save(game)));
