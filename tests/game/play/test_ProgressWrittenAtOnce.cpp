@@ -41,6 +41,17 @@ std::string Stored(const char* key) {
   return it == data.values.end() ? std::string() : it->second;
 }
 
+// A folder stands where the profile's campaign save goes, so no save can be
+// written there; the save's path is left in sSave.
+bool BlockTheSave(char (&sSave)[512]) {
+  if (!g_User.GetSaveFileName(sSave, 0)) return false;
+  remove(sSave);
+  return mkdir(sSave, 0700) == 0;
+}
+
+// How many message boxes have been shown so far.
+int Boxes() { return MessageBox_GetLast().nCount; }
+
 // A level in play on a harness whose saves are written by the real body.
 bool StartPlay(PlayHarness& h, int nLevel, int nMode) {
   g_pSaveGameBody = PlayBody_GetWriter();
@@ -91,10 +102,7 @@ TEST(ProgressWrittenAtOnce, AWayOutThatCannotSaveAsksOnceEachTime) {
   ASSERT_TRUE(StartPlay(h, 4, 0));
   h.Run(1500);
   char sSave[512];
-  ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
-  remove(sSave);
-  ASSERT_EQ(0, mkdir(sSave, 0700));
-  auto Boxes = [] { return MessageBox_GetLast().nCount; };
+  ASSERT_TRUE(BlockTheSave(sSave));
   const int nBoxes = Boxes();
 
   h.Post(45244);  // the pass sign's globe button
@@ -139,10 +147,7 @@ TEST(ProgressWrittenAtOnce, APassTheDiskDoesNotTakeIsToldAtOnceAndWrittenAgainOn
     ASSERT_TRUE(StartPlay(h, 4, 0));
     h.Run(1500);
     char sSave[512];
-    ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
-    remove(sSave);
-    ASSERT_EQ(0, mkdir(sSave, 0700));
-    auto Boxes = [] { return MessageBox_GetLast().nCount; };
+    ASSERT_TRUE(BlockTheSave(sSave));
     const int nBoxes = Boxes();
 
     h.Post(PLAYCMD_FINISHLEVEL);
@@ -217,9 +222,7 @@ TEST(ProgressWrittenAtOnce, APlayerWhoStaysKeepsTheEarningsOfThePlay) {
   ASSERT_TRUE(StartPlay(h, 8, 0));
   h.Run(1500);
   char sSave[512];
-  ASSERT_TRUE(g_User.GetSaveFileName(sSave, 0));
-  remove(sSave);
-  ASSERT_EQ(0, mkdir(sSave, 0700));
+  ASSERT_TRUE(BlockTheSave(sSave));
   g_Player.AddMoney(6000, true);
   const int64_t nPlayed = g_User.GetCareerEarnings();
   h.signs.bActive = true;
