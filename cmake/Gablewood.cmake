@@ -137,8 +137,11 @@ function(gw_test target)
       ${PROJECT_SOURCE_DIR}/scripts/with-display)
     list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
+  # The listing is given time for a busy machine: a listing cut short fails
+  # the whole ctest run.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
 

@@ -17,6 +17,9 @@ void Sleep(DWORD ms);
 
 typedef DWORD (*ClockSourceFn)();
 // Replaces the clock behind timeGetTime/GetTickCount; null restores the host.
+// While a source stands in and no event loop is installed, the main thread's
+// Sleep waits no time on the host's clock: the stood-in clock is the only
+// time there is.
 void SetClockSource(ClockSourceFn source);
 
 // The framework installs the function that runs its event loop for a while.

@@ -55,6 +55,27 @@ TEST(SmallFunctions, ColourMemoryStringsAndClock) {
   EXPECT_LE(b - a, 1u);
 }
 
+// A stood-in clock is the only time there is: the main thread's sleep then
+// takes none of the host's (a test that waited the ten minutes asked for
+// would reach the suite's time limit), while another thread's still waits.
+TEST(SleepWithAStoodInClock, TheMainThreadWaitsNoHostTimeAndOtherThreadsStillWait) {
+  using Host = std::chrono::steady_clock;
+  gwtest::FakeClock clock(5000);
+  const auto start = Host::now();
+  Sleep(10 * 60 * 1000);
+  EXPECT_LT(Host::now() - start, std::chrono::minutes(10));
+  EXPECT_EQ(clock.Now(), 5000u) << "a sleep does not move the stood-in clock";
+
+  std::chrono::milliseconds waited{0};
+  std::thread other([&waited] {
+    const auto from = Host::now();
+    Sleep(30);
+    waited = std::chrono::duration_cast<std::chrono::milliseconds>(Host::now() - from);
+  });
+  other.join();
+  EXPECT_GE(waited.count(), 30);
+}
+
 std::vector<std::string> s_launched;
 BOOL RecordLaunch(const char* url) {
   s_launched.push_back(url);

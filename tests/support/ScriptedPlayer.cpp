@@ -103,11 +103,6 @@ bool IsIdle(const CMapPlot* p) {
   return p->GetState() == PLOTSTATE_NORMAL && p->GetJobType() == JOBTYPE_NONE && Noticed(p);
 }
 
-// The game's short waits (a screen transition's steps) pass at once: the
-// harness's clock stands still meanwhile, so nothing about a level's play
-// depends on how many transitions ran before it in the program.
-void NoWait(DWORD) {}
-
 bool IsHouseModel(int nModel) { return nModel >= HOUSE_MODEL_1BR && nModel <= HOUSE_MODEL_6BR; }
 
 template <class Test>
@@ -182,14 +177,12 @@ ScriptedPlayer::ScriptedPlayer(unsigned nSeed, Pace pace) : m_pParts(new Parts),
   // Nor what an earlier player's eyes took in.
   for (PlotLook& look : s_aryLooks) look = PlotLook();
   m_pHarness.reset(new PlayHarness(nSeed));
-  SetRunLoopHandler(NoWait);
   s_dwNoticeMs = pace == Pace::kPerson ? kPersonNoticeMs : 0;
   if (m_pHarness->Ready()) m_pParts->Install();
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
   g_StateMgr.Term();
-  SetRunLoopHandler(nullptr);
   s_dwNoticeMs = 0;
   m_pHarness.reset();
   m_pParts.reset();

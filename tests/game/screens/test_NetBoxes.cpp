@@ -22,6 +22,7 @@
 #include "lib/net/ZepHTTPPost.h"
 #include "lib/net/ZepNetGlobals.h"
 #include "lib/net/ZepServerPost.h"
+#include "lib/std/ZepTime.h"
 #include "platform/WinMisc.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "tests/lib/net/NetTestServers.h"
@@ -272,14 +273,18 @@ TEST_F(NetBoxesTest, WorkingBoxTurnsItsPictureEscDoesNotCancelButCancelDoes) {
   ASSERT_NE(Working(), nullptr);
   EXPECT_EQ(Working()->GetCommSubState(), WORKING_BUSY);
   std::vector<int> frames;
+  const uint64_t llStart = Zep_GetSystemTime_MS();
   for (int i = 0; i < 16; i++) {
     Step();
     if (frames.empty() || frames.back() != Working()->GetWorkingFrame()) frames.push_back(Working()->GetWorkingFrame());
     Sleep(50);
   }
-  // About 800 ms at a step of 150 ms: five or six steps, in order.
+  // A step every 150 ms of the real clock the check runs on, in order: at
+  // least five in the 800 ms slept, and no more than the time taken allows
+  // (a busy machine takes longer than it slept).
+  const uint64_t llTaken = Zep_GetSystemTime_MS() - llStart;
   ASSERT_GE(frames.size(), 5u);
-  ASSERT_LE(frames.size(), 7u);
+  ASSERT_LE(frames.size(), size_t(llTaken / 150 + 2)) << llTaken << " ms";
   for (size_t i = 0; i < frames.size(); i++) EXPECT_EQ(frames[i], (int)(i % 5) + 1);
 
   Working()->OnKeyDown(27, 0);
