@@ -96,7 +96,8 @@ function(gw_link_closure out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# gw_test(<target> [DEPS ...] [WINDOW] [SLOW] [CHILD_PROCESS_TESTS <gtest filter>])
+# gw_test(<target> [DEPS ...] [WINDOW] [SLOW] [CHILD_PROCESS_TESTS <gtest filter>]
+#         [COST <n>])
 # One GoogleTest program per test folder, made of its test_*.cpp files.
 # WINDOW marks programs that open a real window (run under Xvfb); SLOW those
 # of them that play for minutes a run (run whole shuffled with
@@ -104,8 +105,11 @@ endfunction()
 # CHILD_PROCESS_TESTS names tests that run the game as a process of its own:
 # they share no state with the program's other tests, so its shuffled runs
 # leave them out (its whole run in order keeps them).
+# COST says how long a whole run takes against the others, so that ctest -j
+# starts the long ones first (a fresh tree has no times of an earlier run):
+# window programs count 100 and SLOW ones 1000 unless they say.
 function(gw_test target)
-  cmake_parse_arguments(GW "WINDOW;SLOW" "CHILD_PROCESS_TESTS" "DEPS" ${ARGN})
+  cmake_parse_arguments(GW "WINDOW;SLOW" "CHILD_PROCESS_TESTS;COST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT sources)
     return()
@@ -183,7 +187,9 @@ function(gw_test target)
     # The long runs start first (ctest -j runs the costliest first when it
     # has no times of an earlier run), so that none of them is left to run
     # alone on one core at the end.
-    if(GW_SLOW)
+    if(GW_COST)
+      set_tests_properties(${target}.${run} PROPERTIES COST ${GW_COST})
+    elseif(GW_SLOW)
       set_tests_properties(${target}.${run} PROPERTIES COST 1000)
     elseif(GW_WINDOW)
       set_tests_properties(${target}.${run} PROPERTIES COST 100)
