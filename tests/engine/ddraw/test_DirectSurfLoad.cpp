@@ -416,8 +416,6 @@ Bytes Magick(const std::string& sOptions, const std::string& sOut) {
   return ReadBytes(sPath);
 }
 
-}  // namespace
-
 // Files of a common tool: 8-bit BMPs with long headers, run-length BMPs,
 // PCX with odd line lengths and colour-mapped TGA. Each must match the
 // 24-bit BMP of the same picture, or be refused.
@@ -492,3 +490,5 @@ TEST_F(LoadTest, FilesWrittenByImageMagick) {
   ASSERT_GT(big.size(), 1078u + 64 * 64);  // long enough to pass for raw rows
   EXPECT_EQ(nullptr, Load(big, 1));
 }
+
+}  // namespace
