@@ -17,7 +17,7 @@
 
 namespace {
 
-const char kHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&language=english";
+const char kRulesHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&language=english";
 
 // One entry's items as the game sends them.
 std::string Entry(int k, const std::string& name, int time, const std::string& game, const std::string& install) {
@@ -37,10 +37,10 @@ class LeaderBoardRulesTest : public ::testing::Test {
     return std::to_string(rawhttp::StatusOf(reply)) + " " + rawhttp::Body(reply);
   }
   std::string Put(const std::string& board, const std::string& entries) {
-    return Post(entries + "action=addscores&board=" + board + kHead);
+    return Post(entries + "action=addscores&board=" + board + kRulesHead);
   }
   std::string Get(const std::string& board) {
-    return Post("action=getscores&board=" + board + kHead + "&start=1&end=20");
+    return Post("action=getscores&board=" + board + kRulesHead + "&start=1&end=20");
   }
   std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
 
@@ -117,7 +117,7 @@ TEST_F(LeaderBoardRulesTest, OnlyWhatIsTakenIsKeptAndTheLogsStayBounded) {
   const std::string junk(3000, 'j');
   for (int i = 0; i < 300; i++) {
     const std::string reply = Post(i % 3 == 0   ? "junk=" + junk
-                                   : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kHead) +
+                                   : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kRulesHead) +
                                                       "&name[1]=" + junk
                                                 : "x[1]=" + junk + "&action=getscores");
     ASSERT_EQ(0u, reply.find("400 retval=error")) << i << " " << reply.substr(0, 80);
@@ -143,7 +143,7 @@ TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(rawhttp::SendAll(
       fd, rawhttp::PostText(LEADERBOARD_PATH, Entry(1, "Half", 123000, "{H}", "{I}") +
-                                                  "action=addscores&board=casual_5_daily" + kHead)));
+                                                  "action=addscores&board=casual_5_daily" + kRulesHead)));
   shutdown(fd, SHUT_WR);
   const std::string reply = rawhttp::ReadAll(fd);
   close(fd);
