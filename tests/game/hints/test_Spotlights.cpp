@@ -80,7 +80,8 @@ TEST_F(SpotlightsTest, ThreeBeamsRunAThirdApartAlternatingAndStandOnTheFirstFram
   AddSpotlights(3);
   ASSERT_EQ(Beams().size(), 3u);
   EXPECT_EQ(g_nSpotlightCounter, 3);
-  const std::set<std::pair<int, int>> first = {Expected(0, 3, kSpotStart), Expected(1, 3, kSpotStart), Expected(2, 3, kSpotStart)};
+  const std::set<std::pair<int, int>> first = {Expected(0, 3, kSpotStart), Expected(1, 3, kSpotStart),
+                                               Expected(2, 3, kSpotStart)};
   // Placed and shown before any frame has run.
   EXPECT_EQ(Places(), first);
   for (CSprite* s : Beams()) {

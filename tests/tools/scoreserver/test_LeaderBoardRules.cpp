@@ -118,10 +118,10 @@ TEST_F(LeaderBoardRulesTest, OnlyWhatIsTakenIsKeptAndTheLogsStayBounded) {
   ASSERT_EQ(0, stat(m_dir.File("scores.db").c_str(), &before));
   const std::string junk(3000, 'j');
   for (int i = 0; i < 300; i++) {
-    const std::string reply = Post(i % 3 == 0   ? "junk=" + junk
-                                   : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kRulesHead) +
-                                                      "&name[1]=" + junk
-                                                : "x[1]=" + junk + "&action=getscores");
+    const std::string reply =
+        Post(i % 3 == 0   ? "junk=" + junk
+             : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kRulesHead) + "&name[1]=" + junk
+                          : "x[1]=" + junk + "&action=getscores");
     ASSERT_EQ(0u, reply.find("400 retval=error")) << i << " " << reply.substr(0, 80);
   }
   EXPECT_TRUE(Rows("SELECT id FROM forms").empty());

@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::string kTellInfo = "&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english&region=northamerica";
+const std::string kTellInfo =
+    "&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english&region=northamerica";
 
 class TellFriendRouteTest : public ::testing::Test {
  protected:
@@ -64,13 +65,13 @@ TEST_F(TellFriendRouteTest, CheckNamesTheFormServerAtItsPlaceAndTheFormIsStored)
 TEST_F(TellFriendRouteTest, RefusesWhatTheGameNeverSendsAndStoresNothing) {
   const std::string good = "action=tellfriend&game=gwd2&name=Ann&fromemail=ann@example.org";
   const std::string bad[] = {
-      "action=check&version=v1.2",                                   // no guid, language, region
-      "action=other" + kTellInfo,                                        // unknown action
+      "action=check&version=v1.2",  // no guid, language, region
+      "action=other" + kTellInfo,   // unknown action
       "action=tellfriend&game=other&name=Ann&fromemail=a@b.org&toemail1=b@c.org" + kTellInfo,
-      "action=tellfriend&game=gwd2&name=&fromemail=a@b.org&toemail1=b@c.org" + kTellInfo,  // no name
+      "action=tellfriend&game=gwd2&name=&fromemail=a@b.org&toemail1=b@c.org" + kTellInfo,    // no name
       "action=tellfriend&game=gwd2&name=Ann&fromemail=nobody&toemail1=b@c.org" + kTellInfo,  // no "@"
-      good + "&toemail1=nobody" + kTellInfo,                             // no recipient
-      good + "&toemail1=b@c.org&toemail1=d@e.org" + kTellInfo,           // repeated field
+      good + "&toemail1=nobody" + kTellInfo,                                                 // no recipient
+      good + "&toemail1=b@c.org&toemail1=d@e.org" + kTellInfo,                               // repeated field
       good + "&toemail2=b@c.org'); DROP TABLE tellfriend;--" + kTellInfo + "&x=\x01",
   };
   for (const std::string& body : bad) EXPECT_EQ(Post(TELLFRIEND_PATH, body).compare(0, 12, "retval=error"), 0) << body;
