@@ -127,8 +127,6 @@ class CityLandmarks : public ::testing::Test {
   CRezMgr m_Rez;
 };
 
-}  // namespace
-
 // Every level and casual map speaks only of its own city's landmarks, and
 // its map shows all of them.
 TEST_F(CityLandmarks, EveryLevelsWordsAndMapDescribeItsOwnCity) {
@@ -247,3 +245,5 @@ TEST_F(CityLandmarks, CommonWordsAndLettersFitEveryCityTheyReach) {
     EXPECT_GT(nLetters, 0) << mail.sPath;
   }
 }
+
+}  // namespace

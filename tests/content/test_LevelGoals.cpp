@@ -33,7 +33,7 @@ const std::map<int, int> kOwnedFrom = {{1, 1},   {2, 5},   {3, 8},   {4, 13},  {
 // The starting town of a level from its layout file: how many plots of
 // each model the player and the town own at the start. Absent while the
 // pack has no layout for the level.
-struct Town {
+struct GoalTown {
   bool bPresent = false;
   int nPlayer[HOUSE_NUM_MODELS] = {};
   int nTown[HOUSE_NUM_MODELS] = {};
@@ -50,7 +50,7 @@ struct Town {
 struct Level {
   int nLevel, nMode;
   const CLevelMgr& m;
-  const Town& town;
+  const GoalTown& town;
 
   bool OwnedAtStart(int nModel) const {
     if (nModel == 1) return true;
@@ -199,8 +199,8 @@ class LevelGoals : public ::testing::Test {
     EXPECT_LE(nTime, 21474);
   }
   // The layout's explicit plots and its player and town counts.
-  Town ReadTown(const CLevelMgr& m) {
-    Town town;
+  GoalTown ReadTown(const CLevelMgr& m) {
+    GoalTown town;
     const std::string sPath = std::string("MAPS_LAYOUTS_") + m.GetMapLayoutRezString();
     CRezItm* pItem = m_Rez.GetRezFromPath(sPath.c_str(), CRezMgr::StrToType("ZIF"));
     const BYTE* p = pItem ? pItem->Load() : nullptr;
@@ -223,7 +223,7 @@ class LevelGoals : public ::testing::Test {
     return town;
   }
   void CheckGoals(int nLevel, int nMode, const CLevelMgr& m) {
-    const Town town = ReadTown(m);
+    const GoalTown town = ReadTown(m);
     if (!town.bPresent) m_nWithoutTown++;
     const Level level{nLevel, nMode, m, town};
     int nGoals = 0;
@@ -287,7 +287,7 @@ TEST_F(LevelGoals, TheCheckRefusesWhatTheBuiltInTableAsksForInVain) {
   } cases[] = {{6, 0}, {10, 0}, {11, 0}, {12, 1}, {13, 0}, {15, 1}, {16, 0}, {22, 1}, {22, 2}, {27, 2}};
   for (const auto& c : cases) {
     m.SetLevel(c.nLevel, 0);
-    const Town town;
+    const GoalTown town;
     const Level level{c.nLevel, 0, m, town};
     int t, d1, d2;
     ASSERT_TRUE(m.GetPlayerGoalInfo(c.nSlot, t, d1, d2));
@@ -296,7 +296,7 @@ TEST_F(LevelGoals, TheCheckRefusesWhatTheBuiltInTableAsksForInVain) {
 
   // A starting town that holds a Post Office makes level 6's own goal
   // reachable (it can be bought); a town of one plot cannot sell two.
-  Town town;
+  GoalTown town;
   town.bPresent = true;
   town.nTown[HOUSE_MODEL_POSTOFFICE] = 1;
   m.SetLevel(6, 0);

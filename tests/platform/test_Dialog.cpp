@@ -135,10 +135,6 @@ TEST_F(DialogTest, ControlAccessors) {
   EXPECT_EQ(DialogBox(nullptr, "TEST_LAYOUT", nullptr, TestProc), 7);
 }
 
-}  // namespace
-
-namespace {
-
 // Presses the buttons of the system boxes by their control text, in order.
 std::vector<std::string> g_press;
 std::vector<std::string> g_shown;
@@ -189,8 +185,6 @@ INT_PTR ReadOnOkProc(HWND h, UINT m, WPARAM w, LPARAM) {
   return 1;
 }
 
-}  // namespace
-
 // On screen (a series of system boxes), clicks toggle check boxes and
 // select radio buttons before the procedure hears of them.
 TEST_F(DialogTest, OnScreenClicksChangeCheckBoxesAndRadios) {
@@ -213,3 +207,5 @@ TEST_F(DialogTest, OnScreenClicksChangeCheckBoxesAndRadios) {
   EXPECT_NE(std::string::npos, g_shown[2].find("[x] Window"));
   EXPECT_NE(std::string::npos, g_shown[2].find("[ ] Full screen"));
 }
+
+}  // namespace

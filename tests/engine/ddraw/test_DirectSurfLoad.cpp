@@ -15,7 +15,7 @@ namespace {
 using ddtest::Bytes;
 using ddtest::Put16;
 using ddtest::Put32;
-typedef std::vector<int> P;
+typedef std::vector<int> LoadPx;
 
 // A BMP of the given rows (top row first, 3 bytes red, green, blue a pixel
 // for 24 bits, one index for 8 bits).
@@ -105,9 +105,9 @@ TEST_F(LoadTest, BmpOf24BitsWithPaddedRowsAndKeyedMagenta) {
   CDirectSurf* s = Load(MakeBmp(3, 2, 24, px), 1, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(3, s->GetWidth());
-  EXPECT_EQ((P{255, 0, 255, 0}), Px(s, 0, 0));
-  EXPECT_EQ((P{4, 5, 6, 255}), Px(s, 2, 0));
-  EXPECT_EQ((P{13, 14, 15, 255}), Px(s, 2, 1));
+  EXPECT_EQ((LoadPx{255, 0, 255, 0}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{4, 5, 6, 255}), Px(s, 2, 0));
+  EXPECT_EQ((LoadPx{13, 14, 15, 255}), Px(s, 2, 1));
   // Without a key nothing is transparent; 4 wide needs no padding.
   CImageMgr::s_dwSrcColorKey = 0;
   Bytes px4(4 * 1 * 3, 0);
@@ -115,7 +115,7 @@ TEST_F(LoadTest, BmpOf24BitsWithPaddedRowsAndKeyedMagenta) {
   px4[2] = 255;
   s = Load(MakeBmp(4, 1, 24, px4), 1);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{255, 0, 255, 255}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{255, 0, 255, 255}), Px(s, 0, 0));
 }
 
 TEST_F(LoadTest, BmpOf8BitsGoesThroughItsOwnColourTableAndIsOpaque) {
@@ -125,9 +125,9 @@ TEST_F(LoadTest, BmpOf8BitsGoesThroughItsOwnColourTableAndIsOpaque) {
   pal[2] = {255, 0, 255, 0};
   CDirectSurf* s = Load(MakeBmp(2, 2, 8, {1, 2, 0, 1}, pal), 1, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{10, 20, 30, 255}), Px(s, 0, 0));
-  EXPECT_EQ((P{255, 0, 255, 0}), Px(s, 1, 0));
-  EXPECT_EQ((P{0, 0, 0, 255}), Px(s, 0, 1));
+  EXPECT_EQ((LoadPx{10, 20, 30, 255}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{255, 0, 255, 0}), Px(s, 1, 0));
+  EXPECT_EQ((LoadPx{0, 0, 0, 255}), Px(s, 0, 1));
 }
 
 TEST_F(LoadTest, PcxOfOneAndThreePlanesWithAnOddWidth) {
@@ -138,16 +138,16 @@ TEST_F(LoadTest, PcxOfOneAndThreePlanesWithAnOddWidth) {
   CDirectSurf* s = Load(Cat(Cat(Cat(PcxHeader(3, 2, 1), runs), {12}), pal), 2);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(3, s->GetWidth());
-  EXPECT_EQ((P{7, 7, 7, 255}), Px(s, 2, 0));
-  EXPECT_EQ((P{9, 9, 9, 255}), Px(s, 0, 1));
-  EXPECT_EQ((P{1, 1, 1, 255}), Px(s, 2, 1));
+  EXPECT_EQ((LoadPx{7, 7, 7, 255}), Px(s, 2, 0));
+  EXPECT_EQ((LoadPx{9, 9, 9, 255}), Px(s, 0, 1));
+  EXPECT_EQ((LoadPx{1, 1, 1, 255}), Px(s, 2, 1));
 
   // 3 x 1, three planes: red, green, blue lines of 4 values each.
   Bytes planes = {10, 40, 70, 0, 20, 50, 80, 0, 30, 60, 90, 0};
   s = Load(Cat(PcxHeader(3, 1, 3), planes), 2);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{10, 20, 30, 255}), Px(s, 0, 0));
-  EXPECT_EQ((P{70, 80, 90, 255}), Px(s, 2, 0));
+  EXPECT_EQ((LoadPx{10, 20, 30, 255}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{70, 80, 90, 255}), Px(s, 2, 0));
 }
 
 TEST_F(LoadTest, PidRunsCrossRowsAndTheClosingPaletteColoursThem) {
@@ -157,10 +157,10 @@ TEST_F(LoadTest, PidRunsCrossRowsAndTheClosingPaletteColoursThem) {
   pal[3 * 7] = 200;  // entry 7 red
   CDirectSurf* s = Load(Cat(Cat(PidHeader(0x80 | 0x1, 8, 2), body), pal), 4, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{6, 6, 6, 255}), Px(s, 5, 0));
-  EXPECT_EQ((P{200, 7, 7, 255}), Px(s, 6, 0));
-  EXPECT_EQ((P{200, 7, 7, 255}), Px(s, 2, 1));
-  EXPECT_EQ((P{8, 8, 8, 255}), Px(s, 3, 1));
+  EXPECT_EQ((LoadPx{6, 6, 6, 255}), Px(s, 5, 0));
+  EXPECT_EQ((LoadPx{200, 7, 7, 255}), Px(s, 6, 0));
+  EXPECT_EQ((LoadPx{200, 7, 7, 255}), Px(s, 2, 1));
+  EXPECT_EQ((LoadPx{8, 8, 8, 255}), Px(s, 3, 1));
   EXPECT_TRUE(s->IsTransparent());
   EXPECT_EQ(0xFF00FF00u, s->GetSrcColorKey());
 
@@ -176,21 +176,21 @@ TEST_F(LoadTest, PngWithAlphaFollowsTheAlphaSwitch) {
   imgtest::Bytes png = imgtest::EncodePng(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba);
   CDirectSurf* off = Load(Bytes(png.begin(), png.end()), 6);
   ASSERT_NE(nullptr, off);
-  EXPECT_EQ((P{255, 0, 0, 255}), Px(off, 0, 0));  // alpha untouched by the image
+  EXPECT_EQ((LoadPx{255, 0, 0, 255}), Px(off, 0, 0));  // alpha untouched by the image
 
   g_bLoadPngAlphaMasks = 1;
   CDirectSurf* on = Load(Bytes(png.begin(), png.end()), 6);
   ASSERT_NE(nullptr, on);
-  EXPECT_EQ((P{255, 0, 0, 128}), Px(on, 0, 0));
-  EXPECT_EQ((P{0, 0, 255, 0}), Px(on, 0, 1));
-  EXPECT_EQ((P{9, 9, 9, 10}), Px(on, 1, 1));
+  EXPECT_EQ((LoadPx{255, 0, 0, 128}), Px(on, 0, 0));
+  EXPECT_EQ((LoadPx{0, 0, 255, 0}), Px(on, 0, 1));
+  EXPECT_EQ((LoadPx{9, 9, 9, 10}), Px(on, 1, 1));
 
   // A palette PNG loads as 24 bits.
   imgtest::Bytes idx = {0, 1};
   imgtest::Bytes pal = imgtest::EncodePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, idx, {{1, 2, 3}, {4, 5, 6}});
   CDirectSurf* p = Load(Bytes(pal.begin(), pal.end()), 6);
   ASSERT_NE(nullptr, p);
-  EXPECT_EQ((P{4, 5, 6, 255}), Px(p, 1, 0));
+  EXPECT_EQ((LoadPx{4, 5, 6, 255}), Px(p, 1, 0));
 }
 
 TEST_F(LoadTest, JpegTgaAndJpeg2000) {
@@ -203,7 +203,7 @@ TEST_F(LoadTest, JpegTgaAndJpeg2000) {
   imgtest::Bytes jpg = imgtest::EncodeJpeg(4, 4, 3, rgb);
   CDirectSurf* j = Load(Bytes(jpg.begin(), jpg.end()), 5);
   ASSERT_NE(nullptr, j);
-  P px = Px(j, 3, 3);
+  LoadPx px = Px(j, 3, 3);
   EXPECT_NEAR(200, px[0], 3);
   EXPECT_NEAR(100, px[1], 3);
   EXPECT_NEAR(50, px[2], 3);
@@ -212,8 +212,8 @@ TEST_F(LoadTest, JpegTgaAndJpeg2000) {
   imgtest::Bytes tga = imgtest::Cat(imgtest::TgaHeader(2, 2, 2, 24, 0), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   CDirectSurf* t = Load(Bytes(tga.begin(), tga.end()), 8);
   ASSERT_NE(nullptr, t);
-  EXPECT_EQ((P{3, 2, 1, 255}), Px(t, 0, 1));
-  EXPECT_EQ((P{12, 11, 10, 255}), Px(t, 1, 0));
+  EXPECT_EQ((LoadPx{3, 2, 1, 255}), Px(t, 0, 1));
+  EXPECT_EQ((LoadPx{12, 11, 10, 255}), Px(t, 1, 0));
 
   // JPEG 2000 with alpha: a separate plane, top-left first.
   imgtest::Bytes rgba = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160};
@@ -223,7 +223,7 @@ TEST_F(LoadTest, JpegTgaAndJpeg2000) {
   ASSERT_NE(nullptr, k->GetAlphaMask());
   EXPECT_EQ(40, k->GetAlphaMask()[0]);
   EXPECT_EQ(160, k->GetAlphaMask()[3]);
-  EXPECT_EQ((P{90, 100, 110, 255}), Px(k, 0, 1));
+  EXPECT_EQ((LoadPx{90, 100, 110, 255}), Px(k, 0, 1));
 }
 
 TEST_F(LoadTest, RefusalsOfUnacceptedAndLyingData) {
@@ -308,7 +308,7 @@ TEST_F(LoadTest, RefusalsOfUnacceptedAndLyingData) {
   CDirectSurf* s = m_mgr.AddOffscreenSurface(4, 1, 0, 0, DDMGR_NO_KEY);
   ASSERT_TRUE(s->Fill(0x01020304u));
   EXPECT_FALSE(s->Load(&m_mgr, bmp24.data(), 1, DWORD(bmp24.size()), DDMGR_NO_KEY));
-  EXPECT_EQ((P{4, 3, 2, 1}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{4, 3, 2, 1}), Px(s, 0, 0));
 }
 
 // A custom decoder that makes a 1 x 1 image of one colour.
@@ -335,7 +335,7 @@ TEST_F(LoadTest, OffscreenSurfacesDispatchOnTheLastExtension) {
   ASSERT_TRUE(gwtest::WriteFile(dir.File("pic.zim"), "abc"));
   CDirectSurf* s = m_mgr.AddOffscreenSurface(dir.File("pic.png.bMp").c_str(), 0, 0xFF00FF00u);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{1, 2, 3, 255}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{1, 2, 3, 255}), Px(s, 0, 0));
   EXPECT_TRUE(s->IsTransparent());
   EXPECT_EQ(nullptr, m_mgr.AddOffscreenSurface(dir.File("pic").c_str(), 0, DDMGR_NO_KEY));
   EXPECT_EQ(nullptr, m_mgr.AddOffscreenSurface(dir.File("pic.zim").c_str(), 0, DDMGR_NO_KEY));
@@ -346,7 +346,7 @@ TEST_F(LoadTest, OffscreenSurfacesDispatchOnTheLastExtension) {
   s = m_mgr.AddOffscreenSurface(abc, 9, 3, 0, DDMGR_NO_KEY);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(1, decoder.m_nCalls);
-  EXPECT_EQ((P{'a', 'b', 'c', 255}), Px(s, 0, 0));
+  EXPECT_EQ((LoadPx{'a', 'b', 'c', 255}), Px(s, 0, 0));
   s = m_mgr.AddOffscreenSurface(dir.File("pic.zim").c_str(), 0, DDMGR_NO_KEY);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(2, decoder.m_nCalls);
@@ -357,7 +357,7 @@ TEST_F(LoadTest, OffscreenSurfacesDispatchOnTheLastExtension) {
   image.SetPixelColor(1, 0, KitRGB(7, 8, 9));
   s = m_mgr.AddOffscreenSurface(reinterpret_cast<const BYTE*>(&image), 10, 1, 0, DDMGR_NO_KEY);
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ((P{7, 8, 9, 255}), Px(s, 1, 0));
+  EXPECT_EQ((LoadPx{7, 8, 9, 255}), Px(s, 1, 0));
 }
 
 TEST_F(LoadTest, BmpWriterRoundTripsAndReportsFailures) {
@@ -373,8 +373,8 @@ TEST_F(LoadTest, BmpWriterRoundTripsAndReportsFailures) {
   EXPECT_EQ(size_t(58 + 12 * 2), written.size());
   CDirectSurf* back = m_mgr.AddOffscreenSurface(path.c_str(), 0, DDMGR_NO_KEY);
   ASSERT_NE(nullptr, back);
-  EXPECT_EQ((P{20, 10, 0, 255}), Px(back, 0, 0));
-  EXPECT_EQ((P{170, 160, 150, 255}), Px(back, 2, 1));
+  EXPECT_EQ((LoadPx{20, 10, 0, 255}), Px(back, 0, 0));
+  EXPECT_EQ((LoadPx{170, 160, 150, 255}), Px(back, 2, 1));
 
   CDirectSurf* s32 = m_mgr.AddOffscreenSurface(2, 2, 0, 0, DDMGR_NO_KEY);
   EXPECT_FALSE(s32->SaveBmp(path.c_str(), nullptr, 0));
@@ -416,8 +416,6 @@ Bytes Magick(const std::string& sOptions, const std::string& sOut) {
   return ReadBytes(sPath);
 }
 
-}  // namespace
-
 // Files of a common tool: 8-bit BMPs with long headers, run-length BMPs,
 // PCX with odd line lengths and colour-mapped TGA. Each must match the
 // 24-bit BMP of the same picture, or be refused.
@@ -428,8 +426,8 @@ TEST_F(LoadTest, FilesWrittenByImageMagick) {
   ASSERT_NE(nullptr, want);
   ASSERT_EQ(33, want->GetWidth());
   ASSERT_EQ(2, want->GetHeight());
-  EXPECT_EQ((P{0, 0, 255, 255}), Px(want, 0, 0));
-  EXPECT_EQ((P{255, 255, 0, 255}), Px(want, 32, 1));
+  EXPECT_EQ((LoadPx{0, 0, 255, 255}), Px(want, 0, 0));
+  EXPECT_EQ((LoadPx{255, 255, 0, 255}), Px(want, 32, 1));
 
   struct Case {
     const char* sOptions;
@@ -492,3 +490,5 @@ TEST_F(LoadTest, FilesWrittenByImageMagick) {
   ASSERT_GT(big.size(), 1078u + 64 * 64);  // long enough to pass for raw rows
   EXPECT_EQ(nullptr, Load(big, 1));
 }
+
+}  // namespace

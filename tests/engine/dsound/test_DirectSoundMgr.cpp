@@ -388,8 +388,6 @@ TEST(DirectSoundErrors, ReportTextFollowsTheSwitches) {
   CDirectSoundMgr::SetErrorReporting(0, 0, 0, 0);
 }
 
-}  // namespace
-
 // With a device, a sound played many times with its plays ending in between
 // keeps reusing its voices.
 TEST_F(DirectSoundMgrTest, RepeatedPlaysReuseEndedVoices) {
@@ -425,3 +423,5 @@ TEST(DirectSoundMgrNoDevice, NoBuffersAndNoVoices) {
   else
     unsetenv("SDL_AUDIODRIVER");
 }
+
+}  // namespace

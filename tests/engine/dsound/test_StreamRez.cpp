@@ -31,7 +31,7 @@ std::string Riff(const std::string& chunks, int nSizeAdjust = 0) {
   return "RIFF" + Dword(static_cast<DWORD>(chunks.size() + 4 + nSizeAdjust)) + "WAVE" + chunks;
 }
 // Bytes 1, 2, 3 ... (never 0 or 128).
-std::string Pattern(size_t n) {
+std::string PatternBytes(size_t n) {
   std::string s;
   for (size_t i = 0; i < n; ++i) s += static_cast<char>(1 + i % 127);
   return s;
@@ -65,7 +65,7 @@ class StreamRezTest : public PulledSoundTest<CDirectSoundMgrStreamRez> {
 
 TEST_F(StreamRezTest, WaveInformationFromItems) {
   const std::string fmt16 = Chunk("fmt ", FmtBody(1, 22050, 16));
-  const std::string data = Chunk("data", Pattern(100));
+  const std::string data = Chunk("data", PatternBytes(100));
   const size_t nHeader = 12;
   OpenArchive({
       {"PLAIN", Riff(fmt16 + data)},
@@ -75,7 +75,7 @@ TEST_F(StreamRezTest, WaveInformationFromItems) {
       {"NOTRIFF", "RIFX" + Riff(fmt16 + data).substr(4)},
       {"NOTWAVE", Riff(fmt16 + data).substr(0, 8) + "AVI " + fmt16 + data},
       {"SHORTFMT", Riff(Chunk("fmt ", FmtBody(1, 22050, 16).substr(0, 14)) + data)},
-      {"LONGDATA", Riff(fmt16 + "data" + Dword(5000) + Pattern(100))},
+      {"LONGDATA", Riff(fmt16 + "data" + Dword(5000) + PatternBytes(100))},
       {"RIFFSHORT", Riff(fmt16 + data, -static_cast<int>(data.size()))},
       {"TRUNCATED", Riff(fmt16 + data).substr(0, 30)},
       {"TINY", "RIFF"},
@@ -121,17 +121,17 @@ TEST_F(StreamRezTest, WaveInformationFromItems) {
 }
 
 TEST_F(StreamRezTest, LoopingRefillsFromTheStart) {
-  OpenArchive({{"SHORT", Riff(Chunk("fmt ", FmtBody(1, 22050, 16)) + Chunk("data", Pattern(3000)))}});
+  OpenArchive({{"SHORT", Riff(Chunk("fmt ", FmtBody(1, 22050, 16)) + Chunk("data", PatternBytes(3000)))}});
   CDirectSoundBufferStreamRez* p =
       m_Mgr.CreateStreamingBufferFromRez(Item("SHORT"), 4000, 1000, 0x100E0, false, false);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetDuration(), 3000u * 1000 / 44100);
   // Without looping: the data and 1000 bytes of silence.
-  EXPECT_EQ(Contents(p->GetStream()), Pattern(3000) + std::string(1000, '\0'));
+  EXPECT_EQ(Contents(p->GetStream()), PatternBytes(3000) + std::string(1000, '\0'));
 
   p->SetLooping(true);
   ASSERT_TRUE(p->SetNewRezItm(Item("SHORT")));
-  const std::string sData = Pattern(3000);
+  const std::string sData = PatternBytes(3000);
   EXPECT_EQ(Contents(p->GetStream()), sData + sData.substr(0, 1000));
   EXPECT_EQ(p->GetStream().GetSilenceWritten(), 0u);
 
@@ -191,7 +191,7 @@ TEST_F(StreamRezTest, StreamedItemPlaysThroughTheMixerToItsEnd) {
 }
 
 TEST_F(StreamRezTest, StoppedStreamsRewindOrGo) {
-  OpenArchive({{"CLIP", Riff(Chunk("fmt ", FmtBody(1, 22050, 8)) + Chunk("data", Pattern(1000)))}});
+  OpenArchive({{"CLIP", Riff(Chunk("fmt ", FmtBody(1, 22050, 8)) + Chunk("data", PatternBytes(1000)))}});
   CDirectSoundBufferStreamRez* pKeep =
       m_Mgr.CreateStreamingBufferFromRez(Item("CLIP"), 2000, 100, 0x100E0, true, false);
   CDirectSoundBufferStreamRez* pGo =
@@ -200,7 +200,7 @@ TEST_F(StreamRezTest, StoppedStreamsRewindOrGo) {
   ASSERT_NE(pGo, nullptr);
   EXPECT_EQ(m_Mgr.GetStreamList().GetFirstStream(), pGo);  // newest first
   EXPECT_EQ(m_Mgr.GetBufList().GetFirstBuf(), nullptr);    // not among the sounds
-  const std::string sFirst = Pattern(1000) + std::string(1000, '\x80');
+  const std::string sFirst = PatternBytes(1000) + std::string(1000, '\x80');
   EXPECT_EQ(Contents(pKeep->GetStream()), sFirst);
 
   ASSERT_TRUE(pKeep->Play());

@@ -15,7 +15,7 @@
 
 namespace {
 
-int Idle(CDynamic*) { return 0; }
+int PlatformIdle(CDynamic*) { return 0; }
 
 // Trop numbers of the test worlds (tiles of 32 x 32).
 enum { EMPTY = 0, SOLID = 1, GROUND = 2, LADDER = 3, BAND = 4, LOWERSOLID = 5, MARKER = 6 };
@@ -24,7 +24,7 @@ enum { EMPTY = 0, SOLID = 1, GROUND = 2, LADDER = 3, BAND = 4, LOWERSOLID = 5, M
 // (column, row) to a trop number, every other tile is empty.
 class Platform : public ::testing::Test {
  protected:
-  void SetUp() override { m_trov.GetLogicMgr()->AddLogic(Idle, "Idle", 0); }
+  void SetUp() override { m_trov.GetLogicMgr()->AddLogic(PlatformIdle, "Idle", 0); }
   void Build(const std::map<std::pair<int, int>, int>& cells) {
     CWorldWriter w;
     w.m_dwFlags = 0;

@@ -69,11 +69,11 @@ TEST(ThingGrid, TakingAndIterating) {
   EXPECT_EQ(b.GetList(), nullptr);
 }
 
-int Idle(CDynamic*) { return 0; }
+int GridIdle(CDynamic*) { return 0; }
 
 TEST(ThingGrid, ActivationAndDeactivation) {
   CBareTrov trov;
-  trov.GetLogicMgr()->AddLogic(Idle, "Idle", 0);
+  trov.GetLogicMgr()->AddLogic(GridIdle, "Idle", 0);
   CDynamicMgr* pDyn = trov.GetDynamicMgr();
   CSuperObjMgr objs;
   const tagRECT world = {0, 0, 4999, 999};

@@ -10,7 +10,7 @@
 
 namespace {
 
-int Idle(CDynamic*) { return 0; }
+int TopDownIdle(CDynamic*) { return 0; }
 int g_nBumps = 0;
 int Bump(CDynamic*) {
   g_nBumps++;
@@ -21,7 +21,7 @@ int Bump(CDynamic*) {
 class TopDown : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_trov.GetLogicMgr()->AddLogic(Idle, "Idle", 0);
+    m_trov.GetLogicMgr()->AddLogic(TopDownIdle, "Idle", 0);
     m_trov.GetLogicMgr()->AddLogic(Bump, "Bump", 0);
     g_nBumps = 0;
   }

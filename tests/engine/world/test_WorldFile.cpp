@@ -15,11 +15,11 @@
 
 namespace {
 
-int Idle(CDynamic*) { return 0; }
+int WorldFileIdle(CDynamic*) { return 0; }
 
 class WorldFile : public ::testing::Test {
  protected:
-  void SetUp() override { m_trov.GetLogicMgr()->AddLogic(Idle, "Idle", 0); }
+  void SetUp() override { m_trov.GetLogicMgr()->AddLogic(WorldFileIdle, "Idle", 0); }
   CWorldMgr* World() { return m_trov.GetWorldMgr(); }
   BOOL Load(const std::vector<uint8_t>& image) { return World()->Load(image.data(), DWORD(image.size())); }
 

@@ -22,8 +22,6 @@ struct PopupCase {
 // checked one step either side.
 const DWORD kStep = 25;
 
-}  // namespace
-
 class PopupLifeTest : public LogicTest, public ::testing::WithParamInterface<PopupCase> {};
 
 TEST_P(PopupLifeTest, ClosesByItselfAfterItsLifeAndLeavesItsTail) {
@@ -223,7 +221,6 @@ TEST_F(LogicTest, AlphaTrailDefaultsTo250msAndKeepsGivenTimes) {
   EXPECT_FALSE(Alive(dwGiven));
 }
 
-namespace {
 // A flight path that counts its deletions.
 class CountedPath : public CZepFuncSimpProjectileYFlip {
  public:
@@ -231,7 +228,6 @@ class CountedPath : public CZepFuncSimpProjectileYFlip {
   ~CountedPath() override { (*m_pDeleted)++; }
   int* m_pDeleted;
 };
-}  // namespace
 
 class FlightTest : public LogicTest {
  protected:
@@ -468,7 +464,6 @@ TEST_F(LogicTest, FadeInOutSignFadesOutOnInputOverItsFadeInLength) {
   EXPECT_FALSE(Alive(dwBrand));
 }
 
-namespace {
 // A path that moves right one pixel a ms until 100 ms, then answers false;
 // counts its deletions.
 class LinePath : public CZepFuncBaseTXYInt {
@@ -483,7 +478,6 @@ class LinePath : public CZepFuncBaseTXYInt {
   }
   int* m_pDeleted;
 };
-}  // namespace
 
 TEST_F(LogicTest, PathLogicMovesUntilItsEndAndDeletesThePathOnlyWhenAsked) {
   for (DWORD dwOwn : {1u, 0u}) {
@@ -508,3 +502,5 @@ TEST_F(LogicTest, PathLogicMovesUntilItsEndAndDeletesThePathOnlyWhenAsked) {
     if (!dwOwn) delete pPath;
   }
 }
+
+}  // namespace

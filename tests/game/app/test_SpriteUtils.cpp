@@ -57,8 +57,6 @@ class SpriteUtilsTest : public LogicTest {
   }
 };
 
-}  // namespace
-
 TEST_F(SpriteUtilsTest, RemoveByIDCountsNowAndRemovesAfterThePassOrAtOnce) {
   AddG(7), AddG(7), AddG(8);
   EXPECT_EQ(Utils_RemoveSpriteID(7, false), 2);
@@ -360,3 +358,5 @@ TEST_F(SpriteUtilsTest, SnoozeReturnsAtOnceWithoutEffectsAndNeverOutlastsTheWait
   m_Clock.SetAutoAdvance(0);
   pSound->StopBuf();
 }
+
+}  // namespace

@@ -17,7 +17,7 @@ const char* const kStartupKeys[9][2] = {
     {"Internal", "EnableLogging"},  {"Internal", "EnableSleep"},    {"Display", "DisableOptiBlits"},
     {"Audio", "DisableLowMemDS"},   {"Audio", "DisableFreqControl"}, {"Audio", "ForceAudioDS"}};
 
-std::string Pref(const char* section, const char* key) {
+std::string StartupPref(const char* section, const char* key) {
   char text[64];
   GetPrivateProfileString(section, key, "<missing>", text, sizeof(text), nullptr);
   return text;
@@ -39,7 +39,8 @@ TEST_F(StartupDialogTest, OkWritesAllNineKeys) {
   // Defaults: full screen, 32 bits, the sleep box as the layout has it.
   EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), shown);
   const char* expect[9] = {"0", "1", "1", "0", "0", "0", "0", "0", "0"};
-  for (int i = 0; i < 9; i++) EXPECT_EQ(expect[i], Pref(kStartupKeys[i][0], kStartupKeys[i][1])) << kStartupKeys[i][1];
+  for (int i = 0; i < 9; i++)
+    EXPECT_EQ(expect[i], StartupPref(kStartupKeys[i][0], kStartupKeys[i][1])) << kStartupKeys[i][1];
 }
 
 TEST_F(StartupDialogTest, ChangedBoxesAreWritten) {
@@ -58,11 +59,11 @@ TEST_F(StartupDialogTest, ChangedBoxesAreWritten) {
   });
   EXPECT_EQ(1, DoStartupDialog());
   EXPECT_TRUE(marked16);
-  EXPECT_EQ("1", Pref("Display", "FullScreen32Bit"));
-  EXPECT_EQ("0", Pref("Display", "FullScreen"));
-  EXPECT_EQ("1", Pref("Internal", "EnableSleep"));
-  EXPECT_EQ("1", Pref("Internal", "EnableLogging"));
-  EXPECT_EQ("1", Pref("Audio", "ForceAudioDS"));
+  EXPECT_EQ("1", StartupPref("Display", "FullScreen32Bit"));
+  EXPECT_EQ("0", StartupPref("Display", "FullScreen"));
+  EXPECT_EQ("1", StartupPref("Internal", "EnableSleep"));
+  EXPECT_EQ("1", StartupPref("Internal", "EnableLogging"));
+  EXPECT_EQ("1", StartupPref("Audio", "ForceAudioDS"));
 }
 
 TEST_F(StartupDialogTest, CancelWritesNothingAndEndsTheProgram) {
@@ -71,10 +72,10 @@ TEST_F(StartupDialogTest, CancelWritesNothingAndEndsTheProgram) {
     Dialog_Click(dlg, 2);
   });
   EXPECT_EQ(2, DoStartupDialog());
-  for (const auto& key : kStartupKeys) EXPECT_EQ("<missing>", Pref(key[0], key[1])) << key[1];
+  for (const auto& key : kStartupKeys) EXPECT_EQ("<missing>", StartupPref(key[0], key[1])) << key[1];
   EXPECT_FALSE(Startup_RunOptionsDialog(true));
   EXPECT_TRUE(Startup_RunOptionsDialog(false));
-  for (const auto& key : kStartupKeys) EXPECT_EQ("<missing>", Pref(key[0], key[1])) << key[1];
+  for (const auto& key : kStartupKeys) EXPECT_EQ("<missing>", StartupPref(key[0], key[1])) << key[1];
 }
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,7 @@ std::vector<std::string> Names() {
   return names;
 }
 
-std::string Pref(const char* section, const char* key) {
+std::string UserPref(const char* section, const char* key) {
   char text[256];
   GetPrivateProfileString(section, key, "<missing>", text, sizeof(text), nullptr);
   return text;
@@ -69,10 +69,10 @@ TEST(UserSections, AListWrittenPastUnreadableSectionsReadsBackTheSame) {
     for (const auto& kv : c.prefs) {
       const std::string section = kv.first.substr(0, kv.first.find(':'));
       if (kv.first.find(":Name") != std::string::npos && kv.second.empty()) {
-        EXPECT_EQ("", Pref(section.c_str(), "Name")) << section;
+        EXPECT_EQ("", UserPref(section.c_str(), "Name")) << section;
       }
     }
-    EXPECT_EQ(c.prefs.at("Misc:NumUsers"), Pref("Misc", "NumUsers"));
+    EXPECT_EQ(c.prefs.at("Misc:NumUsers"), UserPref("Misc", "NumUsers"));
     g_UserMgr.Init();
     g_User.Clear();
   }

@@ -35,7 +35,7 @@ const char* const kTalk =
     "[Worker_Short]\ntext1=Hard hats on!\nBubbleSize=worker\n"
     "[Guide]\ntext1=Pick a city.\nBubbleSize=glober\nFontColor=red\n";
 
-const DWORD kStart = 10000;
+const DWORD kPersonStart = 10000;
 
 class PersonTest : public logictest::LogicTest {
  protected:
@@ -55,7 +55,7 @@ class PersonTest : public logictest::LogicTest {
     PersonLogics_SetCues(&kRecordedCues);
     s_Cues.clear();
     g_bRawLeftClick = false;
-    g_dwGameTime = kStart;
+    g_dwGameTime = kPersonStart;
   }
   void TearDown() override {
     m_Person.Term();
@@ -97,7 +97,7 @@ TEST_F(PersonTest, ComesOnAfterTheDelayBubbleFollowsAndLeavesAfterSilence) {
   } cases[] = {{1, "Short", 1000}, {PERSON_WORKER, "Worker_Short", 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nNumber);
-    g_dwGameTime = kStart;
+    g_dwGameTime = kPersonStart;
     s_Cues.clear();
     ASSERT_EQ(m_Person.Init(c.nNumber, true), 1);
     Step();
@@ -170,11 +170,11 @@ TEST_F(PersonTest, AlwaysOnScreenShowsTheBubbleAtTheDelayAndNeverLeaves) {
   ASSERT_EQ(m_Person.Init(1, true), 1);
   m_Person.SetAlwaysAppear();
   ASSERT_EQ(m_Person.StartTalking("Short", 0, false), 1);
-  EXPECT_EQ(m_Person.GetTalkStartTime(), kStart);
+  EXPECT_EQ(m_Person.GetTalkStartTime(), kPersonStart);
   EXPECT_EQ(m_Person.GetAppearTime(), 0u);
   Step();
   EXPECT_TRUE(m_Person.IsAppear());
-  StepTo(kStart + 20000);
+  StepTo(kPersonStart + 20000);
   EXPECT_FALSE(m_Person.IsTalking());
   EXPECT_TRUE(m_Person.IsAppear());
   EXPECT_TRUE(Visible(Body()));
@@ -188,7 +188,7 @@ TEST_F(PersonTest, ChainedLinesFollow650MsApartUntilTheTopicIsUsedUp) {
   int nBubbleShows = 0;
   bool bWasVisible = false, bWasTalking = true;
   DWORD dwEnded = 0;
-  while (g_dwGameTime < kStart + 30000) {
+  while (g_dwGameTime < kPersonStart + 30000) {
     const DWORD dwStartBefore = m_Person.GetTalkStartTime();
     Step();
     if (m_Person.GetTalkStartTime() != dwStartBefore) {
@@ -218,13 +218,13 @@ TEST_F(PersonTest, AClickAfterTwoSecondsEndsTheLineButNeverAStayLine) {
   } cases[] = {{"early click", 1500, false, false}, {"late click", 2500, false, true}, {"stay line", 2500, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sWhat);
-    g_dwGameTime = kStart;
+    g_dwGameTime = kPersonStart;
     ASSERT_EQ(m_Person.Init(1, true), 1);
     m_Person.SetAlwaysAppear();
     ASSERT_EQ(m_Person.StartTalking("Long", 0, c.bStay), 1);
     EXPECT_EQ(m_Person.IsNoStopTalking(), c.bStay);
     const DWORD dwStop = m_Person.GetTalkStopTime();
-    StepTo(kStart + c.dwClickAt - 25);
+    StepTo(kPersonStart + c.dwClickAt - 25);
     g_bRawLeftClick = true;
     Step();
     if (!c.bEnds) {
@@ -261,9 +261,9 @@ TEST_F(PersonTest, EndTalkingNeverLengthensALine) {
   EXPECT_EQ(m_Person.GetTalkStopTime(), dwStop);
   m_Person.EndTalkingDelay(0);
   EXPECT_EQ(m_Person.GetTalkStopTime(), dwStop);
-  g_dwGameTime = kStart + 1000;
+  g_dwGameTime = kPersonStart + 1000;
   m_Person.EndTalkingDelay(500);
-  EXPECT_EQ(m_Person.GetTalkStopTime(), kStart + 1750);
+  EXPECT_EQ(m_Person.GetTalkStopTime(), kPersonStart + 1750);
   // Refused while talking.
   EXPECT_EQ(m_Person.StartTalking("Chain", 0, false), 0);
   m_Person.StopTalking();
@@ -279,7 +279,7 @@ TEST_F(PersonTest, TheGlobeGuideShowsFromItsSecondFrameAndStays) {
   EXPECT_EQ(Body()->GetX(), 960);
   EXPECT_EQ(Body()->GetY(), 66);
   ASSERT_EQ(m_Person.StartTalking("Guide", 0, false), 1);
-  StepTo(kStart + 15000);
+  StepTo(kPersonStart + 15000);
   EXPECT_FALSE(m_Person.IsTalking());
   EXPECT_FALSE(m_Person.IsAppear());
   EXPECT_TRUE(Opaque(Body()));
@@ -322,7 +322,7 @@ TEST_F(PersonTest, EyesBlinkBrieflyWhileShownAndPartsGoWithTheirPerson) {
 TEST_F(PersonTest, TheRecordIs643BytesAtItsPlacesAndBadOnesAreRefused) {
   ASSERT_EQ(m_Person.Init(PERSON_WORKER, true), 1);
   ASSERT_EQ(m_Person.StartTalking("Worker_Short", 100, false), 1);
-  StepTo(kStart + 1000);
+  StepTo(kPersonStart + 1000);
   std::vector<BYTE> record(PERSON_SAVE_SIZE + 8, 0xAA);
   EXPECT_EQ(m_Person.Save(record.data(), record.data() + PERSON_SAVE_SIZE - 1), nullptr);
   ASSERT_EQ(m_Person.Save(record.data(), record.data() + record.size()), record.data() + PERSON_SAVE_SIZE);
@@ -331,8 +331,8 @@ TEST_F(PersonTest, TheRecordIs643BytesAtItsPlacesAndBadOnesAreRefused) {
   EXPECT_EQ(Int(0), PERSON_WORKER);
   EXPECT_EQ(Int(16), 1);  // lines started
   EXPECT_EQ(Int(20), 1);  // talking
-  EXPECT_EQ(DWORD(Int(24)), kStart + 500);
-  EXPECT_EQ(DWORD(Int(28)), kStart + 5000);
+  EXPECT_EQ(DWORD(Int(24)), kPersonStart + 500);
+  EXPECT_EQ(DWORD(Int(28)), kPersonStart + 5000);
   EXPECT_STREQ(reinterpret_cast<const char*>(&record[36]), "Worker_Short");
   EXPECT_EQ(Int(101), TALK_BUBBLE_WORKER);
   EXPECT_EQ(Int(109), 1);  // on screen
@@ -344,7 +344,7 @@ TEST_F(PersonTest, TheRecordIs643BytesAtItsPlacesAndBadOnesAreRefused) {
   record[101] = 0;  // the foreman's bubble is forced back
   ASSERT_EQ(back.Load(record.data(), record.data() + PERSON_SAVE_SIZE), record.data() + PERSON_SAVE_SIZE);
   EXPECT_EQ(back.GetTalkBubbleSize(), TALK_BUBBLE_WORKER);
-  EXPECT_EQ(back.GetTalkStopTime(), kStart + 5000);
+  EXPECT_EQ(back.GetTalkStopTime(), kPersonStart + 5000);
   EXPECT_STREQ(back.GetCurrentItem().GetString(), "Hard hats on!");
   EXPECT_EQ(Utils_GetNumSpritesWithID(m_Person.GetPersonSpriteID()), 1);
 
@@ -378,7 +378,7 @@ TEST_F(PersonTest, WithoutItsBubblePicturesALineStillRunsItsCourse) {
   EXPECT_EQ(m_Person.StartTalking("Short", 0, false), 0);
   EXPECT_TRUE(m_Person.IsTalking());
   EXPECT_EQ(m_Person.GetNumTalksStarted(), 0);
-  StepTo(kStart + 6000);
+  StepTo(kPersonStart + 6000);
   EXPECT_FALSE(m_Person.IsTalking());
   EXPECT_FALSE(Visible(Bubble()));
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-const DWORD kStart = 20000;
+const DWORD kSpotStart = 20000;
 
 class SpotlightsTest : public logictest::LogicTest {
  protected:
@@ -34,7 +34,7 @@ class SpotlightsTest : public logictest::LogicTest {
     LogicTest::SetUp();
     ASSERT_TRUE(g_Trov.InitAsSecondary(&m_Trov));
     MakeSet("GAME_SPOTLIGHT", {1, 2, 3, 4, 5, 6}, 160, 120);
-    g_dwGameTime = kStart;
+    g_dwGameTime = kSpotStart;
   }
   void TearDown() override {
     g_Trov.TermSecondary();
@@ -61,7 +61,7 @@ class SpotlightsTest : public logictest::LogicTest {
     std::unique_ptr<CZepFuncLemniscate>& pEight = s_Eights[{i, n}];
     if (!pEight) {
       pEight.reset(new CZepFuncLemniscate);
-      pEight->Init(double(kStart) - i * (7000 / n), 0, 0, 300, 7000, 0.0, (i & 1) != 0, true, true, 50000);
+      pEight->Init(double(kSpotStart) - i * (7000 / n), 0, 0, 300, 7000, 0.0, (i & 1) != 0, true, true, 50000);
     }
     double px = 0, py = 0;
     pEight->GetPos(double(dwTime), px, py);
@@ -80,7 +80,8 @@ TEST_F(SpotlightsTest, ThreeBeamsRunAThirdApartAlternatingAndStandOnTheFirstFram
   AddSpotlights(3);
   ASSERT_EQ(Beams().size(), 3u);
   EXPECT_EQ(g_nSpotlightCounter, 3);
-  const std::set<std::pair<int, int>> first = {Expected(0, 3, kStart), Expected(1, 3, kStart), Expected(2, 3, kStart)};
+  const std::set<std::pair<int, int>> first = {Expected(0, 3, kSpotStart), Expected(1, 3, kSpotStart),
+                                               Expected(2, 3, kSpotStart)};
   // Placed and shown before any frame has run.
   EXPECT_EQ(Places(), first);
   for (CSprite* s : Beams()) {

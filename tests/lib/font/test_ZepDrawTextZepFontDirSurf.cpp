@@ -27,8 +27,6 @@ class DrawTextTest : public ::testing::Test {
   CZepDrawTextZepFontDirSurf m_State;
 };
 
-}  // namespace
-
 TEST_F(DrawTextTest, Defaults) {
   EXPECT_STREQ(m_State.GetFont(), "Arial");
   EXPECT_EQ(m_State.GetFontSize(), 10);
@@ -194,3 +192,5 @@ TEST_F(DrawTextTest, ZepDrawTextUsesTheGlobalTextObject) {
   g_ZepText.Term();
   EXPECT_FALSE(ZepDrawText(&m_Surf, "x", 0, 0, 10, 10, nullptr, 0, 1024, 0, 255, 0, 0, 0, 0, 0, 0, 0));
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ class Scoped16BitLayout {
   DWORD m_aOld[6];
 };
 
-}  // namespace
-
 TEST(FontGamma, Gamma3000IsACubeRootCurve) {
   CZepFont font;
   font.SetGamma(3000);
@@ -501,3 +499,5 @@ TEST_F(FontTest, PrefixBoundsMatchMeasuringEachPrefix) {
   EXPECT_FALSE(m_Font.GetPrefixBounds(one, 1, 0, 1024, 0, 0, &l, &t, &r, &b, &ok));
   m_Font.SetCustomCharHandler(nullptr);
 }
+
+}  // namespace

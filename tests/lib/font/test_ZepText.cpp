@@ -54,8 +54,6 @@ class TextTest : public ::testing::Test {
   CZepText m_Text;
 };
 
-}  // namespace
-
 TEST(TextFonts, DefaultPassFirstAlternatesOnlyInTheSecond) {
   gwtest::TempDir dir;
   CZepLog log;
@@ -371,3 +369,5 @@ TEST_F(TextTest, WrappingWithAndWithoutHandlerAgree) {
           for (int i = 0; i < 4; i++) EXPECT_EQ(fast[i], slow[i]);
         }
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ class ZimTextTest : public ::testing::Test {
   CZepText m_Text;
 };
 
-}  // namespace
-
 TEST_F(ZimTextTest, TextCommandDrawsRealText) {
   const std::string script =
       "ZIM 1.0\n"
@@ -102,3 +100,5 @@ TEST_F(ZimTextTest, DecoderRendersScriptsWithTheTextObject) {
   ASSERT_TRUE(decoder.Decode(empty, (unsigned char*)&script[0], (unsigned)script.size()));
   EXPECT_EQ(Scan(empty, Lit).count, 0);
 }
+
+}  // namespace

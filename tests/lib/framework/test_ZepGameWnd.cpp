@@ -409,8 +409,6 @@ TEST(GameWndInit, RefusesBadArgumentsAndASecondWindow) {
   EXPECT_FALSE(first.IsValid());
 }
 
-}  // namespace
-
 // The game window is the display device's window from its creation to its
 // Term: a primary surface draws into it, and in letterboxed full screen the
 // handlers get picture positions.
@@ -502,8 +500,6 @@ TEST_F(GameWndDisplayTest, FullScreenInputArrivesInPictureCoordinates) {
   ASSERT_TRUE(HostGL_SetFullScreen(false));
 }
 
-namespace {
-
 // Presses or releases a key on the X server itself, through the XTest
 // extension (loaded at run time); false when it is not there.
 bool FakeSystemKey(KeySym sym, bool bDown) {
@@ -529,8 +525,6 @@ int RecordParent(const SDL_MessageBoxData* pData, int* pnButton) {
   return 0;
 }
 
-}  // namespace
-
 // Shift held at start, before any window of ours exists, is seen: it opens
 // the start-up options dialog.
 TEST(StartupKeys, ShiftHeldBeforeAnyWindowIsSeen) {
@@ -555,3 +549,5 @@ TEST_F(GameWndTest, MessageBoxesHaveTheGameWindowAsParent) {
   setenv("GABLEWOOD2_NO_DIALOGS", "1", 1);
   EXPECT_EQ(m_pWindow, g_pBoxParent);
 }
+
+}  // namespace

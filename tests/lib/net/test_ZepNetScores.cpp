@@ -21,7 +21,7 @@ const char kVersion[] = "v1.2.unl.mac";
 const char kHeader[] = "game=gwd2&board=%s&version=v1.2.unl.mac&region=northamerica&language=english";
 
 // Polls a client until its request stops working (15 s at most).
-int Finish(CZepNetScores& client) {
+int FinishScores(CZepNetScores& client) {
   int code = client.UpdateServerComm();
   for (int i = 0; i < 1500 && code == ZEPNETSCORES_STARTED; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,7 +74,7 @@ class NetScoresTest : public ::testing::Test {
     EXPECT_TRUE(InitClient(client));
     for (size_t i = 0; i < scores.size(); i++) AddScore(client, (int)i + 1, scores[i]);
     int code = client.BeginPutToServer(board, nullptr, 0, rankIndex, rank, 0, nullptr);
-    return code == ZEPNETSCORES_STARTED ? Finish(client) : code;
+    return code == ZEPNETSCORES_STARTED ? FinishScores(client) : code;
   }
   // The forms the server received, in order.
   std::vector<Form> Forms() {
@@ -118,7 +118,7 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
   ASSERT_EQ(ZEPNETSCORES_STARTED,
             client.BeginPutToServer("casual_1_alltime", reply, sizeof(reply), 1, &rank, 2, &dailyRank));
   EXPECT_STREQ("", reply);
-  EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
   EXPECT_EQ(2, rank);
   EXPECT_EQ(-5, dailyRank);  // the board's answer carries no daily rank
   EXPECT_EQ("", client.GetOutputEntries());
@@ -143,7 +143,7 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
 
   ASSERT_EQ(ZEPNETSCORES_STARTED,
             client.BeginGetFromServer("casual_1_alltime", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-  EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
   forms = Forms();
   EXPECT_EQ("action=getscores&board=casual_1_alltime&game=gwd2&version=v1.2.unl.mac&region=northamerica&"
             "language=english&start=1&end=20&channelid=7",
@@ -167,7 +167,7 @@ TEST_F(NetScoresTest, PostedScoresComeBackAtTheirRanksAndTheServerGetsTheBodiesA
   // The daily board is a board of its own.
   ASSERT_EQ(ZEPNETSCORES_STARTED,
             client.BeginGetFromServer("casual_1_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-  EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
   EXPECT_FALSE(client.GetEntryItem(1, "name", text, sizeof(text)));
 }
 
@@ -203,14 +203,14 @@ TEST_F(NetScoresTest, ResultCodes) {
             client.BeginGetFromServer("casual_2_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
   EXPECT_EQ(ZEPNETSCORES_PENDING,
             client.BeginGetFromServer("casual_2_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-  EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
 
   // A board the server does not keep: every reply is refused (4), and the
   // request stays pending until it is cancelled.
   client.RemoveOutputEntries();
   AddScore(client, 1, {"Di", 1000, 1, 1, "game-d"});
   ASSERT_EQ(ZEPNETSCORES_STARTED, client.BeginPutToServer("casual_7_daily", nullptr, 0, 0, nullptr, 0, nullptr));
-  EXPECT_EQ(ZEPNETSCORES_BAD_REPLY, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_BAD_REPLY, FinishScores(client));
   EXPECT_EQ(ZEPNETSCORES_PENDING, client.BeginPutToServer("casual_2_daily", nullptr, 0, 0, nullptr, 0, nullptr));
   EXPECT_EQ(ZEPNETSCORES_CANCELLED, client.CancelServerComm());
 
@@ -225,7 +225,7 @@ TEST_F(NetScoresTest, ResultCodes) {
   client.RemoveOutputEntries();
   AddScore(client, 1, {"Di", 1000, 1, 1, "game-d"});
   ASSERT_EQ(ZEPNETSCORES_STARTED, client.BeginPutToServer("casual_2_daily", nullptr, 0, 0, nullptr, 0, nullptr));
-  EXPECT_EQ(ZEPNETSCORES_ALL_FAILED_FAST, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_ALL_FAILED_FAST, FinishScores(client));
   EXPECT_EQ(ZEPNETSCORES_CANCELLED, client.CancelServerComm());
 
   // A server post that is not running refuses the request (11).
@@ -250,7 +250,7 @@ TEST_F(NetScoresTest, PlainAndSimpleBinaryCodingsReachTheSameBoards) {
     AddScore(client, 1, {"Ed", 70000 - n, 2, 2, guid.c_str()});
     int rank = 0;
     ASSERT_EQ(ZEPNETSCORES_STARTED, client.BeginPutToServer("casual_3_daily", nullptr, 0, 1, &rank, 0, nullptr));
-    EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client)) << c.flags;
+    EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client)) << c.flags;
     EXPECT_EQ(1, rank);
     std::vector<Form> forms = Forms();
     ASSERT_FALSE(forms.empty());
@@ -259,7 +259,7 @@ TEST_F(NetScoresTest, PlainAndSimpleBinaryCodingsReachTheSameBoards) {
 
     ASSERT_EQ(ZEPNETSCORES_STARTED,
               client.BeginGetFromServer("casual_3_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-    EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+    EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
     EXPECT_EQ(70000 - n, client.GetEntryItemInt(1, "completiontime", 0));
   }
 }
@@ -294,7 +294,7 @@ TEST_F(NetScoresTest, RestartingTheServerKeepsItsBoards) {
   ASSERT_TRUE(InitClient(client));
   ASSERT_EQ(ZEPNETSCORES_STARTED,
             client.BeginGetFromServer("casual_5_alltime", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-  EXPECT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  EXPECT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
   char text[32];
   ASSERT_TRUE(client.GetEntryItem(2, "name", text, sizeof(text)));
   EXPECT_STREQ("Hal", text);
@@ -318,7 +318,7 @@ TEST(NetScoresReplies, ValuesAreDecodedAsTheEscapingSays) {
   ASSERT_TRUE(client.Init(&post, "scores.example", kPath, "gwd2", kVersion, nullptr, nullptr, 0, nullptr, nullptr));
   ASSERT_EQ(ZEPNETSCORES_STARTED,
             client.BeginGetFromServer("casual_1_daily", 1, 20, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-  ASSERT_EQ(ZEPNETSCORES_DONE, Finish(client));
+  ASSERT_EQ(ZEPNETSCORES_DONE, FinishScores(client));
   const char* const names[] = {"A\\q", "x\\400y", "tail\\", "B\\000C", "caf\xE9", "\\[x]"};
   char text[32];
   for (int n = 1; n <= 6; n++) {

@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 const char kSuffix[] = "scores.example";
 
 // Polls a request until it has finished (or 15 s have passed).
-int Finish(CZepServerPost& post, CZepServerPostTracker* tracker) {
+int FinishPost(CZepServerPost& post, CZepServerPostTracker* tracker) {
   int state = post.GetState(tracker);
   for (int i = 0; i < 1500 && state == ZEPSERVERPOST_WORKING; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -49,7 +49,7 @@ class ZepServerPostTest : public ::testing::Test {
     memset(m_sReply, 0, sizeof(m_sReply));
     EXPECT_TRUE(m_post.Post(kSuffix, path, text, flags, m_sReply, size ? size : sizeof(m_sReply), &tracker, 0, 10,
                             tries, 5, nullptr));
-    int state = Finish(m_post, tracker);
+    int state = FinishPost(m_post, tracker);
     EXPECT_TRUE(m_post.ReleaseTracker(tracker));
     return state;
   }
@@ -97,7 +97,7 @@ TEST_F(ZepServerPostTest, HundredRequestsFiveAtATime) {
     }
     for (int i = first; i < first + kBatch; ++i) {
       if (!trackers[i]) continue;
-      EXPECT_EQ(Finish(m_post, trackers[i]), ZEPSERVERPOST_DONE) << i;
+      EXPECT_EQ(FinishPost(m_post, trackers[i]), ZEPSERVERPOST_DONE) << i;
       m_post.ReleaseTracker(trackers[i]);
     }
   }
@@ -141,7 +141,7 @@ TEST_F(ZepServerPostLocal, ReplyChecksAndCopies) {
   // Flags 15: the fixed name, the raw body with its terminator, any reply.
   ASSERT_TRUE(m_post.Post("fixed.example", "any", "raw=1", 15, m_sReply, sizeof(m_sReply), &tracker, 0, 10, 1, 5,
                           nullptr));
-  EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_DONE);
+  EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_DONE);
   m_post.ReleaseTracker(tracker);
   EXPECT_EQ(server.Last().sHost, "fixed.example");
   EXPECT_EQ(server.Last().sBody, std::string("raw=1", 6));
@@ -151,7 +151,7 @@ TEST_F(ZepServerPostLocal, ReplyChecksAndCopies) {
   // with its terminator.
   ASSERT_TRUE(m_post.Post(kSuffix, "ok", "x=1", ZEPSERVERPOST_RAW_BODY, m_sReply, sizeof(m_sReply), &tracker, 0, 10,
                           1, 5, nullptr));
-  EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_DONE);
+  EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_DONE);
   m_post.ReleaseTracker(tracker);
   EXPECT_EQ(strlen(m_sReply), sizeof(m_sReply) - 1);
   EXPECT_EQ(std::string(m_sReply, 3), "oK ");
@@ -166,7 +166,7 @@ TEST_F(ZepServerPostLocal, ReplyChecksAndCopies) {
   for (const Coding& coding : codings) {
     ASSERT_TRUE(m_post.Post(kSuffix, "ok", "x=1", coding.flags, m_sReply, sizeof(m_sReply), &tracker, 0, 10, 1, 5,
                             nullptr));
-    EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_DONE);
+    EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_DONE);
     m_post.ReleaseTracker(tracker);
     std::string body = server.Last().sBody;
     EXPECT_EQ(body.compare(0, strlen(coding.prefix), coding.prefix), 0) << body;
@@ -178,7 +178,7 @@ TEST_F(ZepServerPostLocal, ReplyChecksAndCopies) {
   // Anything else is rejected, also with 0x8 alone.
   ASSERT_TRUE(m_post.Post(kSuffix, "plain", "x=1", ZEPSERVERPOST_RAW_BODY | ZEPSERVERPOST_NO_CHECK, m_sReply,
                           sizeof(m_sReply), &tracker, 0, 10, 2, 5, nullptr));
-  EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_BAD_REPLY);
+  EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_BAD_REPLY);
   m_post.ReleaseTracker(tracker);
 }
 
@@ -189,7 +189,7 @@ TEST_F(ZepServerPostLocal, SilentServerGetsSpacedAttemptsThenTheDeadline) {
   CZepServerPostTracker* tracker = nullptr;
   auto start = Clock::now();
   ASSERT_TRUE(m_post.Post(kSuffix, "x", "a=1", 0, m_sReply, sizeof(m_sReply), &tracker, 0, 3, 3, 1, nullptr));
-  EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_ENDED);
+  EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_ENDED);
   const Clock::time_point end = Clock::now();
   // The deadline ended it, never before its 3 s (how much later depends on
   // the machine, not on the request).
@@ -215,7 +215,7 @@ TEST_F(ZepServerPostLocal, AllAttemptsFailingAtOnceAndCancel) {
   CZepServerPostTracker* tracker = nullptr;
   auto start = Clock::now();
   ASSERT_TRUE(m_post.Post(kSuffix, "x", "a=1", 0, m_sReply, sizeof(m_sReply), &tracker, 0, 60, 3, 5, nullptr));
-  int state = Finish(m_post, tracker);
+  int state = FinishPost(m_post, tracker);
   // The attempts failed one after the other at once: the request did not
   // wait the 5 s between attempts it waits when one is under way.
   const auto kBetweenTries = std::chrono::seconds(5);
@@ -232,7 +232,7 @@ TEST_F(ZepServerPostLocal, AllAttemptsFailingAtOnceAndCancel) {
   EXPECT_EQ(m_post.GetState(tracker), ZEPSERVERPOST_WORKING);
   start = Clock::now();
   EXPECT_TRUE(m_post.Cancel(tracker));
-  EXPECT_EQ(Finish(m_post, tracker), ZEPSERVERPOST_ENDED);
+  EXPECT_EQ(FinishPost(m_post, tracker), ZEPSERVERPOST_ENDED);
   // The cancel ended it before its next attempt was due (and long before
   // its minute).
   EXPECT_LT(Clock::now() - start, kBetweenTries);

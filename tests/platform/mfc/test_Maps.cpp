@@ -8,7 +8,7 @@
 
 namespace {
 
-void* P(intptr_t n) { return reinterpret_cast<void*>(n); }
+void* MapPtr(intptr_t n) { return reinterpret_cast<void*>(n); }
 
 template <class MAP, class VALUE>
 std::vector<std::pair<std::string, VALUE>> Walk(const MAP& map) {
@@ -47,8 +47,8 @@ TEST(Maps, StringHashAndBuckets) {
     EXPECT_EQ(map.HashKey(c.key) % 17, c.bucket) << c.key;
   }
   CMapPtrToPtr pmap;
-  EXPECT_EQ(pmap.HashKey(P(0x1000)) % 17, 1u);
-  EXPECT_EQ(pmap.HashKey(P(0x1010)) % 17, 2u);
+  EXPECT_EQ(pmap.HashKey(MapPtr(0x1000)) % 17, 1u);
+  EXPECT_EQ(pmap.HashKey(MapPtr(0x1010)) % 17, 2u);
 }
 
 TEST(Maps, IterationIsByBucketNewestFirst) {
@@ -56,14 +56,14 @@ TEST(Maps, IterationIsByBucketNewestFirst) {
   EXPECT_EQ(map.GetStartPosition(), nullptr);
   // Buckets: "a" 12, "Abc" 15, "3" 0, "\xE9" 12, "b" 13.
   const char* keys[] = {"a", "Abc", "3", "\xE9", "b"};
-  for (int i = 0; i < 5; i++) map.SetAt(keys[i], P(i + 1));
+  for (int i = 0; i < 5; i++) map.SetAt(keys[i], MapPtr(i + 1));
   EXPECT_EQ(map.GetCount(), 5);
   EXPECT_EQ(KeysOf(map), (std::vector<std::string>{"3", "\xE9", "a", "b", "Abc"}));
 
   CMapPtrToPtr pmap;
-  pmap.SetAt(P(0x1000), P(1));
-  pmap.SetAt(P(0x1010), P(2));
-  pmap.SetAt(P(0x1110), P(3));  // bucket 1 as well
+  pmap.SetAt(MapPtr(0x1000), MapPtr(1));
+  pmap.SetAt(MapPtr(0x1010), MapPtr(2));
+  pmap.SetAt(MapPtr(0x1110), MapPtr(3));  // bucket 1 as well
   std::vector<intptr_t> order;
   POSITION pos = pmap.GetStartPosition();
   while (pos) {
@@ -107,18 +107,18 @@ TEST(Maps, LookupSetAndRemove) {
   EXPECT_EQ(found, &x);
 
   CMapPtrToPtr pmap;
-  EXPECT_EQ(pmap.GetValueAt(P(16)), nullptr);
-  pmap[P(16)] = P(5);
-  EXPECT_EQ(pmap.GetValueAt(P(16)), P(5));
-  EXPECT_TRUE(pmap.RemoveKey(P(16)));
-  EXPECT_FALSE(pmap.RemoveKey(P(16)));
+  EXPECT_EQ(pmap.GetValueAt(MapPtr(16)), nullptr);
+  pmap[MapPtr(16)] = MapPtr(5);
+  EXPECT_EQ(pmap.GetValueAt(MapPtr(16)), MapPtr(5));
+  EXPECT_TRUE(pmap.RemoveKey(MapPtr(16)));
+  EXPECT_FALSE(pmap.RemoveKey(MapPtr(16)));
   EXPECT_EQ(pmap.GetCount(), 0);
 }
 
 TEST(Maps, ManyEntriesAndRemovalWhileIterating) {
   // More entries than one block holds, with collisions in every bucket.
   CMapStringToPtr map;
-  for (int i = 0; i < 60; i++) map.SetAt(std::to_string(i).c_str(), P(i));
+  for (int i = 0; i < 60; i++) map.SetAt(std::to_string(i).c_str(), MapPtr(i));
   EXPECT_EQ(map.GetCount(), 60);
   POSITION pos = map.GetStartPosition();
   int seen = 0;

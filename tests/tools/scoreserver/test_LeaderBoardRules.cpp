@@ -17,10 +17,10 @@
 
 namespace {
 
-const char kHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&language=english";
+const char kRulesHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&language=english";
 
 // One entry's items as the game sends them.
-std::string Entry(int k, const std::string& name, int time, const std::string& game, const std::string& install) {
+std::string RulesEntry(int k, const std::string& name, int time, const std::string& game, const std::string& install) {
   const std::string i = "[" + std::to_string(k) + "]=";
   return "name" + i + name + "&completiontime" + i + std::to_string(time) + "&workersemployed" + i +
          "3&materialsused" + i + "40&gameguid" + i + game + "&installguid" + i + install + "&demo" + i + "false&";
@@ -37,10 +37,10 @@ class LeaderBoardRulesTest : public ::testing::Test {
     return std::to_string(rawhttp::StatusOf(reply)) + " " + rawhttp::Body(reply);
   }
   std::string Put(const std::string& board, const std::string& entries) {
-    return Post(entries + "action=addscores&board=" + board + kHead);
+    return Post(entries + "action=addscores&board=" + board + kRulesHead);
   }
   std::string Get(const std::string& board) {
-    return Post("action=getscores&board=" + board + kHead + "&start=1&end=20");
+    return Post("action=getscores&board=" + board + kRulesHead + "&start=1&end=20");
   }
   std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
 
@@ -50,7 +50,7 @@ class LeaderBoardRulesTest : public ::testing::Test {
 
 TEST_F(LeaderBoardRulesTest, AGameBelongsToTheInstallThatFirstPostedIt) {
   Start();
-  ASSERT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_daily", Entry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
+  ASSERT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_daily", RulesEntry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
   // The boards show every game's id, but never the install's own.
   const std::string board = Get("casual_1_daily");
   ASSERT_NE(std::string::npos, board.find("&gameguid[1]={G1}&")) << board;
@@ -63,35 +63,37 @@ TEST_F(LeaderBoardRulesTest, AGameBelongsToTheInstallThatFirstPostedIt) {
   // to any board: refused, and nothing of it is kept.
   for (const std::string& install : {std::string("{INSTALL-B}"), shown})
     EXPECT_EQ("403 retval=error&reason=owner",
-              Put("casual_2_alltime", Entry(1, "Thief", 60000, "{G1}", install) +
-                                          Entry(2, "Thief", 70000, "{G9}", install)));
+              Put("casual_2_alltime",
+                  RulesEntry(1, "Thief", 60000, "{G1}", install) + RulesEntry(2, "Thief", 70000, "{G9}", install)));
   EXPECT_EQ("200 retval=ok", Get("casual_2_alltime"));
 
   // The owner's post there is taken, and what the board shows is what the
   // owner sent, also when the owner sends the game again with other values.
-  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", Entry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", RulesEntry(1, "Owner", 250000, "{G1}", "{INSTALL-A}")));
   EXPECT_EQ(0u, Get("casual_2_alltime").find("200 retval=ok&name[1]=Owner&completiontime[1]=250000&"));
-  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", Entry(1, "Owen", 240000, "{G1}", "{INSTALL-A}")));
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_2_alltime", RulesEntry(1, "Owen", 240000, "{G1}", "{INSTALL-A}")));
   const std::string again = Get("casual_2_alltime");
   EXPECT_EQ(0u, again.find("200 retval=ok&name[1]=Owen&completiontime[1]=240000&")) << again;
   EXPECT_EQ(std::string::npos, again.find("name[2]")) << again;
   // The game the thief tried to slip in with it is free for its owner.
-  EXPECT_EQ("200 retval=ok&rank[1]=2", Put("casual_2_alltime", Entry(1, "Nine", 300000, "{G9}", "{INSTALL-C}")));
+  EXPECT_EQ("200 retval=ok&rank[1]=2", Put("casual_2_alltime", RulesEntry(1, "Nine", 300000, "{G9}", "{INSTALL-C}")));
 }
 
 TEST_F(LeaderBoardRulesTest, NamesAreUTF8AndTimesAreOnesAGameCanReach) {
   Start();
   for (const char* name : {"\\300\\200", "\\355\\240\\200", "caf\\351", "\\303", "\\364\\220\\200\\200", "a\\177"})
-    EXPECT_EQ("400 retval=error&reason=value", Put("casual_3_daily", Entry(1, name, 200000, "{N}", "{I}"))) << name;
-  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_3_daily", Entry(1, "caf\\303\\251 \\360\\237\\214\\262", 200000,
-                                                                   "{N}", "{I}")));
+    EXPECT_EQ("400 retval=error&reason=value", Put("casual_3_daily", RulesEntry(1, name, 200000, "{N}", "{I}")))
+        << name;
+  EXPECT_EQ("200 retval=ok&rank[1]=1",
+            Put("casual_3_daily", RulesEntry(1, "caf\\303\\251 \\360\\237\\214\\262", 200000, "{N}", "{I}")));
   EXPECT_EQ(0u, Get("casual_3_daily").find("200 retval=ok&name[1]=caf\\303\\251 \\360\\237\\214\\262&"));
 
   // Below the fastest win of the map: that entry is left out, the others of
   // the post are taken (a player's other games are not held back by it).
   EXPECT_EQ("200 retval=ok&rank[2]=1&refused[1]=time",
-            Put("casual_3_alltime", Entry(1, "Quick", 59999, "{Q1}", "{I}") + Entry(2, "Fair", 60000, "{Q2}", "{I}")));
-  EXPECT_EQ("200 retval=ok&refused[1]=time", Put("casual_3_alltime", Entry(1, "Flash", 1, "{Q3}", "{J}")));
+            Put("casual_3_alltime",
+                RulesEntry(1, "Quick", 59999, "{Q1}", "{I}") + RulesEntry(2, "Fair", 60000, "{Q2}", "{I}")));
+  EXPECT_EQ("200 retval=ok&refused[1]=time", Put("casual_3_alltime", RulesEntry(1, "Flash", 1, "{Q3}", "{J}")));
   const std::string board = Get("casual_3_alltime");
   EXPECT_NE(std::string::npos, board.find("&name[1]=Fair&")) << board;
   EXPECT_EQ(std::string::npos, board.find("name[2]")) << board;
@@ -101,11 +103,11 @@ TEST_F(LeaderBoardRulesTest, PostsAreLimitedPerAddressAndPerInstall) {
   Start({"--posts-per-minute", "5", "--posts-per-install", "3"});
   for (int i = 1; i <= 3; i++)
     EXPECT_EQ("200 retval=ok&rank[1]=" + std::to_string(i),
-              Put("casual_4_daily", Entry(1, "Xan", 100000 + i, "{X" + std::to_string(i) + "}", "{INSTALL-X}")));
-  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", Entry(1, "Xan", 100009, "{X9}", "{INSTALL-X}")));
+              Put("casual_4_daily", RulesEntry(1, "Xan", 100000 + i, "{X" + std::to_string(i) + "}", "{INSTALL-X}")));
+  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", RulesEntry(1, "Xan", 100009, "{X9}", "{INSTALL-X}")));
   // Another install from the same address, up to the address's five.
-  EXPECT_EQ("200 retval=ok&rank[1]=4", Put("casual_4_daily", Entry(1, "Yul", 200000, "{Y1}", "{INSTALL-Y}")));
-  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", Entry(1, "Yul", 200001, "{Y2}", "{INSTALL-Y}")));
+  EXPECT_EQ("200 retval=ok&rank[1]=4", Put("casual_4_daily", RulesEntry(1, "Yul", 200000, "{Y1}", "{INSTALL-Y}")));
+  EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", RulesEntry(1, "Yul", 200001, "{Y2}", "{INSTALL-Y}")));
   // Reading the boards is not limited.
   for (int i = 0; i < 8; i++) EXPECT_EQ(0u, Get("casual_4_daily").find("200 retval=ok&name[1]=Xan&"));
 }
@@ -116,10 +118,10 @@ TEST_F(LeaderBoardRulesTest, OnlyWhatIsTakenIsKeptAndTheLogsStayBounded) {
   ASSERT_EQ(0, stat(m_dir.File("scores.db").c_str(), &before));
   const std::string junk(3000, 'j');
   for (int i = 0; i < 300; i++) {
-    const std::string reply = Post(i % 3 == 0   ? "junk=" + junk
-                                   : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kHead) +
-                                                      "&name[1]=" + junk
-                                                : "x[1]=" + junk + "&action=getscores");
+    const std::string reply =
+        Post(i % 3 == 0   ? "junk=" + junk
+             : i % 3 == 1 ? "action=addscores&board=casual_1_daily" + std::string(kRulesHead) + "&name[1]=" + junk
+                          : "x[1]=" + junk + "&action=getscores");
     ASSERT_EQ(0u, reply.find("400 retval=error")) << i << " " << reply.substr(0, 80);
   }
   EXPECT_TRUE(Rows("SELECT id FROM forms").empty());
@@ -142,8 +144,8 @@ TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
   const int fd = rawhttp::Connect(m_server.Port());
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(rawhttp::SendAll(
-      fd, rawhttp::PostText(LEADERBOARD_PATH, Entry(1, "Half", 123000, "{H}", "{I}") +
-                                                  "action=addscores&board=casual_5_daily" + kHead)));
+      fd, rawhttp::PostText(LEADERBOARD_PATH, RulesEntry(1, "Half", 123000, "{H}", "{I}") +
+                                                  "action=addscores&board=casual_5_daily" + kRulesHead)));
   shutdown(fd, SHUT_WR);
   const std::string reply = rawhttp::ReadAll(fd);
   close(fd);

@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::string kInfo = "&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english&region=northamerica";
+const std::string kTellInfo =
+    "&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english&region=northamerica";
 
 class TellFriendRouteTest : public ::testing::Test {
  protected:
@@ -40,7 +41,7 @@ class TellFriendRouteTest : public ::testing::Test {
 };
 
 TEST_F(TellFriendRouteTest, CheckNamesTheFormServerAtItsPlaceAndTheFormIsStored) {
-  const std::string check = Post(TELLFRIEND_PATH, "action=check" + kInfo);
+  const std::string check = Post(TELLFRIEND_PATH, "action=check" + kTellInfo);
   ASSERT_EQ(check.compare(0, 18, "retval=ok&check=ok"), 0) << check;
   EXPECT_EQ(check.substr(27), "friends.localhost");
 
@@ -48,7 +49,7 @@ TEST_F(TellFriendRouteTest, CheckNamesTheFormServerAtItsPlaceAndTheFormIsStored)
   const std::string form = Post(TELLFRIEND_PATH,
                                 "action=tellfriend&game=gwd2&name=Ann\\046Bo&fromemail=ann@example.org"
                                 "&toemail1=bo@example.org&toemail3=no-address&toemail4=cy@example.org" +
-                                    kInfo);
+                                    kTellInfo);
   ASSERT_EQ(form.compare(0, 9, "retval=ok"), 0) << form;
   EXPECT_EQ(atoi(form.c_str() + 19), 2) << form;
   // The install id came in the clear: it is kept only as its mask.
@@ -64,19 +65,19 @@ TEST_F(TellFriendRouteTest, CheckNamesTheFormServerAtItsPlaceAndTheFormIsStored)
 TEST_F(TellFriendRouteTest, RefusesWhatTheGameNeverSendsAndStoresNothing) {
   const std::string good = "action=tellfriend&game=gwd2&name=Ann&fromemail=ann@example.org";
   const std::string bad[] = {
-      "action=check&version=v1.2",                                   // no guid, language, region
-      "action=other" + kInfo,                                        // unknown action
-      "action=tellfriend&game=other&name=Ann&fromemail=a@b.org&toemail1=b@c.org" + kInfo,
-      "action=tellfriend&game=gwd2&name=&fromemail=a@b.org&toemail1=b@c.org" + kInfo,  // no name
-      "action=tellfriend&game=gwd2&name=Ann&fromemail=nobody&toemail1=b@c.org" + kInfo,  // no "@"
-      good + "&toemail1=nobody" + kInfo,                             // no recipient
-      good + "&toemail1=b@c.org&toemail1=d@e.org" + kInfo,           // repeated field
-      good + "&toemail2=b@c.org'); DROP TABLE tellfriend;--" + kInfo + "&x=\x01",
+      "action=check&version=v1.2",  // no guid, language, region
+      "action=other" + kTellInfo,   // unknown action
+      "action=tellfriend&game=other&name=Ann&fromemail=a@b.org&toemail1=b@c.org" + kTellInfo,
+      "action=tellfriend&game=gwd2&name=&fromemail=a@b.org&toemail1=b@c.org" + kTellInfo,    // no name
+      "action=tellfriend&game=gwd2&name=Ann&fromemail=nobody&toemail1=b@c.org" + kTellInfo,  // no "@"
+      good + "&toemail1=nobody" + kTellInfo,                                                 // no recipient
+      good + "&toemail1=b@c.org&toemail1=d@e.org" + kTellInfo,                               // repeated field
+      good + "&toemail2=b@c.org'); DROP TABLE tellfriend;--" + kTellInfo + "&x=\x01",
   };
   for (const std::string& body : bad) EXPECT_EQ(Post(TELLFRIEND_PATH, body).compare(0, 12, "retval=error"), 0) << body;
   EXPECT_TRUE(Rows("SELECT * FROM tellfriend").empty());
   // A quote in an address is stored as text, never run.
-  EXPECT_EQ(Post(TELLFRIEND_PATH, good + "&toemail2=b'--@c.org" + kInfo), "retval=ok&mailsent=1");
+  EXPECT_EQ(Post(TELLFRIEND_PATH, good + "&toemail2=b'--@c.org" + kTellInfo), "retval=ok&mailsent=1");
   EXPECT_EQ(Rows("SELECT toemails FROM tellfriend"), std::vector<std::string>{"b'--@c.org"});
 }
 

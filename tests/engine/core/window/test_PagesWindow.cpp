@@ -16,8 +16,8 @@
 namespace pagetest {
 namespace {
 
-const Rgb kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255}, kYellow = {255, 255, 0},
-          kGrey = {128, 128, 128}, kBlack = {0, 0, 0}, kWhite = {255, 255, 255};
+const Rgb kPagesRed = {255, 0, 0}, kPagesGreen = {0, 255, 0}, kPagesBlue = {0, 0, 255}, kPagesYellow = {255, 255, 0},
+          kPagesGrey = {128, 128, 128}, kPagesBlack = {0, 0, 0}, kPagesWhite = {255, 255, 255};
 
 // A pattern whose edges show any shift or scaling: blue ground, a red
 // block at the top left, a green block at the bottom right, yellow lines one
@@ -31,19 +31,19 @@ void DrawPattern(CVirtPage* page) {
 }
 
 void ExpectPattern(const WindowTest::Shot& shot, int dx = 0, int dy = 0) {
-  EXPECT_EQ(shot.At(dx + 0, dy + 0), kRed);
-  EXPECT_EQ(shot.At(dx + 7, dy + 7), kRed);
-  EXPECT_EQ(shot.At(dx + 8, dy + 8), kBlue);
-  EXPECT_EQ(shot.At(dx + 1023, dy + 767), kGreen);
-  EXPECT_EQ(shot.At(dx + 1016, dy + 760), kGreen);
-  EXPECT_EQ(shot.At(dx + 1015, dy + 759), kBlue);
-  EXPECT_EQ(shot.At(dx + 0, dy + 300), kBlue);
-  EXPECT_EQ(shot.At(dx + 1, dy + 300), kYellow);
-  EXPECT_EQ(shot.At(dx + 2, dy + 300), kBlue);
-  EXPECT_EQ(shot.At(dx + 500, dy + 765), kBlue);
-  EXPECT_EQ(shot.At(dx + 500, dy + 766), kYellow);
-  EXPECT_EQ(shot.At(dx + 500, dy + 767), kBlue);
-  EXPECT_EQ(shot.At(dx + 512, dy + 384), kBlue);
+  EXPECT_EQ(shot.At(dx + 0, dy + 0), kPagesRed);
+  EXPECT_EQ(shot.At(dx + 7, dy + 7), kPagesRed);
+  EXPECT_EQ(shot.At(dx + 8, dy + 8), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 1023, dy + 767), kPagesGreen);
+  EXPECT_EQ(shot.At(dx + 1016, dy + 760), kPagesGreen);
+  EXPECT_EQ(shot.At(dx + 1015, dy + 759), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 0, dy + 300), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 1, dy + 300), kPagesYellow);
+  EXPECT_EQ(shot.At(dx + 2, dy + 300), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 500, dy + 765), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 500, dy + 766), kPagesYellow);
+  EXPECT_EQ(shot.At(dx + 500, dy + 767), kPagesBlue);
+  EXPECT_EQ(shot.At(dx + 512, dy + 384), kPagesBlue);
 }
 
 TEST_F(WindowTest, TheWorkPageIsShownInTheWindowAndRefilledFromTheBackPage) {
@@ -68,19 +68,19 @@ TEST_F(WindowTest, TheWorkPageIsShownInTheWindowAndRefilledFromTheBackPage) {
   // After the swap the work page holds the back page's picture.
   std::vector<BYTE> work = ReadPage(Work()), back = ReadPage(Back());
   ASSERT_EQ(work.size(), size_t(1024 * 768 * 4));
-  EXPECT_EQ(PagePixel(work, 0, 0), kGrey);
-  EXPECT_EQ(PagePixel(work, 15, 15), kRed);
-  EXPECT_EQ(PagePixel(work, 1023, 767), kGrey);
+  EXPECT_EQ(PagePixel(work, 0, 0), kPagesGrey);
+  EXPECT_EQ(PagePixel(work, 15, 15), kPagesRed);
+  EXPECT_EQ(PagePixel(work, 1023, 767), kPagesGrey);
   EXPECT_TRUE(work == back);
 
   // The next frame shows the clean background with what is drawn on it.
   FillRect(Work(), 500, 300, 520, 320, Color(0, 255, 0));
   m_Trov.FullSwap();
   shot = Capture();
-  EXPECT_EQ(shot.At(0, 0), kGrey);
-  EXPECT_EQ(shot.At(15, 15), kRed);
-  EXPECT_EQ(shot.At(510, 310), kGreen);
-  EXPECT_EQ(shot.At(1016, 760), kGrey);
+  EXPECT_EQ(shot.At(0, 0), kPagesGrey);
+  EXPECT_EQ(shot.At(15, 15), kPagesRed);
+  EXPECT_EQ(shot.At(510, 310), kPagesGreen);
+  EXPECT_EQ(shot.At(1016, 760), kPagesGrey);
 }
 
 TEST_F(WindowTest, DisplayPageShowsTheWorkPageForOneAndTheBackPageOtherwise) {
@@ -90,7 +90,8 @@ TEST_F(WindowTest, DisplayPageShowsTheWorkPageForOneAndTheBackPageOtherwise) {
   const struct {
     int nPage;
     Rgb shown;
-  } cases[] = {{1, kRed}, {2, kGreen}, {1, kRed}, {0, kGreen}, {99, kGreen}, {-1, kGreen}};
+  } cases[] = {{1, kPagesRed},   {2, kPagesGreen},  {1, kPagesRed},
+               {0, kPagesGreen}, {99, kPagesGreen}, {-1, kPagesGreen}};
   for (const auto& c : cases) {
     Pages()->DisplayPage(c.nPage);
     EXPECT_EQ(Capture().At(600, 400), c.shown) << "page " << c.nPage;
@@ -109,8 +110,8 @@ TEST_F(WindowTest, DisplayClearPagesClearsOnceForEveryBufferOfTheChain) {
     Pages()->DisplayClearPages(Color(0, 255, 0));
     EXPECT_EQ(m_Trov.Pages()->m_nClears, c.nClears) << std::hex << c.dwFlags;
     Shot shot = Capture();
-    EXPECT_EQ(shot.At(0, 0), kGreen);
-    EXPECT_EQ(shot.At(1023, 767), kGreen);
+    EXPECT_EQ(shot.At(0, 0), kPagesGreen);
+    EXPECT_EQ(shot.At(1023, 767), kPagesGreen);
     m_Trov.Term();
   }
 }
@@ -160,7 +161,7 @@ TEST_F(WindowTest, ScreenLoadsGoToTheBackPageOrTheWorkPage) {
   std::vector<BYTE> back = ReadPage(Back());
   EXPECT_EQ(PagePixel(back, 0, 0), (Rgb{200, 100, 30}));
   EXPECT_EQ(PagePixel(back, 1023, 767), (Rgb{20, 50, 30}));
-  EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kBlue);
+  EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kPagesBlue);
 
   // The still picture of a loading screen: back page into the work page.
   ASSERT_EQ(Pages()->CopyBackPageToWorkPage(), 1);
@@ -173,7 +174,7 @@ TEST_F(WindowTest, ScreenLoadsGoToTheBackPageOrTheWorkPage) {
   // Work page into the back page.
   FillRect(Work(), 0, 0, 1024, 768, Color(255, 255, 0));
   ASSERT_EQ(Pages()->CopyWorkPageToBackPage(), 1);
-  EXPECT_EQ(PagePixel(ReadPage(Back()), 700, 700), kYellow);
+  EXPECT_EQ(PagePixel(ReadPage(Back()), 700, 700), kPagesYellow);
 
   // A loaded work page (the play screen loads both).
   ASSERT_EQ(Pages()->AddPage(png, 1), 1);
@@ -196,12 +197,12 @@ TEST_F(WindowTest, WithoutABackPageItsCopiesAndLoadsFail) {
   DrawPattern(Work());
   m_Trov.FullSwap();
   ExpectPattern(Capture());
-  EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kRed);
+  EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kPagesRed);
 
   // A back page can be added later, copying the work page.
   EXPECT_EQ(Pages()->AddBackPage(1, 0), 1);
   EXPECT_EQ(Pages()->ExistBackPage(), 1);
-  EXPECT_EQ(PagePixel(ReadPage(Back()), 1, 300), kYellow);
+  EXPECT_EQ(PagePixel(ReadPage(Back()), 1, 300), kPagesYellow);
   EXPECT_EQ(Pages()->AddBackPage(1, 0), 0);
   Pages()->RemoveBackPage();
   EXPECT_EQ(Pages()->ExistBackPage(), 0);
@@ -278,17 +279,17 @@ TEST_F(WindowTest, WindowAndFullScreenSwitchBackAndForthWithFreshPages) {
     const double scale = std::min(double(sw) / 1024, double(sh) / 768);
     const int vw = int(1024 * scale + 0.5), vh = int(768 * scale + 0.5);
     const int vx = (sw - vw) / 2, vy = (sh - vh) / 2;
-    EXPECT_EQ(shot.At(vx + 2, vy + 2), kRed);
-    EXPECT_EQ(shot.At(vx + vw - 3, vy + vh - 3), kWhite);
-    EXPECT_EQ(shot.At(vx + vw / 2 - 3, vy + vh / 2 - 3), kRed);
-    EXPECT_EQ(shot.At(vx + vw / 2 + 3, vy + vh / 2 + 3), kWhite);
+    EXPECT_EQ(shot.At(vx + 2, vy + 2), kPagesRed);
+    EXPECT_EQ(shot.At(vx + vw - 3, vy + vh - 3), kPagesWhite);
+    EXPECT_EQ(shot.At(vx + vw / 2 - 3, vy + vh / 2 - 3), kPagesRed);
+    EXPECT_EQ(shot.At(vx + vw / 2 + 3, vy + vh / 2 + 3), kPagesWhite);
     if (vy > 0) {
-      EXPECT_EQ(shot.At(sw / 2, vy - 1), kBlack);
-      EXPECT_EQ(shot.At(sw / 2, vy + vh), kBlack);
+      EXPECT_EQ(shot.At(sw / 2, vy - 1), kPagesBlack);
+      EXPECT_EQ(shot.At(sw / 2, vy + vh), kPagesBlack);
     }
     if (vx > 0) {
-      EXPECT_EQ(shot.At(vx - 1, sh / 2), kBlack);
-      EXPECT_EQ(shot.At(vx + vw, sh / 2), kBlack);
+      EXPECT_EQ(shot.At(vx - 1, sh / 2), kPagesBlack);
+      EXPECT_EQ(shot.At(vx + vw, sh / 2), kPagesBlack);
     }
 
     ASSERT_EQ(m_Trov.SetWindowed(), 1);
@@ -307,7 +308,7 @@ TEST_F(WindowTest, WindowAndFullScreenSwitchBackAndForthWithFreshPages) {
     DrawPattern(Work());
     m_Trov.FullSwap();
     ExpectPattern(Capture());
-    EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kGrey);
+    EXPECT_EQ(PagePixel(ReadPage(Work()), 0, 0), kPagesGrey);
   }
 }
 
@@ -331,8 +332,8 @@ TEST_F(WindowTest, MovingSpritesUploadNoPage) {
   for (int n = 1; n < 20; n++) frame(n);
   EXPECT_EQ(DIRECTDRAWSURFACE3::GetUploadCount(), uploads);
   Shot shot = Capture();
-  EXPECT_EQ(shot.At(19 * 5 + 10, 100 + 19 * 7 + 10), kGreen);
-  EXPECT_EQ(shot.At(0 + 10, 100 + 10), kGrey);  // erased by the refill
+  EXPECT_EQ(shot.At(19 * 5 + 10, 100 + 19 * 7 + 10), kPagesGreen);
+  EXPECT_EQ(shot.At(0 + 10, 100 + 10), kPagesGrey);  // erased by the refill
 }
 
 // The refill copies from the back page only where the work or the back page
@@ -416,11 +417,11 @@ TEST_F(WindowTest, AMovingSpriteLeavesNoTrailOverManyFrames) {
   Work()->GetSurface()->BltFast(700, 500, sprite, nullptr, 16);
   m_Trov.FullSwap();
   Shot shot = Capture();
-  EXPECT_EQ(shot.At(720, 520), kRed);
-  EXPECT_EQ(shot.At(910, 110), kGreen);
+  EXPECT_EQ(shot.At(720, 520), kPagesRed);
+  EXPECT_EQ(shot.At(910, 110), kPagesGreen);
   int nRed = 0;
   for (int y = 290; y < 370; y++)
-    for (int x = 0; x < 1024; x++) nRed += shot.At(x, y) == kRed;
+    for (int x = 0; x < 1024; x++) nRed += shot.At(x, y) == kPagesRed;
   EXPECT_EQ(nRed, 0) << "no sprite of an earlier frame is left";
   mgr->RemoveSurface(sprite);
 }

@@ -58,10 +58,10 @@ using gwtest::GameWindow;
 
 // The window as it stood halfway into a transition: taken at a copy well
 // before the end of every kind of transition.
-int s_nCopies = 0;
-gwtest::WindowShot s_Midway;
+int s_nMusicCopies = 0;
+gwtest::WindowShot s_MusicMidway;
 void TakeMidway(int, int, int, int) {
-  if (++s_nCopies == 120) s_Midway = gwtest::CaptureWindow(gwtest::GameWindow());
+  if (++s_nMusicCopies == 120) s_MusicMidway = gwtest::CaptureWindow(gwtest::GameWindow());
 }
 
 class MusicWindowTest : public gwtest::WiredGameWindowTest {
@@ -100,10 +100,10 @@ TEST_F(MusicWindowTest, TitleGlobeAndLevelOneEachPlayTheirOwnTrackAndTheScoresHa
   Fades_SetCopyObserver(nullptr);
   const gwtest::WindowShot title = gwtest::CaptureWindow(GameWindow());
   Keep(title, "music-title");
-  Keep(s_Midway, "music-title-midway");
+  Keep(s_MusicMidway, "music-title-midway");
   ASSERT_EQ(1024, title.w);
-  ASSERT_EQ(1024, s_Midway.w);
-  const int nNew = 1024 * 768 - gwtest::Changed(s_Midway, title, 0, 0, 1024, 768);
+  ASSERT_EQ(1024, s_MusicMidway.w);
+  const int nNew = 1024 * 768 - gwtest::Changed(s_MusicMidway, title, 0, 0, 1024, 768);
   EXPECT_GT(nNew, 1024 * 768 / 50) << "some of the title was shown";
   EXPECT_LT(nNew, 1024 * 768 * 9 / 10) << "not all of it yet";
   for (int i = 0; i < 4; i++) Frame();

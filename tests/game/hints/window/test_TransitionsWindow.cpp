@@ -30,10 +30,10 @@ namespace {
 using gwtest::GameWindow;
 
 // Copies made by transitions, and the window as it stood at the 120th.
-int s_nCopies = 0;
-gwtest::WindowShot s_Midway;
+int s_nTransitionCopies = 0;
+gwtest::WindowShot s_TransitionMidway;
 void CountCopies(int, int, int, int) {
-  if (++s_nCopies == 120) s_Midway = gwtest::CaptureWindow(gwtest::GameWindow());
+  if (++s_nTransitionCopies == 120) s_TransitionMidway = gwtest::CaptureWindow(gwtest::GameWindow());
 }
 
 // The theme cursors set, in order.
@@ -54,8 +54,8 @@ class TransitionsWindowTest : public gwtest::WiredGameWindowTest {
   // checks that a transition revealed it: the window partway through held
   // some, not all, of the screen as it stands once shown.
   void ExpectRevealed(DWORD dwState, const char* sName) {
-    s_nCopies = 0;
-    s_Midway = gwtest::WindowShot();
+    s_nTransitionCopies = 0;
+    s_TransitionMidway = gwtest::WindowShot();
     s_Cursors.clear();
     Fades_SetCopyObserver(CountCopies);
     SetThemeCursorObserver(RecordCursor);
@@ -68,10 +68,10 @@ class TransitionsWindowTest : public gwtest::WiredGameWindowTest {
     EXPECT_NE(SDL_GetCursor(), nullptr);
     const gwtest::WindowShot shown = gwtest::CaptureWindow(GameWindow());
     gwtest::KeepShot(shown, sName);
-    ASSERT_GT(s_nCopies, 120) << sName << ": no transition revealed the screen";
-    ASSERT_EQ(1024, s_Midway.w) << sName;
+    ASSERT_GT(s_nTransitionCopies, 120) << sName << ": no transition revealed the screen";
+    ASSERT_EQ(1024, s_TransitionMidway.w) << sName;
     ASSERT_EQ(1024, shown.w) << sName;
-    const int nShown = 1024 * 768 - gwtest::Changed(s_Midway, shown, 0, 0, 1024, 768);
+    const int nShown = 1024 * 768 - gwtest::Changed(s_TransitionMidway, shown, 0, 0, 1024, 768);
     EXPECT_GT(nShown, 1024 * 768 / 50) << sName << ": some of the screen was shown";
     EXPECT_LT(nShown, 1024 * 768 * 9 / 10) << sName << ": not all of it yet";
   }
@@ -94,13 +94,13 @@ TEST_F(TransitionsWindowTest, GlobeMapSelectAndScoresLoadUnderTheBusyCursorAreRe
   for (int i = 0; i < 8; i++) Frame();
 
   // The second map's tab: a new board, shown without a transition.
-  s_nCopies = 0;
+  s_nTransitionCopies = 0;
   Fades_SetCopyObserver(CountCopies);
   const gwtest::WindowShot before = gwtest::CaptureWindow(GameWindow());
   ASSERT_TRUE(gwtest::InjectClick(GameWindow(), 245, 150));
   for (int i = 0; i < 4; i++) Frame();
   Fades_SetCopyObserver(nullptr);
-  EXPECT_EQ(s_nCopies, 0);
+  EXPECT_EQ(s_nTransitionCopies, 0);
   const gwtest::WindowShot after = gwtest::CaptureWindow(GameWindow());
   gwtest::KeepShot(after, "transition_scores_tab2");
   EXPECT_GT(gwtest::Changed(before, after, 0, 120, 1024, 768), 500) << "the board changed";

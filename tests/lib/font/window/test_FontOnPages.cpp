@@ -50,8 +50,6 @@ class FontOnPagesTest : public ::testing::Test {
 
 SDL_Window* FontOnPagesTest::s_pWindow = nullptr;
 
-}  // namespace
-
 TEST_F(FontOnPagesTest, TextBlendsOverTheFrame) {
   m_pPage = Make(160, 60, DDSCAPS_RENDERTARGET | DDSCAPS_OFFSCREENPLAIN);
   ASSERT_TRUE(m_pPage && m_pPage->HasRenderFrame());
@@ -82,3 +80,5 @@ TEST_F(FontOnPagesTest, TextBlendsOverTheFrame) {
   EXPECT_GT(blue, 160 * 60 / 2);
   EXPECT_EQ(other, 0);
 }
+
+}  // namespace
