@@ -211,20 +211,20 @@ class CProgramScoresShowLinks : public CScoresShowLinks {
   void AddSpotlights(int nCount) override { ::AddSpotlights(nCount); }
 };
 
-CProgramGameLinks s_GameLinks;
-CProgramFrameLinks s_FrameLinks;
-CProgramLogicLinks s_LogicLinks;
-CProgramTitleLinks s_TitleLinks;
-CProgramGlobeShowLinks s_GlobeShowLinks;
-CProgramScoresShowLinks s_ScoresShowLinks;
+CProgramGameLinks s_ProgramGameLinks;
+CProgramFrameLinks s_ProgramFrameLinks;
+CProgramLogicLinks s_ProgramLogicLinks;
+CProgramTitleLinks s_ProgramTitleLinks;
+CProgramGlobeShowLinks s_ProgramGlobeShowLinks;
+CProgramScoresShowLinks s_ProgramScoresShowLinks;
 
 }  // namespace
 
 void GameLinks_Install() {
-  g_pGameLinks = &s_GameLinks;
-  g_pFrameLinks = &s_FrameLinks;
-  g_pLogicLinks = &s_LogicLinks;
-  g_pTitleLinks = &s_TitleLinks;
+  g_pGameLinks = &s_ProgramGameLinks;
+  g_pFrameLinks = &s_ProgramFrameLinks;
+  g_pLogicLinks = &s_ProgramLogicLinks;
+  g_pTitleLinks = &s_ProgramTitleLinks;
   PlayGoals_Install();
   PlayHints_Install();
   PlaySigns_Install();
@@ -233,8 +233,8 @@ void GameLinks_Install() {
   Ambient_InstallPlayPart();
   Mail_InstallPlayPart();
   PlaySounds_Install();
-  g_pGlobeShowLinks = &s_GlobeShowLinks;
-  g_pScoresShowLinks = &s_ScoresShowLinks;
+  g_pGlobeShowLinks = &s_ProgramGlobeShowLinks;
+  g_pScoresShowLinks = &s_ProgramScoresShowLinks;
 }
 
 void Game_RegisterParts() {

@@ -25,7 +25,7 @@ bool CBaseState::s_bInScreenChange = false;
 
 namespace {
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool StateEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ BOOL CBaseState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 }
 
 void CBaseState::Term() {
-  if (m_dwID != 0xFFFFFFFF && EngineValid() && !(m_dwFlags & STATE_FLAG_NOREMOVE)) {
+  if (m_dwID != 0xFFFFFFFF && StateEngineValid() && !(m_dwFlags & STATE_FLAG_NOREMOVE)) {
     const char* sName = GetStateName();
     if (g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->RemoveImageSets(sName, "_");
     if (g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->RemoveSounds(sName, "_");
@@ -128,7 +128,7 @@ BOOL CBaseState::OnUpdate() {
 }
 
 void CBaseState::UpdateTrov32() {
-  if (!EngineValid() || !g_pTrov->IsDrawOK()) return;
+  if (!StateEngineValid() || !g_pTrov->IsDrawOK()) return;
   g_pTrov->UpdateObjects(1);
   g_pTrov->DrawFixedObjects();
   g_pTrov->DrawDynamicObjects();

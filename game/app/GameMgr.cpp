@@ -751,3 +751,8 @@ void CGameMgr::Term() {
     g_Log.Term();
   }
 }
+
+#undef GAME_DEFAULT_HIGHSCORE_SERVER
+#undef GAME_DEFAULT_IMAGEGRID_SERVER
+#undef GAME_BUILD_TIME
+#undef LOG

@@ -78,7 +78,7 @@ enum {
 // a failure.
 bool s_bRestorationEnabled = true;
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool FrameEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 CBaseState* AsBaseState(CZepGameState* pState) { return dynamic_cast<CBaseState*>(pState); }
 
@@ -148,7 +148,7 @@ BOOL CGameMgr::OnInactiveUpdate() {
 
 BOOL CGameMgr::OnPaint() {
   if (!m_pGameWnd) return 0;
-  if (EngineValid() && g_pTrov->IsDrawOK() && g_pTrov->IsWindowed()) {
+  if (FrameEngineValid() && g_pTrov->IsDrawOK() && g_pTrov->IsWindowed()) {
     CZepGameState* pState = g_StateMgr.GetCurState();
     if (!pState || pState->OnPaint() != 1) {
       g_pTrov->DrawDynamicObjects();
@@ -432,7 +432,8 @@ void RebuildAfterScreenChange(CZepGameState* pState) {
 
 BOOL CGameMgr::OnScreenChange() {
   CZepGameState* pState = g_StateMgr.GetCurState();
-  if (!EngineValid() || !pState || pState->GetID() == GAMESTATE_LOGO || pState->GetID() == GAMESTATE_LOGO2) return 0;
+  if (!FrameEngineValid() || !pState || pState->GetID() == GAMESTATE_LOGO || pState->GetID() == GAMESTATE_LOGO2)
+    return 0;
   if (g_pTrov->IsFullScreen() && m_nDesktopHeight <= 767) {
     snprintf(g_sZifMsgID, sizeof(g_sZifMsgID), "%s", "CANTRUNWINDOWED");
     OnCommand(0, CMD_ZIFERRORBOX, 0);
@@ -476,7 +477,7 @@ BOOL CGameMgr::OnScreenChange() {
 }
 
 BOOL CGameMgr::OnDisplayChange() {
-  if (!EngineValid() || !g_pTrov->IsWindowed() || g_bRestoring || g_bScreenChanging) return 1;
+  if (!FrameEngineValid() || !g_pTrov->IsWindowed() || g_bRestoring || g_bScreenChanging) return 1;
   ReadDesktopSize(&m_nDesktopWidth, &m_nDesktopHeight);
   g_pTrov->ClearFlag(TROV_FLAG_WINDOWED);
   return OnScreenChange();

@@ -293,32 +293,32 @@ void CGameOptions::SaveOptions() {
   WritePrivateProfileString("Misc", "VersionSuffix", g_sVersionSuffix, ini);
 }
 
-static void ReadText(const char* key, char* out, size_t size) {
+static void ReadOptionText(const char* key, char* out, size_t size) {
   char text[1023];
   CopyZepInfoString(text, sizeof(text), "BUILD", key, out);
   zep_strncpy(out, text, size);
 }
 
 void CGameOptions::ReadBuildParameters() {
-  ReadText("MORE_GAMES_URL", g_sMoreGamesURL, sizeof(g_sMoreGamesURL));
+  ReadOptionText("MORE_GAMES_URL", g_sMoreGamesURL, sizeof(g_sMoreGamesURL));
   g_bMoreGamesButton = GetZepInfoBool("BUILD", "MORE_GAMES_BUTTON", g_bMoreGamesButton);
   g_bVantorrButton = GetZepInfoBool("BUILD", "VANTORR_BUTTON", g_bVantorrButton);
   // E-mail capture: off unless the build turns it on (the shipped pack does not).
   g_bDoEmailCapture = GetZepInfoBool("BUILD", "EMAIL_CAPTURE", false);
   g_bRedundantEmailPost = GetZepInfoBool("BUILD", "REDUNDANT_EMAIL_POST", g_bRedundantEmailPost);
-  ReadText("EMAIL_SERVER", g_sEmailServer, sizeof(g_sEmailServer));
-  ReadText("EMAIL_FILE", g_sEmailFile, sizeof(g_sEmailFile));
-  ReadText("EMAIL_POST_STRING", g_sEmailPostString, sizeof(g_sEmailPostString));
+  ReadOptionText("EMAIL_SERVER", g_sEmailServer, sizeof(g_sEmailServer));
+  ReadOptionText("EMAIL_FILE", g_sEmailFile, sizeof(g_sEmailFile));
+  ReadOptionText("EMAIL_POST_STRING", g_sEmailPostString, sizeof(g_sEmailPostString));
   g_bSkipLogo1 = GetZepInfoBool("BUILD", "SKIP_LOGO_1", g_bSkipLogo1);
   g_bDoLogo2 = GetZepInfoBool("BUILD", "DO_LOGO_2", g_bDoLogo2);
   g_bDoVantorrLogoURL = GetZepInfoBool("BUILD", "DO_VANTORR_LOGO_URL", g_bDoVantorrLogoURL);
   g_nMoreGamesButtonX = GetZepInfoInt("BUILD", "MORE_GAMES_BUTTON_X", g_nMoreGamesButtonX);
   g_nMoreGamesButtonY = GetZepInfoInt("BUILD", "MORE_GAMES_BUTTON_Y", g_nMoreGamesButtonY);
-  ReadText("REGISTRY_FOLDER", g_sRegistryFolder, sizeof(g_sRegistryFolder));
+  ReadOptionText("REGISTRY_FOLDER", g_sRegistryFolder, sizeof(g_sRegistryFolder));
   char suffix[1024] = "unl";
-  ReadText("VERSION_SUFFIX", suffix, sizeof(suffix));
+  ReadOptionText("VERSION_SUFFIX", suffix, sizeof(suffix));
   snprintf(g_sVersionSuffix, sizeof(g_sVersionSuffix), "%.1000s.mac", suffix);
-  ReadText("CHANNEL_ID", g_sChannelID, sizeof(g_sChannelID));
+  ReadOptionText("CHANNEL_ID", g_sChannelID, sizeof(g_sChannelID));
   g_bDisableTitleScreenVersionDisplay =
       GetZepInfoBool("BUILD", "DISABLE_TITLE_SCREEN_VERSION_DISPLAY", g_bDisableTitleScreenVersionDisplay);
   g_bForceDisableInternetHighScores =
@@ -330,13 +330,13 @@ void CGameOptions::ReadBuildParameters() {
   g_bDisablePartyChat = GetZepInfoBool("BUILD", "DISABLE_PARTY_CHAT", g_bDisablePartyChat);
   g_bDisablePartyEmail = GetZepInfoBool("BUILD", "DISABLE_PARTY_EMAIL", g_bDisablePartyEmail);
   g_bTellFriendButton = GetZepInfoBool("BUILD", "TELL_FRIEND_BUTTON", g_bTellFriendButton);
-  ReadText("LOCK_THEME", g_sLockTheme, sizeof(g_sLockTheme));
-  ReadText("DEFAULT_THEME", g_sDefaultTheme, sizeof(g_sDefaultTheme));
-  ReadText("EXTERNAL_LOADING_SCREEN", g_sExternalLoadingScreen, sizeof(g_sExternalLoadingScreen));
-  ReadText("EXTERNAL_TITLE_SCREEN", g_sExternalTitleScreen, sizeof(g_sExternalTitleScreen));
+  ReadOptionText("LOCK_THEME", g_sLockTheme, sizeof(g_sLockTheme));
+  ReadOptionText("DEFAULT_THEME", g_sDefaultTheme, sizeof(g_sDefaultTheme));
+  ReadOptionText("EXTERNAL_LOADING_SCREEN", g_sExternalLoadingScreen, sizeof(g_sExternalLoadingScreen));
+  ReadOptionText("EXTERNAL_TITLE_SCREEN", g_sExternalTitleScreen, sizeof(g_sExternalTitleScreen));
   g_bDoServerMessages = GetZepInfoBool("BUILD", "DO_SERVER_MESSAGES", g_bDoServerMessages);
   g_bDoSurveyLink = GetZepInfoBool("BUILD", "DO_SURVEY_LINK", g_bDoSurveyLink);
-  ReadText("SURVEY_LINK", g_sSurveyLink, sizeof(g_sSurveyLink));
+  ReadOptionText("SURVEY_LINK", g_sSurveyLink, sizeof(g_sSurveyLink));
   g_bDoTitleLogo2 = GetZepInfoBool("BUILD", "DO_TITLE_LOGO2", g_bDoTitleLogo2);
   g_nTitleLogo2X = GetZepInfoInt("BUILD", "TITLE_LOGO2_X", g_nTitleLogo2X);
   g_nTitleLogo2Y = GetZepInfoInt("BUILD", "TITLE_LOGO2_Y", g_nTitleLogo2Y);

@@ -35,7 +35,7 @@ BYTE s_aryReadImage[SAVEGAME_FILE_SIZE + 1];
 int s_nLastError = 0;
 bool s_bKeptAside = false;
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool SaveEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 // The save file name of the current profile for a mode (512 bytes).
 bool GetSaveFileName(char* sName, int nMode) {
@@ -126,7 +126,7 @@ bool CSaveGame::ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD
 }
 
 bool CSaveGame::SaveGameDataToMemory() {
-  if (!g_pSaveGameBody || !EngineValid()) return false;
+  if (!g_pSaveGameBody || !SaveEngineValid()) return false;
   BYTE* pEnd = g_pSaveGameBody->Save(g_SaveData, SAVEGAME_FILE_SIZE);
   if (!pEnd || pEnd < g_SaveData || pEnd > g_SaveData + SAVEGAME_FILE_SIZE) return false;
   g_dwSaveDataSize = (DWORD)(pEnd - g_SaveData);
@@ -134,7 +134,7 @@ bool CSaveGame::SaveGameDataToMemory() {
 }
 
 bool CSaveGame::SaveGameDataToFile() {
-  if (!g_pSaveGameBody || !EngineValid()) return Fail(EINVAL);
+  if (!g_pSaveGameBody || !SaveEngineValid()) return Fail(EINVAL);
   char sName[512];
   // No name: no data folder (the player was told at start).
   if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
@@ -143,7 +143,7 @@ bool CSaveGame::SaveGameDataToFile() {
 }
 
 bool CSaveGame::SaveGame() {
-  if (!g_pSaveGameBody || !EngineValid()) return false;
+  if (!g_pSaveGameBody || !SaveEngineValid()) return false;
   char sName[512];
   if (!GetSaveFileName(sName, g_nPlayMode)) return false;
   for (int i = 0; i < SAVEGAME_FILE_SIZE; i++) g_SaveData[i] = (BYTE)Zep_GetRandom(0, 255);
@@ -156,7 +156,7 @@ bool CSaveGame::SaveGame() {
 
 bool CSaveGame::LoadGame() {
   s_bKeptAside = false;
-  if (!EngineValid()) return false;
+  if (!SaveEngineValid()) return false;
   char sName[512];
   const int nFileMode = g_nPlayMode;
   if (!GetSaveFileName(sName, nFileMode)) return false;

@@ -29,7 +29,7 @@ namespace {
 
 // Every helper works on the game's engine, g_pTrov (a test may point it at
 // an engine of its own); none of them does anything without it.
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool SpritesEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 template <class M>
 M* Mgr(M* (CTrov::*get)() const) {
   return g_pTrov ? (g_pTrov->*get)() : nullptr;
@@ -56,7 +56,7 @@ void RemoveFlaggedIf(bool bNow) {
 // Flags the chosen sprites of the id; how many had the id.
 template <class F>
 int RemoveWithID(DWORD dwID, bool bNow, F pick) {
-  if (!EngineValid()) return 0;
+  if (!SpritesEngineValid()) return 0;
   const std::vector<CSprite*> sprites = SpritesWithID(dwID);
   for (CSprite* p : sprites)
     if (pick(p)) p->Remove();
@@ -117,7 +117,7 @@ int Utils_RemoveSpriteID(DWORD dwID, bool bNow) {
 }
 
 int Utils_RemoveSpriteBrand(DWORD dwBrand, bool bNow) {
-  if (!EngineValid()) return 0;
+  if (!SpritesEngineValid()) return 0;
   CSprite* p = DynMgr()->GetSpriteFromBrand(dwBrand);
   if (!p) return 0;
   p->Remove();

@@ -146,7 +146,7 @@ static void ReadBools(const char* section, const char* key, bool* flags, int cou
   Utils_FillArrayWithBoolString(ReadDigits(section, key, file).data(), flags, count);
 }
 
-static void ReadText(const char* section, const char* key, char* buffer, size_t size, const char* file) {
+static void ReadUserText(const char* section, const char* key, char* buffer, size_t size, const char* file) {
   char text[256];
   GetPrivateProfileString(section, key, "", text, sizeof(text), file);
   Utils_CopyUTF8(buffer, text, size);
@@ -184,10 +184,10 @@ bool CUser::Save(const char* section, const char* file) const {
 
 bool CUser::Load(const char* section, const char* file) {
   if (!section || !file) return false;
-  ReadText(section, "Name", m_sName, sizeof(m_sName), file);
-  ReadText(section, "ScoreName", m_sScoreName, sizeof(m_sScoreName), file);
-  ReadText(section, "SubmitName", m_sSubmitName, sizeof(m_sSubmitName), file);
-  ReadText(section, "Guid", m_sGuid, sizeof(m_sGuid), file);
+  ReadUserText(section, "Name", m_sName, sizeof(m_sName), file);
+  ReadUserText(section, "ScoreName", m_sScoreName, sizeof(m_sScoreName), file);
+  ReadUserText(section, "SubmitName", m_sSubmitName, sizeof(m_sSubmitName), file);
+  ReadUserText(section, "Guid", m_sGuid, sizeof(m_sGuid), file);
   m_nNumPlays = (int)GetPrivateProfileInt(section, "NumPlays", 0, file);
   m_bDisableTips = GetPrivateProfileInt(section, "DisableTips", 0, file) != 0;
   m_bMusicMute = GetPrivateProfileInt(section, "MusicMute", 0, file) != 0;
@@ -415,3 +415,12 @@ int CUser::GetNumBonusLevelsPassed() const {
   }
   return n;
 }
+
+#undef TIP_DIGITS
+#undef LEVEL_STATUS_DIGITS
+#undef LEVEL_PLAYS_DIGITS
+#undef LEVEL_TIME_DIGITS
+#undef CASUAL_DIGITS
+#undef RATING_DIGITS
+#undef DIGIT_TEXT_SIZE
+#undef DIGIT_READ_SIZE

@@ -24,11 +24,11 @@
 
 namespace {
 
-const char* const kBoxSet = "GAME_MESSAGEBOXES";
-const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
-const int kBoxFrame = 7;
-const int kBlinkMs = 250;
-const int kKeyEnter = 13, kKeyEscape = 27;
+const char* const kCaptureBoxSet = "GAME_MESSAGEBOXES";
+const char* const kCaptureBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
+const int kCaptureBoxFrame = 7;
+const int kCaptureBlinkMs = 250;
+const int kCaptureKeyEnter = 13, kCaptureKeyEscape = 27;
 const size_t kBodySize = 512;
 
 bool s_bCursorCharAppended = false;
@@ -36,7 +36,7 @@ bool s_bCursorCharAppended = false;
 CZepServerPostTracker* s_pEmailTracker = nullptr;
 DWORD s_nCursorCharAppendedTime = 0;
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void CapturePostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 }  // namespace
 
@@ -90,10 +90,10 @@ void CEmailCaptureState::Do(bool bDarken) {
 }
 
 BOOL CEmailCaptureState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
-  m_nBoxFrame = kBoxFrame;
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kCaptureBoxSet);
+  m_nBoxFrame = kCaptureBoxFrame;
   if (g_pTrov && g_pTrov->GetImageMgr())
-    g_pTrov->GetImageMgr()->LoadImage(kBoxSet, kBoxFrame, g_pStateRezMgr, kBoxFolder);
+    g_pTrov->GetImageMgr()->LoadImage(kCaptureBoxSet, kCaptureBoxFrame, g_pStateRezMgr, kCaptureBoxFolder);
   memset(m_szEmail, 0, sizeof(m_szEmail));
   strcpy(m_szEmail, "_");
   s_bCursorCharAppended = true;
@@ -128,7 +128,7 @@ void CEmailCaptureState::DrawName(bool bToScratch) {
 BOOL CEmailCaptureState::OnUpdate() {
   m_GuiMgr.Update();
   m_GuiMgr.Draw(false);
-  if (g_dwGameTime > s_nCursorCharAppendedTime + kBlinkMs) {
+  if (g_dwGameTime > s_nCursorCharAppendedTime + kCaptureBlinkMs) {
     const size_t n = strlen(m_szEmail);
     if (s_bCursorCharAppended) {
       if (n) m_szEmail[n - 1] = 0;
@@ -186,8 +186,8 @@ BOOL CEmailCaptureState::OnChar(UINT nChar, LPARAM) {
 }
 
 BOOL CEmailCaptureState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter) PostCommand(MBCMD_SUBMIT, m_nID);
-  if (nKey == kKeyEscape) PostCommand(MBCMD_NOTHANKS, m_nID);
+  if (nKey == kCaptureKeyEnter) CapturePostCommand(MBCMD_SUBMIT, m_nID);
+  if (nKey == kCaptureKeyEscape) CapturePostCommand(MBCMD_NOTHANKS, m_nID);
   return 1;
 }
 
@@ -210,6 +210,6 @@ BOOL CEmailCaptureState::OnCommand(int, int nID, LPARAM) {
   if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(GAMECMD_EMAILCAPTUREEXIT, nID);
+  CapturePostCommand(GAMECMD_EMAILCAPTUREEXIT, nID);
   return 1;
 }

@@ -25,34 +25,34 @@
 
 namespace {
 
-const int kCmdNewGame = GAMECMD_NEWGAME;
-const int kCmdBackToTitle = GAMECMD_TITLE;
-const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
+const int kEndlessCmdNewGame = GAMECMD_NEWGAME;
+const int kEndlessCmdBackToTitle = GAMECMD_TITLE;
+const int kEndlessCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
-const int kBoxReplaceSave = 45164;
-const int kUnlockClicks = 7;
-const int kButtonFlags = 640;
+const int kEndlessBoxReplaceSave = 45164;
+const int kEndlessUnlockClicks = 7;
+const int kEndlessButtonFlags = 640;
 const int kTitleSpriteID = 1701;
 const int kTitleX = 179, kTitleY = 66;
 // The mark of a map already passed: a badge on its card, over the button.
 const DWORD kPassedMarkID = 1703;
 const int kPassedMarkDX = -86, kPassedMarkDY = 4;
 const int kCasualPassed = 2;
-const int kKeyEscape = 27;
+const int kEndlessKeyEscape = 27;
 
 const int kColumnX[2] = {384, 900};
 const int kRowY[3] = {270, 442, 614};
 const char* const kPairColours[3] = {"GREEN", "GOLD", "RED"};
 
-CZepGuiMgr s_ZepGui;
-int s_nUnlockCounter = 0;
+CZepGuiMgr s_EndlessZepGui;
+int s_nEndlessUnlockCounter = 0;
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool EndlessEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
-void Post(int nCmd, LPARAM lParam = 0) { PostMessage(g_hWnd, WM_COMMAND, nCmd, lParam); }
+void EndlessPost(int nCmd, LPARAM lParam = 0) { PostMessage(g_hWnd, WM_COMMAND, nCmd, lParam); }
 
 void RemoveAllSprites() {
-  if (EngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
+  if (EndlessEngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
 }
 
 }  // namespace
@@ -61,9 +61,9 @@ CEndlessState::CEndlessState() {}
 
 CEndlessState::~CEndlessState() {}
 
-CZepGuiMgr& CEndlessState::GetGui() { return s_ZepGui; }
+CZepGuiMgr& CEndlessState::GetGui() { return s_EndlessZepGui; }
 
-int CEndlessState::GetUnlockCounter() { return s_nUnlockCounter; }
+int CEndlessState::GetUnlockCounter() { return s_nEndlessUnlockCounter; }
 
 CEndlessState::MapButton CEndlessState::GetMapButton(int nMap, int nStatus) {
   MapButton b = {};
@@ -82,13 +82,13 @@ BOOL CEndlessState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   const BOOL bLoaded = CBaseState::Init(dwID, nParam, pParam, dwFlags);
   SetThemeCursor(THEME_CURSOR_ARROW);
   if (!bLoaded) return 0;
-  s_nUnlockCounter = 0;
+  s_nEndlessUnlockCounter = 0;
   AddGuiControls();
   if (g_pGlobeShowLinks)
     g_pGlobeShowLinks->MusicTrack(99, 3000);
   else
     Utils_LogTrace("CEndlessState - the music is not built in\n");
-  if (EngineValid() && g_pTrov->GetDynamicMgr()) {
+  if (EndlessEngineValid() && g_pTrov->GetDynamicMgr()) {
     CSprite* pTitle = Globe_AddSprite(kTitleSpriteID, kTitleX, kTitleY, 1890, "DoNothing", "ENDLESS_TITLE", 1,
                                       nullptr, 0, false);
     if (!pTitle) Utils_LogTrace("CEndlessState - no title sign\n");
@@ -108,7 +108,7 @@ void CEndlessState::Term() {
   if (g_pTrov && g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->RemoveAll();
   CBaseState::Term();
   RemoveAllSprites();
-  s_ZepGui.Term();
+  s_EndlessZepGui.Term();
   Clear();
 }
 
@@ -118,20 +118,20 @@ void CEndlessState::Clear() {
 }
 
 BOOL CEndlessState::OnExit(DWORD) {
-  if (EngineValid() && g_pTitleLinks) g_pTitleLinks->StopMusicTrack(3000);
+  if (EndlessEngineValid() && g_pTitleLinks) g_pTitleLinks->StopMusicTrack(3000);
   return 1;
 }
 
 BOOL CEndlessState::OnPop(DWORD dwPoppedID) {
   OnRePaint(false);
-  if (dwPoppedID == GAMESTATE_SCORENAME) Post(GAMECMD_SCORES);
+  if (dwPoppedID == GAMESTATE_SCORENAME) EndlessPost(GAMECMD_SCORES);
   return 1;
 }
 
 BOOL CEndlessState::OnUpdate() {
-  if (s_ZepGui.GetNumControls() == 0) AddGuiControls();
-  s_ZepGui.Update();
-  s_ZepGui.Draw(false);
+  if (s_EndlessZepGui.GetNumControls() == 0) AddGuiControls();
+  s_EndlessZepGui.Update();
+  s_EndlessZepGui.Draw(false);
   UpdateTrov32();
   return 1;
 }
@@ -140,11 +140,11 @@ BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
   if (nID >= ENDLESSCMD_FIRSTMAP && nID <= ENDLESSCMD_LASTMAP) {
     // A new casual game replaces the saved one only once the player says so.
     g_nStartLevel = nID - 200;
-    if (!Dlg_AskBeforeReplacingSavedGame(1, kBoxReplaceSave)) Post(kCmdNewGame);
+    if (!Dlg_AskBeforeReplacingSavedGame(1, kEndlessBoxReplaceSave)) EndlessPost(kEndlessCmdNewGame);
     return 1;
   }
-  if (nID == kCmdBoxAnswer && lParam == kBoxReplaceSave) {
-    if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) Post(kCmdNewGame);
+  if (nID == kEndlessCmdBoxAnswer && lParam == kEndlessBoxReplaceSave) {
+    if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) EndlessPost(kEndlessCmdNewGame);
     return 1;
   }
   if (nID >= ENDLESSCMD_FIRSTLOCKED && nID <= ENDLESSCMD_LASTLOCKED) {
@@ -159,15 +159,15 @@ BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
       g_StateMgr.PushState(GAMESTATE_SCORENAME);
       return 1;
     case ENDLESSCMD_UNLOCK:
-      if (++s_nUnlockCounter == kUnlockClicks) {
+      if (++s_nEndlessUnlockCounter == kEndlessUnlockClicks) {
         g_User.UnlockCasualLevels();
         if (g_pGlobeShowLinks) g_pGlobeShowLinks->StopGlobeMusic();
-        Post(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
+        EndlessPost(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
       }
       return 1;
     case ENDLESSCMD_MENU:
       OnUpdate();
-      Post(kCmdBackToTitle);
+      EndlessPost(kEndlessCmdBackToTitle);
       return 1;
     default:
       return 0;
@@ -175,27 +175,27 @@ BOOL CEndlessState::OnCommand(int, int nID, LPARAM lParam) {
 }
 
 BOOL CEndlessState::OnKeyDown(UINT nChar, LPARAM) {
-  if (nChar != kKeyEscape) return 0;
-  Post(ENDLESSCMD_MENU);
+  if (nChar != kEndlessKeyEscape) return 0;
+  EndlessPost(ENDLESSCMD_MENU);
   return 1;
 }
 
 BOOL CEndlessState::OnMouseMove(UINT nFlags, int x, int y) {
-  s_ZepGui.OnMouseMove((unsigned short)nFlags, x, y);
+  s_EndlessZepGui.OnMouseMove((unsigned short)nFlags, x, y);
   return 1;
 }
 
 BOOL CEndlessState::OnLButtonDown(UINT nFlags, int x, int y) {
-  if (s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
+  if (s_EndlessZepGui.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
   // The developer's unlock: clicks on the title sign.
-  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  CDynamicMgr* pDyn = EndlessEngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
   CSprite* pTitle = pDyn ? pDyn->GetSpriteFromID(kTitleSpriteID) : nullptr;
-  if (g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) Post(ENDLESSCMD_UNLOCK);
+  if (g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) EndlessPost(ENDLESSCMD_UNLOCK);
   return 1;
 }
 
 BOOL CEndlessState::OnLButtonUp(UINT nFlags, int x, int y) {
-  s_ZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
+  s_EndlessZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
   return 1;
 }
 
@@ -205,25 +205,25 @@ BOOL CEndlessState::OnRePaint(bool) {
 }
 
 void CEndlessState::AddGuiControls() {
-  s_ZepGui.Term();
-  s_ZepGui.Init(g_hWnd, nullptr);
+  s_EndlessZepGui.Term();
+  s_EndlessZepGui.Init(g_hWnd, nullptr);
   Utils_RemoveSpriteID(kPassedMarkID, true);
   for (int nMap = 1; nMap <= ENDLESS_NUM_MAPS; nMap++) {
     const int nStatus = g_User.GetCasualLevelStatus(nMap);
     const MapButton b = GetMapButton(nMap, nStatus);
-    Globe_AddButton(&s_ZepGui, b.nCommand, b.x, b.y, b.sSet, kButtonFlags);
+    Globe_AddButton(&s_EndlessZepGui, b.nCommand, b.x, b.y, b.sSet, kEndlessButtonFlags);
     // A map passed wears its badge, so the player sees what is done.
     if (nStatus >= kCasualPassed)
       Globe_AddSprite(kPassedMarkID, b.x + kPassedMarkDX, b.y + kPassedMarkDY, 11, "DoNothing", "ENDLESS_PASSED", 1,
                       nullptr, 0, false);
   }
-  Globe_AddButton(&s_ZepGui, ENDLESSCMD_MENU, 512, 746, "ENDLESS_BUTTONS_MENU", kButtonFlags);
+  Globe_AddButton(&s_EndlessZepGui, ENDLESSCMD_MENU, 512, 746, "ENDLESS_BUTTONS_MENU", kEndlessButtonFlags);
 }
 
 void CEndlessState::DrawMainObjects() {
   if (g_pTrov && g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->AddTile(512, 384, "ENDLESS_SCREENS", 1, 0);
-  s_ZepGui.Draw(true);
-  if (EngineValid()) {
+  s_EndlessZepGui.Draw(true);
+  if (EndlessEngineValid()) {
     g_pTrov->DrawFixedObjects();
     g_pTrov->DrawDynamicObjects();
   }

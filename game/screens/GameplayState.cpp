@@ -27,7 +27,7 @@ namespace {
 
 const char* const kPageSet = "GAME_TIPS";
 const char* const kPageFolder = "GAME_IMAGES_TIPS";
-const int kButtonFlags = 640;
+const int kGameplayButtonFlags = 640;
 
 }  // namespace
 
@@ -107,7 +107,7 @@ BOOL CGameplayState::AddGuiControls() {
                   {1009, HELPCMD_PREVIOUS, "GAME_BUTTONS_TIPS_PREVIOUS", c - 155, g_nTipFrame <= 1}};
   for (const auto& b : kButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nID, b.x, y, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nID, b.x, y, b.nCommand, g_pTrov, b.sSet, 0, kGameplayButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true)) {
       delete pButton;
       continue;

@@ -33,25 +33,25 @@ CGlobeShowLinks* g_pGlobeShowLinks = nullptr;
 
 namespace {
 
-const int kCmdBackToTitle = GAMECMD_TITLE;
-const int kCmdNewGame = GAMECMD_NEWGAME;
-const int kCmdBoxAnswer = GAMECMD_BOXANSWER;
+const int kGlobeCmdBackToTitle = GAMECMD_TITLE;
+const int kGlobeCmdNewGame = GAMECMD_NEWGAME;
+const int kGlobeCmdBoxAnswer = GAMECMD_BOXANSWER;
 // The box that asks before a new game replaces the saved one.
-const int kBoxReplaceSave = 45164;
+const int kGlobeBoxReplaceSave = 45164;
 // The title sign's sprite, which takes the developer's unlock clicks.
 DWORD s_dwTitleBrand = 0;
 const DWORD kReminderMs = 15000;
-const int kUnlockClicks = 7;
+const int kGlobeUnlockClicks = 7;
 
 int s_nSubState = GLOBESUB_NEWCITY;
 DWORD s_dwClickPlayReminderTimer = kReminderMs;
-int s_nUnlockCounter = 0;
-CZepGuiMgr s_ZepGui;
+int s_nGlobeUnlockCounter = 0;
+CZepGuiMgr s_GlobeZepGui;
 int s_nDevGiftCity = 1;
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool GlobeEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
-void Post(int nCmd, LPARAM lParam = 0) { PostMessage(g_hWnd, WM_COMMAND, nCmd, lParam); }
+void GlobePost(int nCmd, LPARAM lParam = 0) { PostMessage(g_hWnd, WM_COMMAND, nCmd, lParam); }
 
 // Free: not talking and silent for more than a second.
 bool GuideFree() { return !g_Person.IsTalking() && g_Person.GetSilentTime() > 1000; }
@@ -68,10 +68,10 @@ CGlobeState::~CGlobeState() {}
 
 int CGlobeState::GetSubState() { return s_nSubState; }
 
-CZepGuiMgr* CGlobeState::GetGui() { return &s_ZepGui; }
+CZepGuiMgr* CGlobeState::GetGui() { return &s_GlobeZepGui; }
 
 void CGlobeState::Clear() {
-  if (EngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
+  if (GlobeEngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
   m_nStep = 0;
   m_dwStepTime = 0;
   m_bReminder = false;
@@ -82,11 +82,11 @@ void CGlobeState::Term() {
   // Tiles still queued show this screen's pictures, which go with it.
   if (g_pTrov && g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->RemoveAll();
   CBaseState::Term();
-  if (EngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
+  if (GlobeEngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
   g_TalkMgr.Term();
   g_GlobeMgr.Term();
   g_Person.Term();
-  s_ZepGui.Term();
+  s_GlobeZepGui.Term();
   Clear();
 }
 
@@ -123,23 +123,24 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     return 0;
   }
   s_dwClickPlayReminderTimer = kReminderMs;
-  s_nUnlockCounter = 0;
+  s_nGlobeUnlockCounter = 0;
   m_bReminder = false;
   m_nStep = 0;
   m_dwStepTime = 0;
 
-  s_ZepGui.Term();
-  s_ZepGui.Init(g_hWnd, nullptr);
+  s_GlobeZepGui.Term();
+  s_GlobeZepGui.Init(g_hWnd, nullptr);
   g_TalkMgr.Init(g_nLevel, 1, PERSON_GLOBER);
   g_Person.Init(PERSON_GLOBER, true);
   Utils_UpdateSpriteLogicFunctionForID(5707);
   Utils_UpdateSpriteLogicFunctionForID(5707);
 
   if (g_nLevel > GLOBE_NUM_LEVELS) g_bGlobeSelectLevel = true;
-  if (!g_GlobeMgr.Init(&s_ZepGui, g_bGlobeSelectLevel)) Utils_LogTrace("CGlobeState::Init() - the globe is incomplete\n");
+  if (!g_GlobeMgr.Init(&s_GlobeZepGui, g_bGlobeSelectLevel))
+    Utils_LogTrace("CGlobeState::Init() - the globe is incomplete\n");
 
   s_nSubState = ChooseSubState();
-  CDynamicMgr* pDyn = EngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
+  CDynamicMgr* pDyn = GlobeEngineValid() ? g_pTrov->GetDynamicMgr() : nullptr;
   const int nVoted = g_User.GetCityVoted();
   CGlobeCity* pVoted = g_GlobeMgr.GetCity(nVoted);
   switch (s_nSubState) {
@@ -149,17 +150,18 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     case GLOBESUB_ALLLEVELSPERFECT:
       g_bGlobeSelectLevel = true;
       for (int c = 1; c <= 8; c++)
-        if (CGlobeCity* p = g_GlobeMgr.GetCity(c)) p->AddBonusButton(&s_ZepGui, false, false);
+        if (CGlobeCity* p = g_GlobeMgr.GetCity(c)) p->AddBonusButton(&s_GlobeZepGui, false, false);
       break;
     case GLOBESUB_VOTE:
     case GLOBESUB_FIRSTBONUS:
     case GLOBESUB_FIRSTBONUSMID:
     case GLOBESUB_ALLBONUS:
-      if (s_nSubState == GLOBESUB_FIRSTBONUS && pVoted) pVoted->AddBonusButton(&s_ZepGui, false, true);
-      if (s_nSubState == GLOBESUB_FIRSTBONUSMID && pVoted) pVoted->AddBonusButton(&s_ZepGui, false, false);
+      if (s_nSubState == GLOBESUB_FIRSTBONUS && pVoted) pVoted->AddBonusButton(&s_GlobeZepGui, false, true);
+      if (s_nSubState == GLOBESUB_FIRSTBONUSMID && pVoted) pVoted->AddBonusButton(&s_GlobeZepGui, false, false);
       if (s_nSubState == GLOBESUB_ALLBONUS)
         for (int c = 1; c <= 8; c++)
-          if (CGlobeCity* p = g_GlobeMgr.GetCity(c)) p->AddBonusButton(&s_ZepGui, false, g_User.IsLevelPassed(c + 35));
+          if (CGlobeCity* p = g_GlobeMgr.GetCity(c))
+            p->AddBonusButton(&s_GlobeZepGui, false, g_User.IsLevelPassed(c + 35));
       g_GlobeMgr.RemoveHoodButtons();
       if (pDyn) pDyn->Update(1);
       break;
@@ -188,22 +190,22 @@ BOOL CGlobeState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 
 void CGlobeState::AddGuiControls() {
   const bool bPlay = s_nSubState >= GLOBESUB_NEWGAME && s_nSubState <= GLOBESUB_CONTINUELEVEL;
-  Globe_AddButton(&s_ZepGui, GLOBE_CMD_BACK, bPlay ? 412 : 512, 746, "GLOBE_BUTTONS_MENU", GLOBE_BUTTON_FLAGS);
-  if (bPlay) Globe_AddButton(&s_ZepGui, GLOBE_CMD_PLAY, 612, 746, "GLOBE_BUTTONS_PLAY", GLOBE_BUTTON_FLAGS);
+  Globe_AddButton(&s_GlobeZepGui, GLOBE_CMD_BACK, bPlay ? 412 : 512, 746, "GLOBE_BUTTONS_MENU", GLOBE_BUTTON_FLAGS);
+  if (bPlay) Globe_AddButton(&s_GlobeZepGui, GLOBE_CMD_PLAY, 612, 746, "GLOBE_BUTTONS_PLAY", GLOBE_BUTTON_FLAGS);
 }
 
 void CGlobeState::DrawMainObjects() {
   // The globe manager lays the background under the cities.
-  s_ZepGui.Draw(true);
+  s_GlobeZepGui.Draw(true);
   g_GlobeMgr.Draw();
-  if (EngineValid()) {
+  if (GlobeEngineValid()) {
     g_pTrov->DrawFixedObjects();
     g_pTrov->DrawDynamicObjects();
   }
 }
 
 void CGlobeState::FlashPlayButton() {
-  if (CZepGuiCtrl* p = s_ZepGui.GetControlFromID(GLOBE_CMD_PLAY)) p->SetFlashing(10000, 333);
+  if (CZepGuiCtrl* p = s_GlobeZepGui.GetControlFromID(GLOBE_CMD_PLAY)) p->SetFlashing(10000, 333);
 }
 
 void CGlobeState::IncSeq() {
@@ -223,8 +225,8 @@ BOOL CGlobeState::OnUpdate() {
   UpdateSubState();
   g_GlobeMgr.Update();
   g_Person.Update();
-  s_ZepGui.Update();
-  s_ZepGui.Draw(false);
+  s_GlobeZepGui.Update();
+  s_GlobeZepGui.Draw(false);
   UpdateTrov32();
   return 1;
 }
@@ -373,12 +375,12 @@ void CGlobeState::UpdateSubState_Vote() {
       }
       break;
     case 8:
-      if (CGlobeCity* p = g_GlobeMgr.GetCity(g_User.GetCityVoted())) p->AddBonusButton(&s_ZepGui, true, false);
+      if (CGlobeCity* p = g_GlobeMgr.GetCity(g_User.GetCityVoted())) p->AddBonusButton(&s_GlobeZepGui, true, false);
       IncSeq();
       break;
     case 9:
       if (m_dwStepTime > 5000) {
-        if (CZepGuiCtrl* p = s_ZepGui.GetControlFromID(GLOBE_ID_BONUS + g_User.GetCityVoted()))
+        if (CZepGuiCtrl* p = s_GlobeZepGui.GetControlFromID(GLOBE_ID_BONUS + g_User.GetCityVoted()))
           p->SetFlashing(10000, 333);
         IncSeq();
       }
@@ -453,7 +455,7 @@ void CGlobeState::PlayCurrentLevel() {
   g_nStartLevel = g_GlobeMgr.GetCurLevel();
   if (g_nStartLevel > GLOBE_NUM_LEVELS) g_User.SetVoted();
   if (g_GlobeMgr.IsSelectLevel()) g_nLevel = g_nStartLevel;
-  Post(kCmdNewGame);
+  GlobePost(kGlobeCmdNewGame);
 }
 
 BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
@@ -461,22 +463,22 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
   switch (nID) {
     case GLOBE_CMD_BACK:
       OnUpdate();
-      Post(kCmdBackToTitle);
+      GlobePost(kGlobeCmdBackToTitle);
       return 1;
     case GLOBE_CMD_PLAY:
       OnUpdate();
       // Between the levels of a game the game goes on; a level chosen from
       // the title starts a new one, which replaces a saved game only once
       // the player says so.
-      if (!g_bGameActive && Dlg_AskBeforeReplacingSavedGame(0, kBoxReplaceSave)) return 1;
+      if (!g_bGameActive && Dlg_AskBeforeReplacingSavedGame(0, kGlobeBoxReplaceSave)) return 1;
       PlayCurrentLevel();
       return 1;
-    case kCmdBoxAnswer:
-      if (lParam != kBoxReplaceSave) return 0;
+    case kGlobeCmdBoxAnswer:
+      if (lParam != kGlobeBoxReplaceSave) return 0;
       if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) PlayCurrentLevel();
       return 1;
     case GLOBE_CMD_UNLOCK:
-      if (++s_nUnlockCounter == kUnlockClicks) {
+      if (++s_nGlobeUnlockCounter == kGlobeUnlockClicks) {
         g_User.UnlockLevels();
         for (int c = 1; c <= 7; c++) g_User.SetCityGiftReceived(c);
         if (g_pGlobeShowLinks)
@@ -484,7 +486,7 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
         else
           ShowMissing("the music");
         g_bGlobeSelectLevel = true;
-        Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
+        GlobePost(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       }
       return 1;
     case GLOBE_CMD_VOTED:
@@ -502,7 +504,7 @@ BOOL CGlobeState::OnCommand(int, int nID, LPARAM lParam) {
 
 BOOL CGlobeState::OnKeyDown(UINT nChar, LPARAM) {
   if (nChar == 27) {
-    Post(GLOBE_CMD_BACK);
+    GlobePost(GLOBE_CMD_BACK);
     return 1;
   }
   if (!g_bDevMode) return 0;
@@ -523,28 +525,28 @@ BOOL CGlobeState::OnKeyDown(UINT nChar, LPARAM) {
     default:
       return 0;
   }
-  Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
+  GlobePost(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
   return 1;
 }
 
 BOOL CGlobeState::OnMouseMove(UINT nFlags, int x, int y) {
-  s_ZepGui.OnMouseMove((unsigned short)nFlags, x, y);
+  s_GlobeZepGui.OnMouseMove((unsigned short)nFlags, x, y);
   return 1;
 }
 
 BOOL CGlobeState::OnLButtonDown(UINT nFlags, int x, int y) {
   g_bLeftClick = g_bRawLeftClick = true;
-  const bool bToGui = !ExistAwardSprite() && s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y);
+  const bool bToGui = !ExistAwardSprite() && s_GlobeZepGui.OnLButtonDown((unsigned short)nFlags, x, y);
   if (!bToGui && g_Person.IsReallyTalking()) g_Person.DoTalkClick();
   // The developer's unlock: clicks on the title sign (as on the casual maps).
   CDynamicMgr* pDyn = g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr;
   CSprite* pTitle = pDyn && s_dwTitleBrand ? pDyn->GetSpriteFromBrand(s_dwTitleBrand) : nullptr;
-  if (!bToGui && g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) Post(GLOBE_CMD_UNLOCK);
+  if (!bToGui && g_bDevMode && pTitle && Utils_IsPointInSprite(pTitle, x, y, 0, 0)) GlobePost(GLOBE_CMD_UNLOCK);
   return 1;
 }
 
 BOOL CGlobeState::OnLButtonUp(UINT nFlags, int x, int y) {
-  s_ZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
+  s_GlobeZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
   return 1;
 }
 

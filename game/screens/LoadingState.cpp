@@ -33,12 +33,12 @@ long CpuMs() {
   return ReadProcessStats(&stats) ? stats.nCpuMs : -1;
 }
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool LoadingEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
-CPageMgr* Pages() { return g_pTrov ? g_pTrov->GetPageMgr() : nullptr; }
+CPageMgr* LoadingPages() { return g_pTrov ? g_pTrov->GetPageMgr() : nullptr; }
 
 void CopyBackToWork(bool bShow) {
-  CPageMgr* pPages = Pages();
+  CPageMgr* pPages = LoadingPages();
   if (!pPages) return;
   pPages->CopyBackPageToWorkPage();
   if (bShow && pPages->GetViewPage()) pPages->GetViewPage()->Update();
@@ -71,10 +71,10 @@ BOOL CLoadingState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 }
 
 BOOL CLoadingState::DoLoadScreen() {
-  if (g_sExternalLoadingScreen[0] && Pages()) {
+  if (g_sExternalLoadingScreen[0] && LoadingPages()) {
     char sPath[2048];
     snprintf(sPath, sizeof(sPath), "%s%s", g_sExePath, g_sExternalLoadingScreen);
-    if (Pages()->AddPage(sPath, 2)) return 1;
+    if (LoadingPages()->AddPage(sPath, 2)) return 1;
   }
   return LoadScreen("Loading", 2, false);
 }
@@ -120,7 +120,7 @@ DWORD CLoadingState::GetProgressBarColor(int nDepth) {
 // frame runs while loading, and what the window showed before is not kept
 // once it has been presented, so the bar is never drawn on the window alone.
 void CLoadingState::UpdateProgressBar(int nPercent) {
-  CPageMgr* pPages = Pages();
+  CPageMgr* pPages = LoadingPages();
   CViewPage* pView = pPages ? pPages->GetViewPage() : nullptr;
   CVirtPage* pWork = pPages ? dynamic_cast<CVirtPage*>(pPages->GetWorkPage()) : nullptr;
   if (!pView || !pWork || !pWork->GetSurface()) return;
@@ -143,7 +143,7 @@ BOOL CLoadingState::OnCommand(int, int, LPARAM) { return 1; }
 void CLoadingState::Term() {
   UpdateProgressBar(100);
   Sleep(150);
-  if (Pages()) Pages()->DisplayClearPages(0);
+  if (LoadingPages()) LoadingPages()->DisplayClearPages(0);
   Sleep(150);
   // Clicks and keys made while loading are not for the next screen.
   if (CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd()) {
@@ -152,7 +152,7 @@ void CLoadingState::Term() {
   }
   const int nItems = s_nItemCount;
   CBaseState::Term();
-  if (EngineValid()) g_pTrov->SetLoadProgressFunc(nullptr);
+  if (LoadingEngineValid()) g_pTrov->SetLoadProgressFunc(nullptr);
   Utils_LogTrace("Loading screen: %u ms (%ld ms of processor time) for %i items\n",
                  (unsigned)(timeGetTime() - s_dwShownAt), CpuMs() - s_nCpuMsAtShow, nItems);
   Clear();

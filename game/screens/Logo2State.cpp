@@ -11,13 +11,13 @@
 
 namespace {
 
-const int kCharSpace = 32;
-const int kCharEscape = 27;
+const int kLogo2CharSpace = 32;
+const int kLogo2CharEscape = 27;
 const DWORD kShowTime = 2200;
 
 DWORD s_dwEndTime = 0;
 
-void ShowScreen(CBaseState* pState, bool bShow) {
+void Logo2ShowScreen(CBaseState* pState, bool bShow) {
   pState->LoadScreen("Logo2", 2, false);
   CPageMgr* pPages = g_pTrov ? g_pTrov->GetPageMgr() : nullptr;
   if (!pPages) return;
@@ -35,7 +35,7 @@ void CLogo2State::Clear() { CBaseState::Clear(); }
 
 BOOL CLogo2State::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
-  ShowScreen(this, false);
+  Logo2ShowScreen(this, false);
   UpdateTrov32();
   s_dwEndTime = GetTickCount() + kShowTime;
   return 1;
@@ -57,7 +57,7 @@ BOOL CLogo2State::OnUpdate() {
 BOOL CLogo2State::OnCommand(int, int, LPARAM) { return 0; }
 
 BOOL CLogo2State::OnKeyDown(UINT nChar, LPARAM) {
-  if (nChar == kCharSpace || nChar == kCharEscape) g_StateMgr.SetState(GAMESTATE_TITLE);
+  if (nChar == kLogo2CharSpace || nChar == kLogo2CharEscape) g_StateMgr.SetState(GAMESTATE_TITLE);
   return 1;
 }
 
@@ -69,6 +69,6 @@ BOOL CLogo2State::OnLButtonDown(UINT, int, int) {
 }
 
 BOOL CLogo2State::OnRePaint(bool bNoUpdate) {
-  ShowScreen(this, !bNoUpdate);
+  Logo2ShowScreen(this, !bNoUpdate);
   return 1;
 }

@@ -22,8 +22,8 @@ namespace {
 // Steps of the script.
 enum { STEP_PAUSE = 1, STEP_BALL = 2, STEP_BALLGONE = 3, STEP_STAR = 4, STEP_URL = 5, STEP_STARGONE = 6, STEP_DONE = 9 };
 
-const int kCharSpace = 32;
-const int kCharEscape = 27;
+const int kLogoCharSpace = 32;
+const int kLogoCharEscape = 27;
 
 DWORD s_dwWait = 0;
 // The first frame of each visit to the logo writes the start-up figures.
@@ -40,7 +40,7 @@ void LogFirstFrame() {
       stats.nAgeMs, stats.nCpuMs, stats.nMinorFaults + stats.nMajorFaults, stats.nResidentKb, stats.nPeakResidentKb);
 }
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool LogoEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 void PlayLogoSound(const char* sName) {
   if (g_pTrov && g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->PlaySound(sName);
@@ -59,7 +59,7 @@ void RemoveLogoSprites(DWORD dwID) {
 }
 
 // Shows the screen picture: into the back page, copied to the work page.
-void ShowScreen(CBaseState* pState, const char* sName, bool bShow) {
+void LogoShowScreen(CBaseState* pState, const char* sName, bool bShow) {
   pState->LoadScreen(sName, 2, false);
   CPageMgr* pPages = g_pTrov ? g_pTrov->GetPageMgr() : nullptr;
   if (!pPages) return;
@@ -81,7 +81,7 @@ void CLogoState::Clear() {
 
 BOOL CLogoState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
-  ShowScreen(this, "Logo", false);
+  LogoShowScreen(this, "Logo", false);
   m_nIntroStep = STEP_PAUSE;
   s_dwWait = 0;
   s_bFirstFrameLogged = false;
@@ -92,7 +92,7 @@ BOOL CLogoState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
 
 void CLogoState::Term() {
   CBaseState::Term();
-  if (EngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
+  if (LogoEngineValid() && g_pTrov->GetDynamicMgr()) g_pTrov->GetDynamicMgr()->RemoveAll();
   Clear();
 }
 
@@ -158,7 +158,7 @@ BOOL CLogoState::OnUpdate() {
 BOOL CLogoState::OnCommand(int, int, LPARAM) { return 0; }
 
 BOOL CLogoState::OnKeyDown(UINT nChar, LPARAM) {
-  if (nChar == kCharSpace || nChar == kCharEscape) g_StateMgr.SetState(m_dwNextState);
+  if (nChar == kLogoCharSpace || nChar == kLogoCharEscape) g_StateMgr.SetState(m_dwNextState);
   return 1;
 }
 
@@ -170,6 +170,6 @@ BOOL CLogoState::OnLButtonDown(UINT, int, int) {
 }
 
 BOOL CLogoState::OnRePaint(bool bNoUpdate) {
-  ShowScreen(this, "Logo", !bNoUpdate);
+  LogoShowScreen(this, "Logo", !bNoUpdate);
   return 1;
 }

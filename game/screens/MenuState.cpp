@@ -11,7 +11,7 @@
 namespace {
 
 const int kMenuBoxFrame = 3;
-const int kButtonFlags = 640;
+const int kMenuButtonFlags = 640;
 
 struct MenuButton {
   int nCommand;
@@ -64,7 +64,7 @@ BOOL CMenuState::AddGuiControls() {
   const int x = m_nBoxLeft + m_nBoxWidth / 2;
   for (const MenuButton& b : kButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nControlID, x, m_nBoxTop + b.nTop, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nControlID, x, m_nBoxTop + b.nTop, b.nCommand, g_pTrov, b.sSet, 0, kMenuButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }

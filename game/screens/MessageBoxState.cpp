@@ -60,31 +60,31 @@ int CMessageBoxState::m_nButtonPressed = 0;
 
 namespace {
 
-const char* const kBoxImageSet = "GAME_MESSAGEBOXES";
-const char* const kBoxImageFolder = "GAME_IMAGES_MESSAGEBOXES";
-const char* const kDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
+const char* const kMessageBoxImageSet = "GAME_MESSAGEBOXES";
+const char* const kMessageBoxImageFolder = "GAME_IMAGES_MESSAGEBOXES";
+const char* const kBoxDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
 const int kMissingButtonWidth = 108;
 // Control flags of the box buttons: light up under the pointer, with the
 // hover sound.
-const int kButtonFlags = 640;
-const int kKeyEnter = 13, kKeySpace = 32, kKeyEscape = 27;
+const int kBoxButtonFlags = 640;
+const int kBoxKeyEnter = 13, kBoxKeySpace = 32, kBoxKeyEscape = 27;
 
-CPageMgr* Pages() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr; }
+CPageMgr* BoxPages() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr; }
 
-CDirectSurf* BackSurface() {
-  CPageMgr* pPages = Pages();
+CDirectSurf* BoxBackSurface() {
+  CPageMgr* pPages = BoxPages();
   CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
   return pBack ? pBack->GetSurface() : nullptr;
 }
 
-CImageSet* FindSet(const char* sName) {
+CImageSet* BoxFindSet(const char* sName) {
   CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
   return pImages && sName && sName[0] ? pImages->GetImageSet(sName) : nullptr;
 }
 
-CBaseState* SuspendedState() { return dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState()); }
+CBaseState* BoxSuspendedState() { return dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState()); }
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void BoxPostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 }  // namespace
 
@@ -186,10 +186,10 @@ void CMessageBoxState::Do(int nID, UINT nTitleStringID, UINT nBodyStringID, int 
 
 BOOL CMessageBoxState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   s_bResetControlBackgrounds = false;
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxImageSet);
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kMessageBoxImageSet);
   m_nBoxFrame = m_nBoxID;
   if (g_pTrov && g_pTrov->GetImageMgr())
-    g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, kBoxImageFolder);
+    g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, kMessageBoxImageFolder);
   m_nDefaultCmd = m_nCancelCmd = MBCMD_OK;
   Setup(dwID, nParam, pParam, dwFlags);
   // Without pages the box is still current (and closes normally).
@@ -214,8 +214,8 @@ BOOL CMessageBoxState::Setup(DWORD dwStateID, int nParam, void* pParam, DWORD dw
   const DWORD dwGameTime = g_dwGameTime;
   s_pMBDraw = &m_MBDraw;
 
-  CPageMgr* pPages = Pages();
-  if (!pPages || !pPages->GetBackPage() || !BackSurface()) {
+  CPageMgr* pPages = BoxPages();
+  if (!pPages || !pPages->GetBackPage() || !BoxBackSurface()) {
     CZepGameState::Init(dwStateID, nParam, pParam, dwFlags);
     m_dwSavedGameTime = dwGameTime;
     return 0;
@@ -226,11 +226,11 @@ BOOL CMessageBoxState::Setup(DWORD dwStateID, int nParam, void* pParam, DWORD dw
   m_nDefaultCmd = nDefault;
   m_nCancelCmd = nCancel;
   m_dwSavedGameTime = dwGameTime;
-  m_rcBox = BackSurface()->GetRect();
+  m_rcBox = BoxBackSurface()->GetRect();
   m_bControlsAdded = false;
 
   // The screen underneath, as it is now, on the work page.
-  if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
+  if (CBaseState* pSaved = BoxSuspendedState()) pSaved->OnRePaint(true);
   g_pTrov->DrawDynamicObjects();
   m_MBDraw.Init(g_pTrov, true, false, true);
   BuildBox(true);
@@ -240,14 +240,14 @@ BOOL CMessageBoxState::Setup(DWORD dwStateID, int nParam, void* pParam, DWORD dw
 }
 
 BOOL CMessageBoxState::BuildBoxSetup(bool bFromWorkPage) {
-  CPageMgr* pPages = Pages();
-  CDirectSurf* pBack = BackSurface();
+  CPageMgr* pPages = BoxPages();
+  CDirectSurf* pBack = BoxBackSurface();
   if (!pPages || !pBack) return 0;
   if (bFromWorkPage)
     pPages->CopyWorkPageToBackPage();
   else
     pPages->CopyViewPageToBackPage();
-  CImageSet* pSet = FindSet(m_szBoxImageSet);
+  CImageSet* pSet = BoxFindSet(m_szBoxImageSet);
   CImage* pImage = pSet ? pSet->GetImage(m_nBoxFrame) : nullptr;
   if (!pImage || !pImage->GetSurface()) return 0;
 
@@ -279,14 +279,14 @@ BOOL CMessageBoxState::BuildBoxFinish(bool) {
 BOOL CMessageBoxState::BuildBox(bool bFromWorkPage) {
   if (!BuildBoxSetup(bFromWorkPage)) return 0;
   s_bResetControlBackgrounds = true;
-  CDirectSurf* pTarget = BackSurface();
+  CDirectSurf* pTarget = BoxBackSurface();
   if (!pTarget) return 0;
   const int nLeft = m_nBoxLeft, nTop = m_nBoxTop, nRight = m_nBoxLeft + m_nBoxWidth;
 
   CImageSet* pHeader = nullptr;
   if (m_bTitleTextIsImageName) {
-    pHeader = FindSet(m_sTitleText);
-    if (!pHeader) pHeader = FindSet(kDefaultHeader);
+    pHeader = BoxFindSet(m_sTitleText);
+    if (!pHeader) pHeader = BoxFindSet(kBoxDefaultHeader);
     if (!pHeader) {
       char sTitle[128];
       ZepInfoLoadString("GAME_TITLE", sTitle, sizeof(sTitle), "Gablewood 2: Valley Pride");
@@ -315,10 +315,10 @@ bool CMessageBoxState::DrawHeaderPlaque(CImageSet* pHeader) {
   return true;
 }
 
-bool CMessageBoxState::DrawHeaderPlaque(const char* sHeaderSet) { return DrawHeaderPlaque(FindSet(sHeaderSet)); }
+bool CMessageBoxState::DrawHeaderPlaque(const char* sHeaderSet) { return DrawHeaderPlaque(BoxFindSet(sHeaderSet)); }
 
 int CMessageBoxState::ButtonWidth(const char* sSetName) {
-  CImageSet* pSet = FindSet(sSetName);
+  CImageSet* pSet = BoxFindSet(sSetName);
   CImage* pImage = pSet ? pSet->GetImage(1) : nullptr;
   return pImage ? pImage->GetWidth() : kMissingButtonWidth;
 }
@@ -370,7 +370,7 @@ BOOL CMessageBoxState::AddGuiControls() {
     const int nPos = aryButtons[i] >= 0 && aryButtons[i] < kNumButtonTypes ? aryButtons[i] : 0;
     const int nCommand = s_aryButtonIDs[nPos];
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(1, aryX[i], y, nCommand, g_pTrov, s_aryButtonSets[nPos], 0, kButtonFlags) ||
+    if (!pButton->Init(1, aryX[i], y, nCommand, g_pTrov, s_aryButtonSets[nPos], 0, kBoxButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
     if (nCommand == MBCMD_OK || nCommand == MBCMD_YES) m_nDefaultCmd = nCommand;
@@ -402,7 +402,7 @@ BOOL CMessageBoxState::OnPaint() {
 
 BOOL CMessageBoxState::OnRePaint(bool) {
   if (!g_pTrov || !g_pTrov->GetPageMgr()) return 0;
-  if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
+  if (CBaseState* pSaved = BoxSuspendedState()) pSaved->OnRePaint(true);
   g_pTrov->DrawDynamicObjects();
   s_bResetControlBackgrounds = true;
   BuildBox(true);
@@ -415,16 +415,16 @@ bool CMessageBoxState::HasButton(int nCommand) const {
 }
 
 BOOL CMessageBoxState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter || nKey == kKeySpace) {
-    PostCommand(m_nDefaultCmd, m_nID);
-  } else if (nKey == kKeyEscape) {
-    PostCommand(m_nCancelCmd, m_nID);
+  if (nKey == kBoxKeyEnter || nKey == kBoxKeySpace) {
+    BoxPostCommand(m_nDefaultCmd, m_nID);
+  } else if (nKey == kBoxKeyEscape) {
+    BoxPostCommand(m_nCancelCmd, m_nID);
   } else if (nKey == 'Y' || nKey == 'y') {
     // The letter keys answer only a question that has that answer; the
     // small letter is the key without Shift.
-    if (HasButton(MBCMD_YES)) PostCommand(m_nDefaultCmd, m_nID);
+    if (HasButton(MBCMD_YES)) BoxPostCommand(m_nDefaultCmd, m_nID);
   } else if (nKey == 'N' || nKey == 'n') {
-    if (HasButton(MBCMD_NO)) PostCommand(m_nCancelCmd, m_nID);
+    if (HasButton(MBCMD_NO)) BoxPostCommand(m_nCancelCmd, m_nID);
   }
   return 1;
 }
@@ -447,11 +447,11 @@ BOOL CMessageBoxState::OnCommand(int, int nCommand, LPARAM) {
   if (nCommand == 0 || ButtonTypeToButtonIndex(nCommand) == 0) return 0;
   m_nButtonPressed = nCommand;
   OnUpdate();
-  if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
+  if (CBaseState* pSaved = BoxSuspendedState()) pSaved->OnRePaint(true);
   const int nID = m_nID;
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(GAMECMD_BOXANSWER, nID);
+  BoxPostCommand(GAMECMD_BOXANSWER, nID);
   return 1;
 }
 

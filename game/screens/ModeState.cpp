@@ -15,18 +15,18 @@
 
 namespace {
 
-const int kButtonFlags = 640;
+const int kModeButtonFlags = 640;
 const int kRowBelowCentre = 30;
 // Cancel stands under the row of choices, at the box's centre.
 const int kCancelBelowRow = 48;
-const int kKeyBackspace = 8, kKeyEscape = 27;
+const int kKeyBackspace = 8, kModeKeyEscape = 27;
 
 const char* const kContinueSet = "MODE_BUTTONS_CONTINUE";
 const char* const kSelectLevelSet = "MODE_BUTTONS_SELECTLEVEL";
 const char* const kNewCasualSet = "MODE_BUTTONS_NEWENDLESS";
 const char* const kHighScoresSet = "MODE_BUTTONS_HIGHSCORES";
 
-void Post(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void ModePost(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 }  // namespace
 
@@ -77,14 +77,14 @@ BOOL CModeState::AddGuiControls() {
   for (int i = 0; i < n; i++) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
     if (!pButton->Init(aryButtons[i].nCommand, cx + aryButtons[i].dx, y, aryButtons[i].nCommand, g_pTrov,
-                       aryButtons[i].sSet, 0, kButtonFlags) ||
+                       aryButtons[i].sSet, 0, kModeButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }
   // The way back to the title, as Esc and Backspace.
   CMessageBoxButtonCtrl* pCancel = new CMessageBoxButtonCtrl;
   if (!pCancel->Init(MBCMD_CANCEL, cx, y + kCancelBelowRow, MBCMD_CANCEL, g_pTrov, "MODE_BUTTONS_CANCEL", 0,
-                     kButtonFlags) ||
+                     kModeButtonFlags) ||
       !m_GuiMgr.AddControl(pCancel, true))
     delete pCancel;
   m_bControlsAdded = true;
@@ -105,7 +105,7 @@ BOOL CModeState::OnCommand(int, int nCommand, LPARAM) {
   g_StateMgr.PopState();
   switch (nCommand) {
     case MODECMD_CONTINUE:
-      Post(MODE_POST_CONTINUE, 0);
+      ModePost(MODE_POST_CONTINUE, 0);
       break;
     // One road to a new game: the globe in level choice (or the casual
     // maps); a saved game is warned about there, each time a chosen level
@@ -113,20 +113,20 @@ BOOL CModeState::OnCommand(int, int nCommand, LPARAM) {
     case MODECMD_SELECTLEVEL:
       g_bGlobeSelectLevel = true;
       g_nLevel = g_User.GetHighestUnlockedLevel();
-      Post(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
+      ModePost(GAMECMD_SETSTATE, GAMESTATE_GLOBE);
       break;
     case MODECMD_NEWCASUAL:
-      Post(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
+      ModePost(GAMECMD_SETSTATE, GAMESTATE_ENDLESS);
       break;
     default:
-      Post(MODE_POST_HIGHSCORES, 0);
+      ModePost(MODE_POST_HIGHSCORES, 0);
       break;
   }
   return 1;
 }
 
 BOOL CModeState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey != kKeyEscape && nKey != kKeyBackspace) return 0;
+  if (nKey != kModeKeyEscape && nKey != kKeyBackspace) return 0;
   g_StateMgr.PopState();
   return 1;
 }

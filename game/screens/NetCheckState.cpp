@@ -20,20 +20,20 @@ bool g_bAlreadyCheckedAndPassed = false;
 
 namespace {
 
-const char* const kBoxSet = "GAME_MESSAGEBOXES";
-const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
+const char* const kNetCheckBoxSet = "GAME_MESSAGEBOXES";
+const char* const kNetCheckBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
 const char* const kCheckSet = "GAME_CHECKBOXES";
 const int kNetCheckFrame = 9, kNoNetFrame = 10, kNoCommFrame = 12;
 const int kCheckFlags = 128;
-const int kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32;
+const int kNetCheckKeyEnter = 13, kNetCheckKeyEscape = 27, kNetCheckKeySpace = 32;
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void NetCheckPostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
-CBaseState* SuspendedState() { return dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState()); }
+CBaseState* NetCheckSuspendedState() { return dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState()); }
 
 void LoadBoxFrame(int nFrame) {
   if (g_pTrov && g_pTrov->GetImageMgr())
-    g_pTrov->GetImageMgr()->LoadImage(kBoxSet, nFrame, g_pStateRezMgr, kBoxFolder);
+    g_pTrov->GetImageMgr()->LoadImage(kNetCheckBoxSet, nFrame, g_pStateRezMgr, kNetCheckBoxFolder);
 }
 
 void Push(DWORD dwState, bool bDarken) {
@@ -64,10 +64,10 @@ void AddCheckBox(CZepGuiMgr& gui, int x, int y, int nWiden, bool bOn) {
 void CloseBox(CMessageBoxState* pBox, int nButton, int nExitCommand) {
   CMessageBoxState::m_nButtonPressed = nButton;
   pBox->OnUpdate();
-  if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
+  if (CBaseState* pSaved = NetCheckSuspendedState()) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(nExitCommand, nButton);
+  NetCheckPostCommand(nExitCommand, nButton);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void Dlg_OnNoNetExit(LPARAM nResult) {
 void CNetCheckState::Do(bool bDarken) { Push(GAMESTATE_NETCHECK, bDarken); }
 
 BOOL CNetCheckState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kNetCheckBoxSet);
   m_nBoxFrame = kNetCheckFrame;
   LoadBoxFrame(kNetCheckFrame);
   m_nButton1 = 0;
@@ -130,7 +130,7 @@ BOOL CNetCheckState::OnUpdate() {
 }
 
 BOOL CNetCheckState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEscape) DoUpdateCheck(true);
+  if (nKey == kNetCheckKeyEscape) DoUpdateCheck(true);
   return 1;
 }
 
@@ -140,10 +140,10 @@ void CNetCheckState::DoUpdateCheck(bool bForce) {
   const int nState = m_checkINetConn.GetState();
   if (nState == ZEPCHECKINET_CHECKING && !bForce) return;
   m_checkINetConn.Term();
-  if (CBaseState* pSaved = SuspendedState()) pSaved->OnRePaint(true);
+  if (CBaseState* pSaved = NetCheckSuspendedState()) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(GAMECMD_NETCHECKEXIT, nState == ZEPCHECKINET_CONNECTED ? MBCMD_OK : MBCMD_CANCEL);
+  NetCheckPostCommand(GAMECMD_NETCHECKEXIT, nState == ZEPCHECKINET_CONNECTED ? MBCMD_OK : MBCMD_CANCEL);
 }
 
 // ---------------------------------------------------------------------------
@@ -152,7 +152,7 @@ void CNetCheckState::DoUpdateCheck(bool bForce) {
 void CNoNetState::Do(bool bDarken) { Push(GAMESTATE_NONET, bDarken); }
 
 BOOL CNoNetState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kNetCheckBoxSet);
   m_nBoxFrame = kNoNetFrame;
   LoadBoxFrame(kNoNetFrame);
   m_nDefaultCmd = MBCMD_YES;
@@ -185,8 +185,8 @@ BOOL CNoNetState::OnUpdate() {
 }
 
 BOOL CNoNetState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter) PostCommand(MBCMD_YES, m_nID);
-  if (nKey == kKeyEscape) PostCommand(MBCMD_NO, m_nID);
+  if (nKey == kNetCheckKeyEnter) NetCheckPostCommand(MBCMD_YES, m_nID);
+  if (nKey == kNetCheckKeyEscape) NetCheckPostCommand(MBCMD_NO, m_nID);
   return 1;
 }
 
@@ -213,7 +213,7 @@ BOOL CNoNetState::OnCommand(int, int nID, LPARAM) {
 void CNoCommState::Do(bool bDarken) { Push(GAMESTATE_NOCOMM, bDarken); }
 
 BOOL CNoCommState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kNetCheckBoxSet);
   m_nBoxFrame = kNoCommFrame;
   LoadBoxFrame(kNoCommFrame);
   m_nDefaultCmd = m_nCancelCmd = MBCMD_OK;
@@ -242,7 +242,8 @@ BOOL CNoCommState::OnUpdate() {
 }
 
 BOOL CNoCommState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter || nKey == kKeyEscape || nKey == kKeySpace) PostCommand(MBCMD_OK, m_nID);
+  if (nKey == kNetCheckKeyEnter || nKey == kNetCheckKeyEscape || nKey == kNetCheckKeySpace)
+    NetCheckPostCommand(MBCMD_OK, m_nID);
   return 1;
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 const int kOptionsBoxFrame = 4;
-const int kButtonFlags = 640;
+const int kOptionsButtonFlags = 640;
 
 int Clamp100(int n) { return n < 0 ? 0 : (n > 100 ? 100 : n); }
 
@@ -87,7 +87,7 @@ BOOL COptionsState::AddGuiControls() {
 
   auto AddRadio = [&](int y, int nOff, int nOn, int nWiden) -> CMessageBoxRadioCtrl* {
     CMessageBoxRadioCtrl* p = new CMessageBoxRadioCtrl;
-    if (!p->Init(2, L + 69, T + y, nOff, nOn, g_pTrov, "GAME_CHECKBOXES", 0, kButtonFlags) ||
+    if (!p->Init(2, L + 69, T + y, nOff, nOn, g_pTrov, "GAME_CHECKBOXES", 0, kOptionsButtonFlags) ||
         !m_GuiMgr.AddControl(p, true)) {
       delete p;
       return nullptr;
@@ -101,7 +101,7 @@ BOOL COptionsState::AddGuiControls() {
 
   CMessageBoxButtonCtrl* pClear = new CMessageBoxButtonCtrl;
   if (!pClear->Init(99, L + m_nBoxWidth / 2 + 1, T + 210, OPTCMD_CLEARRECORDS, g_pTrov, "GAME_BUTTONS_CLEARRECORDS", 0,
-                    kButtonFlags) ||
+                    kOptionsButtonFlags) ||
       !m_GuiMgr.AddControl(pClear, true))
     delete pClear;
 

@@ -22,15 +22,15 @@ namespace {
 
 CZepGuiMgr* s_pGui = nullptr;
 
-const int kButtonZ = 2220;
-const int kButtonFlags = 640;
+const int kTipSignButtonZ = 2220;
+const int kTipSignButtonFlags = 640;
 const int kButtonY = 335;
 // The sign is unseen above this line: it slides out from under the top bar.
 const int kClipTop = 178;
 const DWORD kWaitMs = 250;
 const DWORD kSlideMs = 750;
 const DWORD kDeafMs = 650;
-const DWORD kFadeOutMs = 500;
+const DWORD kTipSignFadeOutMs = 500;
 const DWORD kButtonsFadeInMs = 300;
 
 // The sign logic's words.
@@ -78,7 +78,7 @@ void PopupTip_AddButtons(bool bFadeIn) {
                   {POPUPSIGN_DISABLE_ID, 270, PLAYCMD_TIPSIGN_DISABLE, "GAME_POPUPS_BUTTONS_DISABLE"}};
   for (const auto& b : kButtons) {
     auto* pCtrl = new CZepGuiTrov32SpriteButtonCtrl;
-    if (!pCtrl->Init(b.nID, b.x, kButtonY, kButtonZ, b.nCommand, g_pTrov, b.sSet, kButtonFlags) ||
+    if (!pCtrl->Init(b.nID, b.x, kButtonY, kTipSignButtonZ, b.nCommand, g_pTrov, b.sSet, kTipSignButtonFlags) ||
         !pGui->AddControl(pCtrl, true)) {
       Utils_LogTrace("Popup tip sign: the button %i (%s) could not be made\n", b.nID, b.sSet);
       delete pCtrl;
@@ -151,7 +151,7 @@ int PopupTipSignLogic(CDynamic* pObj) {
     case POPUPSIGN_FADE_START:
       PopupTip_RemoveArrows();
       v[kVarStart] = dwNow;
-      v[kVarEnd] = dwNow + kFadeOutMs;
+      v[kVarEnd] = dwNow + kTipSignFadeOutMs;
       Sounds_PopupTipSignFadeOut();
       PopupTip_RemoveButtons();
       pLogic->SetState(POPUPSIGN_FADE);

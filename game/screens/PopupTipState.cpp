@@ -42,9 +42,9 @@ int CPopupTipState::s_nArrowDir = 5;
 
 namespace {
 
-const char* const kBoxSet = "GAME_POPUPTIPS_DIALOGS";
-const char* const kBoxFolder = "GAME_IMAGES_POPUPTIPS_DIALOGS";
-const int kButtonFlags = 128;
+const char* const kTipBoxSet = "GAME_POPUPTIPS_DIALOGS";
+const char* const kTipBoxFolder = "GAME_IMAGES_POPUPTIPS_DIALOGS";
+const int kTipButtonFlags = 128;
 
 // The tips there are: only the first, "how to play".
 const struct {
@@ -81,7 +81,7 @@ class CPopupTipPlayPart : public CPopupTipPart {
   void OnRestore() override { CPopupTipState::OnRestore(); }
 };
 
-CPopupTipPlayPart s_Part;
+CPopupTipPlayPart s_TipPart;
 
 CZepGameState* MakePopupTipState() { return new CPopupTipState; }
 
@@ -299,12 +299,12 @@ BOOL CPopupTipState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   m_dwSavedGameTime = g_dwGameTime;
   g_dwLastTipTime = g_dwGameTime;
   s_bResetControlBackgrounds = false;
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kTipBoxSet);
   m_nBoxFrame = s_nArrowDir;
   CImage* pFrame = nullptr;
   if (g_pTrov && g_pTrov->GetImageMgr())
-    pFrame = g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, kBoxFolder);
-  if (!pFrame) pFrame = ImageOf(kBoxSet, m_nBoxFrame);
+    pFrame = g_pTrov->GetImageMgr()->LoadImage(m_szBoxImageSet, m_nBoxFrame, g_pStateRezMgr, kTipBoxFolder);
+  if (!pFrame) pFrame = ImageOf(kTipBoxSet, m_nBoxFrame);
   if (!pFrame) {
     Utils_LogTrace("CPopupTipState::Init() - no box picture %i\n", m_nBoxFrame);
     return 0;
@@ -360,7 +360,7 @@ BOOL CPopupTipState::AddGuiControls() {
        "GAME_POPUPTIPS_BUTTONS_DISABLETIPS"}};
   for (const auto& b : kButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nCommand, b.x, yRow, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nCommand, b.x, yRow, b.nCommand, g_pTrov, b.sSet, 0, kTipButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }
@@ -392,12 +392,12 @@ void PopupTip_Register() {
   CStateMgr::SetStateMaker(GAMESTATE_POPUPTIP, MakePopupTipState);
   Logics_SetFunction("PopupTipSignLogic", PopupTipSignLogic);
   Logics_SetFunction("PopupTipArrowLogic", PopupTipArrowLogic);
-  g_PlayParts.pPopupTips = &s_Part;
+  g_PlayParts.pPopupTips = &s_TipPart;
 }
 
 void PopupTip_Unregister() {
   CStateMgr::SetStateMaker(GAMESTATE_POPUPTIP, nullptr);
   Logics_SetFunction("PopupTipSignLogic", nullptr);
   Logics_SetFunction("PopupTipArrowLogic", nullptr);
-  if (g_PlayParts.pPopupTips == &s_Part) g_PlayParts.pPopupTips = nullptr;
+  if (g_PlayParts.pPopupTips == &s_TipPart) g_PlayParts.pPopupTips = nullptr;
 }

@@ -15,7 +15,7 @@ bool CQuitState::m_bEscDialog = false;
 namespace {
 
 const int kQuitBoxFrame = 36;
-const int kButtonFlags = 640;
+const int kQuitButtonFlags = 640;
 // The plaque hung over the box's top edge, as the other questions have.
 const char* const kQuitHeader = "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION";
 
@@ -67,7 +67,7 @@ BOOL CQuitState::AddGuiControls() {
                   {MBCMD_CANCEL, "GAME_BUTTONS_CANCEL", 0, 102}};
   for (const auto& b : kButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nCommand, x + b.dx, yCentre + b.dy, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nCommand, x + b.dx, yCentre + b.dy, b.nCommand, g_pTrov, b.sSet, 0, kQuitButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }

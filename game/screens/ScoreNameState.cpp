@@ -32,7 +32,7 @@ namespace {
 
 const char* const kBoxImageSet = "GAME_MESSAGEBOXES";
 const char* const kBoxImageFolder = "GAME_IMAGES_MESSAGEBOXES";
-const char* const kWorkingSet = "GAME_WORKING";
+const char* const kScoreNameWorkingSet = "GAME_WORKING";
 const char* const kWorkingAnimation = "GAME_WORKING_ANIMATION";
 const int kCheaterFrame = 1;
 const char* const kCheaterHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
@@ -40,16 +40,16 @@ const int kErrorFrame = 12;
 const int kNameFrame = 34;
 const int kControlFlags = 128;
 const int kCursorBlinkMs = 250;
-const int kKeyEnter = 13, kKeyEscape = 27;
+const int kScoreNameKeyEnter = 13, kScoreNameKeyEscape = 27;
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void ScoreNamePostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 void LoadBoxImage(int nFrame) {
   if (g_pTrov && g_pTrov->GetImageMgr())
     g_pTrov->GetImageMgr()->LoadImage(kBoxImageSet, nFrame, g_pStateRezMgr, kBoxImageFolder);
 }
 
-CDirectSurf* BackSurface() {
+CDirectSurf* ScoreNameBackSurface() {
   CPageMgr* pPages = g_pTrov && g_pTrov->IsValid() ? g_pTrov->GetPageMgr() : nullptr;
   CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
   return pBack ? pBack->GetSurface() : nullptr;
@@ -135,7 +135,7 @@ BOOL CScoreNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) 
       m_dwSavedGameTime = g_dwGameTime;
       m_bExitAtOnce = true;
     } else {
-      snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kWorkingSet);
+      snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kScoreNameWorkingSet);
       m_nBoxFrame = 1;
       Setup(dwID, nParam, pParam, dwFlags);
       StartGetHighScoreData();
@@ -236,7 +236,7 @@ bool CScoreNameState::AddGuiControls2(const char* sImageSet) {
 }
 
 void CScoreNameState::DrawName(bool) {
-  CDirectSurf* pTarget = BackSurface();
+  CDirectSurf* pTarget = ScoreNameBackSurface();
   if (!pTarget || m_nBoxWidth <= 0) return;
   const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
   if (g_bCheater) {
@@ -401,11 +401,11 @@ BOOL CScoreNameState::OnImeEndComposition(void*, WPARAM, LPARAM) {
 
 BOOL CScoreNameState::OnKeyDown(UINT nKey, LPARAM) {
   if (m_bExitAtOnce) return 0;
-  if (nKey == kKeyEnter) {
-    if (!m_bWorking) PostCommand(MBCMD_OK, m_nID);
-  } else if (nKey == kKeyEscape) {
+  if (nKey == kScoreNameKeyEnter) {
+    if (!m_bWorking) ScoreNamePostCommand(MBCMD_OK, m_nID);
+  } else if (nKey == kScoreNameKeyEscape) {
     // Esc confirms the name; in the working box it cancels the exchange.
-    PostCommand(m_bWorking ? MBCMD_CANCEL : MBCMD_OK, m_nID);
+    ScoreNamePostCommand(m_bWorking ? MBCMD_CANCEL : MBCMD_OK, m_nID);
   }
   return 1;
 }
@@ -427,7 +427,7 @@ BOOL CScoreNameState::OnCommand(int, int nID, LPARAM) {
       if (g_bDisableRecordsServerCommunications) return Close(MBCMD_OK);
       m_bWorking = true;
       StartGetHighScoreData();
-      snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kWorkingSet);
+      snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kScoreNameWorkingSet);
       m_nBoxFrame = 1;
       Sounds_WorkingDialog();
       m_bControlsAdded = false;
@@ -458,7 +458,7 @@ BOOL CScoreNameState::Close(int nCommand) {
   OnUpdate();
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(SCORENAMECMD_CLOSED, m_nButtonPressed);
+  ScoreNamePostCommand(SCORENAMECMD_CLOSED, m_nButtonPressed);
   return 1;
 }
 
@@ -544,7 +544,7 @@ void CScoreNameState::UpdateWorkingDisplay() {
   m_llWorkingFrameTime = now;
   m_nWorkingFrame = m_nWorkingFrame >= m_nWorkingAnimationNumFrames ? m_nWorkingAnimationStartFrame
                                                                     : m_nWorkingFrame + 1;
-  if (BackSurface()) m_MBDraw.Draw(409, 373, kWorkingAnimation, m_nWorkingFrame);
+  if (ScoreNameBackSurface()) m_MBDraw.Draw(409, 373, kWorkingAnimation, m_nWorkingFrame);
 }
 
 // ---------------------------------------------------------------------------

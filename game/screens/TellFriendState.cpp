@@ -29,17 +29,17 @@ bool g_bTellFriendReadyToSend = false;
 
 namespace {
 
-const char* const kBoxSet = "GAME_MESSAGEBOXES";
-const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
-const int kBoxFrame = 29;
-const char* const kFieldSet = "TELLFRIEND_EDIT";
+const char* const kTellBoxSet = "GAME_MESSAGEBOXES";
+const char* const kTellBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
+const int kTellBoxFrame = 29;
+const char* const kTellFieldSet = "TELLFRIEND_EDIT";
 // Field centres relative to the box's top-left corner.
-const int kFieldX[CTellFriendState::kNumFields] = {194, 556, 194, 556, 194, 556};
-const int kFieldY[CTellFriendState::kNumFields] = {197, 197, 288, 288, 358, 358};
-const int kBlinkMs = 250;
-const int kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kMacKeyShift = 56;
+const int kTellFieldX[CTellFriendState::kNumFields] = {194, 556, 194, 556, 194, 556};
+const int kTellFieldY[CTellFriendState::kNumFields] = {197, 197, 288, 288, 358, 358};
+const int kTellBlinkMs = 250;
+const int kKeyTab = 9, kTellKeyEnter = 13, kTellKeyEscape = 27, kMacKeyShift = 56;
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void TellPostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 }  // namespace
 
@@ -50,11 +50,12 @@ void CTellFriendState::Do(bool bDarken) {
 }
 
 BOOL CTellFriendState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
-  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kBoxSet);
-  m_nBoxFrame = kBoxFrame;
+  snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kTellBoxSet);
+  m_nBoxFrame = kTellBoxFrame;
   if (g_pTrov && g_pTrov->GetImageMgr())
-    g_pTrov->GetImageMgr()->LoadImage(kBoxSet, kBoxFrame, g_pStateRezMgr, kBoxFolder);
-  for (int i = 0; i < kNumFields; i++) m_aryEditCtrl[i].Init(i, kFieldX[i], kFieldY[i], kMaxChars, kBlinkMs);
+    g_pTrov->GetImageMgr()->LoadImage(kTellBoxSet, kTellBoxFrame, g_pStateRezMgr, kTellBoxFolder);
+  for (int i = 0; i < kNumFields; i++)
+    m_aryEditCtrl[i].Init(i, kTellFieldX[i], kTellFieldY[i], kMaxChars, kTellBlinkMs);
   m_aryEditCtrl[0].AppendText(g_sTellFriendYourName);
   m_aryEditCtrl[1].AppendText(g_sTellFriendYourEmail);
   m_aryEditCtrl[0].SetFocus(true);
@@ -80,7 +81,7 @@ BOOL CTellFriendState::BuildBox(bool bFromWorkPage) {
 }
 
 POINT CTellFriendState::GetFieldCenter(int n) const {
-  POINT pt = {m_nBoxLeft + kFieldX[n], m_nBoxTop + kFieldY[n]};
+  POINT pt = {m_nBoxLeft + kTellFieldX[n], m_nBoxTop + kTellFieldY[n]};
   return pt;
 }
 
@@ -94,8 +95,8 @@ void CTellFriendState::DrawEditControl(int nField) {
   const bool bFocus = field.IsFocus();
   // The field and its text are drawn on a clean piece of the box.
   const RECT rcField = {c.x - 166, c.y - 20, c.x + 166, c.y + 20};
-  NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, kBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
-  CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
+  NetBoxes_RestoreBoxPicture(m_MBDraw, kTellBoxSet, kTellBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
+  CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kTellFieldSet) : nullptr;
   if (pSet && pSet->GetImage(bFocus ? 2 : 1)) m_MBDraw.DrawByCenter(c.x, c.y, pSet, bFocus ? 2 : 1);
   // Dark ink on the light field, paler without the focus, with a margin
   // inside the field's picture.
@@ -153,7 +154,7 @@ void CTellFriendState::DecActiveEditControl() {
 void CTellFriendState::SetFieldText(int nField, const char* sText) {
   CBasicEditCtrl& field = m_aryEditCtrl[nField];
   const bool bFocus = field.IsFocus();
-  field.Init(nField, kFieldX[nField], kFieldY[nField], kMaxChars, kBlinkMs);
+  field.Init(nField, kTellFieldX[nField], kTellFieldY[nField], kMaxChars, kTellBlinkMs);
   field.AppendText(sText);
   field.SetFocus(bFocus);
   if (bFocus) field.ForceCursorOn();
@@ -166,8 +167,8 @@ BOOL CTellFriendState::OnChar(UINT nChar, LPARAM) {
 }
 
 BOOL CTellFriendState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter) PostCommand(MBCMD_SEND, m_nID);
-  if (nKey == kKeyEscape) PostCommand(MBCMD_CANCEL, m_nID);
+  if (nKey == kTellKeyEnter) TellPostCommand(MBCMD_SEND, m_nID);
+  if (nKey == kTellKeyEscape) TellPostCommand(MBCMD_CANCEL, m_nID);
   if (nKey == kKeyTab) {
     if (macIsKeyDown(kMacKeyShift))
       DecActiveEditControl();
@@ -212,7 +213,7 @@ void CTellFriendState::SendEmail() {
     return;
   }
   g_bTellFriendReadyToSend = true;
-  PostCommand(GAMECMD_TELLFRIEND, 0);
+  TellPostCommand(GAMECMD_TELLFRIEND, 0);
 }
 
 BOOL CTellFriendState::OnCommand(int, int nID, LPARAM) {
@@ -234,6 +235,6 @@ BOOL CTellFriendState::OnCommand(int, int nID, LPARAM) {
   if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
   // The form is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  if (nID == MBCMD_SEND) PostCommand(TELLFRIENDCMD_CLOSED, 0);
+  if (nID == MBCMD_SEND) TellPostCommand(TELLFRIENDCMD_CLOSED, 0);
   return 1;
 }

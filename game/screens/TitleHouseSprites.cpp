@@ -19,14 +19,13 @@
 #include "game/sim/SimClock.h"
 #include "game/sim/SpriteSteps.h"
 
-using namespace spritesteps;
-
 namespace {
 
 const DWORD kNew = 0, kWait = 5, kShow = 15;
-const DWORD kGrowStart = kStepGrowStart, kGrow = kStepGrow, kSettleStart = kStepSettleStart, kSettle = kStepSettle;
+const DWORD kGrowStart = spritesteps::kStepGrowStart, kGrow = spritesteps::kStepGrow,
+            kSettleStart = spritesteps::kStepSettleStart, kSettle = spritesteps::kStepSettle;
 const DWORD kExploStart = 38005, kExplo = 38006, kRepaint = 38011;
-const DWORD kFadeOutStart = kStepFadeOutStart, kFadeOut = kStepFadeOut;
+const DWORD kFadeOutStart = spritesteps::kStepFadeOutStart, kFadeOut = spritesteps::kStepFadeOut;
 
 // Words of the logics (5 and 6 hold the timed step).
 enum { V_MEMO, V_FIRST, V_LAST, V_LINK, V_DONE, V_REDRAW = 7, V_HOMEX, V_HOMEY };
@@ -192,22 +191,22 @@ int TitleHouseConstructLogic(CDynamic* pObj) {
   CTitleMapPlot* pPlot;
   if (!Begin(pObj, pSprite, pLogic, pPlot)) return 0;
   if (pLogic->GetState() == kNew) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
   }
   if (pLogic->GetState() == kWait) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     if (!JobStarted(pPlot, JOBTYPE_CONSTRUCT)) return 1;
     TitleSetHouseConstructImageSet(pSprite, pPlot);
-    Show(pSprite);
+    spritesteps::Show(pSprite);
     pLogic->SetState(kShow);
     return 1;
   }
   if (JobIs(pPlot, JOBTYPE_CONSTRUCT) && HasImages(pSprite)) {
     pSprite->SetImage(JobFrame(pSprite, pPlot));
-    Show(pSprite);
+    spritesteps::Show(pSprite);
   } else {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
   }
   return 1;
@@ -220,11 +219,11 @@ int TitleHouseDemolishLogic(CDynamic* pObj) {
   if (!Begin(pObj, pSprite, pLogic, pPlot)) return 0;
   DWORD* v = pLogic->m_aryVars;
   if (pLogic->GetState() == kNew) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
   }
   if (pLogic->GetState() == kWait) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     if (!JobStarted(pPlot, JOBTYPE_DEMOLISH)) return 1;
     TitleSetHouseDemolishImageSet(pSprite, pPlot);
     v[V_LINK] = 0;
@@ -241,11 +240,11 @@ int TitleHouseDemolishLogic(CDynamic* pObj) {
   // The house stays in the picture until the explosion takes it off.
   CSprite* pExplo = v[V_LINK] && Trov() ? Trov()->GetDynamicMgr()->GetSpriteFromBrand(v[V_LINK]) : nullptr;
   if (pExplo && pExplo->GetLogic() && !pExplo->GetLogic()->m_aryVars[V_DONE]) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     return 1;
   }
   if (!JobIs(pPlot, JOBTYPE_DEMOLISH) || !HasImages(pSprite)) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
     return 1;
   }
@@ -259,7 +258,7 @@ int TitleHouseDemolishLogic(CDynamic* pObj) {
   else if (nModel >= 2 && nModel <= 6 && f == 4)
     UseSet(pSprite, g_TitleMapMgr.GetHouseDemolishImageSet(1));
   pSprite->SetImage(f);
-  Show(pSprite);
+  spritesteps::Show(pSprite);
   return 1;
 }
 
@@ -272,19 +271,19 @@ int TitleHouseDemolishExploLogic(CDynamic* pObj) {
   if (pLogic->GetState() == kNew) {
     // Too late for a bang: the demolition shows at once.
     if (pPlot->GetJobCompletionPercent() > 10) {
-      Hide(pSprite);
+      spritesteps::Hide(pSprite);
       pSprite->Remove();
       return 1;
     }
     pSprite->AddY(-32);
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kExploStart);
   }
   if (pLogic->GetState() == kExploStart) {
     if (!pSprite->SetImage("GAME_HOUSES_EXPLO") || !HasImages(pSprite)) return 1;
     v[V_FIRST] = DWORD(pSprite->GetImageSet()->GetFirstImageIndex());
     v[V_LAST] = DWORD(pSprite->GetImageSet()->GetLastImageIndex());
-    StartStep(pLogic, 1000, kExplo);
+    spritesteps::StartStep(pLogic, 1000, kExplo);
     v[V_REDRAW] = g_dwGameTime + 300;
     v[V_DONE] = 0;
     HouseSounds_TitleDemolishExplo();
@@ -294,12 +293,12 @@ int TitleHouseDemolishExploLogic(CDynamic* pObj) {
       v[V_DONE] = 1;
       g_TitleMapMgr.DrawPlotToScreen(pPlot);
     }
-    if (StepDone(pLogic)) {
+    if (spritesteps::StepDone(pLogic)) {
       pSprite->Remove();
       return 1;
     }
-    pSprite->SetImage(Ramp(pLogic, int(v[V_FIRST]), int(v[V_LAST])));
-    Show(pSprite);
+    pSprite->SetImage(spritesteps::Ramp(pLogic, int(v[V_FIRST]), int(v[V_LAST])));
+    spritesteps::Show(pSprite);
   }
   return 1;
 }
@@ -316,7 +315,7 @@ int TitleHouseStateLogic(CDynamic* pObj) {
   }
   switch (pLogic->GetState()) {
     case kWait:
-      Hide(pSprite);
+      spritesteps::Hide(pSprite);
       if (!TitleIsIconState(pPlot->GetState())) break;
       v[V_MEMO] = DWORD(pPlot->GetState());
       TitleSetImageSetForPlotState(pSprite, pPlot);
@@ -328,13 +327,13 @@ int TitleHouseStateLogic(CDynamic* pObj) {
     case kGrow:
     case kSettleStart:
     case kSettle:
-      if (!PopIn(pSprite, pLogic, 12)) break;
+      if (!spritesteps::PopIn(pSprite, pLogic, 12)) break;
       for (const Reminder& r : kReminders)
         if (int(v[V_MEMO]) == r.nState) pSprite->SetAni(r.sAni, 0);
       pLogic->SetState(kShow);
       break;
     case kShow:
-      Show(pSprite);
+      spritesteps::Show(pSprite);
       if (pSprite->HasAni() && Sim_GetPlaySubState() == SIM_SUBSTATE_PLAY) pSprite->UpdateAni();
       if (pPlot->GetState() == int(v[V_MEMO])) break;
       pSprite->ClearAni();
@@ -342,7 +341,7 @@ int TitleHouseStateLogic(CDynamic* pObj) {
       break;
     case kFadeOutStart:
     case kFadeOut:
-      RunFadeOut(pSprite, pLogic, 250, kWait);
+      spritesteps::RunFadeOut(pSprite, pLogic, 250, kWait);
       break;
   }
   return 1;
@@ -358,15 +357,15 @@ int TitleHouseAppealLogic(CDynamic* pObj) {
   if (pLogic->GetState() == kNew) {
     pLogic->m_aryVars[V_HOMEX] = DWORD(pSprite->GetX());
     pLogic->m_aryVars[V_HOMEY] = DWORD(pSprite->GetY());
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kShow);
   }
   pSprite->SetX(pPlot->GetMapX() - 47);
   pSprite->SetY(pPlot->GetMapY() + 55);
   if (pPlot->GetHouse()->GetAppeal() == 0)
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
   else
-    Show(pSprite);
+    spritesteps::Show(pSprite);
   return 1;
 }
 
@@ -376,18 +375,18 @@ int TitleHousePaintLogic(CDynamic* pObj) {
   CTitleMapPlot* pPlot;
   if (!Begin(pObj, pSprite, pLogic, pPlot)) return 0;
   if (pLogic->GetState() == kNew) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
   }
   if (pLogic->GetState() == kWait) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     if (!JobStarted(pPlot, JOBTYPE_PAINT)) return 1;
     TitleSetHousePaintImageSet(pSprite, pPlot);
     pLogic->SetState(kShow);
   }
   CImage* pFirst = pSprite->GetImageSet() ? pSprite->GetImageSet()->GetFirstImage() : nullptr;
   if (!JobIs(pPlot, JOBTYPE_PAINT) || !pFirst) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
     return 1;
   }
@@ -398,7 +397,7 @@ int TitleHousePaintLogic(CDynamic* pObj) {
   const int c = Utils_ScaleToRange(0, 97, nLeft, w - nRight, pPlot->GetJobCompletionPercent());
   pSprite->SetClipRect(0, 0, pSprite->GetX() + c - hw, 767);
   pSprite->SetImage(pPlot->GetJobData());
-  Show(pSprite);
+  spritesteps::Show(pSprite);
   return 1;
 }
 
@@ -409,16 +408,16 @@ int TitleHouseLandscapeLogic(CDynamic* pObj) {
   if (!Begin(pObj, pSprite, pLogic, pPlot)) return 0;
   CTitleHouse* pHouse = pPlot->GetHouse();
   if (pLogic->GetState() == kNew) {
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
     pLogic->SetState(kWait);
   }
   switch (pLogic->GetState()) {
     case kWait: {
-      Hide(pSprite);
+      spritesteps::Hide(pSprite);
       const int nModel = pPlot->GetHouseModel();
       if (JobStarted(pPlot, JOBTYPE_LANDSCAPE)) {
         TitleSetHouseLandscapeImageSet(pSprite, pPlot);
-        Show(pSprite);
+        spritesteps::Show(pSprite);
         pLogic->SetState(kShow);
       } else if ((nModel == 4 || nModel == 6) && JobStarted(pPlot, JOBTYPE_PAINT) && pHouse->IsLandscaped()) {
         // The garden stays in front of the wet paint: the picture is drawn
@@ -428,7 +427,7 @@ int TitleHouseLandscapeLogic(CDynamic* pObj) {
         pHouse->SetLandscaped(true);
         TitleSetHouseLandscapeImageSet(pSprite, pPlot);
         pSprite->SetLastImage();
-        Show(pSprite);
+        spritesteps::Show(pSprite);
         pLogic->SetState(kRepaint);
       }
       break;
@@ -436,16 +435,16 @@ int TitleHouseLandscapeLogic(CDynamic* pObj) {
     case kShow:
       if (JobIs(pPlot, JOBTYPE_LANDSCAPE) && HasImages(pSprite)) {
         pSprite->SetImage(JobFrame(pSprite, pPlot));
-        Show(pSprite);
+        spritesteps::Show(pSprite);
       } else {
-        Hide(pSprite);
+        spritesteps::Hide(pSprite);
         pLogic->SetState(kWait);
       }
       break;
     case kRepaint:
       if (JobIs(pPlot, JOBTYPE_PAINT)) break;
       g_TitleMapMgr.DrawPlotToScreen(pPlot);
-      Hide(pSprite);
+      spritesteps::Hide(pSprite);
       pLogic->SetState(kWait);
       break;
   }
@@ -471,9 +470,9 @@ int TitleHouseAniLogic(CDynamic* pObj) {
     v[V_MEMO] = DWORD(nModel);
   }
   if (JobIs(pPlot, JOBTYPE_CONSTRUCT) || JobStarted(pPlot, JOBTYPE_DEMOLISH))
-    Hide(pSprite);
+    spritesteps::Hide(pSprite);
   else
-    Show(pSprite);
+    spritesteps::Show(pSprite);
   if (pSprite->HasAni()) pSprite->UpdateAni();
   return 1;
 }

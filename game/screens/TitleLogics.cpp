@@ -34,14 +34,14 @@ const int kWalkerWrapLeft = -100, kWalkerWrapTo = 1124;
 const int kWalkerEdge = 50, kScreenWidth = 1024;
 const DWORD kWalkerFadeMs = 500, kWalkerStepMs = 20, kMoodLastsMs = 2500;
 const int kBlinkSpriteID = 5702;
-enum { kVarBlinkBrand = 0, kVarFadeStart = 1, kVarFadeEnd = 2 };
+enum { kVarBlinkBrand = 0, kTitleVarFadeStart = 1, kTitleVarFadeEnd = 2 };
 // The blink logic finds its walker by the brand in its first word.
 enum { kBlinkVarPersonBrand = 0 };
 
-CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
+CSprite* TitleAsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 
-void Show(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
-void Hide(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
+void TitleShow(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
+void TitleHide(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
 
 // Transparency of a walker at x once it has faded in: clear across the
 // screen, fading out over its last 50 pixels at either edge.
@@ -72,7 +72,7 @@ void FollowWalker(CSprite* pWalker, CPerson* pPerson, CLogic* pLogic) {
 CPerson* Title_GetPerson(int i) { return i >= 0 && i < TITLE_NUM_PEOPLE ? &s_aPeople[i] : nullptr; }
 
 int TitleHouseLogic(CDynamic* pObj) {
-  CSprite* pSprite = AsSprite(pObj);
+  CSprite* pSprite = TitleAsSprite(pObj);
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
   if (!pSprite || !pLogic) return 0;
   DWORD* v = pLogic->m_aryVars;
@@ -91,7 +91,7 @@ int TitleHouseLogic(CDynamic* pObj) {
       pLogic->SetState(TITLEHOUSE_RISING);
       break;
     case TITLEHOUSE_RISING:
-      Show(pSprite);
+      TitleShow(pSprite);
       if (g_dwGameTime >= v[kVarRiseEnd]) {
         Sounds_TitleHouseStop();
         pSprite->SetX(kHouseX);
@@ -119,7 +119,7 @@ int TitleHouseLogic(CDynamic* pObj) {
 }
 
 int TitlePersonLogic(CDynamic* pObj) {
-  CSprite* pSprite = AsSprite(pObj);
+  CSprite* pSprite = TitleAsSprite(pObj);
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
   if (!pSprite || !pLogic) return 0;
   CPerson* pPerson = static_cast<CPerson*>(pLogic->m_pUser1);
@@ -130,7 +130,7 @@ int TitlePersonLogic(CDynamic* pObj) {
   DWORD* v = pLogic->m_aryVars;
   switch (pLogic->GetState()) {
     case TITLEPERSON_NEW: {
-      Hide(pSprite);
+      TitleHide(pSprite);
       pPerson->SetImageForSprite(pSprite);
       pSprite->SetClipRect(0, 0, 1023, pSprite->GetY() + 48);
       int dx = 0, dy = 0;
@@ -140,29 +140,29 @@ int TitlePersonLogic(CDynamic* pObj) {
                                                PERSON_BLINK_Z, "PersonBlinkLogic", 0)
                              : nullptr;
       if (pBlink && pBlink->GetLogic()) {
-        Hide(pBlink);
+        TitleHide(pBlink);
         pBlink->GetLogic()->m_aryVars[kBlinkVarPersonBrand] = pSprite->GetBrand();
         v[kVarBlinkBrand] = pBlink->GetBrand();
       }
       // Walkers further right come on later: x read as milliseconds.
-      v[kVarFadeStart] = g_dwGameTime + (DWORD)(pSprite->GetX() > 0 ? pSprite->GetX() : 0);
-      v[kVarFadeEnd] = v[kVarFadeStart] + kWalkerFadeMs;
+      v[kTitleVarFadeStart] = g_dwGameTime + (DWORD)(pSprite->GetX() > 0 ? pSprite->GetX() : 0);
+      v[kTitleVarFadeEnd] = v[kTitleVarFadeStart] + kWalkerFadeMs;
       pSprite->SetDrawFlag(VISUAL_ALPHA);
       pSprite->SetAlphaValue(255);
       pLogic->SetState(TITLEPERSON_WALKING);
       break;
     }
     case TITLEPERSON_WALKING: {
-      Show(pSprite);
+      TitleShow(pSprite);
       int x = pSprite->GetX() - 1;
       if (x < kWalkerWrapLeft) x = kWalkerWrapTo;
       pSprite->SetX(x);
       int nAlpha;
-      if (g_dwGameTime < v[kVarFadeStart])
+      if (g_dwGameTime < v[kTitleVarFadeStart])
         nAlpha = 255;
-      else if (g_dwGameTime < v[kVarFadeEnd])
-        nAlpha = (int)Utils_ScaleToRange((int64_t)v[kVarFadeStart], (int64_t)v[kVarFadeEnd], (int64_t)255, (int64_t)0,
-                                          (int64_t)g_dwGameTime);
+      else if (g_dwGameTime < v[kTitleVarFadeEnd])
+        nAlpha = (int)Utils_ScaleToRange((int64_t)v[kTitleVarFadeStart], (int64_t)v[kTitleVarFadeEnd], (int64_t)255,
+                                         (int64_t)0, (int64_t)g_dwGameTime);
       else
         nAlpha = EdgeAlpha(x);
       pSprite->SetAlphaValue((BYTE)nAlpha);

@@ -29,8 +29,8 @@ const int kCleanScreen = 2;
 const char* const kTownName = "TITLE";
 const int kScreenRight = 1023, kScreenBottom = 767;
 
-CTrov* Trov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
-CImageMgr* Images() { return Trov() ? Trov()->GetImageMgr() : nullptr; }
+CTrov* MapTrov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
+CImageMgr* Images() { return MapTrov() ? MapTrov()->GetImageMgr() : nullptr; }
 
 // Reads an information file of an archive folder into the store.
 bool LoadInfo(CZepInfo& info, const char* sFolder, const char* sName) {
@@ -190,8 +190,8 @@ bool CTitleMapDisplay::DrawPlotRectToScreen(const CTitleMapPlot* pPlot) {
 
 bool CTitleMapDisplay::DrawToScreen() {
   CImage* pWork = GetPicture();
-  if (!pWork || !Trov()) return false;
-  Trov()->GetFixedMgr()->AddTile(512, 384, pWork, 0);
+  if (!pWork || !MapTrov()) return false;
+  MapTrov()->GetFixedMgr()->AddTile(512, 384, pWork, 0);
   return true;
 }
 
@@ -244,7 +244,7 @@ bool CTitleMapMgr::DrawPlotToScreen(CTitleMapPlot* pPlot) {
 }
 
 void CTitleMapMgr::StopLoopingSounds() {
-  if (!Trov()) return;
+  if (!MapTrov()) return;
   for (int nType : {JOBTYPE_REPAIR, JOBTYPE_UPGRADE, JOBTYPE_CONSTRUCT, JOBTYPE_DEMOLISH, JOBTYPE_INSPECT})
     CTitleMapPlot::StopJobSoundLoop(nType, true);
 }
@@ -469,8 +469,8 @@ CImageSet* CTitleMapMgr::ModelSet(const char* sKind, int nModel) const {
 }
 
 CAni* CTitleMapMgr::GetHouseAniAni(int nModel) {
-  if (!Trov() || !Trov()->GetAniMgr()) return nullptr;
+  if (!MapTrov() || !MapTrov()->GetAniMgr()) return nullptr;
   char sName[64];
   snprintf(sName, sizeof(sName), "GAME_HOUSES_HOUSE%i", nModel);
-  return Trov()->GetAniMgr()->GetAni(sName);
+  return MapTrov()->GetAniMgr()->GetAni(sName);
 }

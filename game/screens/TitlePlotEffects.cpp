@@ -19,8 +19,6 @@
 #include "lib/funcs/ZepFuncPointList.h"
 #include "lib/std/ZepRand.h"
 
-using namespace spritesteps;
-
 namespace {
 
 const int kEffectDepth = 1890;
@@ -34,15 +32,16 @@ const int kVarTrailStart = 66, kVarTrailEnd = 67;
 const DWORD kTrailState = 15;
 const DWORD kTrailLifeMs = 125, kTrailFirstMs = 100, kTrailEveryMs = 20;
 // Words of the generic fade logic of the splash.
-const int kVarFadeStart = 68, kVarFadeEnd = 69;
+const int kEffectVarFadeStart = 68, kEffectVarFadeEnd = 69;
 
-const DWORD kGrowStart = kStepGrowStart, kGrow = kStepGrow, kSettleStart = kStepSettleStart, kSettle = kStepSettle;
-const DWORD kFadeOutStart = kStepFadeOutStart, kFadeOut = kStepFadeOut;
+const DWORD kEffectGrowStart = spritesteps::kStepGrowStart, kEffectGrow = spritesteps::kStepGrow,
+            kEffectSettleStart = spritesteps::kStepSettleStart, kEffectSettle = spritesteps::kStepSettle;
+const DWORD kEffectFadeOutStart = spritesteps::kStepFadeOutStart, kEffectFadeOut = spritesteps::kStepFadeOut;
 
-CTrov* Trov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
+CTrov* EffectTrov() { return g_pTrov && g_pTrov->IsValid() ? g_pTrov : nullptr; }
 
 CSprite* AddEffect(DWORD dwID, int x, int y, int z, const char* sLogic, CTitleMapPlot* pPlot, DWORD dwDelay) {
-  CSprite* p = Trov() ? Trov()->GetDynamicMgr()->AddSprite(dwID, x, y, z, sLogic, 0) : nullptr;
+  CSprite* p = EffectTrov() ? EffectTrov()->GetDynamicMgr()->AddSprite(dwID, x, y, z, sLogic, 0) : nullptr;
   if (!p || !p->GetLogic()) return p;
   p->GetLogic()->m_pUser1 = pPlot;
   if (dwDelay) p->GetLogic()->SetTimeDelay(dwDelay);
@@ -64,7 +63,7 @@ CSprite* AddGlow(CTitleMapPlot* pPlot, const char* sLogic, int nColor) {
   return p;
 }
 
-CTitleMapPlot* PlotOf(CLogic* pLogic) { return static_cast<CTitleMapPlot*>(pLogic->m_pUser1); }
+CTitleMapPlot* EffectPlotOf(CLogic* pLogic) { return static_cast<CTitleMapPlot*>(pLogic->m_pUser1); }
 CZepFuncPointList* RouteOf(CLogic* pLogic) { return static_cast<CZepFuncPointList*>(pLogic->m_pUser2); }
 
 void ReleaseRoute(CLogic* pLogic) {
@@ -73,11 +72,12 @@ void ReleaseRoute(CLogic* pLogic) {
 }
 
 void AddTrail(CSprite* pTruck) {
-  CSprite* pTrail = Trov() ? Trov()->GetDynamicMgr()->AddSprite(TITLE_EFFECT_SPRITE_ID, pTruck->GetX(), pTruck->GetY(),
-                                                               pTruck->GetZ(), "AlphaTrailLogic", 0)
-                           : nullptr;
+  CSprite* pTrail = EffectTrov()
+                        ? EffectTrov()->GetDynamicMgr()->AddSprite(TITLE_EFFECT_SPRITE_ID, pTruck->GetX(),
+                                                                   pTruck->GetY(), pTruck->GetZ(), "AlphaTrailLogic", 0)
+                        : nullptr;
   if (!pTrail) return;
-  Hide(pTrail);
+  spritesteps::Hide(pTrail);
   pTrail->SetImage(pTruck->GetImageSet(), pTruck->GetImageNum());
   pTrail->SetClipRect(kTruckClip);
   if (CLogic* pLogic = pTrail->GetLogic()) {
@@ -91,7 +91,7 @@ void AddTrail(CSprite* pTruck) {
 int RunPopUp(CDynamic* pObj, bool bRent) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
   CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
-  CTitleMapPlot* pPlot = pLogic ? PlotOf(pLogic) : nullptr;
+  CTitleMapPlot* pPlot = pLogic ? EffectPlotOf(pLogic) : nullptr;
   if (!pPlot) return 0;
   switch (pLogic->GetState()) {
     case 0:
@@ -101,22 +101,22 @@ int RunPopUp(CDynamic* pObj, bool bRent) {
         pSprite->SetImage(Zep_IsRandomChance(50) ? "GAME_HOUSES_ICONS_COLLECTRENT_GOLD" : "GAME_HOUSES_ICONS_COLLECTRENT");
       else
         pSprite->SetImage("GAME_HOUSES_ICONS_SOLD");
-      Hide(pSprite);
-      pLogic->SetState(kGrowStart);
+      spritesteps::Hide(pSprite);
+      pLogic->SetState(kEffectGrowStart);
       break;
-    case kGrowStart:
-    case kGrow:
-    case kSettleStart:
-    case kSettle:
-      if (!PopIn(pSprite, pLogic, 10)) break;
-      pLogic->SetState(kFadeOutStart);
+    case kEffectGrowStart:
+    case kEffectGrow:
+    case kEffectSettleStart:
+    case kEffectSettle:
+      if (!spritesteps::PopIn(pSprite, pLogic, 10)) break;
+      pLogic->SetState(kEffectFadeOutStart);
       pLogic->SetTimeDelay(500);
       break;
-    case kFadeOutStart:
-      StartRiseAndFade(pSprite, pLogic, V_Y0, kFadeOut);
+    case kEffectFadeOutStart:
+      spritesteps::StartRiseAndFade(pSprite, pLogic, V_Y0, kEffectFadeOut);
       [[fallthrough]];
-    case kFadeOut:
-      RiseAndFade(pSprite, pLogic, V_Y0);
+    case kEffectFadeOut:
+      spritesteps::RiseAndFade(pSprite, pLogic, V_Y0);
       break;
   }
   return 1;
@@ -128,7 +128,7 @@ int RunPopUp(CDynamic* pObj, bool bRent) {
 // Spawners
 
 bool CTitleMapPlot::DoHardhatDriveAniForJob() {
-  if (!m_Job.IsValid() || !Trov()) return false;
+  if (!m_Job.IsValid() || !EffectTrov()) return false;
   const int nWorkers = m_Job.GetNumWorkers();
   const int nGap = Utils_ScaleToRange(1, 10, 400, 200, nWorkers);
   for (int i = 0; i < nWorkers; i++) {
@@ -182,7 +182,7 @@ bool CTitleMapPlot::DoPaintAni() {
     const int x = Zep_GetRandom(r.x - r.w / 2, r.x + r.w / 2);
     const int y = Zep_GetRandom(r.y + r.dy / 2 - r.h / 2, r.y + r.dy / 2 + r.h / 2);
     if (CSprite* p = AddEffect(TITLE_EFFECT_SPRITE_ID, x, y, kEffectDepth, "AniCycleRemove", this, d)) {
-      Hide(p);
+      spritesteps::Hide(p);
       p->SetAni("GAME_FORWARD125", 0);
       p->SetImage("GAME_PARTICLES_SPARKLE");
     }
@@ -212,8 +212,8 @@ bool CTitleMapPlot::DoSplashAni() {
   p->SetImage("GAME_HOUSES_SPLASH");
   p->SetAni("GAME_FORWARD100", 0);
   if (CLogic* pLogic = p->GetLogic()) {
-    pLogic->m_aryVars[kVarFadeStart] = g_dwGameTime;
-    pLogic->m_aryVars[kVarFadeEnd] = g_dwGameTime + 500;
+    pLogic->m_aryVars[kEffectVarFadeStart] = g_dwGameTime;
+    pLogic->m_aryVars[kEffectVarFadeEnd] = g_dwGameTime + 500;
   }
   return true;
 }
@@ -247,7 +247,7 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj) {
     ReleaseRoute(pLogic);
     return 1;
   }
-  CTitleMapPlot* pPlot = PlotOf(pLogic);
+  CTitleMapPlot* pPlot = EffectPlotOf(pLogic);
   if (!pPlot) {
     pSprite->Remove();
     return 1;

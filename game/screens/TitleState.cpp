@@ -99,11 +99,11 @@ bool s_bDidTipArrow = false;
 bool s_bExternalShown = false;
 // The town is running (its part is built in and it started).
 bool s_bTownUp = false;
-CZepGuiMgr s_ZepGui;
+CZepGuiMgr s_TitleZepGui;
 // The ambient track order: each of the three once per cycle.
 std::set<int> s_UsedAmbients;
 
-bool EngineValid() { return g_pTrov && g_pTrov->IsValid(); }
+bool TitleEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
 CDynamicMgr* DynMgr() { return g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr; }
 
@@ -111,7 +111,7 @@ CDynamicMgr* DynMgr() { return g_pTrov ? g_pTrov->GetDynamicMgr() : nullptr; }
 // the page they open.
 bool MoreGamesShown() { return g_bMoreGamesButton && g_sMoreGamesURL[0] != 0; }
 
-void Post(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
+void TitlePost(int nID, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nID, lParam); }
 
 // What the title goes without: named once in the log.
 CTitleLinks* Links(const char* sWhat) {
@@ -133,16 +133,16 @@ bool CasualOpen() { return g_User.GetHighestUnlockedLevel() > 3; }
 // globe is not built in.
 void LeadOnToCareer() {
   if (StateBuiltIn(GAMESTATE_GLOBE)) {
-    Post(CMD_SETSTATE, GAMESTATE_GLOBE);
+    TitlePost(CMD_SETSTATE, GAMESTATE_GLOBE);
   } else {
     Utils_LogTrace("CTitleState - no globe in this build: straight to level one\n");
-    Post(CMD_NEWGAME, 0);
+    TitlePost(CMD_NEWGAME, 0);
   }
 }
 
 CZepGuiTrov32SpriteButtonCtrl* AddButton(int nID, int x, int y, int z, int nCommand, const char* sSet, int nFlags) {
   CZepGuiTrov32SpriteButtonCtrl* pCtrl = new CZepGuiTrov32SpriteButtonCtrl;
-  if (!pCtrl->Init(nID, x, y, z, nCommand, g_pTrov, sSet, nFlags) || !s_ZepGui.AddControl(pCtrl, true)) {
+  if (!pCtrl->Init(nID, x, y, z, nCommand, g_pTrov, sSet, nFlags) || !s_TitleZepGui.AddControl(pCtrl, true)) {
     delete pCtrl;
     return nullptr;
   }
@@ -191,7 +191,7 @@ CTitleState::~CTitleState() {}
 
 unsigned long CTitleState::GetStateTime() { return s_dwStateTime; }
 
-CZepGuiMgr& CTitleState::GetGui() { return s_ZepGui; }
+CZepGuiMgr& CTitleState::GetGui() { return s_TitleZepGui; }
 
 int CTitleState::GreetingHeight(const char* sName) {
   const size_t n = sName ? strlen(sName) : 0;
@@ -253,11 +253,11 @@ BOOL CTitleState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     bEmailOneShot = true;
     if (!g_sEmail[0] && !g_bDidEmailDlg) {
       Sleep(333);
-      Post(GAMECMD_EMAILCAPTURE, 0);
+      TitlePost(GAMECMD_EMAILCAPTURE, 0);
       g_bDidEmailDlg = true;
       return 1;
     }
-    if (g_sEmail[0]) Post(GAMECMD_EMAILCAPTUREEXIT, MBCMD_OK);
+    if (g_sEmail[0]) TitlePost(GAMECMD_EMAILCAPTUREEXIT, MBCMD_OK);
   }
   return 1;
 }
@@ -270,16 +270,16 @@ void CTitleState::Term() {
   }
   s_bTownUp = false;
   g_GameMgr.CreateCoverSpritesForLevel(-1);
-  if (EngineValid()) {
+  if (TitleEngineValid()) {
     if (DynMgr()) DynMgr()->RemoveAll();
     if (g_pTrov->GetFixedMgr()) g_pTrov->GetFixedMgr()->RemoveAll();
   }
-  s_ZepGui.Term();
+  s_TitleZepGui.Term();
   Clear();
 }
 
 void CTitleState::Clear() {
-  if (EngineValid() && DynMgr()) DynMgr()->RemoveAll();
+  if (TitleEngineValid() && DynMgr()) DynMgr()->RemoveAll();
   CBaseState::Clear();
 }
 
@@ -288,7 +288,7 @@ BOOL CTitleState::OnEnter(DWORD) { return 1; }
 BOOL CTitleState::OnPush(DWORD) { return 1; }
 
 BOOL CTitleState::OnExit(DWORD dwNextID) {
-  if (EngineValid() && dwNextID != GAMESTATE_SCORES && dwNextID != GAMESTATE_TITLE) g_bIsPlayingTitleMusic = false;
+  if (TitleEngineValid() && dwNextID != GAMESTATE_SCORES && dwNextID != GAMESTATE_TITLE) g_bIsPlayingTitleMusic = false;
   return 1;
 }
 
@@ -299,18 +299,18 @@ BOOL CTitleState::OnUpdate() {
   if (g_bDoEmailCapture) EmailCapture_UpdatePost();
   if (s_bTownUp) g_pTitleLinks->UpdateTown();
   if (g_pTitleLinks) g_pTitleLinks->UpdateAmbient();
-  if (s_ZepGui.GetNumControls() == 0) AddGuiControls();
+  if (s_TitleZepGui.GetNumControls() == 0) AddGuiControls();
 
   if (!s_bDidButtonFlash && s_dwStateTime > kFlashAfterMs) {
     s_bDidButtonFlash = true;
-    if (CZepGuiCtrl* pCareer = s_ZepGui.GetControlFromID(TITLECMD_CAREER)) pCareer->SetFlashing(10000, 250);
+    if (CZepGuiCtrl* pCareer = s_TitleZepGui.GetControlFromID(TITLECMD_CAREER)) pCareer->SetFlashing(10000, 250);
   }
   if (!s_bDidTipArrow && s_dwStateTime > kTipArrowAfterMs && !Utils_ExistSpriteID(TIPARROW_SPRITE_ID)) {
     s_bDidTipArrow = true;
     AddTipArrow();
   }
-  s_ZepGui.Update();
-  s_ZepGui.Draw(false);
+  s_TitleZepGui.Update();
+  s_TitleZepGui.Draw(false);
   UpdateTrov32();
   return 1;
 }
@@ -318,17 +318,17 @@ BOOL CTitleState::OnUpdate() {
 BOOL CTitleState::OnPop(DWORD dwClosedID) {
   switch (dwClosedID) {
     case GAMESTATE_WORKINGTELLAFRIEND:
-      Post(GAMECMD_REPAINT, 0);
+      TitlePost(GAMECMD_REPAINT, 0);
       if (CTitleLinks* pLinks = Links("Tell a friend")) {
         if (pLinks->TellFriendMailsSent() > 0)
-          Post(CMD_MAILSSENT, 0);
+          TitlePost(CMD_MAILSSENT, 0);
         else if (!pLinks->TellFriendCanceled())
-          Post(CMD_TELLFRIENDFAILED, 0);
+          TitlePost(CMD_TELLFRIENDFAILED, 0);
       }
       break;
     case GAMESTATE_SCORENAME:
       s_bExitingToScoreName = true;
-      Post(GAMECMD_SCORES, 0);
+      TitlePost(GAMECMD_SCORES, 0);
       break;
     default:
       OnRePaint(false);
@@ -406,18 +406,18 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
             g_User.Term();
             g_UserMgr.UpdateDefaultUser();
           }
-          Post(TITLECMD_CHANGEPROFILE, 0);
+          TitlePost(TITLECMD_CHANGEPROFILE, 0);
           return 1;
         case BOX_PROFILEREOPEN:
-          Post(TITLECMD_CHANGEPROFILE, 0);
+          TitlePost(TITLECMD_CHANGEPROFILE, 0);
           return 1;
         case BOX_SAVEWARNING:
           if (CMessageBoxState::m_nButtonPressed == MBCMD_YES)
-            Post(TITLECMD_CONTINUE, 0);
+            TitlePost(TITLECMD_CONTINUE, 0);
           else if (g_nPlayMode == 0)
-            Post(CMD_SETSTATE, GAMESTATE_GLOBE);
+            TitlePost(CMD_SETSTATE, GAMESTATE_GLOBE);
           else if (g_nPlayMode == 1)
-            Post(CMD_SETSTATE, GAMESTATE_ENDLESS);
+            TitlePost(CMD_SETSTATE, GAMESTATE_ENDLESS);
           return 1;
         default:
           return 0;
@@ -433,9 +433,9 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
     case CMD_TELLFRIENDCLOSED:
       if (CTitleLinks* pLinks = Links("Tell a friend")) {
         if (pLinks->TellFriendBadParams())
-          Post(CMD_TELLFRIENDBAD, 0);
+          TitlePost(CMD_TELLFRIENDBAD, 0);
         else if (pLinks->TellFriendReadyToSend())
-          Post(GAMECMD_TELLFRIEND, 0);
+          TitlePost(GAMECMD_TELLFRIEND, 0);
       }
       return 1;
     case CMD_MAILSSENT:
@@ -451,7 +451,7 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
       AddSpecialButtons();
       return 1;
     case CMD_CASUALSCORES:
-      Post(GAMECMD_SCORENAME, 0);
+      TitlePost(GAMECMD_SCORENAME, 0);
       return 1;
     default:
       return 0;
@@ -461,12 +461,12 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
 BOOL CTitleState::OnKeyDown(UINT, LPARAM) { return 0; }
 
 BOOL CTitleState::OnMouseMove(UINT nFlags, int x, int y) {
-  s_ZepGui.OnMouseMove((unsigned short)nFlags, x, y);
+  s_TitleZepGui.OnMouseMove((unsigned short)nFlags, x, y);
   return 1;
 }
 
 BOOL CTitleState::OnLButtonDown(UINT nFlags, int x, int y) {
-  if (s_ZepGui.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
+  if (s_TitleZepGui.OnLButtonDown((unsigned short)nFlags, x, y)) return 1;
   if (y > 0 && y <= kTownBottom && s_dwStateTime > kBadClickAfterMs) {
     Sounds_BadClick();
     if (!Utils_ExistSpriteID(TIPARROW_SPRITE_ID)) AddTipArrow();
@@ -475,7 +475,7 @@ BOOL CTitleState::OnLButtonDown(UINT nFlags, int x, int y) {
 }
 
 BOOL CTitleState::OnLButtonUp(UINT nFlags, int x, int y) {
-  s_ZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
+  s_TitleZepGui.OnLButtonUp((unsigned short)nFlags, x, y);
   return 1;
 }
 
@@ -502,8 +502,8 @@ BOOL CTitleState::OnRestore() {
 }
 
 void CTitleState::AddGuiControls() {
-  s_ZepGui.Term();
-  s_ZepGui.Init(g_hWnd, nullptr);
+  s_TitleZepGui.Term();
+  s_TitleZepGui.Init(g_hWnd, nullptr);
   AddButton(TITLECMD_CAREER, 287, 711, kMainZ, TITLECMD_CAREER, "TITLE_BUTTONS_PLAYCAREER", kMainFlags);
   AddCasualButton();
   AddButton(0, 440, 737, kMainZ, GAMECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS", kMainFlags);
@@ -518,9 +518,9 @@ void CTitleState::AddGuiControls() {
 
 void CTitleState::UpdateGuiAfterUserDialog() {
   const bool bOpen = CasualOpen();
-  if ((s_ZepGui.GetControlFromID(TITLECMD_CASUAL) != nullptr) == bOpen) return;
-  s_ZepGui.RemoveControl(TITLECMD_CASUAL);
-  s_ZepGui.RemoveControl(TITLECMD_CASUALLOCKED);
+  if ((s_TitleZepGui.GetControlFromID(TITLECMD_CASUAL) != nullptr) == bOpen) return;
+  s_TitleZepGui.RemoveControl(TITLECMD_CASUAL);
+  s_TitleZepGui.RemoveControl(TITLECMD_CASUALLOCKED);
   AddCasualButton();
 }
 
@@ -546,7 +546,7 @@ void CTitleState::AddSpecialButtons() {
       if (g_nMoreGamesButtonY) y = g_nMoreGamesButtonY;
     }
     // A second entry (a risen house) finds the column already there.
-    s_ZepGui.RemoveControl(s.nCommand);
+    s_TitleZepGui.RemoveControl(s.nCommand);
     if (CZepGuiTrov32SpriteButtonCtrl* pCtrl = AddButton(s.nCommand, x, y, kSpecialZ, s.nCommand, s.sSet, kSpecialFlags)) {
       if (CSprite* pSprite = pCtrl->GetSprite()) {
         pSprite->SetDrawFlag(1);
@@ -565,7 +565,7 @@ void CTitleState::DrawMainObjects() {
     DrawStillTown();
   if (g_bDoTitleLogo2 && g_pTrov && g_pTrov->GetFixedMgr())
     g_pTrov->GetFixedMgr()->AddTile(g_nTitleLogo2X, g_nTitleLogo2Y, "TITLE_LOGO2", 1, 0);
-  s_ZepGui.Draw(true);
+  s_TitleZepGui.Draw(true);
   if (g_pTrov) {
     g_pTrov->DrawFixedObjects();
     g_pTrov->DrawDynamicObjects();
@@ -593,7 +593,7 @@ void CTitleState::DrawUserText() {
 }
 
 BOOL CTitleState::DoExternalScreen() {
-  if (!EngineValid() || !g_sExternalTitleScreen[0]) return 0;
+  if (!TitleEngineValid() || !g_sExternalTitleScreen[0]) return 0;
   CPageMgr* pPages = g_pTrov->GetPageMgr();
   CImageMgr* pImages = g_pTrov->GetImageMgr();
   if (!pPages || !pImages) return 0;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kButtonFlags = 640;
+const int kUserListButtonFlags = 640;
 const int kUserButtonFlags = 128;
 const int kRowTop = 400;
 const int kFirstUserTop = 190;
@@ -29,7 +29,7 @@ const int kFirstUserTop = 190;
 // smaller to fit, down to this share of its height.
 const int kNameMargin = 14;
 const int kNameMinPercent = 40;
-const int kKeyEnter = 13, kKeyEscape = 27;
+const int kUserListKeyEnter = 13, kUserListKeyEscape = 27;
 
 struct FixedButton {
   int nCommand;
@@ -42,9 +42,9 @@ const FixedButton kFixedButtons[] = {
     {USERLISTCMD_ACCEPT, "USERLIST_BUTTONS_ACCEPT", 112},
 };
 
-void Post(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void UserListPost(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
-CImageSet* FindSet(const char* sName) {
+CImageSet* UserListFindSet(const char* sName) {
   CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
   return pImages ? pImages->GetImageSet(sName) : nullptr;
 }
@@ -87,7 +87,7 @@ BOOL CUserListState::AddGuiControls() {
   const int cx = m_nBoxLeft + m_nBoxWidth / 2, y = m_nBoxTop + kRowTop;
   for (const FixedButton& b : kFixedButtons) {
     CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
-    if (!pButton->Init(b.nCommand, cx + b.dx, y, b.nCommand, g_pTrov, b.sSet, 0, kButtonFlags) ||
+    if (!pButton->Init(b.nCommand, cx + b.dx, y, b.nCommand, g_pTrov, b.sSet, 0, kUserListButtonFlags) ||
         !m_GuiMgr.AddControl(pButton, true))
       delete pButton;
   }
@@ -128,8 +128,8 @@ bool CUserListState::UpdateUserButton(CUser* pUser, int nIndex, bool bSelected) 
   snprintf(sBars, sizeof(sBars), "USERLIST_BARS_%s_%s", bSelected ? "WHITE" : "ORANGE",
            nIndex == 0 ? "TOP" : (nIndex == USER_MGR_MAX_USERS - 1 ? "BOT" : "MID"));
   snprintf(sButton, sizeof(sButton), "USERLIST_BUTTONS_USER%i", nIndex);
-  CImageSet* pBars = FindSet(sBars);
-  CImageSet* pButton = FindSet(sButton);
+  CImageSet* pBars = UserListFindSet(sBars);
+  CImageSet* pButton = UserListFindSet(sButton);
   if (!pBars || !pButton) return false;
   // The disabled frame (3) is left as it is.
   for (int nFrame : {1, 2, 4}) {
@@ -144,7 +144,7 @@ CMessageBoxButtonCtrl* CUserListState::AddUserButton(CUser* pUser, int nIndex, b
   if (!UpdateUserButton(pUser, nIndex, bSelected)) return nullptr;
   char sButton[64];
   snprintf(sButton, sizeof(sButton), "USERLIST_BUTTONS_USER%i", nIndex);
-  CImageSet* pSet = FindSet(sButton);
+  CImageSet* pSet = UserListFindSet(sButton);
   CImage* pStep = pSet ? pSet->GetImage(4) : nullptr;
   if (!pStep) return nullptr;
   const int h = pStep->GetHeight();
@@ -186,8 +186,8 @@ BOOL CUserListState::OnUpdate() {
 }
 
 BOOL CUserListState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == kKeyEnter) Post(MBCMD_OK, m_nID);
-  if (nKey == kKeyEscape) Post(MBCMD_CANCEL, m_nID);
+  if (nKey == kUserListKeyEnter) UserListPost(MBCMD_OK, m_nID);
+  if (nKey == kUserListKeyEscape) UserListPost(MBCMD_CANCEL, m_nID);
   return 1;
 }
 
@@ -202,7 +202,7 @@ BOOL CUserListState::OnCommand(int, int nCommand, LPARAM) {
       if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
       // The box is deleted here: nothing of it is touched afterwards.
       g_StateMgr.PopState();
-      Post(USERLISTCMD_CLOSED, nCommand);
+      UserListPost(USERLISTCMD_CLOSED, nCommand);
       return 1;
     default:
       break;
@@ -233,7 +233,7 @@ BOOL CUserListState::OnCommand(int, int nCommand, LPARAM) {
     if (m_nSelectCount++ == 0)
       if (CZepGuiCtrl* pAccept = m_GuiMgr.GetControlFromID(USERLISTCMD_ACCEPT)) pAccept->SetFlashing(7000, 333);
   } else {
-    Post(MBCMD_OK, m_nID);
+    UserListPost(MBCMD_OK, m_nID);
   }
   return 1;
 }

@@ -22,12 +22,12 @@
 
 namespace {
 
-const int kFieldX = 225, kFieldY = 167;
+const int kUserNameFieldX = 225, kUserNameFieldY = 167;
 // The field's letters, drawn smaller for a long name (down to this share of
 // their height) so that the whole name and its caret stay in the field.
 const int kFieldTextHeight = 1200, kFieldTextMinPercent = 55, kFieldTextSpacing = 50;
 
-void PostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
+void UserNamePostCommand(int nCommand, LPARAM lParam) { PostMessage(g_hWnd, WM_COMMAND, (WPARAM)nCommand, lParam); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ BOOL CUserNameState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   s_bResetControlBackgrounds = false;
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", "USERNAME_DIALOG");
   m_nBoxFrame = 1;
-  m_EditName.Init(0, kFieldX, kFieldY, kMaxNameLength, 250);
+  m_EditName.Init(0, kUserNameFieldX, kUserNameFieldY, kMaxNameLength, 250);
   m_EditName.SetFocus(true);
   // OK and, beside it, Cancel: the way back to the profile list that Esc
   // also takes.
@@ -129,8 +129,8 @@ BOOL CUserNameState::OnUniChar(UINT nChar, LPARAM) {
 }
 
 BOOL CUserNameState::OnKeyDown(UINT nKey, LPARAM) {
-  if (nKey == 13) PostCommand(MBCMD_OK, m_nID);
-  if (nKey == 27) PostCommand(MBCMD_CANCEL, m_nID);
+  if (nKey == 13) UserNamePostCommand(MBCMD_OK, m_nID);
+  if (nKey == 27) UserNamePostCommand(MBCMD_CANCEL, m_nID);
   return 1;
 }
 
@@ -154,6 +154,6 @@ BOOL CUserNameState::OnCommand(int, int nCommand, LPARAM) {
   if (CBaseState* pSaved = dynamic_cast<CBaseState*>(g_StateMgr.GetSaveState())) pSaved->OnRePaint(true);
   // The box is deleted here: nothing of it is touched afterwards.
   g_StateMgr.PopState();
-  PostCommand(USERNAMECMD_CLOSED, nCommand == MBCMD_OK ? (LPARAM)USERNAMECMD_OK : (LPARAM)MBCMD_CANCEL);
+  UserNamePostCommand(USERNAMECMD_CLOSED, nCommand == MBCMD_OK ? (LPARAM)USERNAMECMD_OK : (LPARAM)MBCMD_CANCEL);
   return 1;
 }

@@ -21,7 +21,7 @@ namespace {
 
 const char* const kWorkingSet = "GAME_WORKING";
 const char* const kAnimationSet = "GAME_WORKING_ANIMATION";
-const char* const kBoxSet = "GAME_MESSAGEBOXES";
+const char* const kWorkingBoxSet = "GAME_MESSAGEBOXES";
 const char* const kBoxFolder = "GAME_IMAGES_MESSAGEBOXES";
 // The button row of this box stands 2 pixels higher than a plain box's.
 const int kButtonRowRaise = 2;
@@ -202,7 +202,8 @@ void CWorkingNetCommBaseState::DisplayComError() {
   SetSubState(WORKING_ERRORBOX);
   snprintf(m_sTitleText, sizeof(m_sTitleText), "%s", "COMM_ERROR_HEADER");
   ZepInfoLoadString("ZPS_PARTY_ERROR_CANT_GET_ZEP_ID", m_sBodyText, 1023, "");
-  if (g_pTrov && g_pTrov->GetImageMgr()) g_pTrov->GetImageMgr()->LoadImage(kBoxSet, 1, g_pStateRezMgr, kBoxFolder);
-  SetupNewBox(kBoxSet, 1);
+  if (g_pTrov && g_pTrov->GetImageMgr())
+    g_pTrov->GetImageMgr()->LoadImage(kWorkingBoxSet, 1, g_pStateRezMgr, kBoxFolder);
+  SetupNewBox(kWorkingBoxSet, 1);
   Sounds_DialogPopup();
 }
