@@ -16,19 +16,19 @@ FileTypeList* theList = nullptr;
 int activeMenuItem = -1;
 bool replyGood = false;
 
-FileDialogTestDriver s_driver;
+FileDialogTestDriver s_fileDialogDriver;
 
 // Runs the dialog. No native dialog exists, so unless a test drives it the
 // dialog cannot run and the caller sees "cancelled".
 void RunDialog(const char* pszKind, const char* pszText) {
-  if (!s_driver) {
+  if (!s_fileDialogDriver) {
     std::fprintf(stderr, "%s dialog \"%s\": no file dialogs here, cancelled\n", pszKind,
                  pszText ? pszText : "");
     return;
   }
   int nDialog = 0;
   gAppNavDialog = &nDialog;
-  s_driver();
+  s_fileDialogDriver();
   gAppNavDialog = nullptr;
 }
 
@@ -102,4 +102,4 @@ BOOL NavFilterProc(const char* pszName, BOOL bFolder) {
   return nEnding == theList->pEntries[activeMenuItem].nEnding;
 }
 
-void FileDialog_SetTestDriver(FileDialogTestDriver driver) { s_driver = std::move(driver); }
+void FileDialog_SetTestDriver(FileDialogTestDriver driver) { s_fileDialogDriver = std::move(driver); }

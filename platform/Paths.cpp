@@ -33,7 +33,7 @@ void StripTrailingSlashes(std::string& path) {
 }
 
 // False with errno set (ENOTDIR when something else stands in the way).
-bool MakeFolders(const std::string& path) {
+bool MakePathFolders(const std::string& path) {
   std::string p = path + "/";
   for (size_t pos = 1; (pos = p.find('/', pos)) != std::string::npos; pos++) {
     if (mkdir(p.substr(0, pos).c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -107,7 +107,7 @@ BOOL GetResourcePath(LPCSTR name, LPSTR buffer, DWORD size) {
 
 DWORD GetAppSupportPath(LPSTR buffer, DWORD size) {
   std::string path = AppSupportFolder();
-  if (path.empty() || !MakeFolders(path) || !CopyOut(path, buffer, size)) return 0;
+  if (path.empty() || !MakePathFolders(path) || !CopyOut(path, buffer, size)) return 0;
   return static_cast<DWORD>(path.size());
 }
 
@@ -126,7 +126,7 @@ DWORD GetDataFolderPath(LPSTR buffer, DWORD size) {
     return 0;
   }
   path += "/GABLEWOOD2";
-  if (!MakeFolders(path)) return 0;
+  if (!MakePathFolders(path)) return 0;
   path += "/";
   if (!CopyOut(path, buffer, size)) return 0;
   return static_cast<DWORD>(path.size());

@@ -240,7 +240,7 @@ void Refresh(CProfileStore& s) {
   s.bUsable = s.nProblem == 0;
 }
 
-bool MakeFolders(const std::string& path) {
+bool MakeProfileFolders(const std::string& path) {
   // Every folder above the file, created as needed.
   for (size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; pos++) {
     std::string dir = path.substr(0, pos);
@@ -251,7 +251,7 @@ bool MakeFolders(const std::string& path) {
 
 // False with errno set when the file was not replaced.
 bool WriteAtomically(const std::string& path, const std::string& text) {
-  if (!MakeFolders(path)) return false;
+  if (!MakeProfileFolders(path)) return false;
   std::string tmp = path + kTempMark + std::to_string(getpid());
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;

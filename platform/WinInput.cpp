@@ -38,6 +38,7 @@ const KeyGroup kGroups[] = {
     GROUP(MacNumPadKeys, WinNumPadKeys),
     GROUP(MacCluster, WinCluster),
 };
+#undef GROUP
 
 bool s_bCursorShown = true;
 int s_nThemeCursor = THEME_CURSOR_ARROW;

@@ -21,7 +21,7 @@ namespace {
 // Largest memory surface side we agree to make.
 const int kMaxMemorySide = 16384;
 
-void ClearDesc(DDSURFACEDESC& desc) {
+void ClearSurfDesc(DDSURFACEDESC& desc) {
   std::memset(&desc, 0, sizeof(desc));
   desc.dwSize = sizeof(desc);
 }
@@ -49,8 +49,8 @@ CDirectSurf::CDirectSurf()
       m_pAlphaMask(nullptr),
       m_pAlternate(nullptr),
       m_pMemPixels(nullptr) {
-  ClearDesc(m_ddsd);
-  ClearDesc(m_ddsdSysMemCopy);
+  ClearSurfDesc(m_ddsd);
+  ClearSurfDesc(m_ddsdSysMemCopy);
   SetLowFuncs(-2);
 }
 
@@ -59,7 +59,7 @@ CDirectSurf::~CDirectSurf() { Term(); }
 // ---- Creation ----
 
 BOOL CDirectSurf::Init(CDirectDrawMgr* mgr, int width, int height, int depth, DWORD caps) {
-  ClearDesc(m_ddsd);
+  ClearSurfDesc(m_ddsd);
   m_ddsd.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
   m_ddsd.dwHeight = height > 0 ? DWORD(height) : 0;
   m_ddsd.dwWidth = width > 0 ? DWORD(width) : 0;
@@ -100,7 +100,7 @@ BOOL CDirectSurf::InitMemory(int width, int height, int depth) {
   if (!pixels) return 0;
   std::memset(pixels, 0, size_t(width) * size_t(height) * bpp);
   m_pMemPixels = pixels;
-  ClearDesc(m_ddsd);
+  ClearSurfDesc(m_ddsd);
   m_ddsd.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_LPSURFACE;
   m_ddsd.dwWidth = DWORD(width);
   m_ddsd.dwHeight = DWORD(height);
@@ -120,7 +120,7 @@ BOOL CDirectSurf::InitMemory(int width, int height, int depth) {
 }
 
 void CDirectSurf::ResetFromDescription() {
-  ClearDesc(m_ddsd);
+  ClearSurfDesc(m_ddsd);
   if (m_pSurface) {
     HRESULT hr = m_pSurface->GetSurfaceDesc(&m_ddsd);
     if (hr != DD_OK) DDMGR_REPORT(hr);
@@ -158,7 +158,7 @@ void CDirectSurf::CreateSysMemCopy() {
   if (!m_pSurface || !s_pDDrawMgr || !s_pDDrawMgr->GetDirectDraw()) return;
   DDSCAPS caps;
   if (m_pSurface->GetCaps(&caps) == DD_OK && (caps.dwCaps & DDSCAPS_PRIMARYSURFACE)) return;
-  ClearDesc(m_ddsdSysMemCopy);
+  ClearSurfDesc(m_ddsdSysMemCopy);
   m_ddsdSysMemCopy.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
   m_ddsdSysMemCopy.dwHeight = m_ddsd.dwHeight;
   m_ddsdSysMemCopy.dwWidth = m_ddsd.dwWidth;
@@ -170,7 +170,7 @@ void CDirectSurf::CreateSysMemCopy() {
     return;
   }
   m_pSysMemCopy = m_pSysMemCopyAsCreated = copy;
-  ClearDesc(m_ddsdSysMemCopy);
+  ClearSurfDesc(m_ddsdSysMemCopy);
   hr = copy->GetSurfaceDesc(&m_ddsdSysMemCopy);
   if (hr != DD_OK) DDMGR_REPORT(hr);
 }
@@ -191,7 +191,7 @@ BOOL CDirectSurf::ReCreate(bool keepAlternate) {
   if (!s_pDDrawMgr) return 0;
   DWORD width = m_ddsd.dwWidth, height = m_ddsd.dwHeight;
   ReleaseSurfaces();
-  ClearDesc(m_ddsd);
+  ClearSurfDesc(m_ddsd);
   m_ddsd.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
   m_ddsd.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
   m_ddsd.dwWidth = width;
@@ -216,7 +216,7 @@ CDirectSurf* CDirectSurf::Term() {
   if (m_pMemPixels) {
     delete[] m_pMemPixels;
     m_pMemPixels = nullptr;
-    ClearDesc(m_ddsd);
+    ClearSurfDesc(m_ddsd);
     m_rect = {0, 0, 0, 0};
   }
   return this;

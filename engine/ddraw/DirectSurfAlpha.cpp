@@ -36,7 +36,7 @@ inline void Fields16(unsigned p, bool b555, unsigned& r, unsigned& g, unsigned& 
   b = p & 31;
 }
 
-inline unsigned Blend16(unsigned level, unsigned d, unsigned s, bool b555) {
+inline unsigned AlphaBlend16(unsigned level, unsigned d, unsigned s, bool b555) {
   unsigned dr, dg, db, sr, sg, sb;
   Fields16(d, b555, dr, dg, db);
   Fields16(s, b555, sr, sg, sb);
@@ -359,7 +359,7 @@ int CDirectSurf::BltAlpha(LPRECT destRect, CDirectSurf* source, LPRECT sourceRec
       WORD* out = reinterpret_cast<WORD*>(d);
       for (int x = 0; x < w; x++) {
         if (bKeyed && sw[x] == WORD(key)) continue;
-        out[x] = WORD(Blend16(level, dw[x], sw[x], b555));
+        out[x] = WORD(AlphaBlend16(level, dw[x], sw[x], b555));
       }
     }
   }
@@ -568,7 +568,7 @@ int CDirectSurf::SetBrightness(int percent, LPRECT rect) {
   for (int y = r.top; y < r.bottom; y++) {
     WORD* p = reinterpret_cast<WORD*>(bits + (ptrdiff_t)y * pitch) + r.left;
     std::memcpy(line.data(), p, size_t(w) * 2);
-    for (int x = 0; x < w; x++) p[x] = WORD(Blend16(unsigned(level), line[x], 0, b555));
+    for (int x = 0; x < w; x++) p[x] = WORD(AlphaBlend16(unsigned(level), line[x], 0, b555));
   }
   if (bCopy) {
     SysMemCopy_Unlock();

@@ -8,7 +8,7 @@
 
 namespace {
 
-void ClearFx(DDBLTFX& fx) {
+void ClearBltFx(DDBLTFX& fx) {
   std::memset(&fx, 0, sizeof(fx));
   fx.dwSize = sizeof(fx);
 }
@@ -115,7 +115,7 @@ HRESULT CDirectSurf::BltSysMemCopyToVid(LPRECT rect) {
 BOOL CDirectSurf::FillRect(LPRECT rect, DWORD colour) {
   if (!rect) return 0;
   DDBLTFX fx;
-  ClearFx(fx);
+  ClearBltFx(fx);
   fx.dwFillColor = colour;
   HRESULT hr = Blt(rect, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
   if (hr != DD_OK) {
@@ -127,7 +127,7 @@ BOOL CDirectSurf::FillRect(LPRECT rect, DWORD colour) {
 
 BOOL CDirectSurf::Fill(DWORD colour) {
   DDBLTFX fx;
-  ClearFx(fx);
+  ClearBltFx(fx);
   fx.dwFillColor = colour;
   HRESULT hr = Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
   if (hr != DD_OK) {
@@ -141,7 +141,7 @@ void CDirectSurf::Clear(BOOL white) {
   HRESULT hr = DDERR_INVALIDOBJECT;
   if (m_pSurface) {
     DDBLTFX fx;
-    ClearFx(fx);
+    ClearBltFx(fx);
     fx.dwROP = white ? WHITENESS : BLACKNESS;
     hr = m_pSurface->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_ROP, &fx);
   }
@@ -216,3 +216,5 @@ HRESULT CDirectSurf::SetColorKey(DWORD flags, DWORD low, DWORD high) {
 }
 
 HRESULT CDirectSurf::SetDestColorKey(DWORD key) { return SetColorKey(DDCKEY_DESTBLT, key); }
+
+#undef DSURF_DEVICE_CALL

@@ -39,7 +39,7 @@ bool SizeAccepted(long long width, long long height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-void RgbToEntries(const BYTE* rgb, PALETTEENTRY* entries) {
+void RgbToPaletteEntries(const BYTE* rgb, PALETTEENTRY* entries) {
   for (int i = 0; i < 256; i++) {
     entries[i].peRed = rgb[3 * i];
     entries[i].peGreen = rgb[3 * i + 1];
@@ -178,7 +178,7 @@ BOOL CDirectSurf::PcxCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
     } else if (bits == 8) {
       // The palette closes the data; the runs end before it.
       if (size <= 128 + 768) return 0;
-      RgbToEntries(bytes + size - 768, palette);
+      RgbToPaletteEntries(bytes + size - 768, palette);
       pPalette = palette;
       coded = size - 128 - 768;
     }
@@ -577,3 +577,5 @@ BOOL CDirectSurf::SaveBmp24(LPCSTR path, CDirectPal*, BOOL append) {
   Unlock();
   return ok ? 1 : 0;
 }
+
+#undef DSURF_FROM_FILE

@@ -20,8 +20,8 @@ enum {
   PID_HEADER = 32
 };
 
-const long long kMaxSide = 16384;
-const long long kMaxPixels = 64LL * 1024 * 1024;
+const long long kPidMaxSide = 16384;
+const long long kPidMaxPixels = 64LL * 1024 * 1024;
 
 }  // namespace
 
@@ -30,7 +30,8 @@ BOOL CDirectSurf::PidCommon(CDirectDrawMgr* mgr, const BYTE* bytes, DWORD size, 
   const DWORD flags = ReadLE32(bytes + 4);
   const long long width = LONG(ReadLE32(bytes + 8));
   const long long height = LONG(ReadLE32(bytes + 12));
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return 0;
+  if (width <= 0 || height <= 0 || width > kPidMaxSide || height > kPidMaxSide || width * height > kPidMaxPixels)
+    return 0;
   if (width % 4 != 0) return 0;
 
   if (bInit) {

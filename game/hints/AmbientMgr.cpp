@@ -22,7 +22,7 @@ const int kPlayStopVolume = 5;
 
 CSoundMgr* SoundMgr() { return g_pTrov ? g_pTrov->GetSoundMgr() : nullptr; }
 
-bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+bool SameAmbientName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ int CAmbientMgr::StartCurrent(CSound* pSound, DWORD dwFadeMs) {
 }
 
 CSound* CAmbientMgr::MakeCurrent(const char* sPath, const char* sName, DWORD dwFadeMs) {
-  if (!(m_sName[0] && SameName(sName, m_sName))) {
+  if (!(m_sName[0] && SameAmbientName(sName, m_sName))) {
     // The old track fades out while the new one fades in.
     EndAmbientTrack(dwFadeMs);
     zep_strncpy(m_sName, sName, kSavedField);
@@ -109,7 +109,7 @@ CSound* CAmbientMgr::MakeCurrent(const char* sPath, const char* sName, DWORD dwF
 
 int CAmbientMgr::PlayAmbientTrack(const char* sPath, const char* sName, DWORD dwFadeMs) {
   if (!sPath || !sName) return 0;
-  if (m_sName[0] && SameName(sName, m_sName)) return ResumeAmbientTrack(dwFadeMs);
+  if (m_sName[0] && SameAmbientName(sName, m_sName)) return ResumeAmbientTrack(dwFadeMs);
   CSound* pSound = MakeCurrent(sPath, sName, dwFadeMs);
   return pSound ? StartCurrent(pSound, dwFadeMs) : 0;
 }
@@ -189,7 +189,7 @@ void CAmbientMgr::Update() {
   CSound* pSound = pMgr ? pMgr->GetSound(m_sPending) : nullptr;
   if (pSound && pSound->IsBufPlaying()) return;
   // The same track may have become the current one again meanwhile.
-  if (pSound && !SameName(m_sPending, m_sName)) pMgr->RemoveSound(m_sPending);
+  if (pSound && !SameAmbientName(m_sPending, m_sName)) pMgr->RemoveSound(m_sPending);
   m_sPending[0] = 0;
 }
 
@@ -214,7 +214,7 @@ const BYTE* CAmbientMgr::Load(const BYTE* p, const BYTE* pEnd) {
   const BYTE* pNext = SimRecord_GetInt(p + 2 * kSavedField, nPlaying);
 
   // A different track sounding now makes way for the saved one.
-  if (m_sName[0] && !SameName(m_sName, sName)) EndAmbientTrack(1000);
+  if (m_sName[0] && !SameAmbientName(m_sName, sName)) EndAmbientTrack(1000);
   memcpy(m_sPath, sPath, sizeof(m_sPath));
   memcpy(m_sName, sName, sizeof(m_sName));
   if (nPlaying != 0 && m_sName[0] && m_sPath[0]) {

@@ -20,14 +20,14 @@ CMusicLoader g_MusicLoader;
 
 namespace {
 
-CSoundMgr* SoundMgr() { return g_pTrov ? g_pTrov->GetSoundMgr() : nullptr; }
+CSoundMgr* MusicSoundMgr() { return g_pTrov ? g_pTrov->GetSoundMgr() : nullptr; }
 
 CSound* FindSound(const char* sName) {
-  CSoundMgr* pMgr = SoundMgr();
+  CSoundMgr* pMgr = MusicSoundMgr();
   return pMgr && sName ? pMgr->GetSound(sName) : nullptr;
 }
 
-bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool SameTrackName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void CMusicLoader::Clear() {
 
 CSound* CMusicLoader::LoadMusicFromRez(const char* sPath, const char* sName) {
   if (!sPath || !sName) return nullptr;
-  CSoundMgr* pMgr = SoundMgr();
+  CSoundMgr* pMgr = MusicSoundMgr();
   if (!pMgr) return nullptr;
   if (CSound* pLoaded = pMgr->GetSound(sName)) return pLoaded;
   if (!g_pStateRezMgr) return nullptr;
@@ -133,7 +133,7 @@ BOOL CMusicLoader::QueueMusicForUnloading(const char* sName) {
 BOOL CMusicLoader::RemoveMusicFromUnloadQueue(const char* sName) {
   if (!sName) return 0;
   for (auto& s : m_aryQueue) {
-    if (!s[0] || !SameName(s, sName)) continue;
+    if (!s[0] || !SameTrackName(s, sName)) continue;
     s[0] = 0;
     if (m_nCount > 0) m_nCount--;
     return 1;
@@ -144,12 +144,12 @@ BOOL CMusicLoader::RemoveMusicFromUnloadQueue(const char* sName) {
 BOOL CMusicLoader::IsMusicQueuedForUnloading(const char* sName) const {
   if (!sName) return 0;
   for (const auto& s : m_aryQueue)
-    if (s[0] && SameName(s, sName)) return 1;
+    if (s[0] && SameTrackName(s, sName)) return 1;
   return 0;
 }
 
 BOOL CMusicLoader::UnloadMusicIfNotPlaying(const char* sName) {
-  CSoundMgr* pMgr = SoundMgr();
+  CSoundMgr* pMgr = MusicSoundMgr();
   CSound* pSound = FindSound(sName);
   if (!pSound || pSound->IsBufPlaying()) return 0;
   pMgr->RemoveSound(pSound);

@@ -19,10 +19,10 @@
 namespace {
 
 // The arcs run upwards from the bottom of the back page.
-const int kBaseY = 768;
+const int kPieceBaseY = 768;
 const DWORD kPieceShown = 15;
 // The piece logic's words: its end time.
-const int kVarEnd = 67;
+const int kVarPieceEnd = 67;
 
 struct PieceStart {
   int nStart;
@@ -96,7 +96,7 @@ int ExplodeImagePieces(const char* sSetName, const int* xOffsets, const int* yOf
     if (nApex > cy - 5) nApex = cy - 5;
 
     auto* pPath = new CZepFuncSimpProjectileYFlip();
-    pPath->Init_g(kBaseY, int(dwStart), cx, cy, x1, y1, int(dwDuration), nApex, true, false);
+    pPath->Init_g(kPieceBaseY, int(dwStart), cx, cy, x1, y1, int(dwDuration), nApex, true, false);
     // A piece whose arc goes nowhere is left out.
     int ax = cx, ay = cy, bx = cx, by = cy, ex = cx, ey = cy;
     pPath->GetPos(int(dwStart), ax, ay);
@@ -121,7 +121,7 @@ int ExplodeImagePieces(const char* sSetName, const int* xOffsets, const int* yOf
     }
     pSprite->SetImage(pSet, i + 1);
     CLogic* pLogic = pSprite->GetLogic();
-    pLogic->m_aryVars[kVarEnd] = dwStart + dwDuration;
+    pLogic->m_aryVars[kVarPieceEnd] = dwStart + dwDuration;
     pLogic->m_pUser1 = pPath;
     pLogic->m_pUser2 = pFade;
     // The paths are the logic's from here, also when the sprite goes before
@@ -142,7 +142,7 @@ int ExplodeImagePiecesLogic(CDynamic* pObj) {
       pObj->SetFlag(DYN_NOHITTEST | DYN_CALLONDELETE);
       break;
     case kPieceShown: {
-      if (g_dwGameTime < pLogic->m_aryVars[kVarEnd]) {
+      if (g_dwGameTime < pLogic->m_aryVars[kVarPieceEnd]) {
         auto* pPath = static_cast<CZepFuncSimpProjectileYFlip*>(pLogic->m_pUser1);
         auto* pFade = static_cast<CZepFuncPointList*>(pLogic->m_pUser2);
         int x = pObj->GetX(), y = pObj->GetY();

@@ -53,8 +53,8 @@ BYTE Fade(DWORD dwStart, DWORD dwEnd, int a, int b) {
   return (BYTE)Utils_ScaleToRange((int64_t)dwStart, (int64_t)dwEnd, (int64_t)a, (int64_t)b, (int64_t)g_dwGameTime);
 }
 
-void Show(CSprite* pSprite) { pSprite->ClearDrawFlag(VISUAL_HIDDEN); }
-void Hide(CSprite* pSprite) { pSprite->SetDrawFlag(VISUAL_HIDDEN); }
+void ShowPersonSprite(CSprite* pSprite) { pSprite->ClearDrawFlag(VISUAL_HIDDEN); }
+void HidePersonSprite(CSprite* pSprite) { pSprite->SetDrawFlag(VISUAL_HIDDEN); }
 
 CDynamicMgr* Dyn() { return g_Trov.GetDynamicMgr(); }
 
@@ -82,8 +82,8 @@ bool AddParts(CSprite* pSprite, CPerson* pPerson) {
     return false;
   }
   // Hidden until their logics first run.
-  Hide(pBubble);
-  Hide(pBlink);
+  HidePersonSprite(pBubble);
+  HidePersonSprite(pBlink);
   CLogic* pLogic = pSprite->GetLogic();
   pLogic->m_aryVars[kVarBubbleBrand] = pBubble->GetBrand();
   pLogic->m_aryVars[kVarBlinkBrand] = pBlink->GetBrand();
@@ -122,7 +122,7 @@ int PersonLogic(CDynamic* pObj) {
   const DWORD dwNow = g_dwGameTime;
   switch (pLogic->GetState()) {
     case PERSON_LOGIC_NEW:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       if (!pPerson->SetImageForSprite(pSprite) || !AddParts(pSprite, pPerson)) return 1;
       if (pPerson->IsGlober()) {
         pLogic->SetState(PERSON_LOGIC_SHOWN);
@@ -131,7 +131,7 @@ int PersonLogic(CDynamic* pObj) {
       pLogic->SetState(PERSON_LOGIC_WAIT);
       [[fallthrough]];
     case PERSON_LOGIC_WAIT:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       // While a sign is up the board shows the mayor; the corner stays clear.
       if (pPerson->IsAppear() && !pPerson->IsHeldBySign()) {
         s_Cues.pPersonAppear();
@@ -139,7 +139,7 @@ int PersonLogic(CDynamic* pObj) {
       }
       break;
     case PERSON_LOGIC_SHOWN:
-      Show(pSprite);
+      ShowPersonSprite(pSprite);
       if (pPerson->IsHeldBySign()) {
         // Steps aside, quietly: the sign makes its own sounds.
         pLogic->SetState(PERSON_LOGIC_FADEOUT_START);
@@ -160,12 +160,12 @@ int PersonLogic(CDynamic* pObj) {
       if (dwNow < dwStart) break;
       if (dwNow >= dwEnd) {
         pSprite->ClearDrawFlag(VISUAL_ALPHA);
-        Hide(pSprite);
+        HidePersonSprite(pSprite);
         pLogic->SetState(PERSON_LOGIC_WAIT);
       } else {
         pSprite->SetAlphaValue(Fade(dwStart, dwEnd, 0, 255));
         pSprite->SetDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowPersonSprite(pSprite);
       }
       break;
     }
@@ -191,7 +191,7 @@ int PersonBlinkLogic(CDynamic* pObj) {
       pLogic->SetState(PERSON_LOGIC_WAIT);
       [[fallthrough]];
     case PERSON_LOGIC_WAIT:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       pLogic->SetTimeDelay((DWORD)Zep_GetRandom(1500, 3500));
       pLogic->m_aryVars[kVarBlinkCountdown] = (DWORD)Zep_GetRandom(85, 135);
       pLogic->SetState(PERSON_LOGIC_SHOWN);
@@ -203,10 +203,10 @@ int PersonBlinkLogic(CDynamic* pObj) {
       }
       DWORD dwCountdown = pLogic->m_aryVars[kVarBlinkCountdown];
       if (Utils_UpdateCountdownTimer(dwCountdown, 0)) {
-        Hide(pSprite);
+        HidePersonSprite(pSprite);
         pLogic->SetState(PERSON_LOGIC_WAIT);
       } else {
-        Show(pSprite);
+        ShowPersonSprite(pSprite);
       }
       pLogic->m_aryVars[kVarBlinkCountdown] = dwCountdown;
       break;
@@ -215,7 +215,8 @@ int PersonBlinkLogic(CDynamic* pObj) {
       break;
   }
   // The eyes close only while the person is fully shown.
-  if (!pPersonSprite->GetLogic() || pPersonSprite->GetLogic()->GetState() != PERSON_LOGIC_SHOWN) Hide(pSprite);
+  if (!pPersonSprite->GetLogic() || pPersonSprite->GetLogic()->GetState() != PERSON_LOGIC_SHOWN)
+    HidePersonSprite(pSprite);
   return 1;
 }
 
@@ -233,7 +234,7 @@ int PersonBubbleLogic(CDynamic* pObj) {
   if (pPerson->IsHeldBySign()) {
     // The bubble stays off the screen while a sign is up; the line (which
     // waits) brings it back, fading in, once the sign has gone.
-    Hide(pSprite);
+    HidePersonSprite(pSprite);
     pSprite->ClearDrawFlag(VISUAL_ALPHA);
     switch (pLogic->GetState()) {
       case PERSON_LOGIC_FADEIN_START:
@@ -252,12 +253,12 @@ int PersonBubbleLogic(CDynamic* pObj) {
   }
   switch (pLogic->GetState()) {
     case PERSON_LOGIC_NEW:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       pVars[kVarClicks] = 0;
       pLogic->SetState(PERSON_LOGIC_WAIT);
       [[fallthrough]];
     case PERSON_LOGIC_WAIT:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       if (pPerson->IsTalking()) {
         SetBubbleImageSet(pSprite, pPerson);
         SetCoordForBubbleSize(pSprite, pPerson);
@@ -281,13 +282,13 @@ int PersonBubbleLogic(CDynamic* pObj) {
       } else if (dwNow >= pVars[kVarFadeEnd]) {
         pSprite->SetAlphaValue(0);
         pSprite->ClearDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowPersonSprite(pSprite);
         pVars[kVarClicks] = 0;
         pLogic->SetState(PERSON_LOGIC_SHOWN);
       } else {
         pSprite->SetAlphaValue(Fade(pVars[kVarFadeStart], pVars[kVarFadeEnd], 255, 0));
         pSprite->SetDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowPersonSprite(pSprite);
       }
       break;
     case PERSON_LOGIC_SHOWN: {
@@ -319,16 +320,16 @@ int PersonBubbleLogic(CDynamic* pObj) {
         pVars[kVarSoundPlayed] = 1;
       }
       if (dwNow >= pVars[kVarFadeEnd]) {
-        Hide(pSprite);
+        HidePersonSprite(pSprite);
         pLogic->SetState(PERSON_LOGIC_DONE);
       } else {
         pSprite->SetAlphaValue(Fade(pVars[kVarFadeStart], pVars[kVarFadeEnd], 0, 255));
         pSprite->SetDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowPersonSprite(pSprite);
       }
       break;
     case PERSON_LOGIC_DONE:
-      Hide(pSprite);
+      HidePersonSprite(pSprite);
       if (!pPerson->IsTalking() || pPerson->GetTalkStartTime() > dwNow) pLogic->SetState(PERSON_LOGIC_WAIT);
       break;
     default:

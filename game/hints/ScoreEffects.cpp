@@ -24,9 +24,9 @@ const DWORD kShown = 15;
 const DWORD kFadeInMs = 300;
 const int kTextSize = 32;
 // Logic words of the number and the floating items.
-enum { kVarX0 = 1, kVarX1 = 2, kVarY0 = 3, kVarY1 = 4, kVarPhase = 5, kVarShown = 28, kVarEnd = 67 };
+enum { kVarX0 = 1, kVarX1 = 2, kVarY0 = 3, kVarY1 = 4, kVarPhase = 5, kVarShown = 28, kVarScoreEnd = 67 };
 
-int Scale(DWORD t0, DWORD t1, int a, int b) {
+int ScoreScale(DWORD t0, DWORD t1, int a, int b) {
   return int(Utils_ScaleToRange(int64_t(t0), int64_t(t1), int64_t(a), int64_t(b), int64_t(g_dwGameTime)));
 }
 
@@ -50,7 +50,7 @@ CSprite* AddItem(int x, int y, int z, const char* sLogic, const char* sSetName, 
   pSprite->SetDrawFlag(VISUAL_HIDDEN);
   if (sSetName) pSprite->SetImage(sSetName, nImage);
   pSprite->GetLogic()->m_aryVars[SCORE_VAR_START] = dwStart;
-  pSprite->GetLogic()->m_aryVars[kVarEnd] = dwEnd;
+  pSprite->GetLogic()->m_aryVars[kVarScoreEnd] = dwEnd;
   return pSprite;
 }
 
@@ -64,7 +64,7 @@ bool FloatRunning(CDynamic* pObj, CLogic* pLogic) {
   if (pLogic->GetState() != kShown || g_dwGameTime < pLogic->m_aryVars[SCORE_VAR_START]) return false;
   pObj->SetDrawFlag(VISUAL_ALPHA);
   pObj->ClearDrawFlag(VISUAL_HIDDEN);
-  if (g_dwGameTime >= pLogic->m_aryVars[kVarEnd]) {
+  if (g_dwGameTime >= pLogic->m_aryVars[kVarScoreEnd]) {
     pObj->Remove();
     return false;
   }
@@ -180,11 +180,11 @@ int ScoreAlphaOutLogic(CDynamic* pObj) {
   DWORD* v = pLogic->m_aryVars;
   const DWORD dwFadeInEnd = v[SCORE_VAR_START] + kFadeInMs;
   if (v[kVarPhase] == 0) {
-    pObj->SetAlphaValue(Alpha(Scale(v[SCORE_VAR_START], dwFadeInEnd, 255, 0)));
+    pObj->SetAlphaValue(Alpha(ScoreScale(v[SCORE_VAR_START], dwFadeInEnd, 255, 0)));
     if (g_dwGameTime >= dwFadeInEnd) v[kVarPhase] = 1;
   } else {
-    pObj->SetAlphaValue(Alpha(Scale(dwFadeInEnd, v[kVarEnd], 0, 255)));
-    pObj->SetY(Scale(dwFadeInEnd, v[kVarEnd], int(v[kVarY0]), int(v[kVarY1])));
+    pObj->SetAlphaValue(Alpha(ScoreScale(dwFadeInEnd, v[kVarScoreEnd], 0, 255)));
+    pObj->SetY(ScoreScale(dwFadeInEnd, v[kVarScoreEnd], int(v[kVarY0]), int(v[kVarY1])));
   }
   return 1;
 }
@@ -193,9 +193,9 @@ int ScoreAlphaDestLogic(CDynamic* pObj) {
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
   if (!pLogic || !FloatRunning(pObj, pLogic)) return 1;
   DWORD* v = pLogic->m_aryVars;
-  pObj->SetAlphaValue(Alpha(Scale(v[SCORE_VAR_START], v[kVarEnd], 0, 255)));
-  pObj->SetX(Scale(v[SCORE_VAR_START], v[kVarEnd], int(v[kVarX0]), int(v[kVarX1])));
-  pObj->SetY(Scale(v[SCORE_VAR_START], v[kVarEnd], int(v[kVarY0]), int(v[kVarY1])));
+  pObj->SetAlphaValue(Alpha(ScoreScale(v[SCORE_VAR_START], v[kVarScoreEnd], 0, 255)));
+  pObj->SetX(ScoreScale(v[SCORE_VAR_START], v[kVarScoreEnd], int(v[kVarX0]), int(v[kVarX1])));
+  pObj->SetY(ScoreScale(v[SCORE_VAR_START], v[kVarScoreEnd], int(v[kVarY0]), int(v[kVarY1])));
   return 1;
 }
 

@@ -77,21 +77,21 @@ const DWORD kRatingArrowMs = 2000;
 const int kRatingArrowMaxLevel = 10;
 const int kSignContinueRate = SIGNCMD_RATE_CONTINUE;
 
-const SignCues s_GameCues = {Sounds_SignFall, Sounds_SignDock, Sounds_SignConfettiAppear, Sounds_SignRatingsAppear};
-SignCues s_Cues = s_GameCues;
+const SignCues s_SignGameCues = {Sounds_SignFall, Sounds_SignDock, Sounds_SignConfettiAppear, Sounds_SignRatingsAppear};
+SignCues s_SignCues = s_SignGameCues;
 
-CDynamicMgr* Dyn() { return g_Trov.GetDynamicMgr(); }
+CDynamicMgr* SignDyn() { return g_Trov.GetDynamicMgr(); }
 
-CSprite* SignSprite() { return Dyn() ? Dyn()->GetSpriteFromID(SIGN_SPRITE_ID) : nullptr; }
+CSprite* SignSprite() { return SignDyn() ? SignDyn()->GetSpriteFromID(SIGN_SPRITE_ID) : nullptr; }
 
-void Show(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
-void Hide(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
+void ShowSignSprite(CSprite* p) { p->ClearDrawFlag(VISUAL_HIDDEN); }
+void HideSignSprite(CSprite* p) { p->SetDrawFlag(VISUAL_HIDDEN); }
 
-BYTE Fade(DWORD dwStart, DWORD dwEnd, int a, int b) {
+BYTE SignFade(DWORD dwStart, DWORD dwEnd, int a, int b) {
   return (BYTE)Utils_ScaleToRange((int64_t)dwStart, (int64_t)dwEnd, (int64_t)a, (int64_t)b, (int64_t)g_dwGameTime);
 }
 
-int Scale(DWORD dwStart, DWORD dwEnd, int a, int b) {
+int SignScale(DWORD dwStart, DWORD dwEnd, int a, int b) {
   return (int)Utils_ScaleToRange((int64_t)dwStart, (int64_t)dwEnd, (int64_t)a, (int64_t)b, (int64_t)g_dwGameTime);
 }
 
@@ -111,10 +111,10 @@ CZepFuncSimpProjectileYFlip* StarPath(CLogic* pLogic) {
 void Dock(CSprite* pSprite, CLogic* pLogic, CSignBase* pSign) {
   pSprite->SetY(SIGN_DOCK_Y);
   if (pSign->GetType() == SIGN_PASS) {
-    s_Cues.pConfettiAppear();
+    s_SignCues.pConfettiAppear();
     SignLinks()->ScaleMusicTrackVolume(25, 3000);
   } else if (pSign->GetType() == SIGN_RATE) {
-    s_Cues.pRatingsAppear();
+    s_SignCues.pRatingsAppear();
   }
   pLogic->SetState(SIGNLOGIC_DOCKED);
   pLogic->SetTimeDelay(kRestMs);
@@ -134,7 +134,7 @@ bool FadeWhenOver(CSprite* pSprite, DWORD* v) {
     pSprite->Remove();
     return true;
   }
-  pSprite->SetAlphaValue(Fade(v[kPieceFadeStart], v[kPieceFadeEnd], 0, 255));
+  pSprite->SetAlphaValue(SignFade(v[kPieceFadeStart], v[kPieceFadeEnd], 0, 255));
   pSprite->SetDrawFlag(VISUAL_ALPHA);
   return false;
 }
@@ -170,7 +170,7 @@ int PieceLogic(CDynamic* pObj, bool bBalloon) {
       pLogic->SetState(SIGNLOGIC_FALLING);
       break;
     case SIGNLOGIC_FALLING: {
-      pSprite->SetY(Scale(v[kPieceStart], v[kPieceEnd], (int)v[kPieceY0], (int)v[kPieceY1]));
+      pSprite->SetY(SignScale(v[kPieceStart], v[kPieceEnd], (int)v[kPieceY0], (int)v[kPieceY1]));
       DWORD dwStep = v[kPieceStep];
       if (Utils_UpdateCountdownTimer(dwStep, v[kPieceStepReload])) pSprite->IncImage();
       v[kPieceStep] = dwStep;
@@ -219,8 +219,9 @@ void FollowParentSprite(CSprite* pParent, CSprite* pChild, int dx, int dy) {
 void SetCurCityRating(int, int nStars) { g_User.SetCityRating(g_LevelMgr.GetCityID(), nStars); }
 
 void DoRatingSplash(int x, int y, DWORD dwDelay) {
-  CSprite* pSplash = Dyn() ? Dyn()->AddSprite(SIGN_SPLASH_SPRITE_ID, x, y, SIGN_SPLASH_Z, "AniAlphaForwardCustomLogic", 0)
-                           : nullptr;
+  CSprite* pSplash =
+      SignDyn() ? SignDyn()->AddSprite(SIGN_SPLASH_SPRITE_ID, x, y, SIGN_SPLASH_Z, "AniAlphaForwardCustomLogic", 0)
+                : nullptr;
   if (!pSplash || !pSplash->GetLogic()) return;
   pSplash->SetImage("GAME_HOUSES_SPLASH");
   pSplash->SetAni("GAME_FORWARD100", FALSE);
@@ -280,7 +281,7 @@ int SignLogic(CDynamic* pObj) {
   switch (pLogic->GetState()) {
     case SIGNLOGIC_NEW:
       pSprite->SetFlag(DYN_CALLONDELETE);
-      Hide(pSprite);
+      HideSignSprite(pSprite);
       pSprite->SetX(kSignX);
       pSprite->SetY(SIGN_START_Y);
       if (CImageSet* pSet = pSign->GetImageSet()) pSprite->SetImage(pSet, 1);
@@ -304,9 +305,9 @@ int SignLogic(CDynamic* pObj) {
       break;
     }
     case SIGNLOGIC_FALLING: {
-      Show(pSprite);
+      ShowSignSprite(pSprite);
       if (dwNow >= v[kSignFadeStart] && !v[kSignOnce]) {
-        s_Cues.pFall();
+        s_SignCues.pFall();
         pSign->PlayFallSound();
         v[kSignOnce] = 1;
       }
@@ -316,7 +317,7 @@ int SignLogic(CDynamic* pObj) {
         pSprite->SetY(y);
         const int nSegment = pPath->GetSegment((int)dwNow);
         if (nSegment != (int)v[kSignSegment] && nSegment > 0) {
-          if (pSprite->GetY() > 0 && nSegment == 2) s_Cues.pDock();
+          if (pSprite->GetY() > 0 && nSegment == 2) s_SignCues.pDock();
           v[kSignSegment] = (DWORD)nSegment;
         }
       }
@@ -340,13 +341,13 @@ int SignLogic(CDynamic* pObj) {
       if (dwNow >= v[kSignFadeEnd]) {
         pSprite->SetAlphaValue(0);
         pSprite->ClearDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowSignSprite(pSprite);
         pLogic->SetState(SIGNLOGIC_DOCKED);
         pLogic->SetTimeDelay(kRestMs);
       } else {
-        pSprite->SetAlphaValue(Fade(v[kSignFadeStart], v[kSignFadeEnd], 255, 0));
+        pSprite->SetAlphaValue(SignFade(v[kSignFadeStart], v[kSignFadeEnd], 255, 0));
         pSprite->SetDrawFlag(VISUAL_ALPHA);
-        Show(pSprite);
+        ShowSignSprite(pSprite);
       }
       break;
     case SIGNLOGIC_DOCKED:
@@ -360,7 +361,7 @@ int SignLogic(CDynamic* pObj) {
       pLogic->SetState(SIGNLOGIC_FADEOUT);
       break;
     case SIGNLOGIC_FADEOUT:
-      pSprite->SetAlphaValue(Fade(v[kSignFadeStart], v[kSignFadeEnd], 0, 255));
+      pSprite->SetAlphaValue(SignFade(v[kSignFadeStart], v[kSignFadeEnd], 0, 255));
       pSprite->SetDrawFlag(VISUAL_ALPHA);
       if (dwNow >= v[kSignFadeEnd]) {
         g_SignMgr.OnSignGone();
@@ -385,10 +386,10 @@ int SignPersonLogic(CDynamic* pObj) {
   }
   if (pLogic->GetState() == SIGNLOGIC_NEW) {
     g_Person.SetImageForSprite(pSprite);
-    CSprite* pBlink = Dyn()->AddSprite(SIGN_BLINK_SPRITE_ID, 0, 0, SIGN_BLINK_Z, "SignPersonBlinkLogic", 0);
+    CSprite* pBlink = SignDyn()->AddSprite(SIGN_BLINK_SPRITE_ID, 0, 0, SIGN_BLINK_Z, "SignPersonBlinkLogic", 0);
     if (pBlink && pBlink->GetLogic()) {
       pBlink->GetLogic()->m_aryVars[kBlinkParent] = pSprite->GetBrand();
-      Hide(pBlink);
+      HideSignSprite(pBlink);
       pLogic->m_aryVars[kPersonBlinkBrand] = pBlink->GetBrand();
       pLogic->SetState(SIGNLOGIC_DOCKED);
     } else if (pBlink) {
@@ -403,7 +404,7 @@ int SignPersonBlinkLogic(CDynamic* pObj) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
   CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
   if (!pSprite || !pLogic) return 0;
-  CSprite* pParent = Dyn() ? Dyn()->GetSpriteFromBrand(pLogic->m_aryVars[kBlinkParent]) : nullptr;
+  CSprite* pParent = SignDyn() ? SignDyn()->GetSpriteFromBrand(pLogic->m_aryVars[kBlinkParent]) : nullptr;
   if (!pParent || pParent->IsDrawFlagSet(VISUAL_ALPHA)) {
     pSprite->Remove();
     return 0;
@@ -415,7 +416,7 @@ int SignPersonBlinkLogic(CDynamic* pObj) {
       pLogic->SetState(SIGNLOGIC_WAIT);
       [[fallthrough]];
     case SIGNLOGIC_WAIT:
-      Hide(pSprite);
+      HideSignSprite(pSprite);
       pLogic->SetTimeDelay((DWORD)Zep_GetRandom(2000, 4000));
       v[kBlinkCountdown] = (DWORD)Zep_GetRandom(85, 135);
       pLogic->SetState(SIGNLOGIC_DOCKED);
@@ -427,10 +428,10 @@ int SignPersonBlinkLogic(CDynamic* pObj) {
       }
       DWORD dwCountdown = v[kBlinkCountdown];
       if (Utils_UpdateCountdownTimer(dwCountdown, 0)) {
-        Hide(pSprite);
+        HideSignSprite(pSprite);
         pLogic->SetState(SIGNLOGIC_WAIT);
       } else {
-        Show(pSprite);
+        ShowSignSprite(pSprite);
       }
       v[kBlinkCountdown] = dwCountdown;
       break;
@@ -445,7 +446,7 @@ int SignPersonBlinkLogic(CDynamic* pObj) {
   // The eyes close only on a mayor who is there and settled.
   CLogic* pParentLogic = pParent->GetLogic();
   if (!pParentLogic || pParentLogic->GetState() != SIGNLOGIC_DOCKED || pParent->IsDrawFlagSet(VISUAL_HIDDEN))
-    Hide(pSprite);
+    HideSignSprite(pSprite);
   return 1;
 }
 
@@ -462,7 +463,7 @@ int SignButtonLogic(CDynamic* pObj) {
     return 0;
   }
   if (pLogic->GetState() == SIGNLOGIC_NEW) {
-    Hide(pSprite);
+    HideSignSprite(pSprite);
     pLogic->SetState(SIGNLOGIC_DOCKED);
   }
   pSprite->SetY(pSign->GetY() + kButtonDy);
@@ -567,7 +568,7 @@ int SignStarBurstLogic(CDynamic* pObj) {
     case SIGNLOGIC_NEW:
       v[kStarCount] = 0;
       pSprite->SetFlag(DYN_CALLONDELETE);
-      Hide(pSprite);
+      HideSignSprite(pSprite);
       pLogic->SetState(SIGNLOGIC_WAIT);
       [[fallthrough]];
     case SIGNLOGIC_WAIT:
@@ -575,10 +576,11 @@ int SignStarBurstLogic(CDynamic* pObj) {
       pLogic->SetState(SIGNLOGIC_FLYING);
       [[fallthrough]];
     case SIGNLOGIC_FLYING: {
-      Show(pSprite);
+      ShowSignSprite(pSprite);
       int nFirst = 0, nLast = 0;
-      if (pSprite->GetImageRange(nFirst, nLast)) pSprite->SetImage(Scale(v[kStarStart], v[kStarEnd], nFirst, nLast));
-      pSprite->SetAlphaValue(Fade(v[kStarStart], v[kStarEnd], 0, 255));
+      if (pSprite->GetImageRange(nFirst, nLast))
+        pSprite->SetImage(SignScale(v[kStarStart], v[kStarEnd], nFirst, nLast));
+      pSprite->SetAlphaValue(SignFade(v[kStarStart], v[kStarEnd], 0, 255));
       pSprite->SetDrawFlag(VISUAL_ALPHA);
       CZepFuncSimpProjectileYFlip* pPath = StarPath(pLogic);
       if (!pPath || pPath->AtEnd((int)dwNow)) {
@@ -605,7 +607,7 @@ struct NamedLogic {
   const char* sName;
   LOGICFUNC pFunc;
 };
-const NamedLogic s_aryLogics[] = {
+const NamedLogic s_arySignLogics[] = {
     {"SignLogic", SignLogic},
     {"SignPersonLogic", SignPersonLogic},
     {"SignPersonBlinkLogic", SignPersonBlinkLogic},
@@ -617,12 +619,12 @@ const NamedLogic s_aryLogics[] = {
 };
 }  // namespace
 
-void SignLogics_SetCues(const SignCues* pCues) { s_Cues = pCues ? *pCues : s_GameCues; }
+void SignLogics_SetCues(const SignCues* pCues) { s_SignCues = pCues ? *pCues : s_SignGameCues; }
 
 void SignLogics_Register() {
-  for (const NamedLogic& l : s_aryLogics) Logics_SetFunction(l.sName, l.pFunc);
+  for (const NamedLogic& l : s_arySignLogics) Logics_SetFunction(l.sName, l.pFunc);
 }
 
 void SignLogics_Unregister() {
-  for (const NamedLogic& l : s_aryLogics) Logics_SetFunction(l.sName, nullptr);
+  for (const NamedLogic& l : s_arySignLogics) Logics_SetFunction(l.sName, nullptr);
 }

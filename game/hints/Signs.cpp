@@ -46,9 +46,9 @@ const int kButtonFlags = 640;
 // The rating stars of the rate sign.
 const int kStarsX = 505, kStarsY = 467;
 
-CImageMgr* Images() { return g_Trov.GetImageMgr(); }
+CImageMgr* SignImages() { return g_Trov.GetImageMgr(); }
 
-CImage* ImageOf(const char* sSet, int n) { return Images() ? Images()->GetImage(sSet, n) : nullptr; }
+CImage* ImageOf(const char* sSet, int n) { return SignImages() ? SignImages()->GetImage(sSet, n) : nullptr; }
 
 // Appends to the text in sOut (nSize bytes), cut on a character boundary
 // when it does not fit.
@@ -67,7 +67,7 @@ int CSignBase::Init() {
   return 1;
 }
 
-CImageSet* CSignBase::GetImageSet() const { return Images() ? Images()->GetImageSet(SIGN_BOARD_SET) : nullptr; }
+CImageSet* CSignBase::GetImageSet() const { return SignImages() ? SignImages()->GetImageSet(SIGN_BOARD_SET) : nullptr; }
 
 CImage* CSignBase::GetImage() const {
   CImageSet* pSet = GetImageSet();

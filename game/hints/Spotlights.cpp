@@ -29,11 +29,11 @@ const int kOffsetY = 68;
 const int kScoresRaise = 12;
 
 // The logic's words.
-enum { kVarPattern, kVarPeriod, kVarStart, kVarEnd, kVarNext };
+enum { kVarPattern, kVarPeriod, kVarSpotStart, kVarSpotEnd, kVarNext };
 
 CZepFuncCombine* Path(CLogic* pLogic) { return static_cast<CZepFuncCombine*>(pLogic->m_pUser1); }
 
-void ReleasePath(CLogic* pLogic) {
+void ReleaseSpotlightPath(CLogic* pLogic) {
   delete Path(pLogic);
   pLogic->m_pUser1 = nullptr;
 }
@@ -61,8 +61,8 @@ CLogic* LogicOf(CSprite* pSprite) { return pSprite ? pSprite->GetLogic() : nullp
 // A timed state from now to dwEnd.
 void Begin(CLogic* pLogic, DWORD dwState, DWORD dwEnd) {
   pLogic->SetState(dwState);
-  pLogic->m_aryVars[kVarStart] = g_dwGameTime;
-  pLogic->m_aryVars[kVarEnd] = dwEnd;
+  pLogic->m_aryVars[kVarSpotStart] = g_dwGameTime;
+  pLogic->m_aryVars[kVarSpotEnd] = dwEnd;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void AddSpotlights(int n) {
 }
 
 void Tim_CreateAndInitPatternFunc(CSprite* pSprite, CLogic* pLogic) {
-  ReleasePath(pLogic);
+  ReleaseSpotlightPath(pLogic);
   const int n = Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID);
   const int nCounter = g_nSpotlightCounter++;
   const double dStart = double(g_dwGameTime) - double(nCounter) * double(n > 0 ? kPeriodMs / n : 0);
@@ -108,14 +108,14 @@ void Tim_SetActive(CSprite* pSprite) {
   if (!pLogic) return;
   pSprite->ClearDrawFlag(VISUAL_HIDDEN | VISUAL_ALPHA);
   pLogic->SetState(SPOTLIGHT_ACTIVE);
-  pLogic->m_aryVars[kVarStart] = pLogic->m_aryVars[kVarEnd] = 0;
+  pLogic->m_aryVars[kVarSpotStart] = pLogic->m_aryVars[kVarSpotEnd] = 0;
 }
 
 void Tim_SetPaused(CSprite* pSprite, DWORD dwUntil, DWORD dwNextState) {
   CLogic* pLogic = LogicOf(pSprite);
   if (!pLogic) return;
   pLogic->SetState(SPOTLIGHT_PAUSED);
-  pLogic->m_aryVars[kVarStart] = dwUntil;
+  pLogic->m_aryVars[kVarSpotStart] = dwUntil;
   pLogic->m_aryVars[kVarNext] = dwNextState;
 }
 
@@ -174,18 +174,18 @@ int SpotlightLogic(CDynamic* pObj) {
       Tim_SetPaused(pSprite, dwNow + 500, SPOTLIGHT_FADEIN);
       break;
     case SPOTLIGHT_PAUSED:
-      if (dwNow >= v[kVarStart]) Tim_EndPaused(pSprite);
+      if (dwNow >= v[kVarSpotStart]) Tim_EndPaused(pSprite);
       break;
     case SPOTLIGHT_FADEIN:
       pSprite->UpdateAni();
-      pSprite->SetAlphaValue(BYTE(Utils_ScaleToRange(int64_t(v[kVarStart]), int64_t(v[kVarEnd]), int64_t(255),
+      pSprite->SetAlphaValue(BYTE(Utils_ScaleToRange(int64_t(v[kVarSpotStart]), int64_t(v[kVarSpotEnd]), int64_t(255),
                                                      int64_t(0), int64_t(dwNow))));
-      if (dwNow >= v[kVarEnd]) Tim_SetActive(pSprite);
+      if (dwNow >= v[kVarSpotEnd]) Tim_SetActive(pSprite);
       break;
     case SPOTLIGHT_SPIN: {
       int nFirst = 0, nLast = 0;
       pSprite->GetImageRange(nFirst, nLast);
-      if (dwNow >= v[kVarEnd] && pSprite->GetImageNum() == nFirst) {
+      if (dwNow >= v[kVarSpotEnd] && pSprite->GetImageNum() == nFirst) {
         pSprite->SetDrawFlag(VISUAL_HIDDEN);
         pSprite->ClearDrawFlag(VISUAL_ALPHA);
         Tim_SetPaused(pSprite, dwNow + DWORD(Zep_GetRandom(1000, 2500)), SPOTLIGHT_FADEIN);
@@ -195,7 +195,7 @@ int SpotlightLogic(CDynamic* pObj) {
         pSprite->SetFirstImage();
       else
         pSprite->IncImage();
-      const int64_t nStart = v[kVarStart], nEnd = v[kVarEnd];
+      const int64_t nStart = v[kVarSpotStart], nEnd = v[kVarSpotEnd];
       // The spin slows down and the beam fades over its last part.
       const int64_t nDelay = Utils_ScaleToRange(nStart, nEnd, int64_t(-10), int64_t(30), int64_t(dwNow));
       if (nDelay > 0) pLogic->SetTimeDelay(DWORD(nDelay));
@@ -207,7 +207,7 @@ int SpotlightLogic(CDynamic* pObj) {
       break;
     }
     case SPOTLIGHT_DELETE:
-      ReleasePath(pLogic);
+      ReleaseSpotlightPath(pLogic);
       break;
     default:
       break;

@@ -32,12 +32,12 @@ enum {
   kVarBobTimer = 3,
   kVarBobPhase = 4,
   kVarBobSteps = 5,
-  kVarFadeStart = 6,
-  kVarFadeEnd = 7
+  kVarArrowFadeStart = 6,
+  kVarArrowFadeEnd = 7
 };
 
 const DWORD kFadeInAfterMs = 450;
-const DWORD kFadeInMs = 350;
+const DWORD kArrowFadeInMs = 350;
 const DWORD kFadeOutMs = 275;
 const DWORD kBobEveryMs = 25;
 const DWORD kBobSteps = 10;
@@ -58,7 +58,7 @@ void DirVector(int nDir, int& dx, int& dy) {
   }
 }
 
-BYTE Fade(DWORD dwStart, DWORD dwEnd, int a, int b) {
+BYTE ArrowFade(DWORD dwStart, DWORD dwEnd, int a, int b) {
   return (BYTE)Utils_ScaleToRange((int64_t)dwStart, (int64_t)dwEnd, (int64_t)a, (int64_t)b, (int64_t)g_dwGameTime);
 }
 
@@ -189,17 +189,17 @@ int TipArrowLogic(CDynamic* pObj) {
       TipArrow_Begin(pSprite, pLogic, kFadeInAfterMs, TIPARROW_FADEIN_START);
       break;
     case TIPARROW_FADEIN_START:
-      v[kVarFadeStart] = dwNow;
-      v[kVarFadeEnd] = dwNow + kFadeInMs;
+      v[kVarArrowFadeStart] = dwNow;
+      v[kVarArrowFadeEnd] = dwNow + kArrowFadeInMs;
       pLogic->SetState(TIPARROW_FADEIN);
       // The button it was to point at is gone: it never shows.
       if (ControlGone(pLogic)) pSprite->Remove();
       break;
     case TIPARROW_FADEIN:
-      pSprite->SetAlphaValue(Fade(v[kVarFadeStart], v[kVarFadeEnd], 255, 0));
+      pSprite->SetAlphaValue(ArrowFade(v[kVarArrowFadeStart], v[kVarArrowFadeEnd], 255, 0));
       pSprite->SetDrawFlag(VISUAL_ALPHA);
       pSprite->ClearDrawFlag(VISUAL_HIDDEN);
-      if (dwNow >= v[kVarFadeEnd] || ControlGone(pLogic)) {
+      if (dwNow >= v[kVarArrowFadeEnd] || ControlGone(pLogic)) {
         pSprite->ClearDrawFlag(VISUAL_ALPHA);
         pLogic->SetState(TIPARROW_SHOWN);
       }
@@ -216,14 +216,14 @@ int TipArrowLogic(CDynamic* pObj) {
       break;
     }
     case TIPARROW_FADEOUT_START:
-      v[kVarFadeStart] = dwNow;
-      v[kVarFadeEnd] = dwNow + kFadeOutMs;
+      v[kVarArrowFadeStart] = dwNow;
+      v[kVarArrowFadeEnd] = dwNow + kFadeOutMs;
       pLogic->SetState(TIPARROW_FADEOUT);
       break;
     case TIPARROW_FADEOUT:
-      pSprite->SetAlphaValue(Fade(v[kVarFadeStart], v[kVarFadeEnd], 0, 255));
+      pSprite->SetAlphaValue(ArrowFade(v[kVarArrowFadeStart], v[kVarArrowFadeEnd], 0, 255));
       pSprite->SetDrawFlag(VISUAL_ALPHA);
-      if (dwNow >= v[kVarFadeEnd]) pSprite->Remove();
+      if (dwNow >= v[kVarArrowFadeEnd]) pSprite->Remove();
       break;
     default:
       break;

@@ -15,7 +15,7 @@ CTipMgr g_TipMgr;
 namespace {
 
 const int kPlaySubStatePlay = 2;
-const int kCasualMode = 1;
+const int kTipCasualMode = 1;
 
 void PutInt(BYTE*& p, int32_t n) {
   const uint32_t u = (uint32_t)n;
@@ -74,7 +74,7 @@ bool CTipMgr::Update() {
 bool CTipMgr::Update_Internal() {
   if (TipLinks()->GetPlaySubState() != kPlaySubStatePlay) return false;
   if (UpdateCommon()) return true;
-  if (g_nPlayMode == kCasualMode) return UpdateEndless();
+  if (g_nPlayMode == kTipCasualMode) return UpdateEndless();
   if (UpdateGeneral()) return true;
   return UpdateLevel(m_nLevel);
 }

@@ -28,7 +28,7 @@ struct Category {
   const char* sButton;
   const char* sBody;
 };
-const Category kCategories[] = {
+const Category kBlueprintCategories[] = {
     {3359, "GAME_BAR_RES_BUTTONS_BLUEPRINTS_HOUSES", BARMENU_BLUEPRINTSHOUSES, "ZPS_BLUEPRINTS_22",
      "ZPS_BLUEPRINTS_18_HOUSES", "ZPS_BLUEPRINTS_19_HOUSES"},
     {3357, "GAME_BAR_RES_BUTTONS_BLUEPRINTS_PARKS", BARMENU_BLUEPRINTSPARKS, "ZPS_BLUEPRINTS_20",
@@ -41,7 +41,7 @@ const Category kCategories[] = {
 const int kCategorySlots = 4, kCategoryPitch = 118, kCategoryWiden = 2;
 
 const Category* FindCategory(int nID) {
-  for (const Category& c : kCategories)
+  for (const Category& c : kBlueprintCategories)
     if (c.nID == nID) return &c;
   return nullptr;
 }
@@ -72,13 +72,13 @@ void ExplainDisabled(int nID) {
     BarMenu_ForemanSays("Worker_CantBuyBlueprint");
 }
 
-const int kHouseModels[] = {1, 2, 3, 4, 5, 6};
+const int kHouseModelRow[] = {1, 2, 3, 4, 5, 6};
 const char* const kHouseNames[] = {"BUNGALOW", "FARMHOUSE", "TOWNHOME", "MODERN", "VILLA", "PALACE"};
-const int kParkModels[] = {23, 24, 25, 26};
+const int kParkModelRow[] = {23, 24, 25, 26};
 const char* const kParkNames[] = {"KIDPARK", "PICNICPARK", "ZENPARK", "FORMALPARK"};
-const int kShopModels[] = {27, 28, 29, 30};
+const int kShopModelRow[] = {27, 28, 29, 30};
 const char* const kShopNames[] = {"COFFEE", "FLORIST", "BOOKSTORE", "CAFE"};
-const int kBuildingModels[] = {8, 19, 20, 21, 22};
+const int kBuildingModelRow[] = {8, 19, 20, 21, 22};
 const char* const kBuildingNames[] = {"WORKSHOP", "RECYCLING", "GARDEN", "REFINERY", "BUSINESS"};
 
 }  // namespace
@@ -88,7 +88,7 @@ const char* const kBuildingNames[] = {"WORKSHOP", "RECYCLING", "GARDEN", "REFINE
 bool CBarMenuBlueprints::AddGuiButtons() {
   if (!GetGuiMgr()) return false;
   int x = FirstX(kCategorySlots, kCategoryPitch, 0);
-  for (const Category& c : kCategories) {
+  for (const Category& c : kBlueprintCategories) {
     AddGuiButton(c.nID, x, kRowY, c.sSet, false, false, kCategoryWiden);
     x += kCategoryPitch;
   }
@@ -98,7 +98,7 @@ bool CBarMenuBlueprints::AddGuiButtons() {
 void CBarMenuBlueprints::RemoveGuiButtons() {
   CZepGuiMgr* pGui = GetGuiMgr();
   if (!pGui) return;
-  for (const Category& c : kCategories) pGui->RemoveControl(c.nID);
+  for (const Category& c : kBlueprintCategories) pGui->RemoveControl(c.nID);
 }
 
 bool CBarMenuBlueprints::OnCommand(int nID) {
@@ -295,19 +295,19 @@ bool CBarMenuBlueprintsModels::RenderPlate_Ex(int nModel) {
 }
 
 const CBarMenuBlueprintsModels::Table& CBarMenuBlueprintsHouses::GetTable() const {
-  static const Table t = {BARMENU_BLUEPRINTSHOUSES, "GAME_BAR_MENUS_BLUEPRINTSHOUSES", 6, kHouseModels, kHouseNames,
+  static const Table t = {BARMENU_BLUEPRINTSHOUSES, "GAME_BAR_MENUS_BLUEPRINTSHOUSES", 6, kHouseModelRow, kHouseNames,
                           7, 82, 400, 0, "ZPS_BLUEPRINTS_", "ZPS_BLUEPRINTS_23", HOUSE_MODEL_1BR};
   return t;
 }
 
 const CBarMenuBlueprintsModels::Table& CBarMenuBlueprintsParks::GetTable() const {
-  static const Table t = {BARMENU_BLUEPRINTSPARKS, "GAME_BAR_MENUS_BLUEPRINTSPARKS", 4, kParkModels, kParkNames,
+  static const Table t = {BARMENU_BLUEPRINTSPARKS, "GAME_BAR_MENUS_BLUEPRINTSPARKS", 4, kParkModelRow, kParkNames,
                           5, 89, 400, 0, "ZPS_BLUEPRINTS_PARKS_", "ZPS_BLUEPRINTS_PARKS_1", HOUSE_MODEL_KIDPARK};
   return t;
 }
 
 const CBarMenuBlueprintsModels::Table& CBarMenuBlueprintsShops::GetTable() const {
-  static const Table t = {BARMENU_BLUEPRINTSSHOPS, "GAME_BAR_MENUS_BLUEPRINTSSHOPS", 4, kShopModels, kShopNames,
+  static const Table t = {BARMENU_BLUEPRINTSSHOPS, "GAME_BAR_MENUS_BLUEPRINTSSHOPS", 4, kShopModelRow, kShopNames,
                           5, 84, 400, 0, "ZPS_BLUEPRINTS_SHOPS_", "ZPS_BLUEPRINTS_SHOPS_1", HOUSE_MODEL_COFFEE};
   return t;
 }
@@ -316,7 +316,7 @@ const CBarMenuBlueprintsModels::Table& CBarMenuBlueprintsAdvanced::GetTable() co
   static const Table t = {BARMENU_BLUEPRINTSADVANCED,
                           "GAME_BAR_MENUS_BLUEPRINTSADVANCED",
                           5,
-                          kBuildingModels,
+                          kBuildingModelRow,
                           kBuildingNames,
                           6,
                           94,

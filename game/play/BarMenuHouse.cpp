@@ -14,10 +14,10 @@
 
 namespace {
 
-const int kPitch = 84;
+const int kHouseButtonPitch = 84;
 const int kDemolishGap = 40;
 
-bool IsPlayers(const CHouse* pHouse) { return pHouse->GetOwner() == PLAYER_OWNER_ID; }
+bool IsOwnHouse(const CHouse* pHouse) { return pHouse->GetOwner() == PLAYER_OWNER_ID; }
 
 // The workers and materials of the job behind a button, and whether the
 // player has them.
@@ -87,9 +87,10 @@ void CBarMenuHouse::GetOwnerRow(std::vector<int>& ids, std::vector<int>& xs) {
   if (g_LevelMgr.IsPermitAvailable()) ids.push_back(BARHOUSE_PERMIT);
   ids.push_back(BARHOUSE_DEMOLISH);
   const int nLength = (int)ids.size();
-  int x = 625 - ((nLength - 1) * kPitch) / 2 - 10;
+  int x = 625 - ((nLength - 1) * kHouseButtonPitch) / 2 - 10;
   if (x < 400) x = 400;
-  for (int i = 0; i < nLength; i++, x += kPitch) xs.push_back(ids[i] == BARHOUSE_DEMOLISH ? x + kDemolishGap : x);
+  for (int i = 0; i < nLength; i++, x += kHouseButtonPitch)
+    xs.push_back(ids[i] == BARHOUSE_DEMOLISH ? x + kDemolishGap : x);
 }
 
 bool CBarMenuHouse::AddGuiButtons() {
@@ -98,7 +99,7 @@ bool CBarMenuHouse::AddGuiButtons() {
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse || !GetGuiMgr()) return false;
   const int y = BARMENU_BUTTON_Y, w = BARMENU_BUTTON_WIDEN;
-  if (!IsPlayers(pHouse)) {
+  if (!IsOwnHouse(pHouse)) {
     BarMenu_AddTownBuyButtons(*this, pPlot, {BARHOUSE_BUY, BARHOUSE_BUYOFFERLESS, BARHOUSE_BUYLOWBALL});
     return true;
   }
@@ -218,7 +219,7 @@ std::vector<const char*> CBarMenuHouse::GetDisabledClickTopics(int nID) {
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse) return {};
   const bool bBuy = nID == BARHOUSE_BUY || nID == BARHOUSE_BUYOFFERLESS || nID == BARHOUSE_BUYLOWBALL;
-  if (!IsPlayers(pHouse)) {
+  if (!IsOwnHouse(pHouse)) {
     if (bBuy) return {pPlot->IsForSale() ? "Worker_CantAffordHouse" : "Worker_HouseNotForSale"};
     return {"Worker_NotTheOwnerOfHouse"};
   }
@@ -272,7 +273,7 @@ const char* CBarMenuHouse::GetButtonTextKey(int nID, int& nMoney) {
   CMapPlot* pPlot = GetSelectedPlot();
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse) return nullptr;
-  const bool bOwner = IsPlayers(pHouse), bMarket = pPlot->IsForSale(), bDamaged = pHouse->IsDamaged();
+  const bool bOwner = IsOwnHouse(pHouse), bMarket = pPlot->IsForSale(), bDamaged = pHouse->IsDamaged();
   if (g_Bar.IsUpgradeHover()) nID = BARHOUSE_UPGRADE;
   const JobNeeds n = GetJobNeeds(pPlot, nID);
   const bool bBoth = n.bWorkersShort && n.bMaterialsShort;
@@ -401,7 +402,7 @@ bool CBarMenuHouse::RenderPlate_Buy(int nID) {
 bool CBarMenuHouse::RenderPlate_Job(int nID) {
   CMapPlot* pPlot = GetSelectedPlot();
   CHouse* pHouse = GetSelectedHouse();
-  if (!IsPlayers(pHouse)) return false;
+  if (!IsOwnHouse(pHouse)) return false;
   const JobNeeds n = GetJobNeeds(pPlot, nID);
   switch (nID) {
     case BARHOUSE_DEMOLISH:
@@ -431,7 +432,7 @@ bool CBarMenuHouse::RenderPlate_Upgrade() {
   CHouse* pHouse = GetSelectedHouse();
   const int u = pHouse->GetUpgradeLevel();
   CHouseUpgrade* pNext = u < HOUSE_NUM_UPGRADES ? pHouse->GetUpgrade(u) : nullptr;
-  const bool bOwner = IsPlayers(pHouse);
+  const bool bOwner = IsOwnHouse(pHouse);
   if (pHouse->CanUpgradeAgain() && bOwner && pNext) {
     char sName[64], sHeader[64];
     snprintf(sName, sizeof(sName), "%s", pNext->GetName());
@@ -461,7 +462,7 @@ bool CBarMenuHouse::RenderPlate_Upgrade() {
 bool CBarMenuHouse::RenderPlate_Repair() {
   CMapPlot* pPlot = GetSelectedPlot();
   CHouse* pHouse = GetSelectedHouse();
-  const bool bShow = IsPlayers(pHouse) && pHouse->IsDamaged();
+  const bool bShow = IsOwnHouse(pHouse) && pHouse->IsDamaged();
   if (bShow) {
     char sName[64], sHeader[64];
     snprintf(sName, sizeof(sName), "%s", pHouse->GetDamageName());

@@ -17,7 +17,7 @@
 
 namespace {
 
-const int kButtonY = BARMENU_CENTER_Y - 4;
+const int kOfferButtonY = BARMENU_CENTER_Y - 4;
 const int kWiden = 5;
 const int kOfferCeiling = 9000000;
 const int kOfferFloor = 1000;
@@ -28,7 +28,7 @@ bool GetPlotAndHouse(CMapPlot*& pPlot, CHouse*& pHouse) {
   return pPlot && pHouse;
 }
 
-void RemoveButtons(std::initializer_list<int> ids) {
+void RemoveOfferButtons(std::initializer_list<int> ids) {
   if (CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr())
     for (int nID : ids) pGui->RemoveControl(nID);
 }
@@ -68,12 +68,14 @@ bool CBarMenuOffer::AddGuiButtons() {
   CMapPlot* pPlot = nullptr;
   CHouse* pHouse = nullptr;
   if (!GetPlotAndHouse(pPlot, pHouse)) return false;
-  const bool bAccept = AddGuiButton(BARCMD_OFFER_ACCEPT, 592, kButtonY, "GAME_BAR_BUTTONS_ACCEPT", false, false, kWiden);
-  const bool bReject = AddGuiButton(BARCMD_OFFER_REJECT, 672, kButtonY, "GAME_BAR_BUTTONS_REJECT", false, false, kWiden);
+  const bool bAccept =
+      AddGuiButton(BARCMD_OFFER_ACCEPT, 592, kOfferButtonY, "GAME_BAR_BUTTONS_ACCEPT", false, false, kWiden);
+  const bool bReject =
+      AddGuiButton(BARCMD_OFFER_REJECT, 672, kOfferButtonY, "GAME_BAR_BUTTONS_REJECT", false, false, kWiden);
   return bAccept && bReject;
 }
 
-void CBarMenuOffer::RemoveGuiButtons() { RemoveButtons({BARCMD_OFFER_ACCEPT, BARCMD_OFFER_REJECT}); }
+void CBarMenuOffer::RemoveGuiButtons() { RemoveOfferButtons({BARCMD_OFFER_ACCEPT, BARCMD_OFFER_REJECT}); }
 
 bool CBarMenuOffer::OnCommand(int nID) {
   CMapPlot* pPlot = nullptr;
@@ -127,11 +129,11 @@ bool CBarMenuTax::AddGuiButtons() {
   CMapPlot* pPlot = nullptr;
   CHouse* pHouse = nullptr;
   if (!GetPlotAndHouse(pPlot, pHouse)) return false;
-  return AddGuiButton(BARCMD_TAX_PAY, 625, kButtonY, "GAME_BAR_BUTTONS_PAYTAXES",
+  return AddGuiButton(BARCMD_TAX_PAY, 625, kOfferButtonY, "GAME_BAR_BUTTONS_PAYTAXES",
                       g_Player.GetMoney() < pHouse->GetTaxAmount(), false, kWiden);
 }
 
-void CBarMenuTax::RemoveGuiButtons() { RemoveButtons({BARCMD_TAX_PAY}); }
+void CBarMenuTax::RemoveGuiButtons() { RemoveOfferButtons({BARCMD_TAX_PAY}); }
 
 bool CBarMenuTrade::OnButtonHoverChange(int nID) {
   CBarMenuBase::OnButtonHoverChange(nID);
@@ -209,7 +211,7 @@ bool CBarMenuBuyHouse::AddGuiButtons() {
 }
 
 void CBarMenuBuyHouse::RemoveGuiButtons() {
-  RemoveButtons({BARCMD_BUYHOUSE_INCREASE, BARCMD_BUYHOUSE_DECREASE, BARCMD_BUYHOUSE_BUY});
+  RemoveOfferButtons({BARCMD_BUYHOUSE_INCREASE, BARCMD_BUYHOUSE_DECREASE, BARCMD_BUYHOUSE_BUY});
   if (CSpriteNum* pNum = GetOfferNum()) pNum->Remove();
 }
 

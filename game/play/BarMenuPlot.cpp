@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsPlayers(CHouse* pHouse) { return pHouse->GetOwner() == PLAYER_OWNER_ID; }
+bool IsOwnPlotHouse(CHouse* pHouse) { return pHouse->GetOwner() == PLAYER_OWNER_ID; }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ bool CBarMenuPlot::AddGuiButtons() {
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse || !GetGuiMgr()) return false;
   const int y = BARMENU_BUTTON_Y, w = BARMENU_BUTTON_WIDEN;
-  if (!IsPlayers(pHouse)) {
+  if (!IsOwnPlotHouse(pHouse)) {
     BarMenu_AddTownBuyButtons(*this, pPlot, {BARPLOT_BUY, BARPLOT_BUYOFFERLESS, BARPLOT_BUYLOWBALL});
     return true;
   }
@@ -94,7 +94,7 @@ const char* CBarMenuPlot::GetDisabledClickTopic(int nID) {
   CMapPlot* pPlot = GetSelectedPlot();
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse) return nullptr;
-  if (IsPlayers(pHouse)) {
+  if (IsOwnPlotHouse(pHouse)) {
     if (pPlot->IsForSale()) return "Worker_CantPerformActionBecauseLotIsForSale";
     return nID == BARPLOT_BUY ? "Worker_CantBuyLotBecauseYouOwnIt" : nullptr;
   }
@@ -126,7 +126,7 @@ const char* CBarMenuPlot::GetButtonTextKey(int nID, int& nMoney) {
   CMapPlot* pPlot = GetSelectedPlot();
   CHouse* pHouse = GetSelectedHouse();
   if (!pPlot || !pHouse) return nullptr;
-  const bool bOwner = IsPlayers(pHouse), bMarket = pPlot->IsForSale();
+  const bool bOwner = IsOwnPlotHouse(pHouse), bMarket = pPlot->IsForSale();
   const int nValue = pHouse->GetValue(0);
   // The three cases of the construct buttons: owner on the market, owner
   // not on the market, town.

@@ -22,7 +22,7 @@
 
 namespace {
 
-const int kRowY = 704;
+const int kResRowY = 704;
 const int kFirstWorkerID = 3004;
 const int kFirstMaterialID = 3008;
 const int kWorkersX = 515, kWorkersPitch = 110;
@@ -108,7 +108,7 @@ bool CBarMenuWorkers::AddGuiButtons() {
     if (!RD_GetWorkerProduct(n)) return false;
     char sSet[64];
     GetButtonImageName(n, sSet, sizeof(sSet));
-    AddGuiButton(kFirstWorkerID + n, kWorkersX + kWorkersPitch * n, kRowY, sSet, !g_Player.CanGetWorkers(n), false,
+    AddGuiButton(kFirstWorkerID + n, kWorkersX + kWorkersPitch * n, kResRowY, sSet, !g_Player.CanGetWorkers(n), false,
                  0);
   }
   return true;
@@ -185,7 +185,7 @@ bool CBarMenuMaterials::AddGuiButtons() {
     if (!RD_GetMaterialProduct(n)) return false;
     char sSet[64];
     GetButtonImageName(n, sSet, sizeof(sSet));
-    AddGuiButton(kFirstMaterialID + n, kMaterialsX + kMaterialsPitch * n, kRowY, sSet, IsProductDisabled(n), false,
+    AddGuiButton(kFirstMaterialID + n, kMaterialsX + kMaterialsPitch * n, kResRowY, sSet, IsProductDisabled(n), false,
                  0);
   }
   return true;

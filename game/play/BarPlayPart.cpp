@@ -39,17 +39,17 @@ class CPlayScreenForBar : public CBarPlayLinks {
   }
 };
 
-CBarPlayPart s_Part;
+CBarPlayPart s_BarPart;
 CPlayScreenForBar s_Screen;
 
 }  // namespace
 
 void Bar_RegisterPlayPart() {
-  g_PlayParts.pBar = &s_Part;
+  g_PlayParts.pBar = &s_BarPart;
   g_pBarPlayLinks = &s_Screen;
 }
 
 void Bar_UnregisterPlayPart() {
-  if (g_PlayParts.pBar == &s_Part) g_PlayParts.pBar = nullptr;
+  if (g_PlayParts.pBar == &s_BarPart) g_PlayParts.pBar = nullptr;
   if (g_pBarPlayLinks == &s_Screen) g_pBarPlayLinks = nullptr;
 }

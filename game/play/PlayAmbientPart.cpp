@@ -18,14 +18,14 @@ class CAmbientPlayPart : public CAmbientPart {
   const BYTE* Load(const BYTE* p, const BYTE* pEnd) override { return g_AmbientMgr.Load(p, pEnd); }
 };
 
-CAmbientPlayPart s_Part;
+CAmbientPlayPart s_AmbientPart;
 
 }  // namespace
 
 void Ambient_InstallPlayPart() {
-  if (!g_PlayParts.pAmbient) g_PlayParts.pAmbient = &s_Part;
+  if (!g_PlayParts.pAmbient) g_PlayParts.pAmbient = &s_AmbientPart;
 }
 
 void Ambient_UninstallPlayPart() {
-  if (g_PlayParts.pAmbient == &s_Part) g_PlayParts.pAmbient = nullptr;
+  if (g_PlayParts.pAmbient == &s_AmbientPart) g_PlayParts.pAmbient = nullptr;
 }

@@ -35,17 +35,17 @@ class CPlayEventLinks : public CEventLinks {
   }
 };
 
-CEventMgrPart s_Part;
+CEventMgrPart s_EventPart;
 CPlayEventLinks s_Links;
 
 }  // namespace
 
 void Events_RegisterPlayPart() {
-  if (!g_PlayParts.pEvents) g_PlayParts.pEvents = &s_Part;
+  if (!g_PlayParts.pEvents) g_PlayParts.pEvents = &s_EventPart;
   if (!g_pEventLinks) g_pEventLinks = &s_Links;
 }
 
 void Events_UnregisterPlayPart() {
-  if (g_PlayParts.pEvents == &s_Part) g_PlayParts.pEvents = nullptr;
+  if (g_PlayParts.pEvents == &s_EventPart) g_PlayParts.pEvents = nullptr;
   if (g_pEventLinks == &s_Links) g_pEventLinks = nullptr;
 }

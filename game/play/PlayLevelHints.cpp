@@ -18,12 +18,12 @@
 
 namespace {
 
-const int kPlayer = PLAYER_OWNER_ID;
-const int kTown = 0;
+const int kHintsPlayer = PLAYER_OWNER_ID;
+const int kHintsTown = 0;
 const int kHouseType = 1;
 const int kShopType = 3;
 const int kTouchRadius = 170;
-enum { kDown = 2, kDownRight = 3, kUp = 8, kDownLeft = 1 };
+enum { kPointDown = 2, kPointDownRight = 3, kPointUp = 8, kPointDownLeft = 1 };
 
 // Level counters.
 enum {
@@ -64,8 +64,8 @@ enum { kUserTaxes = 2, kUserPrimeLots = 4, kUserInspections = 11, kUserDonations
 DWORD s_dwQuiet = 2200;
 bool Q() { return CTipMgr::IsQuiet(s_dwQuiet); }
 bool Say(const char* sTopic, DWORD dwDelay) { return CTipMgr::Speak(g_Person, sTopic, dwDelay, false); }
-void StayAtButton(int nID, DWORD dwDelay = 0) { CTipMgr::AddTipArrowToButton(nID, kDownRight, true, dwDelay); }
-void StayAtTab(int nTab, DWORD dwDelay = 0) { CTipMgr::AddTipArrowToTab(nTab, kDown, true, dwDelay); }
+void StayAtButton(int nID, DWORD dwDelay = 0) { CTipMgr::AddTipArrowToButton(nID, kPointDownRight, true, dwDelay); }
+void StayAtTab(int nTab, DWORD dwDelay = 0) { CTipMgr::AddTipArrowToTab(nTab, kPointDown, true, dwDelay); }
 
 int Menu() { return g_Bar.GetCurMenuType(); }
 int Tab() { return g_Bar.GetCurrentTabType(); }
@@ -73,14 +73,14 @@ bool Owned(int nModel) { return g_Player.IsBlueprintOwned(nModel); }
 int NumOwned(int nModel) { return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel); }
 int NumJobs() { return g_MapMgr.GetNumTotalJobs(); }
 
-bool IsOwnEmptyPlotSelected() {
+bool IsOwnEmptyLotSelected() {
   CMapPlot* p = g_MapMgr.GetSelectedPlot();
-  return p && p->GetOwner() == kPlayer && p->GetHouseModel() == 0;
+  return p && p->GetOwner() == kHintsPlayer && p->GetHouseModel() == 0;
 }
 
 bool IsOwnPlotSelected() {
   CMapPlot* p = g_MapMgr.GetSelectedPlot();
-  return p && p->GetOwner() == kPlayer;
+  return p && p->GetOwner() == kHintsPlayer;
 }
 
 // An accumulator: grows by the frame time while bHolds, else starts again;
@@ -102,7 +102,7 @@ int OnlyConstructionModel() {
 
 // Arrows at a random player plot of the model and at every plot near it.
 void ArrowsAroundNewBuilding(int nModel) {
-  CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, kPlayer, nModel);
+  CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, kHintsPlayer, nModel);
   if (!p) return;
   CTipMgr::AddTipArrowAtPlot(p, false, 0);
   CMapPlot* aNear[MAP_MAX_PLOTS];
@@ -114,12 +114,12 @@ bool Level4(CTipMgr& mgr) {
   s_dwQuiet = 3500;
   const bool bBuying = g_Player.IsGettingBlueprint();
   if (mgr.GetLevelTip(kDeadline) == 0 && g_dwLevelTime > 2000 && Q() && Say("DeadlineMeter", 0)) {
-    CTipMgr::AddTipArrowSprite(64, 38, kUp, false, 0);
+    CTipMgr::AddTipArrowSprite(64, 38, kPointUp, false, 0);
     mgr.SetLevelTip(kDeadline, 1);
     return true;
   }
   if (mgr.GetLevelTip(kDeadline) == 1 && g_dwLevelTime > 60000 && Q() && Say("DeadlineMeterPerfect", 0)) {
-    CTipMgr::AddTipArrowSprite(74, 38, kUp, false, 0);
+    CTipMgr::AddTipArrowSprite(74, 38, kPointUp, false, 0);
     mgr.SetLevelTip(kDeadline, 2);
     return true;
   }
@@ -143,7 +143,7 @@ bool Level4(CTipMgr& mgr) {
     return true;
   }
   if (mgr.GetLevelTip(kConstruct) == 0 && NumJobs() == 0 && g_LevelStats.GetNumConstructs() == 0 && Owned(2) &&
-      IsOwnEmptyPlotSelected()) {
+      IsOwnEmptyLotSelected()) {
     StayAtButton(3045, 500);
     mgr.IncLevelTip(kConstruct);
     return true;
@@ -156,7 +156,7 @@ bool Level4(CTipMgr& mgr) {
   if (mgr.GetLevelTip(kUpgradeHint) == 0 && g_dwLevelTime > 125000 && g_GameStats.GetNumUpgrades() == 0 &&
       g_GameStats.GetNumSells() == 0 && g_Player.GetMoney() <= 28999 && !Owned(2) && NumJobs() == 0 && Q() &&
       Say("UpgradeReminder", 0)) {
-    CTipMgr::AddTipArrowsToPlots_ModelOwner(1, kPlayer, false, true, 0);
+    CTipMgr::AddTipArrowsToPlots_ModelOwner(1, kHintsPlayer, false, true, 0);
     mgr.IncLevelTip(kUpgradeHint);
     return true;
   }
@@ -169,9 +169,9 @@ bool Level5(CTipMgr& mgr) {
     mgr.IncLevelTip(kColonial);
     return true;
   }
-  if (mgr.GetLevelTip(kEmptyLot) == 0 && Q() && g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, kTown, 0) > 0 &&
+  if (mgr.GetLevelTip(kEmptyLot) == 0 && Q() && g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, kHintsTown, 0) > 0 &&
       Say("TryBuyingEmptyLot", 1000)) {
-    CTipMgr::AddTipArrowsToPlots_ModelStateOwner(0, PLOTSTATE_FORSALE, kTown, false, true, 500);
+    CTipMgr::AddTipArrowsToPlots_ModelStateOwner(0, PLOTSTATE_FORSALE, kHintsTown, false, true, 500);
     mgr.IncLevelTip(kEmptyLot);
     return true;
   }
@@ -179,7 +179,7 @@ bool Level5(CTipMgr& mgr) {
   switch (mgr.GetLevelTip(kPaint)) {
     case 0:
       if (g_MapMgr.GetNumPaintedModels(2, 0) == 0 && pSel && pSel->GetHouseModel() == 2 &&
-          pSel->GetOwner() == kPlayer && Menu() == 13 && Say("ClickPaintButton", 500)) {
+          pSel->GetOwner() == kHintsPlayer && Menu() == 13 && Say("ClickPaintButton", 500)) {
         StayAtButton(3034);
         mgr.SetLevelTip(kPaint, 1);
         return true;
@@ -187,15 +187,15 @@ bool Level5(CTipMgr& mgr) {
       break;
     case 1:
       if (Menu() == 20 && Say("ClickColorButton", 500)) {
-        for (int nID = 3411; nID <= 3415; nID++) CTipMgr::AddTipArrowToButton(nID, kDown, true, 0);
+        for (int nID = 3411; nID <= 3415; nID++) CTipMgr::AddTipArrowToButton(nID, kPointDown, true, 0);
         mgr.SetLevelTip(kPaint, 2);
         return true;
       }
       break;
     case 2: {
-      CMapPlot* p = g_MapMgr.GetRandomPaintedPlot(2, kPlayer);
+      CMapPlot* p = g_MapMgr.GetRandomPaintedPlot(2, kHintsPlayer);
       if (p && Say("ExplainHouseAppealIcon", 700)) {
-        CTipMgr::AddTipArrowSprite(p->GetMapX() - 70, p->GetMapY() + 40, kDownRight, false, 700);
+        CTipMgr::AddTipArrowSprite(p->GetMapX() - 70, p->GetMapY() + 40, kPointDownRight, false, 700);
         mgr.SetLevelTip(kPaint, 3);
         return true;
       }
@@ -205,7 +205,7 @@ bool Level5(CTipMgr& mgr) {
       if (g_MapMgr.GetNumPaintedModels(2, 0) >= 2) {
         g_Person.StopTalking();
         if (Say("ExplainHoodAppeal", 700)) {
-          CTipMgr::AddTipArrowSprite(400, 44, kUp, false, 700);
+          CTipMgr::AddTipArrowSprite(400, 44, kPointUp, false, 700);
           mgr.SetLevelTip(kPaint, 4);
           return true;
         }
@@ -244,7 +244,7 @@ bool Level6(CTipMgr& mgr) {
   }
   const bool bNoConstruct = g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0;
   if (mgr.GetLevelTip(kPark) == 0 && bPark && !g_MapMgr.IsHouseModelOwnedByPlayerEx(23) && bNoConstruct &&
-      Menu() == 9 && IsOwnEmptyPlotSelected() && Say("ClickConstructPark", 500)) {
+      Menu() == 9 && IsOwnEmptyLotSelected() && Say("ClickConstructPark", 500)) {
     StayAtButton(3050, 500);
     mgr.IncLevelTip(kPark);
     return true;
@@ -272,7 +272,7 @@ bool Level6(CTipMgr& mgr) {
     return true;
   }
   if (mgr.GetLevelTip(kHover) == 0 && Menu() == 21 && nWorkers >= 4 && bPark && nMaterials >= 350 &&
-      IsOwnEmptyPlotSelected() && Say("HoverOverParkButton", 0)) {
+      IsOwnEmptyLotSelected() && Say("HoverOverParkButton", 0)) {
     mgr.IncLevelTip(kHover);
     return true;
   }
@@ -296,8 +296,8 @@ bool Level6(CTipMgr& mgr) {
 }
 
 bool Level7(CTipMgr& mgr) {
-  const int nDamaged = g_MapMgr.GetNumPlotsEx(PLOTSTATE_DAMAGED, kPlayer, kHouseType);
-  const int nRepairing = g_MapMgr.GetNumPlotsEx(PLOTSTATE_REPAIRING, kPlayer, kHouseType);
+  const int nDamaged = g_MapMgr.GetNumPlotsEx(PLOTSTATE_DAMAGED, kHintsPlayer, kHouseType);
+  const int nRepairing = g_MapMgr.GetNumPlotsEx(PLOTSTATE_REPAIRING, kHintsPlayer, kHouseType);
   // No damage by itself: after 10 s of owning two houses of model 3 with
   // none damaged, the town sends some, once a level.
   if (mgr.GetLevelTip(kForcedDamage) == 0 && g_LevelStats.GetNumRepairs() == 0 && NumOwned(3) > 1 &&
@@ -311,12 +311,12 @@ bool Level7(CTipMgr& mgr) {
   }
   if (mgr.GetLevelTip(kDamage) == 0 && Accumulate(mgr, kDamageMs, Q() && nDamaged > 0 && nRepairing == 0, 2000) &&
       Say("DamageIntro", 0)) {
-    CTipMgr::AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, kPlayer, false, true, 0);
+    CTipMgr::AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, kHintsPlayer, false, true, 0);
     mgr.SetLevelTip(kDamage, 1);
     return true;
   }
   CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-  if (mgr.GetLevelTip(kDamage) == 1 && pSel && Menu() == 13 && pSel->GetOwner() == kPlayer &&
+  if (mgr.GetLevelTip(kDamage) == 1 && pSel && Menu() == 13 && pSel->GetOwner() == kHintsPlayer &&
       pSel->GetState() == PLOTSTATE_DAMAGED) {
     StayAtButton(3028);
     mgr.SetLevelTip(kDamage, 2);
@@ -356,7 +356,7 @@ bool Level8(CTipMgr& mgr) {
   CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
   if (mgr.GetLevelTip(kProfit) == 0 && Q() && pSel && pSel->GetHouseType() == kShopType &&
       Say("ExplainProfitSharing", 500)) {
-    CTipMgr::AddTipArrowSprite(400, 720, kDownLeft, true, 500);
+    CTipMgr::AddTipArrowSprite(400, 720, kPointDownLeft, true, 500);
     mgr.IncLevelTip(kProfit);
     return true;
   }
@@ -375,7 +375,7 @@ bool Level9(CTipMgr& mgr) {
     mgr.IncLevelTip(kConstruct);
     return true;
   }
-  if (mgr.GetLevelTip(kHover) == 0 && Menu() == 12 && IsOwnEmptyPlotSelected() && Say("HoverOverBuildingButton", 0)) {
+  if (mgr.GetLevelTip(kHover) == 0 && Menu() == 12 && IsOwnEmptyLotSelected() && Say("HoverOverBuildingButton", 0)) {
     mgr.IncLevelTip(kHover);
     return true;
   }
@@ -390,13 +390,13 @@ bool Level9(CTipMgr& mgr) {
 bool Level10(CTipMgr& mgr) {
   if (mgr.GetLevelTip(kDemolish) == 0 && g_LevelStats.GetNumDemolishes() == 0 && g_dwLevelTime > 30000 &&
       NumOwned(1) >= 1 && NumJobs() == 0 && Say("DemolishHouses", 0)) {
-    CTipMgr::AddTipArrowsToPlots_ModelStateOwner(1, PLOTSTATE_NORMAL, kPlayer, false, true, 500);
+    CTipMgr::AddTipArrowsToPlots_ModelStateOwner(1, PLOTSTATE_NORMAL, kHintsPlayer, false, true, 500);
     mgr.SetLevelTip(kDemolish, 1);
     return true;
   }
   CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
   if (mgr.GetLevelTip(kDemolish) == 1 && Menu() == 13 && pSel && pSel->GetHouseModel() == 1 &&
-      pSel->GetOwner() == kPlayer) {
+      pSel->GetOwner() == kHintsPlayer) {
     StayAtButton(3029);
     mgr.SetLevelTip(kDemolish, 2);
     return true;
@@ -449,14 +449,14 @@ bool LevelHints_Update(CTipMgr& mgr, int nLevel) {
 bool LevelHints_UpdateEndless(CTipMgr& mgr) {
   const int nProgress = g_User.GetHighestUnlockedLevel();
   const int nMap = mgr.GetLevel();
-  const int nDamaged = g_MapMgr.GetNumPlotsEx(PLOTSTATE_DAMAGED, kPlayer, kHouseType);
+  const int nDamaged = g_MapMgr.GetNumPlotsEx(PLOTSTATE_DAMAGED, kHintsPlayer, kHouseType);
 
   // The first damage, once its quiet moment has lasted 2 s.
   if (nProgress <= 5 && CTipMgr::GetUserTip(kUserFirstDamage) == 0) {
     const bool bHolds = CTipMgr::IsQuiet(6000) && g_dwLevelTime > 10000 && nDamaged > 0 &&
-                        g_MapMgr.GetNumPlotsEx(PLOTSTATE_REPAIRING, kPlayer, kHouseType) == 0;
+                        g_MapMgr.GetNumPlotsEx(PLOTSTATE_REPAIRING, kHintsPlayer, kHouseType) == 0;
     if (Accumulate(mgr, kDamageMs, bHolds, 2000) && CasualHint(kUserFirstDamage, true, "EndlessIntro_FirstDamage")) {
-      CTipMgr::AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, kPlayer, false, true, 0);
+      CTipMgr::AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, kHintsPlayer, false, true, 0);
       return true;
     }
   }
@@ -471,7 +471,7 @@ bool LevelHints_UpdateEndless(CTipMgr& mgr) {
                  CTipMgr::GetUserTip(kUserFirstDamage) > 0 && bQuiet && nMap >= 5 && nDamaged > 0 && nProgress <= 16,
                  "EndlessIntro_CompoundDamage"))
     return true;
-  const int nTaxed = g_MapMgr.GetNumPlotsEx(PLOTSTATE_TAXES, kPlayer, kHouseType);
+  const int nTaxed = g_MapMgr.GetNumPlotsEx(PLOTSTATE_TAXES, kHintsPlayer, kHouseType);
   return CasualHint(kUserCompoundTaxes,
                     CTipMgr::GetUserTip(kUserTaxes) > 0 && bQuiet && nMap >= 999 && nTaxed > 0 && nProgress <= 16,
                     "EndlessIntro_CompoundTaxes");

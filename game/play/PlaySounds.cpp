@@ -25,14 +25,14 @@ class CPlaySounds : public CPlaySoundsPart {
   }
 };
 
-CPlaySounds s_Part;
+CPlaySounds s_SoundsPart;
 
 }  // namespace
 
 void PlaySounds_Install() {
-  if (!g_PlayParts.pSounds) g_PlayParts.pSounds = &s_Part;
+  if (!g_PlayParts.pSounds) g_PlayParts.pSounds = &s_SoundsPart;
 }
 
 void PlaySounds_Uninstall() {
-  if (g_PlayParts.pSounds == &s_Part) g_PlayParts.pSounds = nullptr;
+  if (g_PlayParts.pSounds == &s_SoundsPart) g_PlayParts.pSounds = nullptr;
 }

@@ -59,7 +59,7 @@ void Trace(const char* sStep) {
   if (g_pPlayFrameTrace) g_pPlayFrameTrace(sStep);
 }
 
-bool IsTutorialActive() {
+bool IsFrameTutorialActive() {
   CTipPart* pTips = PlayTips();
   return pTips && pTips->IsTutorialActive();
 }
@@ -142,7 +142,7 @@ BOOL CPlayState::OnUpdate() {
   m_dwSubStateTime += g_dwDeltaTime;
   if (m_nSubState == PLAYSUB_PLAY && !g_bLevelDone) {
     g_dwLevelTime += g_dwDeltaTime;
-    if (!IsTutorialActive()) Utils_UpdateCountdownTimer(g_dwLevelTimer, 0);
+    if (!IsFrameTutorialActive()) Utils_UpdateCountdownTimer(g_dwLevelTimer, 0);
   }
   if (g_nPlaySubState == PLAYSUB_PLAY) {
     g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
@@ -154,7 +154,7 @@ BOOL CPlayState::OnUpdate() {
 
   if (Utils_UpdateCountdownTimer(m_dwAutoSaveCountdown, 1000)) {
     UpdateSaveGameData(true);
-    if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive()) m_dwAutoSaveCountdown = 333;
+    if (g_LevelMgr.IsTutorialLevel() && IsFrameTutorialActive()) m_dwAutoSaveCountdown = 333;
   }
 
   const int nTroubled = g_MapMgr.GetNumPlotsEx(1, 1, 1) + g_MapMgr.GetNumPlotsEx(2, 1, 1);

@@ -21,7 +21,7 @@ namespace {
 // Level counters of the lessons.
 enum {
   kIntro = 2,
-  kHouses = 4,
+  kHousesLesson = 4,
   kRent = 5,
   kMoneyMenu = 6,
   kBuild = 8,
@@ -53,7 +53,7 @@ enum {
   kBuildReminderMs = 87
 };
 
-const int kSkipCounters1[] = {kHouses, kRent, kMoneyMenu, kBuild, kFinal};
+const int kSkipCounters1[] = {kHousesLesson, kRent, kMoneyMenu, kBuild, kFinal};
 const int kSkipCounters2[] = {kGoals, kBuy, kUpgrade, kFinal};
 const int kSkipCounters3[] = {kGoals, kBuild, kSell, kFinal, kFinalGoals};
 
@@ -309,10 +309,10 @@ bool UpdateLevel1(CTipMgr& mgr) {
     }
   }
 
-  if (mgr.GetLevelTip(kHouses) == 0) {
+  if (mgr.GetLevelTip(kHousesLesson) == 0) {
     if (!Talk("TutYouOwnHouses", 0, false)) return false;
     CTipMgr::AddTipArrowsToPlots_StateOwner(PLOTSTATE_NORMAL, kPlayer, false, false, 0);
-    mgr.SetLevelTip(kHouses, 1);
+    mgr.SetLevelTip(kHousesLesson, 1);
     return true;
   }
   if (mgr.GetLevelTip(kRent) == 0) {

@@ -28,17 +28,17 @@ class CPlayBarRadiusLinks : public CBarRadiusLinks {
   int GetRadiusType() override { return g_RadiusMgr.GetRadiusType(); }
 };
 
-CPlayRadiusPart s_Part;
+CPlayRadiusPart s_RadiusPart;
 CPlayBarRadiusLinks s_BarLinks;
 
 }  // namespace
 
 void RadiusPart_Install() {
-  g_PlayParts.pRadius = &s_Part;
+  g_PlayParts.pRadius = &s_RadiusPart;
   g_pBarRadiusLinks = &s_BarLinks;
 }
 
 void RadiusPart_Uninstall() {
-  if (g_PlayParts.pRadius == &s_Part) g_PlayParts.pRadius = nullptr;
+  if (g_PlayParts.pRadius == &s_RadiusPart) g_PlayParts.pRadius = nullptr;
   if (g_pBarRadiusLinks == &s_BarLinks) g_pBarRadiusLinks = nullptr;
 }

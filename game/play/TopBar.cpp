@@ -533,16 +533,16 @@ class CTopBarPlayPart : public CTopBarPart {
   void SetDirty() override { g_TopBar.SetDirty(); }
 };
 
-CTopBarPlayPart s_Part;
+CTopBarPlayPart s_TopBarPart;
 
 }  // namespace
 
 void TopBar_Install() {
   for (const TopBarLogic& l : kLogics) Logics_SetFunction(l.sName, l.pFunc);
-  g_PlayParts.pTopBar = &s_Part;
+  g_PlayParts.pTopBar = &s_TopBarPart;
 }
 
 void TopBar_Uninstall() {
   for (const TopBarLogic& l : kLogics) Logics_SetFunction(l.sName, nullptr);
-  if (g_PlayParts.pTopBar == &s_Part) g_PlayParts.pTopBar = nullptr;
+  if (g_PlayParts.pTopBar == &s_TopBarPart) g_PlayParts.pTopBar = nullptr;
 }

@@ -7,7 +7,7 @@ CGoalLinks* g_pGoalLinks = nullptr;
 
 namespace {
 
-class CNoPlayScreen : public CGoalLinks {
+class CNoGoalPlayScreen : public CGoalLinks {
  public:
   int GetTownAppeal() override { return g_MapMgr.CalculateNeighborhoodAppeal(); }
   bool IsLevelDone() override { return false; }
@@ -22,7 +22,7 @@ class CNoPlayScreen : public CGoalLinks {
   bool m_bLogged = false;
 };
 
-CNoPlayScreen s_NoPlayScreen;
+CNoGoalPlayScreen s_NoPlayScreen;
 
 }  // namespace
 

@@ -7,7 +7,7 @@ CMapLinks* g_pMapLinks = nullptr;
 namespace {
 
 // The map without a play screen: nothing to show, said once.
-class CNoPlayScreen : public CMapLinks {
+class CNoMapPlayScreen : public CMapLinks {
  public:
   void SetBarMenu(int, bool) override { Missing(); }
   bool DrawBar() override { return Missing(); }
@@ -29,6 +29,6 @@ class CNoPlayScreen : public CMapLinks {
 }  // namespace
 
 CMapLinks* MapLinks() {
-  static CNoPlayScreen s_None;
+  static CNoMapPlayScreen s_None;
   return g_pMapLinks ? g_pMapLinks : &s_None;
 }

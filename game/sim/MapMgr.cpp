@@ -56,11 +56,11 @@ bool IsSignState(int nState) {
          nState == PLOTSTATE_TAXES || nState == PLOTSTATE_MAIL || nState == PLOTSTATE_ROYALTY;
 }
 
-CRezMgr* MapRezMgr() { return g_pLevelRezMgr ? g_pLevelRezMgr : g_pStateRezMgr; }
+CRezMgr* MapMgrRezMgr() { return g_pLevelRezMgr ? g_pLevelRezMgr : g_pStateRezMgr; }
 
 // Loads an information file of the archive folder into the store.
 bool LoadMapInfo(CZepInfo& info, const char* sFolder, const char* sName) {
-  CRezMgr* pRez = MapRezMgr();
+  CRezMgr* pRez = MapMgrRezMgr();
   if (!pRez || !sName || !*sName) return false;
   CRezDir* pDir = pRez->GetDirFromPath(sFolder);
   CRezItm* pItem = pDir ? pDir->GetRez(sName, CRezMgr::StrToType("ZIF")) : nullptr;
@@ -85,7 +85,7 @@ void LoadDevLayout(CZepInfo& info, const char* sName) {
   if (!text.empty()) info.LoadFromBuf(text.data(), (int)text.size());
 }
 
-bool IsPlayer(const CMapPlot& p) { return p.GetOwner() == PLAYER_OWNER_ID; }
+bool IsPlayersPlot(const CMapPlot& p) { return p.GetOwner() == PLAYER_OWNER_ID; }
 
 }  // namespace
 
@@ -545,7 +545,8 @@ int CMapMgr::GetNumHouseModelsWithAppeal(int nModel, int nMin) {
 
 int CMapMgr::GetNumHousesWithoutMinAppeal(int nMin, bool bPlayerOnly) {
   return Count([=](CMapPlot& p) {
-    return p.GetHouseType() == HOUSE_TYPE_HOUSE && (!bPlayerOnly || IsPlayer(p)) && p.GetHouse()->GetAppeal() < nMin;
+    return p.GetHouseType() == HOUSE_TYPE_HOUSE && (!bPlayerOnly || IsPlayersPlot(p)) &&
+           p.GetHouse()->GetAppeal() < nMin;
   });
 }
 
@@ -554,7 +555,7 @@ int CMapMgr::GetNumPrimePlots() {
 }
 
 int CMapMgr::GetNumPrimePlotsOwnedByPlayer() {
-  return Count([](CMapPlot& p) { return p.IsPrime() && IsPlayer(p); });
+  return Count([](CMapPlot& p) { return p.IsPrime() && IsPlayersPlot(p); });
 }
 
 int CMapMgr::GetNumPrimePlotsOwnedByGame() {
@@ -562,18 +563,18 @@ int CMapMgr::GetNumPrimePlotsOwnedByGame() {
 }
 
 int CMapMgr::GetNumPlayerHousesWithUpgradeLevel(int nLevel) {
-  return Count([=](CMapPlot& p) { return IsPlayer(p) && p.GetHouse()->GetUpgradeLevel() == nLevel; });
+  return Count([=](CMapPlot& p) { return IsPlayersPlot(p) && p.GetHouse()->GetUpgradeLevel() == nLevel; });
 }
 
 int CMapMgr::GetNumPlayerHouseModelsWithUpgradeLevel(int nModel, int nLevel) {
   return Count([=](CMapPlot& p) {
-    return IsPlayer(p) && p.GetHouseModel() == nModel && p.GetHouse()->GetUpgradeLevel() == nLevel;
+    return IsPlayersPlot(p) && p.GetHouseModel() == nModel && p.GetHouse()->GetUpgradeLevel() == nLevel;
   });
 }
 
 int CMapMgr::GetNumPlayerHouseModelsWithUpgradeLevelOrBetter(int nModel, int nLevel) {
   return Count([=](CMapPlot& p) {
-    return IsPlayer(p) && p.GetHouseModel() == nModel && p.GetHouse()->GetUpgradeLevel() >= nLevel;
+    return IsPlayersPlot(p) && p.GetHouseModel() == nModel && p.GetHouse()->GetUpgradeLevel() >= nLevel;
   });
 }
 
@@ -628,28 +629,28 @@ CMapPlot* CMapMgr::GetPlotWithJobType(int nJobType) {
 
 bool CMapMgr::IsHouseModelOwnedByPlayer(const CPlayer* pPlayer, int nModel) {
   if (!pPlayer || !CHouse::IsValidModel(nModel)) return false;
-  return Count([=](CMapPlot& p) { return IsPlayer(p) && p.GetHouseModel() == nModel; }) > 0;
+  return Count([=](CMapPlot& p) { return IsPlayersPlot(p) && p.GetHouseModel() == nModel; }) > 0;
 }
 
 bool CMapMgr::IsHouseModelOwnedByPlayerEx(int nModel) {
   return Count([=](CMapPlot& p) {
-           return IsPlayer(p) && p.GetHouseModel() == nModel && p.GetJobType() != JOBTYPE_CONSTRUCT &&
+           return IsPlayersPlot(p) && p.GetHouseModel() == nModel && p.GetJobType() != JOBTYPE_CONSTRUCT &&
                   p.GetJobType() != JOBTYPE_DEMOLISH;
          }) > 0;
 }
 
 int CMapMgr::GetNumHouseTypeOwnedByPlayer(const CPlayer* pPlayer, int nType) {
   if (!pPlayer) return 0;
-  return Count([=](CMapPlot& p) { return IsPlayer(p) && p.GetHouseType() == nType; });
+  return Count([=](CMapPlot& p) { return IsPlayersPlot(p) && p.GetHouseType() == nType; });
 }
 
 int CMapMgr::GetNumHouseModelOwnedByPlayer(const CPlayer* pPlayer, int nModel) {
   if (!pPlayer) return 0;
-  return Count([=](CMapPlot& p) { return IsPlayer(p) && p.GetHouseModel() == nModel; });
+  return Count([=](CMapPlot& p) { return IsPlayersPlot(p) && p.GetHouseModel() == nModel; });
 }
 
 int CMapMgr::GetNumPrimeHouseModelOwnedByPlayer(int nModel) {
-  return Count([=](CMapPlot& p) { return p.IsPrime() && IsPlayer(p) && p.GetHouseModel() == nModel; });
+  return Count([=](CMapPlot& p) { return p.IsPrime() && IsPlayersPlot(p) && p.GetHouseModel() == nModel; });
 }
 
 int CMapMgr::GetNumHouseModelOwnedByGame(int nModel) {
@@ -664,14 +665,14 @@ int CMapMgr::GetNumGameHouseModelForSale(int nModel) {
 
 int CMapMgr::GetNumLandscapedModels(int nModel) {
   return Count([=](CMapPlot& p) {
-    return IsPlayer(p) && (nModel == 0 || p.GetHouseModel() == nModel) && p.GetHouse()->IsLandscaped();
+    return IsPlayersPlot(p) && (nModel == 0 || p.GetHouseModel() == nModel) && p.GetHouse()->IsLandscaped();
   });
 }
 
 int CMapMgr::GetNumPaintedModels(int nModel, int nColor) {
   return Count([=](CMapPlot& p) {
     const CHouse* h = p.GetHouse();
-    return IsPlayer(p) && h->IsPainted() && (nModel == 0 || p.GetHouseModel() == nModel) &&
+    return IsPlayersPlot(p) && h->IsPainted() && (nModel == 0 || p.GetHouseModel() == nModel) &&
            (nColor == 0 || h->GetPaintColor() == nColor);
   });
 }
@@ -791,7 +792,7 @@ const BYTE* CMapMgr::Load(const BYTE* pIn) {
 namespace {
 
 bool IsDamageCandidate(const CMapPlot& p) {
-  return p.GetState() == PLOTSTATE_NORMAL && IsPlayer(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE &&
+  return p.GetState() == PLOTSTATE_NORMAL && IsPlayersPlot(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE &&
          !p.GetHouse()->IsInspected();
 }
 
@@ -841,7 +842,7 @@ CMapPlot* CMapMgr::GetOfferPlotForPlayer() {
   CMapPlot* pBest = nullptr;
   for (int i = 0; i < m_nNumPlots; i++) {
     CMapPlot& p = m_aryPlots[i];
-    if (p.GetState() != PLOTSTATE_FORSALE || !IsPlayer(p)) continue;
+    if (p.GetState() != PLOTSTATE_FORSALE || !IsPlayersPlot(p)) continue;
     if (!pBest || p.GetStateTime() >= pBest->GetStateTime()) pBest = &p;
   }
   return pBest;
@@ -853,7 +854,7 @@ CMapPlot* CMapMgr::GetPlotToTax(DWORD dwMinExistMillis, DWORD dwMinStateMillis) 
   for (int i = 0; i < m_nNumPlots; i++) {
     CMapPlot& p = m_aryPlots[i];
     const CHouse* pHouse = p.GetHouse();
-    if (!IsPlayer(p) || p.GetHouseType() != HOUSE_TYPE_HOUSE || pHouse->IsTaxed()) continue;
+    if (!IsPlayersPlot(p) || p.GetHouseType() != HOUSE_TYPE_HOUSE || pHouse->IsTaxed()) continue;
     if (p.GetState() != PLOTSTATE_NORMAL || p.GetStateTime() < dwMinStateMillis) continue;
     const DWORD dwExist = pHouse->GetExistTime();
     if (dwExist < dwMinExistMillis || dwExist <= dwBest) continue;
@@ -866,7 +867,7 @@ CMapPlot* CMapMgr::GetPlotToTax(DWORD dwMinExistMillis, DWORD dwMinStateMillis) 
 CMapPlot* CMapMgr::GetPlotToMail(DWORD dwMinStateMillis) {
   const CMapPlot* pSelected = GetSelectedPlot();
   return RandomPick([=](CMapPlot& p) {
-    return IsPlayer(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE && p.GetState() == PLOTSTATE_NORMAL &&
+    return IsPlayersPlot(p) && p.GetHouseType() == HOUSE_TYPE_HOUSE && p.GetState() == PLOTSTATE_NORMAL &&
            p.GetStateTime() >= dwMinStateMillis && &p != pSelected;
   });
 }

@@ -82,7 +82,7 @@ const int kBlueprintStartLevel[] = {
 static_assert(sizeof(kBlueprintStartLevel) / sizeof(kBlueprintStartLevel[0]) == PLAYER_NUM_BLUEPRINTS,
               "one start level per model");
 
-const int kFastKey = 32;
+const int kPlayerFastKey = 32;
 
 // Bar tabs and menus that show what arrives.
 const int kTabWorkers = 2, kTabMaterials = 3, kTabBlueprints = 4;
@@ -153,7 +153,7 @@ int CPlrResGet::Update() {
   if (!m_bValid || Sim_GetPlaySubState() != SIM_SUBSTATE_PLAY) return 0;
   if (!IsComplete()) {
     m_dwTime += g_dwDeltaTime;
-    if (g_bDevMode && macIsKeyDown(kFastKey)) m_dwTime += 7 * g_dwDeltaTime;
+    if (g_bDevMode && macIsKeyDown(kPlayerFastKey)) m_dwTime += 7 * g_dwDeltaTime;
   }
   return IsComplete() ? 1 : 0;
 }

@@ -39,11 +39,11 @@ CSprite* AddEffect(int x, int y, int z, const char* sLogic, CMapPlot* pPlot, DWO
   return p;
 }
 
-struct ModelRect {
+struct PlotModelRect {
   int x, y, w, h, yCentre;
 };
-ModelRect RectOf(CMapPlot* pPlot, int nModel) {
-  ModelRect r = {pPlot->GetMapX(), pPlot->GetMapY(), 0, 0, 0};
+PlotModelRect RectOf(CMapPlot* pPlot, int nModel) {
+  PlotModelRect r = {pPlot->GetMapX(), pPlot->GetMapY(), 0, 0, 0};
   int nAdjust = 0;
   HD_GetModelRectInfo(nModel, r.w, r.h, nAdjust);
   r.yCentre = r.y + nAdjust / 2;
@@ -103,7 +103,7 @@ int PlotEffects_DoCollectInterestAni(CMapPlot* pPlot) {
 int PlotEffects_DoUpgradeAni(CMapPlot* pPlot) {
   if (!pPlot) return 0;
   HouseSounds_UpgradeStarLaunch();
-  const ModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
+  const PlotModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
   const int nStars = g_LevelMgr.IsTutorialLevel() ? 10 : 20;
   int nMade = 0;
   DWORD dwDelay = 0;
@@ -127,7 +127,7 @@ int PlotEffects_GetNumRockets(int nModel) {
 
 int PlotEffects_DoModelConstructAni(CMapPlot* pPlot, int nModel) {
   if (!pPlot) return 0;
-  const ModelRect r = RectOf(pPlot, nModel);
+  const PlotModelRect r = RectOf(pPlot, nModel);
   const int nRockets = PlotEffects_GetNumRockets(nModel);
   int nMade = 0;
   DWORD dwDelay = 500;
@@ -155,7 +155,7 @@ bool PlotEffects_GetConstructPraise(int nModel, char* sTopic, size_t nSize) {
 int PlotEffects_DoPaintAni(CMapPlot* pPlot) {
   if (!pPlot) return 0;
   HouseSounds_PaintGlowLaunch();
-  const ModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
+  const PlotModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
   int nMade = 0;
   DWORD dwDelay = 0;
   for (int i = 0; i < 12; i++) {
@@ -176,7 +176,7 @@ int PlotEffects_DoPaintAni(CMapPlot* pPlot) {
 int PlotEffects_DoLandscapeAni(CMapPlot* pPlot) {
   if (!pPlot) return 0;
   HouseSounds_LandscapeFlowerLaunch();
-  const ModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
+  const PlotModelRect r = RectOf(pPlot, pPlot->GetHouseModel());
   int nMade = 0;
   DWORD dwDelay = 0;
   for (int i = 0; i < 17; i++) {

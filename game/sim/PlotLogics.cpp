@@ -41,7 +41,7 @@ const DWORD kTrailID = 1701;
 const int kTruckDepth = 1;
 const DWORD kFirstDelay = 250;
 
-CMapPlotBase* PlotOf(CLogic* pLogic) { return static_cast<CMapPlotBase*>(pLogic->m_pUser1); }
+CMapPlotBase* TruckPlotOf(CLogic* pLogic) { return static_cast<CMapPlotBase*>(pLogic->m_pUser1); }
 CZepFuncPointList* PathOf(CLogic* pLogic) { return static_cast<CZepFuncPointList*>(pLogic->m_pUser2); }
 
 void ReleasePath(CLogic* pLogic) {
@@ -111,7 +111,7 @@ int PlotHardhatDriveLogic(CDynamic* pObj) {
     ReleasePath(pLogic);
     return 1;
   }
-  CMapPlotBase* pPlot = PlotOf(pLogic);
+  CMapPlotBase* pPlot = TruckPlotOf(pLogic);
   if (!pPlot) {
     pSprite->Remove();
     return 1;
@@ -183,7 +183,17 @@ namespace {
 
 using namespace spritesteps;
 
-enum { V_FIRST = 7, V_LAST, V_X0, V_Y0, V_X1, V_Y1, V_MODEL, V_COLOR, V_LASTMODEL };
+enum {
+  V_PLOT_FIRST = 7,
+  V_PLOT_LAST,
+  V_PLOT_X0,
+  V_PLOT_Y0,
+  V_PLOT_X1,
+  V_PLOT_Y1,
+  V_PLOT_MODEL,
+  V_PLOT_COLOR,
+  V_PLOT_LASTMODEL
+};
 const DWORD kShowState = 15;
 
 CMapPlot* MapPlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
@@ -209,11 +219,11 @@ bool SetPlotSelectImage(CSprite* pSprite, CMapPlot* pPlot) {
     pSprite->ClearImage();
     return true;
   }
-  if (nModel != int(pLogic->m_aryVars[V_LASTMODEL]) || !pSprite->GetImageSet()) {
+  if (nModel != int(pLogic->m_aryVars[V_PLOT_LASTMODEL]) || !pSprite->GetImageSet()) {
     char sSet[64];
     snprintf(sSet, sizeof(sSet), "GAME_HOUSES_MOUSE_SELECTED_HOUSE%i", nModel);
     pSprite->SetImage(sSet);
-    pLogic->m_aryVars[V_LASTMODEL] = DWORD(nModel);
+    pLogic->m_aryVars[V_PLOT_LASTMODEL] = DWORD(nModel);
   }
   return true;
 }
@@ -226,7 +236,7 @@ int PlotSelectionLogic(CDynamic* pObj) {
     pSprite->SetAni("GAME_CYCLE100", 0);
     Hide(pSprite);
     pSprite->SetClipRect(kPlayClip);
-    pLogic->m_aryVars[V_LASTMODEL] = DWORD(-1);
+    pLogic->m_aryVars[V_PLOT_LASTMODEL] = DWORD(-1);
     pLogic->SetState(kShowState);
   }
   if (pSprite->HasAni()) pSprite->UpdateAni();
@@ -269,10 +279,10 @@ int PlotHoverLogic(CDynamic* pObj) {
 
 namespace {
 
-const DWORD kGrowStart = 38001, kGrow = 38002, kSettleStart = 38003, kSettle = 38004;
+const DWORD kPopGrowStart = 38001, kPopGrow = 38002, kPopSettleStart = 38003, kPopSettle = 38004;
 const DWORD kRiseStart = 12049, kRise = 12050;
 
-struct PopUp {
+struct PopUpIcon {
   const char* sSet;
   const char* sPrimeSet;
   bool bClip;
@@ -281,13 +291,14 @@ struct PopUp {
   int (*pSettleEnd)();
 };
 
-const PopUp kRent = {"GAME_HOUSES_ICONS_COLLECTRENT", "GAME_HOUSES_ICONS_COLLECTRENT_GOLD", true, nullptr,
-                     HouseSounds_CollectRent1, HouseSounds_CollectRent2};
-const PopUp kSold = {"GAME_HOUSES_ICONS_SOLD", nullptr, true, HouseSounds_Sold, nullptr, nullptr};
-const PopUp kReject = {"GAME_HOUSES_ICONS_REJECTOFFER", nullptr, false, HouseSounds_Sold, nullptr, nullptr};
-const PopUp kCompound = {"GAME_HOUSES_ICONS_COMPOUND", nullptr, false, nullptr, nullptr, nullptr};
+const PopUpIcon kRent = {
+    "GAME_HOUSES_ICONS_COLLECTRENT", "GAME_HOUSES_ICONS_COLLECTRENT_GOLD", true, nullptr, HouseSounds_CollectRent1,
+    HouseSounds_CollectRent2};
+const PopUpIcon kSold = {"GAME_HOUSES_ICONS_SOLD", nullptr, true, HouseSounds_Sold, nullptr, nullptr};
+const PopUpIcon kReject = {"GAME_HOUSES_ICONS_REJECTOFFER", nullptr, false, HouseSounds_Sold, nullptr, nullptr};
+const PopUpIcon kCompound = {"GAME_HOUSES_ICONS_COMPOUND", nullptr, false, nullptr, nullptr, nullptr};
 
-int RunPopUp(CDynamic* pObj, const PopUp& k) {
+int RunPopUp(CDynamic* pObj, const PopUpIcon& k) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
   CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
   if (!pLogic) return 0;
@@ -300,13 +311,13 @@ int RunPopUp(CDynamic* pObj, const PopUp& k) {
       pSprite->SetImage(k.sPrimeSet && pPlot->IsPrime() ? k.sPrimeSet : k.sSet);
       if (k.bClip) pSprite->SetClipRect(kPlayClip);
       Hide(pSprite);
-      pLogic->SetState(kGrowStart);
+      pLogic->SetState(kPopGrowStart);
       [[fallthrough]];
-    case kGrowStart:
-      StartStep(pLogic, 300, kGrow);
+    case kPopGrowStart:
+      StartStep(pLogic, 300, kPopGrow);
       if (k.pGrowStart) k.pGrowStart();
       [[fallthrough]];
-    case kGrow:
+    case kPopGrow:
       Show(pSprite);
       if (!StepDone(pLogic)) {
         pSprite->SetImage(Ramp(pLogic, 1, 20));
@@ -314,12 +325,12 @@ int RunPopUp(CDynamic* pObj, const PopUp& k) {
       }
       pSprite->SetImage(20);
       if (k.pGrowEnd) k.pGrowEnd();
-      pLogic->SetState(kSettleStart);
+      pLogic->SetState(kPopSettleStart);
       break;
-    case kSettleStart:
-      StartStep(pLogic, 125, kSettle);
+    case kPopSettleStart:
+      StartStep(pLogic, 125, kPopSettle);
       [[fallthrough]];
-    case kSettle:
+    case kPopSettle:
       if (!StepDone(pLogic)) {
         pSprite->SetImage(Ramp(pLogic, 19, 10));
         break;
@@ -330,10 +341,10 @@ int RunPopUp(CDynamic* pObj, const PopUp& k) {
       pLogic->SetTimeDelay(500);
       break;
     case kRiseStart:
-      StartRiseAndFade(pSprite, pLogic, V_Y0, kRise);
+      StartRiseAndFade(pSprite, pLogic, V_PLOT_Y0, kRise);
       [[fallthrough]];
     case kRise:
-      RiseAndFade(pSprite, pLogic, V_Y0);
+      RiseAndFade(pSprite, pLogic, V_PLOT_Y0);
       break;
   }
   return 1;
@@ -387,13 +398,13 @@ int RunParticle(CDynamic* pObj, bool bStar) {
       pSprite->Remove();
       return 1;
     }
-    v[V_FIRST] = DWORD(nFirst);
-    v[V_LAST] = DWORD(nLast);
+    v[V_PLOT_FIRST] = DWORD(nFirst);
+    v[V_PLOT_LAST] = DWORD(nLast);
     Hide(pSprite);
-    v[V_X0] = DWORD(pSprite->GetX());
-    v[V_Y0] = DWORD(pSprite->GetY());
-    v[V_X1] = DWORD(pSprite->GetX() + (bStar ? Zep_GetRandom(-25, 25) : Zep_GetRandom(-65, 65)));
-    v[V_Y1] = DWORD(pSprite->GetY() - (bStar ? Zep_GetRandom(35, 85) : Zep_GetRandom(65, 100)));
+    v[V_PLOT_X0] = DWORD(pSprite->GetX());
+    v[V_PLOT_Y0] = DWORD(pSprite->GetY());
+    v[V_PLOT_X1] = DWORD(pSprite->GetX() + (bStar ? Zep_GetRandom(-25, 25) : Zep_GetRandom(-65, 65)));
+    v[V_PLOT_Y1] = DWORD(pSprite->GetY() - (bStar ? Zep_GetRandom(35, 85) : Zep_GetRandom(65, 100)));
     StartStep(pLogic, 600, kShowState);
   }
   if (StepDone(pLogic)) {
@@ -402,13 +413,13 @@ int RunParticle(CDynamic* pObj, bool bStar) {
   }
   AlphaOn(pSprite, Ramp(pLogic, 0, 255));
   Show(pSprite);
-  pSprite->SetImage(Ramp(pLogic, int(v[V_FIRST]), int(v[V_LAST])));
-  pSprite->SetX(Ramp(pLogic, int(v[V_X0]), int(v[V_X1])));
-  pSprite->SetY(Ramp(pLogic, int(v[V_Y0]), int(v[V_Y1])));
+  pSprite->SetImage(Ramp(pLogic, int(v[V_PLOT_FIRST]), int(v[V_PLOT_LAST])));
+  pSprite->SetX(Ramp(pLogic, int(v[V_PLOT_X0]), int(v[V_PLOT_X1])));
+  pSprite->SetY(Ramp(pLogic, int(v[V_PLOT_Y0]), int(v[V_PLOT_Y1])));
   return 1;
 }
 
-const DWORD kFadeInStart = 12041, kFadeIn = 12042, kFadeOutStart = 12049, kFadeOut = 12050;
+const DWORD kGlowFadeInStart = 12041, kGlowFadeIn = 12042, kGlowFadeOutStart = 12049, kGlowFadeOut = 12050;
 
 int RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, bool bClip) {
   CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
@@ -416,20 +427,20 @@ int RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, b
   if (!pLogic) return 0;
   if (pLogic->GetState() == 0) {
     char sSet[128];
-    snprintf(sSet, sizeof(sSet), "%s_HOUSE%i_%s", sBase ? sBase : "", int(pLogic->m_aryVars[V_MODEL]), sKind);
+    snprintf(sSet, sizeof(sSet), "%s_HOUSE%i_%s", sBase ? sBase : "", int(pLogic->m_aryVars[V_PLOT_MODEL]), sKind);
     if (bPaint)
-      pSprite->SetImage(sSet, int(pLogic->m_aryVars[V_COLOR]));
+      pSprite->SetImage(sSet, int(pLogic->m_aryVars[V_PLOT_COLOR]));
     else
       pSprite->SetImage(sSet);
     Hide(pSprite);
     if (bClip) pSprite->SetClipRect(kPlayClip);
-    pLogic->SetState(kFadeInStart);
+    pLogic->SetState(kGlowFadeInStart);
   }
   switch (pLogic->GetState()) {
-    case kFadeInStart:
-      StartStep(pLogic, 500, kFadeIn);
+    case kGlowFadeInStart:
+      StartStep(pLogic, 500, kGlowFadeIn);
       [[fallthrough]];
-    case kFadeIn:
+    case kGlowFadeIn:
       if (!StepDone(pLogic)) {
         AlphaOn(pSprite, Ramp(pLogic, 255, 0));
         Show(pSprite);
@@ -437,13 +448,13 @@ int RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, bool bPaint, b
       }
       pSprite->SetAlphaValue(0);
       pSprite->ClearDrawFlag(VISUAL_ALPHA);
-      pLogic->SetState(kFadeOutStart);
+      pLogic->SetState(kGlowFadeOutStart);
       pLogic->SetTimeDelay(1500);
       break;
-    case kFadeOutStart:
-      StartStep(pLogic, 500, kFadeOut);
+    case kGlowFadeOutStart:
+      StartStep(pLogic, 500, kGlowFadeOut);
       [[fallthrough]];
-    case kFadeOut:
+    case kGlowFadeOut:
       if (StepDone(pLogic)) {
         pSprite->Remove();
         break;
@@ -470,8 +481,8 @@ int PlotLogics_RunGlow(CDynamic* pObj, const char* sBase, const char* sKind, boo
 
 void PlotLogics_SetGlow(CSprite* pSprite, int nModel, int nColor) {
   if (!pSprite || !pSprite->GetLogic()) return;
-  pSprite->GetLogic()->m_aryVars[V_MODEL] = DWORD(nModel);
-  pSprite->GetLogic()->m_aryVars[V_COLOR] = DWORD(nColor);
+  pSprite->GetLogic()->m_aryVars[V_PLOT_MODEL] = DWORD(nModel);
+  pSprite->GetLogic()->m_aryVars[V_PLOT_COLOR] = DWORD(nColor);
 }
 
 void PlotLogics_Install() {

@@ -159,7 +159,7 @@ const BYTE* CRadiusMgr::Load(const BYTE* pIn, const BYTE* pEnd) {
 
 namespace {
 
-enum { V_PHASE, V_START, V_END };
+enum { V_PULSE_PHASE, V_PULSE_START, V_PULSE_END };
 const DWORD kPulse = 500;
 
 }  // namespace
@@ -178,7 +178,7 @@ int RadiusCircleLogic(CDynamic* pObj) {
   if (pLogic->GetState() == 5) {
     pSprite->SetDrawFlag(VISUAL_HIDDEN);
     if (!g_RadiusMgr.IsActivated()) return 1;
-    v[V_PHASE] = 1;
+    v[V_PULSE_PHASE] = 1;
     pLogic->SetState(15);
   }
   if (Sim_GetPlaySubState() != SIM_SUBSTATE_PLAY || !g_RadiusMgr.IsActivated()) {
@@ -187,14 +187,15 @@ int RadiusCircleLogic(CDynamic* pObj) {
     return 1;
   }
   const DWORD now = g_dwGameTime;
-  if (v[V_PHASE] == 1 || v[V_PHASE] == 3) {
-    v[V_START] = now;
-    v[V_END] = now + kPulse;
-    v[V_PHASE]++;
+  if (v[V_PULSE_PHASE] == 1 || v[V_PULSE_PHASE] == 3) {
+    v[V_PULSE_START] = now;
+    v[V_PULSE_END] = now + kPulse;
+    v[V_PULSE_PHASE]++;
   }
-  const bool bUp = v[V_PHASE] == 2;
-  const int nAlpha = Utils_ScaleToRange(int(v[V_START]), int(v[V_END]), bUp ? 0 : 100, bUp ? 100 : 0, int(now));
-  if (now >= v[V_END]) v[V_PHASE] = v[V_PHASE] == 4 ? 1 : v[V_PHASE] + 1;
+  const bool bUp = v[V_PULSE_PHASE] == 2;
+  const int nAlpha =
+      Utils_ScaleToRange(int(v[V_PULSE_START]), int(v[V_PULSE_END]), bUp ? 0 : 100, bUp ? 100 : 0, int(now));
+  if (now >= v[V_PULSE_END]) v[V_PULSE_PHASE] = v[V_PULSE_PHASE] == 4 ? 1 : v[V_PULSE_PHASE] + 1;
   pSprite->SetDrawFlag(VISUAL_ALPHA);
   pSprite->SetAlphaValue(BYTE(nAlpha));
   CMapPlot* pCenter = g_RadiusMgr.GetCenterPlot();

@@ -23,7 +23,7 @@ int CZepFont::s_nFacesOpen = 0;
 
 namespace {
 
-int ClampInt(long long v) {
+int ClampFontInt(long long v) {
   if (v < INT_MIN) return INT_MIN;
   if (v > INT_MAX) return INT_MAX;
   return (int)v;
@@ -302,18 +302,18 @@ const char* CZepFont::GetStyleName() const { return m_pFace && m_pFace->style_na
 
 int CZepFont::GetLineSpacing() const {
   if (!m_pFace || !m_pFace->size) return 0;
-  return ClampInt((long long)m_pFace->size->metrics.height * 11 / 10);
+  return ClampFontInt((long long)m_pFace->size->metrics.height * 11 / 10);
 }
 
 int CZepFont::GetHeight() const {
   if (!m_pFace || !m_pFace->size) return 0;
-  return ClampInt((long long)m_pFace->size->metrics.ascender - m_pFace->size->metrics.descender);
+  return ClampFontInt((long long)m_pFace->size->metrics.ascender - m_pFace->size->metrics.descender);
 }
 
 int CZepFont::ConvertFontUnitsTo64thPixels(int units) const {
   if (!m_pFace || !m_pFace->size || m_pFace->units_per_EM == 0) return 0;
   double v = (double)units * m_pFace->size->metrics.x_ppem / m_pFace->units_per_EM * 64;
-  return ClampInt((long long)v);
+  return ClampFontInt((long long)v);
 }
 
 bool CZepFont::SetSize(int charWidth64, int charHeight64) {
@@ -442,8 +442,8 @@ bool CZepFont::GetBoundingRect(const unsigned long* text, int& left, int& top, i
     unsigned long ch = text[i];
     if (m_pHandler) {
       m_pHandler->m_nPrevGlyph = prev;
-      int index = i, px = ClampInt(penX), py = ClampInt(penY);
-      int hl = ClampInt(l), ht = ClampInt(t), hr = ClampInt(r), hb = ClampInt(b);
+      int index = i, px = ClampFontInt(penX), py = ClampFontInt(penY);
+      int hl = ClampFontInt(l), ht = ClampFontInt(t), hr = ClampFontInt(r), hb = ClampFontInt(b);
       bool handled = m_pHandler->GetBoundingRect(ch, index, px, py, hl, ht, hr, hb);
       penX = px;
       penY = py;
@@ -453,8 +453,8 @@ bool CZepFont::GetBoundingRect(const unsigned long* text, int& left, int& top, i
         if (hr > r) r = hr;
         if (hb > b) b = hb;
         if (arrays) {
-          tops[i] = ClampInt(t + m_pHandler->m_nTopAdjust);
-          bottoms[i] = ClampInt(b + m_pHandler->m_nBottomAdjust);
+          tops[i] = ClampFontInt(t + m_pHandler->m_nTopAdjust);
+          bottoms[i] = ClampFontInt(b + m_pHandler->m_nBottomAdjust);
           used[i] = 1;
         }
         prev = 0;
@@ -488,8 +488,8 @@ bool CZepFont::GetBoundingRect(const unsigned long* text, int& left, int& top, i
     if (gr > r) r = gr;
     if (gb > b) b = gb;
     if (arrays) {
-      tops[i] = ClampInt(asc + penY - m.horiBearingY);
-      bottoms[i] = ClampInt(asc + penY - m.horiBearingY + m.height);
+      tops[i] = ClampFontInt(asc + penY - m.horiBearingY);
+      bottoms[i] = ClampFontInt(asc + penY - m.horiBearingY + m.height);
       used[i] = 1;
     }
     penX += m_pFace->glyph->advance.x + charSpacing64;
@@ -501,10 +501,10 @@ bool CZepFont::GetBoundingRect(const unsigned long* text, int& left, int& top, i
   }
   if (mostCommonTop) *mostCommonTop = MostCommon(tops, used);
   if (mostCommonBottom) *mostCommonBottom = MostCommon(bottoms, used);
-  left = ClampInt(l);
-  top = ClampInt(t);
-  right = ClampInt(r);
-  bottom = ClampInt(b);
+  left = ClampFontInt(l);
+  top = ClampFontInt(t);
+  right = ClampFontInt(r);
+  bottom = ClampFontInt(b);
   return true;
 }
 
@@ -549,10 +549,10 @@ bool CZepFont::GetPrefixBounds(const unsigned long* text, int length, int charWi
       }
     }
     ok[i] = !failed;
-    lefts[i] = glyphs ? ClampInt(l) : INT_MAX;
+    lefts[i] = glyphs ? ClampFontInt(l) : INT_MAX;
     tops[i] = glyphs ? 0 : INT_MAX;
-    rights[i] = glyphs ? ClampInt(r) : INT_MIN;
-    bottoms[i] = glyphs ? ClampInt((asc - desc) / 64) : INT_MIN;
+    rights[i] = glyphs ? ClampFontInt(r) : INT_MIN;
+    bottoms[i] = glyphs ? ClampFontInt((asc - desc) / 64) : INT_MIN;
   }
   return true;
 }
@@ -625,8 +625,8 @@ bool CZepFont::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const uns
   if (m_pHandler) {
     FillHandler(image, port, surf, text, x, y, charWidth64, charHeight64, colour, alpha, flags, charSpacing64,
                 clipLeft, clipTop, clipRight, clipBottom, len);
-    m_pHandler->m_nBoxHeight = ClampInt(boxHeight);
-    m_pHandler->m_nBoxTop = ClampInt(boxTop);
+    m_pHandler->m_nBoxHeight = ClampFontInt(boxHeight);
+    m_pHandler->m_nBoxTop = ClampFontInt(boxTop);
     m_pHandler->m_nTextLeft = mL;
     m_pHandler->m_nTextTop = mT;
     m_pHandler->m_nTextRight = mR;
@@ -648,7 +648,7 @@ bool CZepFont::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const uns
     unsigned long ch = text[i];
     if (m_pHandler) {
       m_pHandler->m_nPrevGlyph = prev;
-      int index = i, px = ClampInt(penX), py = ClampInt(penY);
+      int index = i, px = ClampFontInt(penX), py = ClampFontInt(penY);
       bool handled = m_pHandler->Draw(ch, index, px, py);
       penX = px;
       penY = py;
@@ -698,16 +698,16 @@ bool CZepFont::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const uns
       skip = false;
     } else if (near) {
       if (target.nKind != CTarget::NONE)
-        DrawGlyph(target, m_pFace->glyph, col, a, flags, ClampInt(boxTop), ClampInt(boxHeight), clipLeft, clipTop,
-                  clipRight, clipBottom);
+        DrawGlyph(target, m_pFace->glyph, col, a, flags, ClampFontInt(boxTop), ClampFontInt(boxHeight), clipLeft,
+                  clipTop, clipRight, clipBottom);
       if (sysCopy) {
         BYTE* copyBits = surf->SysMemCopy_LockBytes(nullptr);
         if (copyBits) {
           CTarget copy;
           copy.SetSurface(copyBits, surf->GetPitch(), surf->GetWidth(), surf->GetHeight(), surf->GetDepth(), false);
           if (copy.nKind != CTarget::NONE)
-            DrawGlyph(copy, m_pFace->glyph, col, a, flags, ClampInt(boxTop), ClampInt(boxHeight), clipLeft, clipTop,
-                      clipRight, clipBottom);
+            DrawGlyph(copy, m_pFace->glyph, col, a, flags, ClampFontInt(boxTop), ClampFontInt(boxHeight), clipLeft,
+                      clipTop, clipRight, clipBottom);
           surf->SysMemCopy_Unlock();
         }
       }

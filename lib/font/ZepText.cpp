@@ -16,7 +16,7 @@ CZepText g_ZepText;
 
 namespace {
 
-int ClampInt(long long v) {
+int ClampTextInt(long long v) {
   if (v < INT_MIN) return INT_MIN;
   if (v > INT_MAX) return INT_MAX;
   return (int)v;
@@ -358,8 +358,8 @@ bool CZepText::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const cha
     else if (flags & ZEPTEXT_BOTTOM) y = bb - H;
     else y = ((long long)bb + first->m_nTop - bt - H - fT) / 2 + bt;
     if (extent) {
-      top = ClampInt(fT + y - first->m_nTop);
-      bottom = ClampInt(H + y);
+      top = ClampTextInt(fT + y - first->m_nTop);
+      bottom = ClampTextInt(H + y);
     }
     unsigned fontFlags = 0;
     if (flags & ZEPTEXT_HINTING) fontFlags |= ZEPFONT_FLAG_HINTING;
@@ -387,16 +387,16 @@ bool CZepText::Draw(CKitImage* image, DDPORT* port, CDirectSurf* surf, const cha
       if (x + w > br) m_bOverflow = true;
       if (target) {
         if (shadowDx || shadowDy)
-          font->Draw(image, port, surf, line->m_pText, ClampInt(x + shadowDx), ClampInt(y + shadowDy), charWidth64,
-                     charHeight64, shadowColour, shadowAlpha, fontFlags, charSpacing64, cl, ct, cr, cb);
-        font->Draw(image, port, surf, line->m_pText, ClampInt(x), ClampInt(y), charWidth64, charHeight64, colour,
-                   alpha, fontFlags, charSpacing64, cl, ct, cr, cb);
+          font->Draw(image, port, surf, line->m_pText, ClampTextInt(x + shadowDx), ClampTextInt(y + shadowDy),
+                     charWidth64, charHeight64, shadowColour, shadowAlpha, fontFlags, charSpacing64, cl, ct, cr, cb);
+        font->Draw(image, port, surf, line->m_pText, ClampTextInt(x), ClampTextInt(y), charWidth64, charHeight64,
+                   colour, alpha, fontFlags, charSpacing64, cl, ct, cr, cb);
       }
       y += pitch;
     }
     if (extent) {
-      left = ClampInt(minX);
-      right = ClampInt(maxX);
+      left = ClampTextInt(minX);
+      right = ClampTextInt(maxX);
     }
   }
 

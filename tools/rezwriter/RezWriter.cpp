@@ -7,13 +7,13 @@
 
 namespace {
 
-std::string Upper(std::string s) {
+std::string UpperName(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameName(const std::string& a, const std::string& b) { return UpperName(a) == UpperName(b); }
 
 bool IsNameChar(unsigned char c) {
   return (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -99,7 +99,7 @@ bool CRezWriter::FindOrAddDir(const std::string& sDirPath, size_t& nDir) {
   for (const std::string& sPartIn : SplitPath(sDirPath)) {
     std::string sWhy;
     if (!IsGoodDirName(sPartIn, sWhy)) return Fail(sWhy);
-    std::string sPart = m_bUpperCase ? Upper(sPartIn) : sPartIn;
+    std::string sPart = m_bUpperCase ? UpperName(sPartIn) : sPartIn;
     size_t nFound = 0;
     for (size_t nChild : m_Dirs[nDir].children)
       if (SameName(m_Dirs[nChild].sName, sPart)) nFound = nChild;
@@ -127,7 +127,7 @@ bool CRezWriter::AddItem(const std::string& sDirPath, const std::string& sNameIn
     return Fail("item name '" + sNameIn + "' holds a NUL character");
   size_t nDir;
   if (!FindOrAddDir(sDirPath, nDir)) return false;
-  std::string sName = m_bUpperCase ? Upper(sNameIn) : sNameIn;
+  std::string sName = m_bUpperCase ? UpperName(sNameIn) : sNameIn;
   for (const Item& item : m_Dirs[nDir].items)
     if (item.nType == nType && SameName(item.sName, sName))
       return Fail("item '" + sName + "' of this type is already in folder '" + sDirPath + "'");
