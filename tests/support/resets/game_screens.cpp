@@ -4,6 +4,12 @@
 // tips seen, the forms typed, the internet check passed), and the boxes'
 // setup and the button last pressed in one (which play reads as the answer
 // to its own questions) as at load.
+
+// A window test before this file in its batch may have included X's
+// headers, whose Success macro would rename the net headers' Success
+// members.
+#pragma push_macro("Success")
+#undef Success
 #include "game/screens/AddEmailState.h"
 #include "game/screens/EmailCaptureState.h"
 #include "game/screens/GameplayState.h"
@@ -16,6 +22,7 @@
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
 #include "game/screens/WorkingTellAFriendState.h"
+#pragma pop_macro("Success")
 #include "tests/support/TestResets.h"
 
 namespace {
