@@ -24,7 +24,12 @@
 #include "game/screens/TellFriendState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
+// (A window test before this file in its batch may have included X's
+// headers, whose Success macro would rename the net headers' members.)
+#pragma push_macro("Success")
+#undef Success
 #include "game/screens/WorkingTellAFriendState.h"
+#pragma pop_macro("Success")
 #include "lib/framework/ZepGameWnd.h"
 #include "lib/net/ZepHTTPPost.h"
 #include "platform/WinMisc.h"
