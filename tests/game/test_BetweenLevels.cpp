@@ -86,3 +86,5 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
 }
 
 }  // namespace
+
+#undef STEP

@@ -584,3 +584,6 @@ TEST_F(PlayerFilesTest, GarbagePreferencesAreKeptAsideAndTheBoxFitsOnTheScreen) 
 }
 
 }  // namespace
+
+#undef STEP
+#undef SKIP_WITHOUT_DISPLAY

@@ -45,12 +45,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const Rgb kCream = {255, 250, 236}, kButton = {244, 187, 85};
-const std::vector<Probe> kModeBox = {{320, 300, kCream}, {392, 411, kButton}};
-const std::vector<Probe> kScores = {{918, 440, {227, 154, 28}}, {100, 480, {255, 246, 220}}};
-const std::vector<Probe> kQuitBox = {{300, 300, {117, 95, 75}}, {400, 493, kButton}, {560, 493, kButton}};
+const Rgb kRunCream = {255, 250, 236}, kRunButton = {244, 187, 85};
+const std::vector<Probe> kRunModeBox = {{320, 300, kRunCream}, {392, 411, kRunButton}};
+const std::vector<Probe> kRunScores = {{918, 440, {227, 154, 28}}, {100, 480, {255, 246, 220}}};
+const std::vector<Probe> kQuitBox = {{300, 300, {117, 95, 75}}, {400, 493, kRunButton}, {560, 493, kRunButton}};
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t CountOf(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
   return n;
@@ -224,15 +224,15 @@ void RunGameTest::PlayThroughTheRunCommand(const std::string& address) {
   // Casual: its mode box, then the high scores. The exchange runs under the
   // working box and the scores screen follows by itself: an error box
   // would wait for a click, and none is given.
-  ASSERT_TRUE(ClickUntil(727, 708, kModeBox, 10000)) << "the casual mode box";
+  ASSERT_TRUE(ClickUntil(727, 708, kRunModeBox, 10000)) << "the casual mode box";
   XPlayer::Pause(500);
   m_Input.Click(m_Window, 580, 411);
-  if (!Until([&] { return !Showing(kModeBox); }, 3000)) m_Input.Click(m_Window, 580, 411);
-  EXPECT_TRUE(Until([&] { return Showing(kScores); }, 30000)) << "the scores screen, with no box before it";
+  if (!Until([&] { return !Showing(kRunModeBox); }, 3000)) m_Input.Click(m_Window, 580, 411);
+  EXPECT_TRUE(Until([&] { return Showing(kRunScores); }, 30000)) << "the scores screen, with no box before it";
   // The twelve server boards were fetched from the command's server, by
   // the game's rotated names for it.
   const std::string served = Text(Folder() + "/scoreserver.log");
-  EXPECT_GE(Count(served, "action=getscores 200"), 12u) << served;
+  EXPECT_GE(CountOf(served, "action=getscores 200"), 12u) << served;
   EXPECT_NE(std::string::npos, served.find(".localhost POST /ZepLeaderBoard1Servlet")) << served;
 
   // The player quits (Ctrl+Q, and Yes should the game ask): the game

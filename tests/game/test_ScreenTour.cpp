@@ -114,7 +114,7 @@ std::string NotDrawn(const WindowShot& s) {
 
 // Pixels of the rectangle (right and bottom outside) that differ clearly
 // between two shots.
-int Changed(const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
+int TourChanged(const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
   int n = 0;
   for (int y = t; y < bottom; y++)
     for (int x = l; x < r; x++)
@@ -691,11 +691,11 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
       const WindowShot now = tour.Shot();
       for (int y : ys)
         for (int x : xs) {
-          if (bLetter || Changed(base, now, x - 22, y - 22, x + 22, y + 22) < 150) continue;
+          if (bLetter || TourChanged(base, now, x - 22, y - 22, x + 22, y + 22) < 150) continue;
           tour.Click(x, y);
           XPlayer::Pause(1500);
           letter = tour.Shot();
-          bLetter = Changed(now, letter, 100, 60, 924, 560) > 60000;
+          bLetter = TourChanged(now, letter, 100, 60, 924, 560) > 60000;
         }
       if (!bLetter) base = tour.Shot();
     }
@@ -780,3 +780,7 @@ TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
 }
 
 }  // namespace
+
+#undef STEP
+#undef SKIP_WITHOUT_A_PLAYERS_PACE
+#undef GW_TOUR_SANITIZED

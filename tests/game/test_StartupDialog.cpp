@@ -22,7 +22,7 @@ using namespace gwtest;
 
 namespace {
 
-const char* kTitle = "Gablewood 2: Valley Pride - Start-up options";
+const char* kDialogTitle = "Gablewood 2: Valley Pride - Start-up options";
 
 class StartupDialogTest : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ class StartupDialogTest : public ::testing::Test {
       // a box still there after 15 s is closed, so that the test ends.
       const auto start = std::chrono::steady_clock::now();
       while (x.IsOpen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
-        Window w = x.FindTitled(kTitle);
+        Window w = x.FindTitled(kDialogTitle);
         if (w) {
           seen->store(1);
           std::this_thread::sleep_for(std::chrono::milliseconds(150));

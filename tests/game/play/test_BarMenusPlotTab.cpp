@@ -27,7 +27,7 @@
 
 namespace {
 
-class FakePlay : public CBarPlayLinks {
+class FakePlotTabPlay : public CBarPlayLinks {
  public:
   CZepGuiMgr* GetZepGui() override { return pGui; }
   void SetCursor(int, int) override {}
@@ -135,7 +135,7 @@ class PlotMenusTest : public maptest::MapTest {
   std::vector<std::pair<int, bool>>& Menus() { return m_Map.menus; }
 
   CZepGuiMgr m_Gui;
-  FakePlay m_Play;
+  FakePlotTabPlay m_Play;
   FakeForeman m_Foreman;
   FakeTips m_Tips;
   HWND m_hOldWnd = nullptr;

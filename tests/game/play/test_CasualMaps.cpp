@@ -19,24 +19,24 @@ namespace {
 
 using gwtest::Pace;
 
-std::string Clock(DWORD ms) {
+std::string CasualClock(DWORD ms) {
   char s[32];
   snprintf(s, sizeof(s), "%2u:%02u", (unsigned)(ms / 60000), (unsigned)(ms / 1000 % 60));
   return s;
 }
 
-struct Row {
+struct CasualMapRow {
   gwtest::LevelResult r;
   DWORD dwPar = 0;
   std::string sGoals;
 };
 
 // Maps 1..6, each from a fresh profile; false when the pack is not built.
-bool PlayEveryMap(Pace pace, std::vector<Row>& rows) {
+bool PlayEveryMap(Pace pace, std::vector<CasualMapRow>& rows) {
   for (int nMap = 1; nMap <= 6; nMap++) {
     gwtest::ScriptedPlayer player(7, pace);
     if (!player.Ready()) return false;
-    Row row;
+    CasualMapRow row;
     row.r = player.PlayLevel(nMap, 1);
     row.dwPar = g_LevelMgr.GetLevelTimer();
     row.sGoals = gwtest::ScriptedPlayer::GoalsText();
@@ -48,12 +48,13 @@ bool PlayEveryMap(Pace pace, std::vector<Row>& rows) {
   }
   printf("Casual maps at %s\nmap  needed    par  expert  actions  | goals\n",
          pace == Pace::kPerson ? "a person's pace" : "full speed");
-  for (const Row& row : rows)
-    printf("%3d  %s  %s  %s  %7d  | %s%s\n", row.r.nLevel, Clock(row.r.dwUsedMs).c_str(), Clock(row.dwPar).c_str(),
-           Clock(row.r.dwExpertMs).c_str(), row.r.nActions, row.sGoals.c_str(), row.r.bWon ? "" : "  not won");
+  for (const CasualMapRow& row : rows)
+    printf("%3d  %s  %s  %s  %7d  | %s%s\n", row.r.nLevel, CasualClock(row.r.dwUsedMs).c_str(),
+           CasualClock(row.dwPar).c_str(), CasualClock(row.r.dwExpertMs).c_str(), row.r.nActions, row.sGoals.c_str(),
+           row.r.bWon ? "" : "  not won");
   // The casual clock counts up and ends no game, but a map is the player's
   // only when its goals are met within its par.
-  for (const Row& row : rows) {
+  for (const CasualMapRow& row : rows) {
     EXPECT_TRUE(row.r.bWon) << "map " << row.r.nLevel << ": " << row.r.sWhy;
     EXPECT_GT(row.dwPar, 0u) << "map " << row.r.nLevel;
     EXPECT_LE(row.r.dwUsedMs, row.dwPar) << "map " << row.r.nLevel;
@@ -62,7 +63,7 @@ bool PlayEveryMap(Pace pace, std::vector<Row>& rows) {
 }
 
 TEST(CasualMaps, EveryMapIsWonWithinItsParAtFullSpeedEachTakingLongerThanTheOneBefore) {
-  std::vector<Row> rows;
+  std::vector<CasualMapRow> rows;
   if (!PlayEveryMap(Pace::kFullSpeed, rows)) GTEST_SKIP() << "the content pack is not built";
   for (size_t i = 1; i < rows.size(); i++)
     EXPECT_GT(rows[i].r.dwUsedMs, rows[i - 1].r.dwUsedMs)
@@ -70,7 +71,7 @@ TEST(CasualMaps, EveryMapIsWonWithinItsParAtFullSpeedEachTakingLongerThanTheOneB
 }
 
 TEST(CasualMaps, EveryMapIsWonWithinItsParAtAPersonsPace) {
-  std::vector<Row> rows;
+  std::vector<CasualMapRow> rows;
   if (!PlayEveryMap(Pace::kPerson, rows)) GTEST_SKIP() << "the content pack is not built";
 }
 

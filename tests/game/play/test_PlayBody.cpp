@@ -72,7 +72,7 @@ bool LoadBody(CPlayState* pPlay, const Body& body) {
   return pPlay->Load(body.data(), body.data() + body.size()) == body.data() + body.size();
 }
 
-CMapPlot* FreeLot() {
+CMapPlot* FirstFreeLot() {
   for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
     CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
     if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == 0) return p;
@@ -109,7 +109,7 @@ class PlayBodyTest : public ::testing::Test {
     if (!h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000)) return false;
     g_MapMgr.ClearIgnoreMouseEvents();
     g_MapMgr.ClearNoSelectOnAllPlots();
-    m_pLot = FreeLot();
+    m_pLot = FirstFreeLot();
     if (!m_pLot) return false;
     int nModel = 1;
     while (nModel <= 6 && !m_pLot->CanStartConstructJob(nModel)) nModel++;
@@ -272,7 +272,7 @@ TEST_F(PlayBodyTest, TrucksOnTheirWayWhenTheGameWasSavedSetOutAgain) {
   ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 2000));
   g_MapMgr.ClearIgnoreMouseEvents();
   g_MapMgr.ClearNoSelectOnAllPlots();
-  CMapPlot* pLot = FreeLot();
+  CMapPlot* pLot = FirstFreeLot();
   ASSERT_NE(nullptr, pLot);
   int nModel = 1;
   while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
@@ -374,3 +374,5 @@ TEST_F(PlayBodyTest, ShortAndDamagedBodiesFailAndTheSaveOnDiskIsKeptAside) {
 }
 
 }  // namespace
+
+#undef SKIP_WITHOUT_PACK

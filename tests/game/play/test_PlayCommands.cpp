@@ -287,3 +287,5 @@ TEST_F(PlayCommands, KeysEscSpaceAndTheDeveloperKeys) {
 
 
 }  // namespace
+
+#undef NEED_PACK

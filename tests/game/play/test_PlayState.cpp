@@ -453,3 +453,5 @@ TEST(PlayState, ANewHarnessStartsFreeOfTheLastTestsEventsAndLog) {
 }
 
 }  // namespace
+
+#undef NEED_PACK

@@ -51,7 +51,7 @@ using gwtest::PlayHarness;
 std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
 
 // Starts the level and plays on into normal play.
-bool StartPlay(PlayHarness& h, GameParts& parts, int nLevel, int nMode = 0) {
+bool StartTutorialPlay(PlayHarness& h, GameParts& parts, int nLevel, int nMode = 0) {
   parts.Install();
   if (!h.StartLevel(nLevel, nMode)) return false;
   h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
@@ -106,7 +106,7 @@ TEST(Tutorial, APlayerWhoFollowsTheMayorWinsLevelOne) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 1));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 1));
   ASSERT_TRUE(g_TipMgr.IsTutorialActive());
   EXPECT_TRUE(g_Bar.IsIgnoringMouseEvents());
   EXPECT_TRUE(g_MapMgr.IsIgnoreMouseEvents());
@@ -175,7 +175,7 @@ TEST(Tutorial, SkippingEndsTheLessonWithAllInputOn) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 1));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 1));
   ASSERT_TRUE(h.RunUntil([&] { return g_TipMgr.GetLevelTip(5) == 1; }, 60000)) << "the rent prompt";
   ASSERT_TRUE(g_Bar.IsIgnoringMouseEvents() || g_Bar.GetTab(2)->IsLocked());
 
@@ -207,7 +207,7 @@ TEST(Tutorial, SkippingOffTheTutorialLevelsDoesNothing) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 4));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 4));
   h.Post(45233);
   EXPECT_EQ(0, g_TipMgr.GetLevelTip(28));
   EXPECT_EQ(0, g_TipMgr.GetLevelTip(29));
@@ -220,7 +220,7 @@ TEST(Tutorial, ALoadedGameResumesTheLessonAtItsStep) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 1));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 1));
   auto follow = [&] {
     if (g_Person.IsTalking()) DoWhatTheMayorAsks(h, Topic());
   };
@@ -264,7 +264,7 @@ TEST(CasualHints, EachHintKeepsItsProgressAndMapGates) {
     GameParts parts;
     PlayHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-    ASSERT_TRUE(StartPlay(h, parts, c.nMap, 1)) << c.nMap;
+    ASSERT_TRUE(StartTutorialPlay(h, parts, c.nMap, 1)) << c.nMap;
     // The profile's campaign progress (written as the campaign writes it).
     g_nPlayMode = 0;
     for (int n = 2; n <= 44; n++) g_User.SetLevelStatus(n, n <= c.nProgress ? LEVEL_UNLOCKED : LEVEL_LOCKED);
@@ -286,7 +286,7 @@ TEST(CasualHints, FirstDamageWaitsTwoQuietSecondsAndNoRepair) {
     GameParts parts;
     PlayHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-    ASSERT_TRUE(StartPlay(h, parts, 1, 1));
+    ASSERT_TRUE(StartTutorialPlay(h, parts, 1, 1));
     h.Run(12000);
     ASSERT_TRUE(h.RunUntil([] { return CTipMgr::IsQuiet(6000); }, 20000));
     CMapPlot* pHouse = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
@@ -310,7 +310,7 @@ TEST(LevelHints, LevelSixteenAlwaysAnswersFalse) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 16));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 16));
   g_pTipScripts = nullptr;  // the frames leave the level's hints to the test
   h.Run(3000);
   ASSERT_TRUE(h.RunUntil([] { return CTipMgr::IsQuiet(2200); }, 30000));
@@ -329,7 +329,7 @@ TEST(Tutorial, LevelTwoMovesOnAfterThreeSecondsOnTheUpgradeButton) {
   GameParts parts;
   PlayHarness h;
   if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
-  ASSERT_TRUE(StartPlay(h, parts, 2));
+  ASSERT_TRUE(StartTutorialPlay(h, parts, 2));
   // The lesson has reached the upgrade button, on a house of the player.
   g_TipMgr.SetLevelTip(31, 3);
   g_TipMgr.SetLevelTip(22, 7);

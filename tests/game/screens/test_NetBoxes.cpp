@@ -34,7 +34,7 @@ namespace {
 typedef CWorkingTellAFriendState Exchange;
 
 // The screen under the boxes; it notes the commands it is offered.
-class CUnder : public CBaseState {
+class CNetBoxesUnder : public CBaseState {
  public:
   static std::vector<std::string>& Log() {
     static std::vector<std::string> s_Log;
@@ -45,7 +45,7 @@ class CUnder : public CBaseState {
     return 1;
   }
 };
-CZepGameState* MakeUnder() { return new CUnder; }
+CZepGameState* MakeNetBoxesUnder() { return new CNetBoxesUnder; }
 
 std::vector<std::string>& Opened() {
   static std::vector<std::string> s_Opened;
@@ -56,7 +56,7 @@ BOOL RecordLaunch(const char* url) {
   return TRUE;
 }
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepForMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class NetBoxesTest : public screenstest::ScreensTest {
  protected:
@@ -67,9 +67,9 @@ class NetBoxesTest : public screenstest::ScreensTest {
     MakeSet("GAME_MESSAGEBOXES", {1, 7, 9, 10, 12, 29}, 460, 340);
     MakeSet("TELLFRIEND_EDIT", {1, 2}, 320, 40);
     MakeSet("GAME_CHECKBOXES", {1, 2, 3, 4}, 34, 34);
-    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakeUnder);
+    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakeNetBoxesUnder);
     ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
-    CUnder::Log().clear();
+    CNetBoxesUnder::Log().clear();
     Opened().clear();
     SetURLLauncher(RecordLaunch);
     m_hOldWnd = g_hWnd;
@@ -123,7 +123,7 @@ class NetBoxesTest : public screenstest::ScreensTest {
   void RunWhile(DWORD id, int limitMs) {
     for (int waited = 0; CurID() == id && waited < limitMs; waited += 25) {
       Step();
-      Sleep(25);
+      SleepForMs(25);
     }
   }
   void SetForm(const char* name, const char* from, std::vector<const char*> to) {
@@ -153,7 +153,7 @@ TEST_F(NetBoxesTest, TheExchangeSendsOnlyTheFilledInFriendsAndCountsTheMails) {
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
   EXPECT_EQ(Exchange::m_nNumEMailsSent, 1);
   EXPECT_FALSE(Exchange::GetCanceled());
-  EXPECT_EQ(CUnder::Log(), std::vector<std::string>{"pop 44"});
+  EXPECT_EQ(CNetBoxesUnder::Log(), std::vector<std::string>{"pop 44"});
   // The check went enciphered to a rotated name, the form in the clear to
   // the server the check named, carrying only friend 3.
   const std::vector<std::string> forms = Rows("SELECT body FROM forms ORDER BY rowid");
@@ -213,7 +213,7 @@ class MovingFriendsServer {
     });
     m_nPort = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) Sleep(1);
+    while (!m_server.is_running()) SleepForMs(1);
   }
   ~MovingFriendsServer() {
     m_server.stop();
@@ -277,7 +277,7 @@ TEST_F(NetBoxesTest, WorkingBoxTurnsItsPictureEscDoesNotCancelButCancelDoes) {
   for (int i = 0; i < 16; i++) {
     Step();
     if (frames.empty() || frames.back() != Working()->GetWorkingFrame()) frames.push_back(Working()->GetWorkingFrame());
-    Sleep(50);
+    SleepForMs(50);
   }
   // A step every 150 ms of the real clock the check runs on, in order: at
   // least five in the 800 ms slept, and no more than the time taken allows
@@ -331,7 +331,7 @@ TEST_F(NetBoxesTest, EscEndsTheCheckAndTheNoNetBoxOpensAnywayOrRemembersAlwaysCo
   if (std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(700)) {
     EXPECT_EQ(CurID(), (DWORD)GAMESTATE_NETCHECK);
   }
-  Sleep(800);
+  SleepForMs(800);
   Cur()->OnKeyDown(27, 0);
   EXPECT_EQ(Pump(), std::vector<std::string>{"42097 42033"});
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_NONET);
@@ -386,7 +386,7 @@ class EmailCaptureTest : public NetBoxesTest {
   int WaitForPost() {
     int state = EmailCapture_UpdatePost();
     for (int i = 0; i < 400 && state == ZEPSERVERPOST_WORKING; i++) {
-      Sleep(25);
+      SleepForMs(25);
       state = EmailCapture_UpdatePost();
     }
     return state;

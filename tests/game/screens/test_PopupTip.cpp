@@ -20,8 +20,8 @@
 
 namespace {
 
-class CPlayUnder : public CBaseState {};
-CZepGameState* MakePlayUnder() { return new CPlayUnder; }
+class CTipPlayUnder : public CBaseState {};
+CZepGameState* MakeTipPlayUnder() { return new CTipPlayUnder; }
 
 const char* const kTexts =
     "[string]\nID=ZPS_PT_TITLE_HOW_TO_PLAY\nval=How to play\n"
@@ -44,7 +44,7 @@ class PopupTipTest : public screenstest::ScreensTest {
     AddSet("GAME_POPUPS_SIGN", 1, 384, 180);
     AddSet("GAME_POPUPS", 1, 120, 100);
     for (int n = 1; n <= 4; n++) AddSet("GAME_POPUPS_ARROWS_DIR3", n, 48, 48);
-    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayUnder);
+    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakeTipPlayUnder);
     ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
     m_hOldWnd = g_hWnd;
     g_hWnd = reinterpret_cast<HWND>(&m_Wnd);

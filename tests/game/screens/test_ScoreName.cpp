@@ -28,7 +28,7 @@
 namespace {
 
 // The play screen under the box: it records what reaches it.
-class CPlayUnder : public CBaseState {
+class CScoreNameUnder : public CBaseState {
  public:
   static std::vector<std::string>& Log() {
     static std::vector<std::string> s_Log;
@@ -40,8 +40,8 @@ class CPlayUnder : public CBaseState {
     return 1;
   }
 };
-CZepGameState* MakePlayUnder() { return new CPlayUnder; }
-CZepGameState* MakeTitleUnder() { return new CPlayUnder; }
+CZepGameState* MakeScoreNamePlayUnder() { return new CScoreNameUnder; }
+CZepGameState* MakeScoreNameTitleUnder() { return new CScoreNameUnder; }
 
 class TownLink : public CHighScoreTownLink {
  public:
@@ -58,8 +58,8 @@ class ScoreNameTest : public screenstest::ScreensTest {
     for (int n = 1; n <= 5; n++) AddSet("GAME_WORKING_ANIMATION", n, 48, 48);
     for (const char* s : {"GAME_BUTTONS_OK", "GAME_BUTTONS_CANCEL", "GAME_CHECKBOXES"})
       for (int n = 1; n <= 4; n++) AddSet(s, n, 100, 30);
-    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakePlayUnder);
-    CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeTitleUnder);
+    CStateMgr::SetStateMaker(GAMESTATE_PLAY, MakeScoreNamePlayUnder);
+    CStateMgr::SetStateMaker(GAMESTATE_TITLE, MakeScoreNameTitleUnder);
     m_hOldWnd = g_hWnd;
     g_hWnd = reinterpret_cast<HWND>(&m_Wnd);
     g_pHighScoreTownLink = &m_Town;
@@ -76,7 +76,7 @@ class ScoreNameTest : public screenstest::ScreensTest {
     g_dwLevelTime = 95000;
     snprintf(g_sGameGuid, sizeof(g_sGameGuid), "%s", "{game-one}");
     ASSERT_TRUE(g_aryHighScoresLocal[1].Init("casual_2", false, 25));
-    CPlayUnder::Log().clear();
+    CScoreNameUnder::Log().clear();
   }
   void TearDown() override {
     g_pLastGameEntry = nullptr;
@@ -216,7 +216,7 @@ TEST_F(ScoreNameTest, OkStoresTheGameOnceEscConfirmsAndTheBoxClosesWithRecordsOf
   pBox->OnKeyDown(13, 0);
   EXPECT_EQ(std::vector<LPARAM>{MBCMD_OK}, Pump());
   EXPECT_EQ((DWORD)GAMESTATE_PLAY, CurID());
-  EXPECT_EQ(std::vector<std::string>{"pop 8"}, CPlayUnder::Log());
+  EXPECT_EQ(std::vector<std::string>{"pop 8"}, CScoreNameUnder::Log());
   CHighScoreMgr& board = g_aryHighScoresLocal[1];
   ASSERT_EQ(1, board.GetNumEntries());
   EXPECT_STREQ("Nell", board.GetEntryAtIndex(0)->GetName());
@@ -262,7 +262,7 @@ TEST_F(ScoreNameTest, OverAnotherScreenWithRecordsOffTheBoxLeavesAfterOneFrameSi
   EXPECT_FALSE(pBox->IsGettingHighScoreData());
   Frames(25);
   EXPECT_EQ((DWORD)GAMESTATE_TITLE, CurID());
-  EXPECT_EQ(std::vector<std::string>{"pop 8"}, CPlayUnder::Log());
+  EXPECT_EQ(std::vector<std::string>{"pop 8"}, CScoreNameUnder::Log());
   EXPECT_TRUE(Pump().empty()) << "nothing posted";
 }
 

@@ -139,8 +139,6 @@ class HouseSpritesTest : public MapTest {
   simtest::FakeTown m_Town;
 };
 
-}  // namespace
-
 TEST_F(HouseSpritesTest, EveryPlotStandsOnSixteenSpritesThatComeBackAfterALoad) {
   Town(Row(2));
   CMapPlot* p = Plot(0);
@@ -561,3 +559,5 @@ TEST_F(HouseSpritesTest, TheEarningsFlightTakesTwoHundredPlusMapYAndAddsThePlotV
   EXPECT_EQ(0, Count(HOUSE_EARNINGS_SPRITE_ID));
   EXPECT_EQ(nullptr, Find(HOUSESPRITE_PRICE_ID, NoLogic));
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ class MapDisplayTest : public MapTest {
   CImage* Picture() { return g_MapMgr.GetDisplay().GetPicture(); }
 };
 
-}  // namespace
-
 TEST(MapDisplayRects, EraseAndShowRectanglesAreClippedToTheMapAndAboveTheBar) {
   struct Case {
     int x, y;
@@ -157,3 +155,5 @@ TEST_F(MapDisplayTest, RecordRoundTripsAndBadRecordsFailTheLoad) {
   }
   EXPECT_EQ(nullptr, g_MapMgr.Load(rec.data(), rec.data() + MAP_RECORD_BYTES - 1)) << "a short record";
 }
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "tests/support/TestResets.h"
 
 namespace {
-[[maybe_unused]] const bool s_bAdded = gwtest::AddTestReset([] {
+[[maybe_unused]] const bool s_bEngineCoreResetAdded = gwtest::AddTestReset([] {
   CDynamic::SetStaticBrand(1);
   CTrovObj::s_timeCur = 0;
   CTrovObj::s_timeDelta = 0;

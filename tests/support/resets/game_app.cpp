@@ -21,15 +21,16 @@
 namespace {
 
 // The logics the application itself holds, and which are missing, at load.
-LOGICFUNC s_aryLogics[GAME_NUM_LOGICS];
+LOGICFUNC s_aryAppLogicsAtLoad[GAME_NUM_LOGICS];
 
-bool KeepLogics() {
-  for (int i = 0; i < GAME_NUM_LOGICS; i++) s_aryLogics[i] = Logics_IsMissing(i) ? nullptr : Logics_GetFunction(i);
+bool KeepAppLogicsAtLoad() {
+  for (int i = 0; i < GAME_NUM_LOGICS; i++)
+    s_aryAppLogicsAtLoad[i] = Logics_IsMissing(i) ? nullptr : Logics_GetFunction(i);
   return true;
 }
 
-void Reset() {
-  for (int i = 0; i < GAME_NUM_LOGICS; i++) Logics_SetFunction(Logics_GetName(i), s_aryLogics[i]);
+void ResetAppState() {
+  for (int i = 0; i < GAME_NUM_LOGICS; i++) Logics_SetFunction(Logics_GetName(i), s_aryAppLogicsAtLoad[i]);
   for (DWORD dwID = 0; dwID < 64; dwID++)
     if (CStateMgr::HasStateClass(dwID)) CStateMgr::SetStateMaker(dwID, nullptr);
   CStateMgr::ForgetLoggedMissingStates();
@@ -40,19 +41,19 @@ void Reset() {
   Profile_SetKnownKeyTest(nullptr);
 }
 
-[[maybe_unused]] const bool s_bAdded =
-    KeepLogics() && gwtest::KeepAsLoaded(g_pGameLinks) && gwtest::KeepAsLoaded(g_pFrameLinks) &&
+[[maybe_unused]] const bool s_bAppResetAdded =
+    KeepAppLogicsAtLoad() && gwtest::KeepAsLoaded(g_pGameLinks) && gwtest::KeepAsLoaded(g_pFrameLinks) &&
     gwtest::KeepAsLoaded(g_pLogicLinks) && gwtest::KeepAsLoaded(g_pSaveGameBody) &&
     gwtest::KeepAsLoaded(g_pHighScoreTownLink) && gwtest::KeepAsLoaded(g_hWnd) && gwtest::KeepAsLoaded(g_nPlayMode) &&
     gwtest::KeepAsLoaded(g_bDevMode) && gwtest::KeepAsLoaded(g_nLevel) && gwtest::KeepAsLoaded(g_dwGameTime) &&
-    gwtest::KeepAsLoaded(g_dwDeltaTime) && gwtest::KeepAsLoaded(g_dwLevelTime) &&
-    gwtest::KeepAsLoaded(g_bGameActive) && gwtest::KeepAsLoaded(g_bCheater) && gwtest::KeepAsLoaded(g_sGameGuid) &&
+    gwtest::KeepAsLoaded(g_dwDeltaTime) && gwtest::KeepAsLoaded(g_dwLevelTime) && gwtest::KeepAsLoaded(g_bGameActive) &&
+    gwtest::KeepAsLoaded(g_bCheater) && gwtest::KeepAsLoaded(g_sGameGuid) &&
     gwtest::KeepAsLoaded(g_dwIgnoreClickTime) && gwtest::KeepAsLoaded(g_dwTimedSectionStart) &&
     gwtest::KeepAsLoaded(g_bTotalPause) && gwtest::KeepAsLoaded(g_bRestoring) &&
     gwtest::KeepAsLoaded(g_bScreenChanging) && gwtest::KeepAsLoaded(g_xCursor) && gwtest::KeepAsLoaded(g_yCursor) &&
     gwtest::KeepAsLoaded(g_pCoverSpriteSet) && gwtest::KeepAsLoaded(g_nCoverSpriteLevel) &&
     gwtest::KeepAsLoaded(g_pLastGameEntry) && gwtest::KeepAsLoaded(g_nLastGameAllTimeRank) &&
     gwtest::KeepAsLoaded(g_nLastGameDailyRank) && gwtest::KeepAsLoaded(g_nLastGameLocalRank) &&
-    gwtest::AddTestReset(Reset);
+    gwtest::AddTestReset(ResetAppState);
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "tests/support/TestResets.h"
 
 namespace {
-[[maybe_unused]] const bool s_bAdded = gwtest::KeepAsLoaded(g_pTipLinks) && gwtest::KeepAsLoaded(g_pTipScripts) &&
-                                       gwtest::KeepAsLoaded(g_pSignLinks) && gwtest::KeepAsLoaded(g_nLastMusicTrack) &&
-                                       gwtest::KeepAsLoaded(g_nSpotlightCounter) &&
-                                       gwtest::AddTestReset(Fades_RestartTransitionPicks);
+[[maybe_unused]] const bool s_bHintsResetAdded =
+    gwtest::KeepAsLoaded(g_pTipLinks) && gwtest::KeepAsLoaded(g_pTipScripts) && gwtest::KeepAsLoaded(g_pSignLinks) &&
+    gwtest::KeepAsLoaded(g_nLastMusicTrack) && gwtest::KeepAsLoaded(g_nSpotlightCounter) &&
+    gwtest::AddTestReset(Fades_RestartTransitionPicks);
 }  // namespace

@@ -10,17 +10,21 @@
 #include "tests/support/TestResets.h"
 
 namespace {
-using gwtest::KeepAsLoaded;
-[[maybe_unused]] const bool s_bAdded =
-    KeepAsLoaded(g_PlayParts) && KeepAsLoaded(g_pBarPlayLinks) && KeepAsLoaded(g_pBarRadiusLinks) &&
-    KeepAsLoaded(g_pPlayFrameTrace) && KeepAsLoaded(g_dwLastTipTime) && KeepAsLoaded(g_dwLevelTimer) &&
-    KeepAsLoaded(g_dwMusicPlayTime) && KeepAsLoaded(g_dwPlayTime) && KeepAsLoaded(g_dwSubStateFrameCounter) &&
-    KeepAsLoaded(g_bDoGlobeScreen) && KeepAsLoaded(g_bGameOver) && KeepAsLoaded(g_bGlobeSelectLevel) &&
-    KeepAsLoaded(g_bHaveLightning) && KeepAsLoaded(g_bInitSpriteForLoadGame) && KeepAsLoaded(g_bLeftClick) &&
-    KeepAsLoaded(g_bRightClick) && KeepAsLoaded(g_bKeyDown) && KeepAsLoaded(g_bGuiButtonClick) &&
-    KeepAsLoaded(g_bLevelDone) && KeepAsLoaded(g_bOkToSave) && KeepAsLoaded(g_bPlayStateTerm) &&
-    KeepAsLoaded(g_bRawLeftClick) && KeepAsLoaded(g_bReleaseDebug) && KeepAsLoaded(g_bMorePowerups) &&
-    KeepAsLoaded(g_bFps) && KeepAsLoaded(g_nAppeal) && KeepAsLoaded(g_nAutoAdvance) && KeepAsLoaded(g_nNewGiftCity) &&
-    KeepAsLoaded(g_nNumPlays) && KeepAsLoaded(g_nPlaySubState) && KeepAsLoaded(g_nScore) && KeepAsLoaded(g_nTurns) &&
-    KeepAsLoaded(g_nMulti) && KeepAsLoaded(g_nStartLevel) && gwtest::AddTestReset(PlayState_RestartAmbienceDraw);
+[[maybe_unused]] const bool s_bPlayResetAdded =
+    gwtest::KeepAsLoaded(g_PlayParts) && gwtest::KeepAsLoaded(g_pBarPlayLinks) &&
+    gwtest::KeepAsLoaded(g_pBarRadiusLinks) && gwtest::KeepAsLoaded(g_pPlayFrameTrace) &&
+    gwtest::KeepAsLoaded(g_dwLastTipTime) && gwtest::KeepAsLoaded(g_dwLevelTimer) &&
+    gwtest::KeepAsLoaded(g_dwMusicPlayTime) && gwtest::KeepAsLoaded(g_dwPlayTime) &&
+    gwtest::KeepAsLoaded(g_dwSubStateFrameCounter) && gwtest::KeepAsLoaded(g_bDoGlobeScreen) &&
+    gwtest::KeepAsLoaded(g_bGameOver) && gwtest::KeepAsLoaded(g_bGlobeSelectLevel) &&
+    gwtest::KeepAsLoaded(g_bHaveLightning) && gwtest::KeepAsLoaded(g_bInitSpriteForLoadGame) &&
+    gwtest::KeepAsLoaded(g_bLeftClick) && gwtest::KeepAsLoaded(g_bRightClick) && gwtest::KeepAsLoaded(g_bKeyDown) &&
+    gwtest::KeepAsLoaded(g_bGuiButtonClick) && gwtest::KeepAsLoaded(g_bLevelDone) &&
+    gwtest::KeepAsLoaded(g_bOkToSave) && gwtest::KeepAsLoaded(g_bPlayStateTerm) &&
+    gwtest::KeepAsLoaded(g_bRawLeftClick) && gwtest::KeepAsLoaded(g_bReleaseDebug) &&
+    gwtest::KeepAsLoaded(g_bMorePowerups) && gwtest::KeepAsLoaded(g_bFps) && gwtest::KeepAsLoaded(g_nAppeal) &&
+    gwtest::KeepAsLoaded(g_nAutoAdvance) && gwtest::KeepAsLoaded(g_nNewGiftCity) && gwtest::KeepAsLoaded(g_nNumPlays) &&
+    gwtest::KeepAsLoaded(g_nPlaySubState) && gwtest::KeepAsLoaded(g_nScore) && gwtest::KeepAsLoaded(g_nTurns) &&
+    gwtest::KeepAsLoaded(g_nMulti) && gwtest::KeepAsLoaded(g_nStartLevel) &&
+    gwtest::AddTestReset(PlayState_RestartAmbienceDraw);
 }  // namespace

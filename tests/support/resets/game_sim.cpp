@@ -16,12 +16,11 @@
 #include "tests/support/TestResets.h"
 
 namespace {
-[[maybe_unused]] const bool s_bAdded =
+[[maybe_unused]] const bool s_bSimResetAdded =
     gwtest::KeepAsLoaded(g_pEventLinks) && gwtest::KeepAsLoaded(g_pGoalLinks) && gwtest::KeepAsLoaded(g_pMapLinks) &&
-    gwtest::KeepAsLoaded(g_pTownLinks) && gwtest::KeepAsLoaded(g_pPlotLinks) &&
-    gwtest::KeepAsLoaded(g_pHouseNumbers) && gwtest::KeepAsLoaded(g_pLevelRezMgr) &&
-    gwtest::KeepAsLoaded(g_bLoadGoalsFromFile) && gwtest::KeepAsLoaded(g_bLoadLevelsFromFile) &&
-    gwtest::KeepAsLoaded(g_bLoadLayoutFromFile) && gwtest::KeepAsLoaded(g_bDoLowBallSorryTip) &&
-    gwtest::KeepAsLoaded(g_bDoOfferLessSorryTip) &&
+    gwtest::KeepAsLoaded(g_pTownLinks) && gwtest::KeepAsLoaded(g_pPlotLinks) && gwtest::KeepAsLoaded(g_pHouseNumbers) &&
+    gwtest::KeepAsLoaded(g_pLevelRezMgr) && gwtest::KeepAsLoaded(g_bLoadGoalsFromFile) &&
+    gwtest::KeepAsLoaded(g_bLoadLevelsFromFile) && gwtest::KeepAsLoaded(g_bLoadLayoutFromFile) &&
+    gwtest::KeepAsLoaded(g_bDoLowBallSorryTip) && gwtest::KeepAsLoaded(g_bDoOfferLessSorryTip) &&
     gwtest::AddTestReset([] { g_EventMgr.Sell().SetCursor(0); });
 }  // namespace

@@ -5,5 +5,5 @@
 #include "tests/support/TestResets.h"
 
 namespace {
-[[maybe_unused]] const bool s_bAdded = gwtest::KeepAsLoaded(CZepGuiTrov32SpriteButtonCtrl::bOneShot);
+[[maybe_unused]] const bool s_bGuiResetAdded = gwtest::KeepAsLoaded(CZepGuiTrov32SpriteButtonCtrl::bOneShot);
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 using namespace latetest;
 
-const char* const kSevenLevels = "0333333310000000000000000000000000000000000000";
+const char* const kSignsSevenLevels = "0333333310000000000000000000000000000000000000";
 
 // The speech bubbles' paper.
 bool IsBubblePaper(const Rgb& p) { return p[0] > 245 && p[1] > 238 && p[2] > 210 && p[2] < 240; }
@@ -36,7 +36,7 @@ class LateSignsWindowTest : public LateGameWindowTest {
 };
 
 TEST_F(LateSignsWindowTest, TheMayorsBubbleGivesWayToThePassSignAndHisLineWaits) {
-  PrepareProfile(kSevenLevels);
+  PrepareProfile(kSignsSevenLevels);
   StartToTitle();
   PlayLevelEight();
   if (HasFatalFailure()) return;

@@ -26,7 +26,7 @@ const int kMayorL = 880, kMayorT = 40, kMayorR = 1024, kMayorB = 216;
 
 bool IsWhite(const Rgb& p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; }
 
-int Count(const WindowShot& s, int l, int t, int r, int b, bool (*pTest)(const Rgb&)) {
+int CountWhere(const WindowShot& s, int l, int t, int r, int b, bool (*pTest)(const Rgb&)) {
   int n = 0;
   for (int y = t; y < b; y++)
     for (int x = l; x < r; x++) n += pTest(s.At(x, y)) ? 1 : 0;
@@ -65,8 +65,8 @@ TEST_F(OverlapsWindowTest, TheMayorKeepsBelowTheGoalsAndStepsAsideForTheSigns) {
   EXPECT_LT(gwtest::Changed(quiet, pass, kMayorL, kMayorT, kMayorR, kMayorB), 1000) << "the mayor beside the pass sign";
   // The star: centred at (335, 377) of the board, which is centred at (512, 315).
   const int sx = 512 - 337 + 335, sy = 315 - 279 + 377;
-  EXPECT_LT(Count(pass, sx - 55, sy - 55, sx + 55, sy + 55, IsWhite), 5) << "letters over the perfect star";
-  EXPECT_GT(Count(pass, sx - 250, sy - 70, sx - 62, sy + 50, IsWhite), 40) << "the perfect line beside the star";
+  EXPECT_LT(CountWhere(pass, sx - 55, sy - 55, sx + 55, sy + 55, IsWhite), 5) << "letters over the perfect star";
+  EXPECT_GT(CountWhere(pass, sx - 250, sy - 70, sx - 62, sy + 50, IsWhite), 40) << "the perfect line beside the star";
 
   Frames(1000);
   ASSERT_TRUE(ClickPlayControl(SIGNCMD_PASS_CONTINUE));

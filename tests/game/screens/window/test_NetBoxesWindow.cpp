@@ -24,7 +24,12 @@
 #include "game/screens/TellFriendState.h"
 #include "game/screens/TitleLinks.h"
 #include "game/screens/TitleState.h"
+// (A window test before this file in its batch may have included X's
+// headers, whose Success macro would rename the net headers' members.)
+#pragma push_macro("Success")
+#undef Success
 #include "game/screens/WorkingTellAFriendState.h"
+#pragma pop_macro("Success")
 #include "lib/framework/ZepGameWnd.h"
 #include "lib/net/ZepHTTPPost.h"
 #include "platform/WinMisc.h"
@@ -43,7 +48,7 @@ typedef gwtest::WindowShot Shot;
 typedef gwtest::Rgb Rgb;
 using gwtest::GameWindow;
 
-const auto Keep = gwtest::KeepShot;
+using gwtest::KeepShot;
 
 // The title's tell-a-friend links as the program installs them; the rest
 // of the title goes without its town, music and birds.
@@ -169,7 +174,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   EXPECT_EQ(std::string(Form()->GetField(3).GetText()), "dee@" + std::string(57, 'x'));
   Frame();
   const Shot form = gwtest::CaptureWindow(GameWindow());
-  Keep(form, "tellfriend_form");
+  KeepShot(form, "tellfriend_form");
   ASSERT_EQ(form.w, 1024);
   // Dark ink in the name field (centred 194, 197 in the 760 x 470 box).
   int nInk = 0;
@@ -189,7 +194,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   ASSERT_EQ((DWORD)GAMESTATE_WORKINGTELLAFRIEND, g_StateMgr.GetCurStateID());
   Frame();
   const Shot working = gwtest::CaptureWindow(GameWindow());
-  Keep(working, "tellfriend_working");
+  KeepShot(working, "tellfriend_working");
   for (int i = 0; i < 600 && g_StateMgr.GetCurStateID() == GAMESTATE_WORKINGTELLAFRIEND; i++) {
     Frame();
     SDL_Delay(20);
@@ -225,7 +230,7 @@ TEST_F(NetBoxesWindowTest, TheFormTypedOnTheWindowReachesTheServerAndTheTitleHea
   EXPECT_TRUE(Saw(45176)) << "the title's bad-values box";
   EXPECT_EQ(Rows("SELECT name FROM tellfriend").size(), 1u);
   const Shot bad = gwtest::CaptureWindow(GameWindow());
-  Keep(bad, "tellfriend_bad");
+  KeepShot(bad, "tellfriend_bad");
 }
 
 // The frame's links to the net-check boxes, as the program installs them.
@@ -264,13 +269,13 @@ TEST_F(NetBoxesWindowTest, ALinkWithoutTheInternetAsksBeforeItOpens) {
   ASSERT_EQ((DWORD)GAMESTATE_NETCHECK, g_StateMgr.GetCurStateID());
   Frame();
   const Shot check = gwtest::CaptureWindow(GameWindow());
-  Keep(check, "netcheck");
+  KeepShot(check, "netcheck");
   SDL_Delay(800);
   Key(SDL_SCANCODE_ESCAPE);
   for (int i = 0; i < 4; i++) Frame();
   ASSERT_EQ((DWORD)GAMESTATE_NONET, g_StateMgr.GetCurStateID());
   const Shot nonet = gwtest::CaptureWindow(GameWindow());
-  Keep(nonet, "nonet");
+  KeepShot(nonet, "nonet");
   EXPECT_GT(gwtest::Changed(check, nonet, 0, 0, 1024, 768), 20000) << "the no-net box replaced the check";
   // The check box beside "always connected", clicked on the window.
   gwtest::InjectClick(GameWindow(), 512 - 230 + 45, 384 - 200 + 262);
@@ -305,7 +310,7 @@ TEST_F(NetBoxesWindowTest, TheAddEmailBoxTakesTypedAndPastedTextUpToItsMaximum) 
   EXPECT_STREQ(pBox->GetEdit().GetText(), "pat@example.org");
   Frame();
   const Shot typed = gwtest::CaptureWindow(GameWindow());
-  Keep(typed, "addemail_box");
+  KeepShot(typed, "addemail_box");
   ASSERT_EQ(typed.w, 1024);
   // The box (450 x 320) in the middle over the title, light letters in its
   // dark field (centred 225, 183 in the box), on the left where they start.

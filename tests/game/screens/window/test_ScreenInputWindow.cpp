@@ -23,7 +23,12 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/play/PlayState.h"
+// (A window test before this file in its batch may have included X's
+// headers, whose Success macro would rename the net headers' members.)
+#pragma push_macro("Success")
+#undef Success
 #include "game/screens/EmailCaptureState.h"
+#pragma pop_macro("Success")
 #include "game/screens/GlobeMgr.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/TitleState.h"

@@ -49,16 +49,16 @@ namespace {
 typedef gwtest::Rgb Rgb;
 typedef gwtest::WindowShot Shot;
 
-SDL_Window* GameWindow() {
+SDL_Window* ScreensSdlWindow() {
   CZepGameWnd* pWnd = CZepGameWnd::GetGameWnd();
   return pWnd ? pWnd->GetNativeWindow() : nullptr;
 }
 
 // What the game's window shows, asked of the X server.
-Shot Capture() { return gwtest::CaptureWindow(GameWindow()); }
+Shot Capture() { return gwtest::CaptureWindow(ScreensSdlWindow()); }
 
 // With GW_SHOTS set, the shots are written there as PPM files to look at.
-void Keep(const Shot& shot, const char* sName) {
+void KeepScreensShot(const Shot& shot, const char* sName) {
   const char* sDir = std::getenv("GW_SHOTS");
   if (!sDir || shot.w == 0) return;
   shot.Save(std::string(sDir) + "/" + sName + ".ppm");
@@ -106,7 +106,7 @@ class CWatchedLoadingState : public CLoadingState {
       CLoadingState::OnUpdate();
       s_Shot = Capture();
       s_nShotPercent = GetPercent();
-      SDL_Window* pWindow = GameWindow();
+      SDL_Window* pWindow = ScreensSdlWindow();
       gwtest::InjectClick(pWindow, 500, 400);
       gwtest::InjectKey(pWindow, SDL_SCANCODE_ESCAPE, true);
       gwtest::InjectKey(pWindow, SDL_SCANCODE_ESCAPE, false);
@@ -206,13 +206,13 @@ class ScreensWindowTest : public gwtest::GameWindowBase {
 
 TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
   ASSERT_EQ(StartGame(), 1);
-  ASSERT_NE(GameWindow(), nullptr);
+  ASSERT_NE(ScreensSdlWindow(), nullptr);
   ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
 
   // Loading: the picture, and the bar up to its percentage.
   ASSERT_GE(CWatchedLoadingState::s_nMaxItems, CWatchedLoadingState::kShotAt);
   const Shot& load = CWatchedLoadingState::s_Shot;
-  Keep(load, "loading");
+  KeepScreensShot(load, "loading");
   ASSERT_EQ(load.w, 1024);
   ASSERT_EQ(load.h, 768);
   const int nPercent = CWatchedLoadingState::s_nShotPercent;
@@ -241,14 +241,14 @@ TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
   g_GameMgr.ResetTime();
   Frame(25);
   Shot bare = Capture();
-  Keep(bare, "logo");
+  KeepScreensShot(bare, "logo");
   const Rgb corner = bare.At(20, 20);
   EXPECT_GT(corner[0], corner[2] + 20) << "warm background";
   EXPECT_EQ(LastStart("LOGO_DRUMS"), 0u);
   int t = 0;
   while (t < 1500) Frame(25), t += 25;
   const Shot ball = Capture();
-  Keep(ball, "logo_ball");
+  KeepScreensShot(ball, "logo_ball");
   EXPECT_NE(LastStart("LOGO_DRUMS"), 0u);
   const Change cb = Diff(bare, ball);
   EXPECT_GT(cb.n, 2000);
@@ -264,7 +264,7 @@ TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
   Frame(25), t += 25;
   Frame(25), t += 25;
   const Shot star = Capture();
-  Keep(star, "logo_star");
+  KeepScreensShot(star, "logo_star");
   EXPECT_NE(LastStart("LOGO_SYMBAL"), 0u);
   const Change cs = Diff(gone, star);
   EXPECT_GT(cs.n, 100);
@@ -274,14 +274,14 @@ TEST_F(ScreensWindowTest, LoadingBarThenTheAnimatedLogoWithItsSounds) {
   EXPECT_LE(cs.b - cs.t, 100);
 
   // A click now reaches the logo, which moves on.
-  gwtest::InjectClick(GameWindow(), 500, 400);
+  gwtest::InjectClick(ScreensSdlWindow(), 500, 400);
   PumpEvents();
   EXPECT_EQ(s_nTitleEntered, 1);
 }
 
 // The box: walnut panel, a light plaque, white text and an orange button.
 bool IsWalnut(const Rgb& p) { return p[0] > p[2] + 15 && p[0] < 130 && p[1] < 100; }
-bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[1] < 215 && p[2] < 120; }
+bool IsScreensButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[1] < 215 && p[2] < 120; }
 
 TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   CBoxLinks links;
@@ -294,8 +294,8 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   const Shot before = Capture();
 
   // Its command key: Ctrl+I.
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_I, true, KMOD_LCTRL);
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_I, false, KMOD_LCTRL);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_I, true, KMOD_LCTRL);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_I, false, KMOD_LCTRL);
   PumpEvents();
   ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_MESSAGEBOX);
   EXPECT_EQ(CMessageBoxState::m_nID, 42064);
@@ -306,7 +306,7 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   Frame(25);
   Frame(25);
   const Shot box = Capture();
-  Keep(box, "about_box");
+  KeepScreensShot(box, "about_box");
   ASSERT_EQ(box.w, 1024);
 
   // The frame (480 x 300, centred: 272..752 x 234..534) on the logo.
@@ -328,17 +328,17 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   EXPECT_GT(nWhite, 300) << "body text";
   // The OK button on the row at box bottom - 38, at the box centre.
   const int yRow = t + 300 - 38;
-  EXPECT_TRUE(IsButtonFace(box.At(512 - 30, yRow + 4))) << box.At(512 - 30, yRow + 4)[0];
+  EXPECT_TRUE(IsScreensButtonFace(box.At(512 - 30, yRow + 4))) << box.At(512 - 30, yRow + 4)[0];
 
   // Under the pointer the button lights up; a click on it closes the box.
-  gwtest::InjectMouseMove(GameWindow(), 512, yRow, 0, 0);
+  gwtest::InjectMouseMove(ScreensSdlWindow(), 512, yRow, 0, 0);
   PumpEvents();
   Frame(25);
   const Shot lit = Capture();
-  Keep(lit, "about_box_lit");
+  KeepScreensShot(lit, "about_box_lit");
   const Rgb face = box.At(512 - 30, yRow + 4), litFace = lit.At(512 - 30, yRow + 4);
   EXPECT_GT(litFace[0] + litFace[1] + litFace[2], face[0] + face[1] + face[2]) << "lit";
-  gwtest::InjectClick(GameWindow(), 512, yRow);
+  gwtest::InjectClick(ScreensSdlWindow(), 512, yRow);
   PumpEvents();
   EXPECT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
   EXPECT_EQ(CMessageBoxState::m_nButtonPressed, MBCMD_OK);
@@ -346,7 +346,7 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
   Frame(25);
   Frame(25);
   const Shot after = Capture();
-  Keep(after, "about_closed");
+  KeepScreensShot(after, "about_closed");
   EXPECT_FALSE(IsWalnut(after.At(l + 40, t + 150))) << "the box is gone";
   EXPECT_LT(Diff(before, after).n, 3000);
 }
@@ -362,16 +362,16 @@ TEST_F(ScreensWindowTest, ANameTypedInTheProfileBoxIsANewProfileAfterARestart) {
   ASSERT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_USERNAME);
   Frame(25);
   // Typed on the window: a name, a slip taken back with Backspace.
-  ASSERT_TRUE(gwtest::InjectText(GameWindow(), "Hazel Brookx"));
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, true);
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, false);
+  ASSERT_TRUE(gwtest::InjectText(ScreensSdlWindow(), "Hazel Brookx"));
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_BACKSPACE, true);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_BACKSPACE, false);
   PumpEvents();
   Frame(25);
   auto* pBox = dynamic_cast<CUserNameState*>(g_StateMgr.GetCurState());
   ASSERT_NE(pBox, nullptr);
   EXPECT_STREQ(pBox->GetEdit().GetText(), "Hazel Brook");
   const Shot shot = Capture();
-  Keep(shot, "profile_name_box");
+  KeepScreensShot(shot, "profile_name_box");
   ASSERT_EQ(shot.w, 1024);
   // Dark ink on the field (centred 225, 183 in the 460 x 260 box).
   int nInk = 0;
@@ -382,8 +382,8 @@ TEST_F(ScreensWindowTest, ANameTypedInTheProfileBoxIsANewProfileAfterARestart) {
     }
   EXPECT_GT(nInk, 100) << "the name in the field";
 
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, false);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_RETURN, true);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_RETURN, false);
   PumpEvents();
   EXPECT_EQ(g_StateMgr.GetCurStateID(), (DWORD)GAMESTATE_LOGO);
   EXPECT_STREQ(g_User.GetName(), "Hazel Brook");
@@ -396,9 +396,9 @@ TEST_F(ScreensWindowTest, ANameTypedInTheProfileBoxIsANewProfileAfterARestart) {
   EXPECT_EQ(g_UserMgr.GetNumUsers(), nBefore + 1);
   ASSERT_NE(g_UserMgr.GetUserFromName("Hazel Brook"), nullptr);
   CUserNameState::Do(true);
-  ASSERT_TRUE(gwtest::InjectText(GameWindow(), "hazel BROOK"));
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, true);
-  gwtest::InjectKey(GameWindow(), SDL_SCANCODE_RETURN, false);
+  ASSERT_TRUE(gwtest::InjectText(ScreensSdlWindow(), "hazel BROOK"));
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_RETURN, true);
+  gwtest::InjectKey(ScreensSdlWindow(), SDL_SCANCODE_RETURN, false);
   PumpEvents();
   EXPECT_EQ(g_UserMgr.GetNumUsers(), nBefore + 1);
   EXPECT_STREQ(g_User.GetName(), "Hazel Brook");

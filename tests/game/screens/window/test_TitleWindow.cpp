@@ -44,9 +44,9 @@ typedef gwtest::Rgb Rgb;
 typedef gwtest::WindowShot Shot;
 using gwtest::GameWindow;
 
-const auto Keep = gwtest::KeepShot;
+using gwtest::KeepShot;
 
-bool IsButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[2] < 140; }
+bool IsTitleButtonFace(const Rgb& p) { return p[0] > 200 && p[1] > 130 && p[2] < 140; }
 
 // The version's box in the title's bottom left corner.
 const RECT kVersionBox = {18, 742, 214, 768};
@@ -102,7 +102,7 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   Frame();
   const Shot first = gwtest::CaptureWindow(GameWindow());
-  Keep(first, "title_enter");
+  KeepShot(first, "title_enter");
 
   // The logo has dropped and settled after two seconds.
   Frames(2000);
@@ -111,14 +111,14 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   EXPECT_EQ(500, pLogo->GetX());
   EXPECT_EQ(155, pLogo->GetY());
   const Shot title = gwtest::CaptureWindow(GameWindow());
-  Keep(title, "title");
+  KeepShot(title, "title");
   ASSERT_EQ(1024, title.w);
   // Sky above, the logo's cream letters over it, the buttons' faces below.
   const Rgb sky = title.At(60, 40);
   EXPECT_GT(sky[2], sky[0] + 40) << "sky";
   EXPECT_GT(gwtest::Changed(first, title, 250, 60, 770, 250), 5000) << "the logo dropped in";
-  EXPECT_TRUE(IsButtonFace(title.At(287 - 80, 711))) << "career button";
-  EXPECT_TRUE(IsButtonFace(title.At(730 - 80, 711))) << "casual button";
+  EXPECT_TRUE(IsTitleButtonFace(title.At(287 - 80, 711))) << "career button";
+  EXPECT_TRUE(IsTitleButtonFace(title.At(730 - 80, 711))) << "casual button";
   // A fresh profile sees the casual game locked.
   CZepGuiMgr& gui = CTitleState::GetGui();
   EXPECT_NE(nullptr, gui.GetControlFromID(TITLECMD_CAREER));
@@ -138,7 +138,7 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   // face, the last row of its warm colours (the grass around is green).
   int nTop = 768;
   for (int x : {440, 585}) {
-    ASSERT_TRUE(IsButtonFace(title.At(x, 700))) << "the Change Player button at x " << x;
+    ASSERT_TRUE(IsTitleButtonFace(title.At(x, 700))) << "the Change Player button at x " << x;
     int y = 700;
     while (y > 660 && title.At(x, y - 1)[0] > title.At(x, y - 1)[1] + 10) y--;
     nTop = std::min(nTop, y);
@@ -166,7 +166,7 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   Frame();
   Frame();
   const Shot lit = gwtest::CaptureWindow(GameWindow());
-  Keep(lit, "title_career_lit");
+  KeepShot(lit, "title_career_lit");
   const Rgb face = title.At(287 - 80, 711), litFace = lit.At(287 - 80, 711);
   EXPECT_GT(litFace[0] + litFace[1] + litFace[2], face[0] + face[1] + face[2]) << "lit";
   // The commands that change screens run whole frames of their own: the
@@ -178,7 +178,7 @@ TEST_F(TitleWindowTest, TheLogoLeadsToTheTitleWhoseCareerButtonLeadsOn) {
   for (int i = 0; i < 8; i++) Frame();
   EXPECT_EQ(0, g_nPlayMode);
   const Shot globe = gwtest::CaptureWindow(GameWindow());
-  Keep(globe, "title_to_globe");
+  KeepShot(globe, "title_to_globe");
   EXPECT_GT(gwtest::Changed(title, globe, 0, 0, 1024, 768), 100000) << "the globe replaced the title";
 }
 
