@@ -33,6 +33,21 @@ int CountWhere(const WindowShot& s, int l, int t, int r, int b, bool (*pTest)(co
   return n;
 }
 
+// The mayor's face and hands: the only warm skin tone that comes into his
+// corner (the pass sign's balloons, orange and purple, drift through it).
+bool IsMayorSkin(const Rgb& p) {
+  return p[0] >= 200 && p[0] <= 250 && p[1] >= 165 && p[1] <= 210 && p[2] >= 130 && p[2] <= 175 && p[0] - p[2] >= 50;
+}
+
+// Pixels of the mayor's corner that a shot turned to his skin tone.
+int MayorSkinChanges(const WindowShot& quiet, const WindowShot& s) {
+  int n = 0;
+  for (int y = kMayorT; y < kMayorB; y++)
+    for (int x = kMayorL; x < kMayorR; x++)
+      if (gwtest::Distance(quiet.At(x, y), s.At(x, y)) > 24 && IsMayorSkin(s.At(x, y))) n++;
+  return n;
+}
+
 class OverlapsWindowTest : public gwtest::PlayerWindowTest {
  protected:
   static bool BubbleShown(const CPerson& person) {
@@ -55,6 +70,7 @@ TEST_F(OverlapsWindowTest, TheMayorKeepsBelowTheGoalsAndStepsAsideForTheSigns) {
   ASSERT_TRUE(FramesUntil([] { return BubbleShown(g_Person); }, 600)) << "the mayor's first words";
   const WindowShot talking = Shot("overlap_mayor_talking");
   EXPECT_GT(gwtest::Changed(quiet, talking, kMayorL, kMayorT, kMayorR, kMayorB), 3000) << "the mayor in his corner";
+  EXPECT_GT(MayorSkinChanges(quiet, talking), 3000) << "his face in his corner";
   EXPECT_LT(gwtest::Changed(quiet, talking, kGoalsL, kGoalsT, kGoalsR, kGoalsB), 15) << "his head over the goals";
 
   Type("ZEPFINISH");
@@ -62,7 +78,7 @@ TEST_F(OverlapsWindowTest, TheMayorKeepsBelowTheGoalsAndStepsAsideForTheSigns) {
   ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 200));
   ASSERT_TRUE(g_Person.IsTalking()) << "his line waits for the signs";
   const WindowShot pass = Shot("overlap_pass");
-  EXPECT_LT(gwtest::Changed(quiet, pass, kMayorL, kMayorT, kMayorR, kMayorB), 1000) << "the mayor beside the pass sign";
+  EXPECT_LT(MayorSkinChanges(quiet, pass), 300) << "the mayor beside the pass sign";
   // The star: centred at (335, 377) of the board, which is centred at (512, 315).
   const int sx = 512 - 337 + 335, sy = 315 - 279 + 377;
   EXPECT_LT(CountWhere(pass, sx - 55, sy - 55, sx + 55, sy + 55, IsWhite), 5) << "letters over the perfect star";
@@ -73,13 +89,13 @@ TEST_F(OverlapsWindowTest, TheMayorKeepsBelowTheGoalsAndStepsAsideForTheSigns) {
   ASSERT_TRUE(FramesUntil([] { return Sign() == SIGN_GIFT; }, 400)) << "the gift sign";
   Frames(2500);
   const WindowShot gift = Shot("overlap_gift");
-  EXPECT_LT(gwtest::Changed(quiet, gift, kMayorL, kMayorT, kMayorR, kMayorB), 1000) << "the mayor beside the gift sign";
+  EXPECT_LT(MayorSkinChanges(quiet, gift), 300) << "the mayor beside the gift sign";
 
   ASSERT_TRUE(ClickPlayControl(SIGNCMD_GIFT_CONTINUE));
   ASSERT_TRUE(FramesUntil([] { return Sign() == SIGN_RATE; }, 400)) << "the rate sign";
   Frames(3000);
   const WindowShot rate = Shot("overlap_rate");
-  EXPECT_LT(gwtest::Changed(quiet, rate, kMayorL, kMayorT, kMayorR, kMayorB), 1000) << "the mayor beside the rate sign";
+  EXPECT_LT(MayorSkinChanges(quiet, rate), 300) << "the mayor beside the rate sign";
   g_StateMgr.Term();
 }
 
