@@ -78,6 +78,31 @@ struct Level {
     return nModel == 0 || (HD_GetTypeFromModel(nModel) == HOUSE_TYPE_HOUSE && Constructible(nModel));
   }
 
+  // The rent the player's starting houses bring a collection, before any
+  // appeal raises it.
+  int StartRent() const {
+    int n = 0;
+    for (int nModel = 1; nModel < HOUSE_NUM_MODELS; ++nModel)
+      if (HD_GetTypeFromModel(nModel) == HOUSE_TYPE_HOUSE)
+        n += town.nPlayer[nModel] * HD_GetRentForModelEx(nModel, false, 0);
+    return n;
+  }
+  // Why the goal is met before the player has done anything (by the
+  // buildings, rent or money the level starts with); empty when it is not.
+  std::string MetAtStart(int nType, int d1, int d2) const {
+    switch (nType) {
+      case GOAL_HOUSE:
+        if (d1 <= 0 || d1 >= HOUSE_NUM_MODELS || town.nPlayer[d1] < d2) return "";
+        return "the player starts with " + std::to_string(town.nPlayer[d1]) + " of model " + std::to_string(d1);
+      case GOAL_RENT:
+        return StartRent() >= d1 ? "the starting houses bring $" + std::to_string(StartRent()) + " a collection" : "";
+      case GOAL_MONEY:
+        return m.GetPlayerStartMoney() >= d1 ? "the player starts with the money" : "";
+      default:
+        return "";
+    }
+  }
+
   // Why the goal cannot be met on this level; empty when it can.
   std::string Unreachable(int nType, int d1, int d2) const {
     switch (nType) {
@@ -237,6 +262,11 @@ class LevelGoals : public ::testing::Test {
       EXPECT_EQ("", level.Unreachable(t, d1, d2))
           << (nMode ? "casual map " : "campaign level ") << nLevel << " goal " << i + 1 << ": code " << t << "("
           << d1 << ", " << d2 << ")";
+      if (town.bPresent) {
+        EXPECT_EQ("", level.MetAtStart(t, d1, d2))
+            << (nMode ? "casual map " : "campaign level ") << nLevel << " goal " << i + 1 << ": code " << t << "("
+            << d1 << ", " << d2 << ")";
+      }
     }
     EXPECT_GT(nGoals, 0) << nLevel;
     EXPECT_GT(m.GetPlayerStartMoney(), 0);
@@ -305,6 +335,20 @@ TEST_F(LevelGoals, TheCheckRefusesWhatTheBuiltInTableAsksForInVain) {
   EXPECT_NE("", level.Unreachable(GOAL_HOUSE, HOUSE_MODEL_POSTOFFICE, 2));
   EXPECT_EQ("", level.Unreachable(GOAL_BUY, 1, 0));
   EXPECT_NE("", level.Unreachable(GOAL_BUY, 2, 0));
+
+  // A Modern and a Townhome of the player's own: one Modern is owned before
+  // play, two are not; their $9,000 of rent meets a goal of $9,000, not one
+  // of $9,001.
+  town.nPlayer[HOUSE_MODEL_4BR] = 1;
+  town.nPlayer[HOUSE_MODEL_3BR] = 1;
+  const struct {
+    int nType, d1, d2;
+    bool bMet;
+  } starts[] = {{GOAL_HOUSE, HOUSE_MODEL_4BR, 1, true}, {GOAL_HOUSE, HOUSE_MODEL_4BR, 2, false},
+                {GOAL_HOUSE, HOUSE_MODEL_5BR, 1, false}, {GOAL_RENT, 9000, 0, true},
+                {GOAL_RENT, 9001, 0, false}, {GOAL_MONEY, m.GetPlayerStartMoney() + 1, 0, false}};
+  for (const auto& c : starts)
+    EXPECT_EQ(c.bMet, level.MetAtStart(c.nType, c.d1, c.d2) != "") << c.nType << " " << c.d1 << " " << c.d2;
 }
 
 }  // namespace

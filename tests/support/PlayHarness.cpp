@@ -210,6 +210,12 @@ PlayHarness::~PlayHarness() {
 
 bool PlayHarness::StartLevel(int nLevel, int nMode) {
   if (!m_bReady) return false;
+  // Ending a play state sets the start level back to 1, so the old state
+  // ends first and the level is named after it.
+  if (CZepGameState* pOld = g_StateMgr.GetCurState()) {
+    pOld->OnExit(GAMESTATE_PLAY);
+    g_StateMgr.DestroyGameState(pOld);
+  }
   g_nPlayMode = nMode;
   g_nStartLevel = nLevel;
   if (!g_StateMgr.SetState(GAMESTATE_PLAY)) return false;

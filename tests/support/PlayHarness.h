@@ -185,8 +185,9 @@ class PlayHarness {
 
   // False when the content pack was not built (the test should skip).
   bool Ready() const { return m_bReady; }
-  // A new game at the level in the mode (0 campaign, 1 casual): sets the
-  // start level and enters state 4, then handles what the entry posted.
+  // A new game at the level in the mode (0 campaign, 1 casual): ends the
+  // current state, sets the start level and enters state 4, then handles
+  // what the entry posted.
   // The memory image of an earlier game stays in the save buffer, as it
   // does when the game enters play again.
   bool StartLevel(int nLevel, int nMode = 0);

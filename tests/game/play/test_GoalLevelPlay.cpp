@@ -89,11 +89,12 @@ TEST(GoalLevelPlay, CampaignLevelOneIsWonByBuildingItsHouses) {
   g_PlayParts.pGoals = nullptr;
 }
 
-// No level is won by the town it starts with: on every campaign level and
-// every casual map, played from its real layout with the real goal
-// manager, no goal is met on the first frames of play (rent waiting to be
-// collected, houses and money the level starts with and the like count for
-// nothing before the player has played).
+// No level is won by the town it starts with: on every campaign level
+// (bonus levels too) and every casual map, played from its real layout with
+// the real goal manager on the game's own clock, no goal is met before the
+// starting houses have paid their rent twice (houses the player starts
+// with, the rent they bring and the money it makes count for nothing
+// before the player has played).
 TEST(GoalLevelPlay, NoGoalIsMetByTheStartingTown) {
   GoalLogics_Install();
   PlayHarness h;
@@ -103,21 +104,39 @@ TEST(GoalLevelPlay, NoGoalIsMetByTheStartingTown) {
   PlayGoals_Install();
   struct Run {
     int nMode, nLast;
-  } runs[] = {{0, LEVEL_LAST_CAREER}, {1, LEVEL_LAST_ENDLESS}};
+  } runs[] = {{LEVEL_MODE_CAREER, LEVEL_LAST_CAREER}, {LEVEL_MODE_ENDLESS, LEVEL_LAST_ENDLESS}};
   for (const Run& r : runs)
     for (int nLevel = 1; nLevel <= r.nLast; nLevel++) {
       SCOPED_TRACE((r.nMode ? "casual map " : "campaign level ") + std::to_string(nLevel));
       ASSERT_TRUE(h.StartLevel(nLevel, r.nMode));
+      ASSERT_EQ(nLevel, g_nLevel);
+      ASSERT_EQ(nLevel, g_LevelMgr.GetLevel());
+      ASSERT_EQ(r.nMode, g_LevelMgr.GetMode());
       h.Post(PLAYCMD_SIGNSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
       ASSERT_TRUE(h.RunUntil([&] { return h.SubState() == PLAYSUB_PLAY; }, 3000));
-      h.Run(500);
       ASSERT_GT(g_GoalMgr.GetNumGoals(), 0);
-      for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+      const int nStartRent = g_MapMgr.GetCollectableRentForPlayer(&g_Player);
+      auto IsMet = [](int i) {
         CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex(i);
-        EXPECT_FALSE(pGoal->IsMet() || pGoal->CheckIfMet())
-            << "goal " << i + 1 << " (code " << pGoal->GetType() << ") is met at the start; rent waiting "
-            << g_MapMgr.GetCollectableRentForPlayer(&g_Player) << ", money " << g_Player.GetMoney();
+        return pGoal->IsMet() || pGoal->CheckIfMet();
+      };
+      bool bMet = false;
+      const bool bPaidTwice = h.RunUntil(
+          [&] {
+            for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) bMet = bMet || IsMet(i);
+            return bMet || g_LevelStats.GetNumRentCollections() >= 2;
+          },
+          60000, 100);
+      for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+        if (!IsMet(i)) continue;
+        char sLabel[GOAL_LABEL_SIZE] = "";
+        g_GoalMgr.GetGoalAtIndex(i)->FormatLabelString(sLabel);
+        ADD_FAILURE() << "goal " << i + 1 << " (\"" << sLabel << "\") is met after " << g_dwLevelTime
+                      << " ms with no play; starting rent " << nStartRent << ", rent waiting "
+                      << g_MapMgr.GetCollectableRentForPlayer(&g_Player) << ", money " << g_Player.GetMoney();
       }
+      if (bMet) continue;
+      EXPECT_TRUE(bPaidTwice) << "the starting houses did not pay their rent twice";
     }
   g_pGoalLinks = nullptr;
   g_PlayParts.pGoals = nullptr;
