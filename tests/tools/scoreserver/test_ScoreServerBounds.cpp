@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -246,6 +247,20 @@ TEST_F(ScoreServerBoundsTest, ABoardHoldsItsBestRowsAndRanksThemRight) {
             Rows("SELECT CAST(gameguid AS TEXT) FROM scores WHERE board = 'casual_3_daily'"));
 }
 
+// The address a server listens on is said so that its port reads apart
+// from it: an IPv6 address in brackets.
+TEST(ScoreServerListening, SaysItsAddressSoThatThePortReadsApart) {
+  for (const char* bind : {"127.0.0.1", "::1"}) {
+    gwtest::TempDir dir;
+    CScoreServerProcess server;
+    ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--bind", bind})) << server.Output();
+    const std::string said = std::string(strchr(bind, ':') ? "[" : "") + bind + (strchr(bind, ':') ? "]" : "");
+    EXPECT_NE(std::string::npos, server.Output().find("listening on " + said + ":" + std::to_string(server.Port())))
+        << server.Output();
+    EXPECT_EQ(said + ":" + std::to_string(server.Port()), server.Address());
+  }
+}
+
 TEST_F(ScoreServerBoundsTest, OneServerPerPortAndPerDatabase) {
   Start();
   // Another server on the port: refused with a message, the first serves on.
@@ -318,6 +333,34 @@ TEST_F(ScoreServerBoundsTest, ARequestHasOneReadingOfItsFraming) {
     EXPECT_EQ(1, LogLines(m_server.Output(), "host=" + host + " ")) << c.what << "\n" << m_server.Output();
   }
   EXPECT_EQ(std::string::npos, m_server.Output().find("host=smuggled")) << m_server.Output();
+}
+
+// Taken or refused, by our reader, a route or the HTTP library: one line
+// in the log for each request.
+TEST_F(ScoreServerBoundsTest, EachRequestIsLoggedOnce) {
+  Start({"--posts-per-minute", "1"});
+  struct Case {
+    const char* line;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"POST /echo", "a=1", 200},
+      {"POST /echo", "a=2", 429},
+      {"POST /echo", "no-equals", 400},
+      {"POST /echo", "action=decrypt&type=rot13", 400},
+      {"POST " LEADERBOARD_PATH, "action=getscores&game=gwd2&board=casual_9_daily", 400},
+      {"POST /nowhere", "a=1", 404},
+      {"GET /nowhere", "", 404},
+      {"POST /echo", std::string(70000, 'a'), 413},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string host = "once" + std::to_string(++n);
+    const std::string request = std::string(c.line) + " HTTP/1.1\r\nHost: " + host +
+                                "\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
+    EXPECT_EQ(c.status, rawhttp::StatusOf(rawhttp::Exchange(m_server.Port(), request, 5000))) << c.line << " " << n;
+    EXPECT_EQ(1, LogLines(m_server.Output(), "host=" + host + " ")) << c.line << " " << n << "\n" << m_server.Output();
+  }
 }
 
 }  // namespace
