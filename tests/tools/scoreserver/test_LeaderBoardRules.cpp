@@ -160,10 +160,10 @@ TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
 // as it was.
 TEST_F(LeaderBoardRulesTest, AnEntrysNumbersAreNumbersOrTheEntryIsRefused) {
   Start();
-  const char* const kItems[] = {"completiontime", "workersemployed", "materialsused", "numruns",
-                                "numscoresubmits", "progstart",      "gamestart",     "gameend"};
-  const char* const kNotNumbers[] = {"",      "abc", "1.5",  "1e6", " 7",  "7 ", "+7", "0x1F",
-                                     "--1",   "7-",  "1,000", "7\\", "\\\\067", "-", "1 2"};
+  const char* const kItems[] = {"completiontime",  "workersemployed", "materialsused", "numruns",
+                                "numscoresubmits", "progstart",       "gamestart",     "gameend"};
+  const char* const kNotNumbers[] = {"",    "abc", "1.5",   "1e6", " 7",      "7 ", "+7", "0x1F",
+                                     "--1", "7-",  "1,000", "7\\", "\\\\067", "-",  "1 2"};
   for (const char* item : kItems)
     for (const char* value : kNotNumbers) {
       const std::string entry = RulesEntry(1, "Nan", 150000, "{N}", "{I}");

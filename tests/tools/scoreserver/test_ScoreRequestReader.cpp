@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/tools/scoreserver/RawHttp.h"
 #include "tools/scoreserver/ScoreRequestReader.h"
 
 namespace {
@@ -34,15 +35,11 @@ CScoreRequestReader::Verdict ByteAtATime(const std::string& request, size_t at, 
 }
 
 TEST(ScoreRequestReader, AHeaderReadAByteAtATimeCostsNoMoreThanABodySoRead) {
-  std::string pad;
-  for (int i = 0; i < 32; i++) pad += "X-Pad-" + std::to_string(100 + i) + ": " + std::string(489, 'p') + "\r\n";
-  const std::string header = "GET /health HTTP/1.1\r\nHost: a\r\n" + pad + "\r\n";
-  const std::string body =
-      "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(pad.size()) + "\r\n\r\n" + pad;
+  const rawhttp::PaddedRequests padded = rawhttp::Padded();
   int64_t headerNs = 0, bodyNs = 0;
   for (int round = 0; round < 10; round++) {
-    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(header, 0, &headerNs));
-    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(body, body.size() - pad.size(), &bodyNs));
+    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sHeader, 0, &headerNs));
+    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sBody, padded.nBodyAt, &bodyNs));
   }
   printf("reader CPU: %.2f ms for the headers, %.2f ms for the bodies\n", headerNs / 1e6, bodyNs / 1e6);
   ASSERT_GT(bodyNs, 0);

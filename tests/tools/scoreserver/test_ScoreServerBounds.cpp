@@ -313,15 +313,13 @@ TEST_F(ScoreServerBoundsTest, ARequestHasOneReadingOfItsFraming) {
       {"a trailer without a colon", chunks + "X-Sum 9\r\n\r\n", kBad},
       {"a space before the length's colon", "Content-Length : 3\r\n\r\na=1", kBad},
       {"a tab before the coding's colon", "Transfer-Encoding\t: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n", kBad},
-      {"a space before a colon, chunks after it", "Transfer-Encoding : chunked\r\nContent-Length: 3\r\n\r\na=1",
-       kBad},
+      {"a space before a colon, chunks after it", "Transfer-Encoding : chunked\r\nContent-Length: 3\r\n\r\na=1", kBad},
       {"a folded line", "X-Note: a\r\n b\r\nContent-Length: 3\r\n\r\na=1", kBad},
       {"a folded length", "Content-Length:\r\n 3\r\n\r\na=1", kBad},
       {"a control character", std::string("X-Note: a") + '\0' + "b\r\nContent-Length: 3\r\n\r\na=1", kBad},
       {"a body without framing", "\r\na=1", "411 retval=error&reason=request"},
       {"a request after a body without framing", "\r\n" + smuggled, "411 retval=error&reason=request"},
-      {"a request after a body with a length", "Content-Length: 3\r\n\r\na=1" + smuggled,
-       "200 retval=ok&echo=a=1"},
+      {"a request after a body with a length", "Content-Length: 3\r\n\r\na=1" + smuggled, "200 retval=ok&echo=a=1"},
       {"a request after chunks", chunks + "\r\n" + smuggled, "200 retval=ok&echo=a=1"},
   };
   int n = 0;

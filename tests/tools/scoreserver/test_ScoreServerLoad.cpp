@@ -215,19 +215,13 @@ TEST_F(ScoreServerLoadTest, BodiesPastTheLimitAreRefusedThereWithoutGrowingTheSe
 // most, and more the quieter the machine (the reader's own share is
 // measured apart, in test_ScoreRequestReader).
 TEST_F(ScoreServerLoadTest, AHeaderSentAByteAtATimeCostsNoMoreThanABodySoSent) {
-  // 16,000 bytes of header lines (as many as the header limit allows), and
-  // the same bytes as a body.
-  std::string pad;
-  for (int i = 0; i < 32; i++) pad += "X-Pad-" + std::to_string(100 + i) + ": " + std::string(489, 'p') + "\r\n";
-  const std::string header = "GET /health HTTP/1.1\r\nHost: a\r\n" + pad + "\r\n";
-  const std::string body =
-      "POST /nowhere HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(pad.size()) + "\r\n\r\n" + pad;
+  const rawhttp::PaddedRequests padded = rawhttp::Padded();
   const int pid = m_server.Pid();
   int64_t before = CpuNs(pid);
-  EXPECT_EQ(200, Trickle(m_server.Port(), header, 0));
+  EXPECT_EQ(200, Trickle(m_server.Port(), padded.sHeader, 0));
   const int64_t headerNs = CpuNs(pid) - before;
   before = CpuNs(pid);
-  EXPECT_EQ(404, Trickle(m_server.Port(), body, body.size() - pad.size()));
+  EXPECT_EQ(404, Trickle(m_server.Port(), padded.sBody, padded.nBodyAt));
   const int64_t bodyNs = CpuNs(pid) - before;
   printf("server CPU: %.1f ms for the header, %.1f ms for the body\n", headerNs / 1e6, bodyNs / 1e6);
   ASSERT_GT(bodyNs, 0);
