@@ -363,7 +363,9 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     std::string body = reply.bPlain || reply.nStatus != 200 ? reply.sBody : EncipherReply(reply.sBody, coding);
     res.status = reply.nStatus;
     res.set_content(body, "text/plain");
-    m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
+    // A store found busy past its wait is not kept waiting on again for
+    // the request's row.
+    if (reply.nStatus != 503) m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
     LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
             " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
     t_bLogged = true;

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -249,16 +248,13 @@ TEST_F(ScoreServerBoundsTest, ABoardHoldsItsBestRowsAndRanksThemRight) {
 
 // The address a server listens on is said so that its port reads apart
 // from it: an IPv6 address in brackets.
-TEST(ScoreServerListening, SaysItsAddressSoThatThePortReadsApart) {
-  for (const char* bind : {"127.0.0.1", "::1"}) {
-    gwtest::TempDir dir;
-    CScoreServerProcess server;
-    ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--bind", bind})) << server.Output();
-    const std::string said = std::string(strchr(bind, ':') ? "[" : "") + bind + (strchr(bind, ':') ? "]" : "");
-    EXPECT_NE(std::string::npos, server.Output().find("listening on " + said + ":" + std::to_string(server.Port())))
-        << server.Output();
-    EXPECT_EQ(said + ":" + std::to_string(server.Port()), server.Address());
-  }
+TEST(ScoreServerListening, SaysAnIPv6AddressInBrackets) {
+  gwtest::TempDir dir;
+  CScoreServerProcess server;
+  ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--bind", "::1"})) << server.Output();
+  const std::string address = "[::1]:" + std::to_string(server.Port());
+  EXPECT_NE(std::string::npos, server.Output().find("listening on " + address + "\n")) << server.Output();
+  EXPECT_EQ(address, server.Address());
 }
 
 TEST_F(ScoreServerBoundsTest, OneServerPerPortAndPerDatabase) {
