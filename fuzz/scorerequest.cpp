@@ -1,7 +1,9 @@
 // What a stranger sends the score server: the request reader takes the
 // bytes as they arrive in two pieces and must reach the verdict it reaches
-// on them whole; a request it finds whole has CRLF line ends and one
-// framing, and its body goes through the deciphering and the form reading
+// on them whole; a request it finds whole has CRLF line ends, no line
+// folded and no blank before a header's colon, and one framing; the
+// request it hands on reads the same again (the same body, the same
+// request), and its body goes through the deciphering and the form reading
 // the routes use. The first byte says where the bytes are cut.
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t end = in.find("\r\n\r\n");
   FuzzCheck(end != std::string::npos && end + 4 <= kMaxHeader);
   for (size_t i = 0; i < end; i++) FuzzCheck(in[i] != '\n' || (i > 0 && in[i - 1] == '\r'));
+  // Each header line starts with its name, its colon right after it.
+  for (size_t line = in.find("\r\n") + 2; line < end + 2; line = in.find("\r\n", line) + 2) {
+    const size_t colon = in.find(':', line);
+    FuzzCheck(colon < in.find("\r\n", line) && colon > line && in[line] != ' ' && in[line] != '\t');
+    FuzzCheck(in[colon - 1] != ' ' && in[colon - 1] != '\t');
+  }
   const std::string body = whole.Body(in);
   FuzzCheck(body.size() <= kMaxBody);
+  const std::string request = whole.Request(in);
+  CScoreRequestReader again(kMaxHeader, kMaxBody);
+  FuzzCheck(again.Scan(request) == CScoreRequestReader::COMPLETE);
+  FuzzCheck(again.Body(request) == body && again.Request(request) == request);
+  FuzzCheck(again.Method() == whole.Method() && again.Target() == whole.Target() && again.Host() == whole.Host());
 
   std::string plain;
   int coding = 0;

@@ -234,7 +234,12 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
     for (const std::string& install : installs)
       if (!server.RateLimit().Has("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
     std::string body = "retval=ok", refused;
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Everything below is written in one transaction or not at all: a
+    // database kept busy (by another program holding it past the wait) is
+    // said to be busy, and nothing is written.
+    const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun == SQLITE_BUSY || begun == SQLITE_LOCKED) return Refuse(503, "busy");
+    if (begun != SQLITE_OK) return Refuse(500, "store");
     auto fail = [&](int status, const char* reason) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return Refuse(status, reason);

@@ -28,6 +28,8 @@ const char* StatusText(int status) {
   switch (status) {
     case 400:
       return "Bad Request";
+    case 411:
+      return "Length Required";
     case 413:
       return "Payload Too Large";
     case 431:
@@ -240,10 +242,12 @@ void CScoreConnections::ReadFrom(Conn& c) {
         c.state = Conn::WORKING;
         Watch(c, 0);
         {
+          // The HTTP library is handed the request as our reader read it.
           std::lock_guard<std::mutex> guard(m_workLock);
-          m_work.push_back(Job{c.nId, std::move(c.in), c.sAddress, c.nPort});
+          m_work.push_back(Job{c.nId, c.reader.Request(c.in), c.sAddress, c.nPort});
         }
         c.in.clear();
+        c.in.shrink_to_fit();
         m_workReady.notify_one();
         return;
       }
@@ -252,6 +256,9 @@ void CScoreConnections::ReadFrom(Conn& c) {
         return;
       case CScoreRequestReader::TOO_LARGE:
         Refuse(c, 413);
+        return;
+      case CScoreRequestReader::LENGTH_REQUIRED:
+        Refuse(c, 411);
         return;
       case CScoreRequestReader::HEADER_TOO_LARGE:
         Refuse(c, 431);

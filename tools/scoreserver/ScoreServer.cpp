@@ -29,6 +29,11 @@ bool IsNameChar(unsigned char c) { return isalnum(c) || c == '_' || c == '.' || 
 // Game bodies escape everything above 0x7E, so a field holds printable ASCII.
 bool IsValueChar(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
+// Whether the request this worker is answering has had its log line: the
+// HTTP library calls the error handler for every reply of 400 and above,
+// refusals of our routes (already logged) among them.
+thread_local bool t_bLogged = false;
+
 // A whole request, already read, as the HTTP library's stream: it reads the
 // request's bytes and collects the reply's.
 class CRequestStream : public httplib::Stream {
@@ -80,6 +85,7 @@ class CScoreHttp : public httplib::Server {
     std::string reply;
     CRequestStream stream(request, address, port, &reply);
     bool closed = false;
+    t_bLogged = false;
     process_request(stream, true, closed, nullptr);
     return reply;
   }
@@ -357,12 +363,16 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     std::string body = reply.bPlain || reply.nStatus != 200 ? reply.sBody : EncipherReply(reply.sBody, coding);
     res.status = reply.nStatus;
     res.set_content(body, "text/plain");
-    m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
+    // A store found busy past its wait is not kept waiting on again for
+    // the request's row.
+    if (reply.nStatus != 503) m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
     LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
             " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
+    t_bLogged = true;
   });
   server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (res.body.empty()) res.set_content("retval=error", "text/plain");
+    if (t_bLogged) return;
     LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + ScoreServer_LogSafe(req.method, 10) +
             " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
   });

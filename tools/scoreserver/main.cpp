@@ -3,7 +3,7 @@
 //             [--keep-side N] [--board-rows N]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (--port 0 picks a free port). --posts-per-minute and
+// requests (an IPv6 ADDRESS in brackets) (--port 0 picks a free port). --posts-per-minute and
 // --posts-per-install bound the posts to each storing route taken in a
 // minute from one client and the score posts stored for one install (0: no
 // bound); --keep is the number of rows kept of the request log and of the
@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
     fflush(stdout);
     server.Stop();
   });
-  fprintf(stdout, "listening on %s:%d\n", options.sBind.c_str(), server.GetPort());
+  // An IPv6 address in brackets, so the port after it reads as one.
+  const bool bIPv6 = options.sBind.find(':') != std::string::npos;
+  fprintf(stdout, "listening on %s%s%s:%d\n", bIPv6 ? "[" : "", options.sBind.c_str(), bIPv6 ? "]" : "",
+          server.GetPort());
   fflush(stdout);
   bool ok = server.Run();
   // Run has returned (stopped, or the socket failed): release the waiter.

@@ -90,4 +90,23 @@ inline std::string Body(const std::string& reply) {
   return at == std::string::npos ? "" : reply.substr(at + 4);
 }
 
+// The same 16,000 bytes (header lines of 500, as many as the header limit
+// allows) sent as a request's header, and as the body of another: the
+// request with them in its header, the one with them as its body, and
+// where that one's body starts.
+struct PaddedRequests {
+  std::string sHeader, sBody;
+  size_t nBodyAt;
+};
+inline PaddedRequests Padded() {
+  std::string pad;
+  for (int i = 0; i < 32; i++) pad += "X-Pad-" + std::to_string(100 + i) + ": " + std::string(489, 'p') + "\r\n";
+  PaddedRequests r;
+  r.sHeader = "GET /health HTTP/1.1\r\nHost: a\r\n" + pad + "\r\n";
+  r.sBody = "POST /nowhere HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(pad.size()) + "\r\n\r\n";
+  r.nBodyAt = r.sBody.size();
+  r.sBody += pad;
+  return r;
+}
+
 }  // namespace rawhttp

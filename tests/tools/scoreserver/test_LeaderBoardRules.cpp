@@ -4,6 +4,7 @@
 // address and per install, nothing refused is kept and the logs stay
 // bounded, and a client that half closes its socket still gets its answer.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -152,6 +153,48 @@ TEST_F(LeaderBoardRulesTest, AClientThatHalfClosesItsSocketGetsItsAnswer) {
   EXPECT_EQ(200, rawhttp::StatusOf(reply)) << reply;
   EXPECT_EQ("retval=ok&rank[1]=1", rawhttp::Body(reply));
   EXPECT_EQ(0u, Get("casual_5_daily").find("200 retval=ok&name[1]=Half&"));
+}
+
+// Every number an entry carries is a decimal number and nothing else: one
+// that is not is refused like any malformed entry, and the board is left
+// as it was.
+TEST_F(LeaderBoardRulesTest, AnEntrysNumbersAreNumbersOrTheEntryIsRefused) {
+  Start();
+  const char* const kItems[] = {"completiontime",  "workersemployed", "materialsused", "numruns",
+                                "numscoresubmits", "progstart",       "gamestart",     "gameend"};
+  const char* const kNotNumbers[] = {"",    "abc", "1.5",   "1e6", " 7",      "7 ", "+7", "0x1F",
+                                     "--1", "7-",  "1,000", "7\\", "\\\\067", "-",  "1 2"};
+  for (const char* item : kItems)
+    for (const char* value : kNotNumbers) {
+      const std::string entry = RulesEntry(1, "Nan", 150000, "{N}", "{I}");
+      const std::string field = std::string(item) + "[1]=";
+      const size_t at = entry.find(field);
+      const std::string bad = at == std::string::npos
+                                  ? entry + field + value + "&"
+                                  : entry.substr(0, at + field.size()) + value + entry.substr(entry.find('&', at));
+      EXPECT_EQ("400 retval=error&reason=value", Put("casual_2_alltime", bad)) << item << "=" << value;
+    }
+  EXPECT_EQ("200 retval=ok", Get("casual_2_alltime"));
+  EXPECT_TRUE(Rows("SELECT id FROM scores").empty());
+  EXPECT_EQ("200 retval=ok&rank[1]=1",
+            Put("casual_2_alltime", RulesEntry(1, "Num", 150000, "{N}", "{I}") +
+                                        "numruns[1]=3&numscoresubmits[1]=0&progstart[1]=-5&gamestart[1]=7&"
+                                        "gameend[1]=9223372036854775807&"));
+}
+
+// A post finds the database held by another program past the server's
+// wait: it is refused as busy, and nothing of it is written.
+TEST_F(LeaderBoardRulesTest, APostThatFindsTheDatabaseBusyWritesNothing) {
+  Start();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_dir.File("scores.db").c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  EXPECT_EQ("503 retval=error&reason=busy", Put("casual_1_daily", RulesEntry(1, "Busy", 150000, "{B}", "{I}")));
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_TRUE(Rows("SELECT id FROM scores").empty());
+  EXPECT_TRUE(Rows("SELECT gameguid FROM games").empty());
+  EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_daily", RulesEntry(1, "Busy", 150000, "{B}", "{I}")));
 }
 
 }  // namespace

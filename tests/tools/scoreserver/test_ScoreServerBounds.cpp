@@ -28,6 +28,13 @@ const char kHead[] = "&game=gwd2&version=v1.2.unl.mac&region=northamerica&langua
 const char kCollector[] = "/ZepDataCollectorServer/ZepDataCollectorServer";
 const char kInfo[] = "&version=v1.2&installguid=0A1B-2C3D&language=english&region=northamerica";
 
+// How many times text is in the server's log.
+int LogLines(const std::string& log, const std::string& text) {
+  int lines = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) lines++;
+  return lines;
+}
+
 // One entry's items as the game sends them.
 std::string Entry(int k, const std::string& name, int time, const std::string& game, const std::string& install,
                   int workers = 3) {
@@ -239,6 +246,17 @@ TEST_F(ScoreServerBoundsTest, ABoardHoldsItsBestRowsAndRanksThemRight) {
             Rows("SELECT CAST(gameguid AS TEXT) FROM scores WHERE board = 'casual_3_daily'"));
 }
 
+// The address a server listens on is said so that its port reads apart
+// from it: an IPv6 address in brackets.
+TEST(ScoreServerListening, SaysAnIPv6AddressInBrackets) {
+  gwtest::TempDir dir;
+  CScoreServerProcess server;
+  ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--bind", "::1"})) << server.Output();
+  const std::string address = "[::1]:" + std::to_string(server.Port());
+  EXPECT_NE(std::string::npos, server.Output().find("listening on " + address + "\n")) << server.Output();
+  EXPECT_EQ(address, server.Address());
+}
+
 TEST_F(ScoreServerBoundsTest, OneServerPerPortAndPerDatabase) {
   Start();
   // Another server on the port: refused with a message, the first serves on.
@@ -265,31 +283,77 @@ TEST_F(ScoreServerBoundsTest, OneServerPerPortAndPerDatabase) {
   EXPECT_NE(std::string::npos, (started[0] ? second : first).Output().find("the port is taken"));
 }
 
+// Each case is sent whole on a connection of its own, under a host of its
+// own: its reply is the only one (a second request served would add its
+// reply and its log line), and the server logs it once.
 TEST_F(ScoreServerBoundsTest, ARequestHasOneReadingOfItsFraming) {
   Start();
+  const std::string chunks = "Transfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n";
+  const std::string smuggled = "POST /echo HTTP/1.1\r\nHost: smuggled\r\nContent-Length: 3\r\n\r\nb=2";
+  const char kBad[] = "400 retval=error&reason=request";
   struct Case {
     const char* what;
-    std::string request;
-    const char* reply;
+    std::string headers;  // after the request line and its Host line
+    std::string reply;
   } cases[] = {
-      {"CRLF", "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\na=1", "200 retval=ok&echo=a=1"},
-      {"LF only", "POST /echo HTTP/1.1\nHost: a\nContent-Length: 3\n\na=1", "400 retval=error&reason=request"},
-      {"one LF", "POST /echo HTTP/1.1\r\nHost: a\nContent-Length: 3\r\n\r\na=1", "400 retval=error&reason=request"},
-      {"CR alone", "POST /echo HTTP/1.1\r\nHost: a\rX: 1\r\nContent-Length: 3\r\n\r\na=1",
-       "400 retval=error&reason=request"},
-      {"length and chunks",
-       "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n",
-       "400 retval=error&reason=request"},
-      {"chunks and length",
-       "POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\nContent-Length: "
-       "12\r\n\r\n3\r\na=1\r\n0\r\n\r\n",
-       "400 retval=error&reason=request"},
-      {"chunks", "POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n",
-       "200 retval=ok&echo=a=1"},
+      {"CRLF", "Content-Length: 3\r\n\r\na=1", "200 retval=ok&echo=a=1"},
+      {"LF only", "Content-Length: 3\n\na=1", kBad},
+      {"one LF", "X: 1\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"CR alone", "X: 1\rY: 2\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"length and chunks", "Content-Length: 3\r\n" + chunks + "\r\n", kBad},
+      {"chunks and length", "Transfer-Encoding: chunked\r\nContent-Length: 12\r\n\r\n3\r\na=1\r\n0\r\n\r\n", kBad},
+      {"chunks", chunks + "\r\n", "200 retval=ok&echo=a=1"},
+      {"a trailer", chunks + "X-Sum: 9\r\nX-More: 1\r\n\r\n", "200 retval=ok&echo=a=1"},
+      {"trailers past the header limit", chunks + "X-Pad: " + std::string(17000, 'p') + "\r\n\r\n",
+       "431 retval=error&reason=request"},
+      {"a trailer without a colon", chunks + "X-Sum 9\r\n\r\n", kBad},
+      {"a space before the length's colon", "Content-Length : 3\r\n\r\na=1", kBad},
+      {"a tab before the coding's colon", "Transfer-Encoding\t: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n", kBad},
+      {"a space before a colon, chunks after it", "Transfer-Encoding : chunked\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"a folded line", "X-Note: a\r\n b\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"a folded length", "Content-Length:\r\n 3\r\n\r\na=1", kBad},
+      {"a control character", std::string("X-Note: a") + '\0' + "b\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"a body without framing", "\r\na=1", "411 retval=error&reason=request"},
+      {"a request after a body without framing", "\r\n" + smuggled, "411 retval=error&reason=request"},
+      {"a request after a body with a length", "Content-Length: 3\r\n\r\na=1" + smuggled, "200 retval=ok&echo=a=1"},
+      {"a request after chunks", chunks + "\r\n" + smuggled, "200 retval=ok&echo=a=1"},
   };
+  int n = 0;
   for (const Case& c : cases) {
-    const std::string reply = rawhttp::Exchange(m_server.Port(), c.request, 5000);
+    const std::string host = "f" + std::to_string(++n);
+    const std::string request = "POST /echo HTTP/1.1\r\nHost: " + host + "\r\n" + c.headers;
+    const std::string reply = rawhttp::Exchange(m_server.Port(), request, 5000);
     EXPECT_EQ(c.reply, std::to_string(rawhttp::StatusOf(reply)) + " " + rawhttp::Body(reply)) << c.what;
+    EXPECT_EQ(1, LogLines(m_server.Output(), "host=" + host + " ")) << c.what << "\n" << m_server.Output();
+  }
+  EXPECT_EQ(std::string::npos, m_server.Output().find("host=smuggled")) << m_server.Output();
+}
+
+// Taken or refused, by our reader, a route or the HTTP library: one line
+// in the log for each request.
+TEST_F(ScoreServerBoundsTest, EachRequestIsLoggedOnce) {
+  Start({"--posts-per-minute", "1"});
+  struct Case {
+    const char* line;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"POST /echo", "a=1", 200},
+      {"POST /echo", "a=2", 429},
+      {"POST /echo", "no-equals", 400},
+      {"POST /echo", "action=decrypt&type=rot13", 400},
+      {"POST " LEADERBOARD_PATH, "action=getscores&game=gwd2&board=casual_9_daily", 400},
+      {"POST /nowhere", "a=1", 404},
+      {"GET /nowhere", "", 404},
+      {"POST /echo", std::string(70000, 'a'), 413},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string host = "once" + std::to_string(++n);
+    const std::string request = std::string(c.line) + " HTTP/1.1\r\nHost: " + host +
+                                "\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
+    EXPECT_EQ(c.status, rawhttp::StatusOf(rawhttp::Exchange(m_server.Port(), request, 5000))) << c.line << " " << n;
+    EXPECT_EQ(1, LogLines(m_server.Output(), "host=" + host + " ")) << c.line << " " << n << "\n" << m_server.Output();
   }
 }
 
