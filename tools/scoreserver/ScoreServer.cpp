@@ -1,6 +1,7 @@
 #include "tools/scoreserver/ScoreServer.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,6 +65,23 @@ class CRequestStream : public httplib::Stream {
   std::string* m_pReply;
   size_t m_nRead = 0;
 };
+
+// The form as it is kept: an install's id (the tell-a-friend form's, a
+// score entry's) only as the boards show it.
+std::string KeptForm(sqlite3* db, const CScoreForm& form) {
+  std::string kept;
+  for (const auto& field : form.Fields()) {
+    std::string value = field.second;
+    if (field.first == "installguid" || field.first.compare(0, 12, "installguid[") == 0) {
+      std::string install;
+      if (!form.GetDecoded(field.first, &install)) install = field.second;
+      value = LeaderBoard_MaskInstall(db, install);
+    }
+    if (!kept.empty()) kept += '&';
+    kept += field.first + "=" + value;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -276,8 +294,11 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
   }
   reply = handler(request, m_db);
   // Only what was taken is kept, once, and only its start.
-  if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok"))
-    m_db.RecordForm(path, request.nCoding, request.sBody.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
+  if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok")) {
+    const std::string kept =
+        raw ? request.sBody : m_db.WithDb([&](sqlite3* db) { return KeptForm(db, request.form); });
+    m_db.RecordForm(path, request.nCoding, kept.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
+  }
   return reply;
 }
 

@@ -148,6 +148,59 @@ TEST_F(ScoreServerBoundsTest, AnInstallIsChargedOnlyForItsEntriesStored) {
   EXPECT_EQ(3, Number("SELECT COUNT(*) FROM games"));
 }
 
+// A request of each route that takes a form, and where the form is kept.
+struct KeptRoute {
+  const char* path;
+  std::string body;
+  const char* table;   // the route's own table, or nullptr when kept among the forms
+  const char* column;  // the install id's column there
+};
+
+TEST_F(ScoreServerBoundsTest, EachFormIsKeptOnceWithTheInstallMasked) {
+  Start();
+  const std::string kSecret = "{5EC2E7-1D}";
+  const KeptRoute routes[] = {
+      {LEADERBOARD_PATH,
+       Entry(1, "Kim", 100000, "{K1}", kSecret) + "action=addscores&board=casual_1_alltime" + std::string(kHead),
+       nullptr, nullptr},
+      {TELLFRIEND_PATH, "action=check&version=v1.2&installguid=" + kSecret + "&language=english&region=northamerica",
+       nullptr, nullptr},
+      {TELLFRIEND_PATH,
+       "action=tellfriend&game=gwd2&name=Kim&fromemail=kim@example.org&toemail1=bo@example.org&version=v1.2"
+       "&installguid=" +
+           kSecret + "&language=english&region=northamerica",
+       "tellfriend", "installguid"},
+      {EMAILCAPTURE_PATH, "action=email&email=kim@example.org", "emails", nullptr},
+      {kCollector, "action=datagroup&1=_datagroupguid={DG1}&1=_appname=gw&1=_appguid=" + kSecret + "&3=a=1",
+       "datagroups", "appguid"},
+  };
+  for (const KeptRoute& route : routes) {
+    const long before = Number("SELECT COUNT(*) FROM forms");
+    ASSERT_EQ(0u, Post(route.path, route.body).find("200 retval=ok")) << route.body;
+    // Kept once: in the route's own table or among the forms, never both.
+    EXPECT_EQ(route.table ? 0 : 1, Number("SELECT COUNT(*) FROM forms") - before) << route.body;
+    if (route.table) {
+      EXPECT_EQ(1, Number(std::string("SELECT COUNT(*) FROM ") + route.table)) << route.body;
+    }
+  }
+  // The install id is nowhere in what was kept of the forms; the mask
+  // stands for it, the same one the boards show.
+  const std::string board = Post(LEADERBOARD_PATH, "action=getscores&board=casual_1_alltime&start=1&end=1" +
+                                                       std::string(kHead));
+  const size_t at = board.find("installguid[1]=");
+  ASSERT_NE(std::string::npos, at) << board;
+  const std::string mask = board.substr(at + 15, board.find('&', at) - at - 15);
+  ASSERT_EQ('x', mask[0]) << board;
+  EXPECT_TRUE(Rows("SELECT id FROM forms WHERE INSTR(CAST(body AS TEXT), '" + kSecret + "') > 0").empty());
+  // The score post and the check carried it.
+  EXPECT_EQ(2u, Rows("SELECT id FROM forms WHERE INSTR(CAST(body AS TEXT), '=" + mask + "') > 0").size());
+  for (const KeptRoute& route : routes) {
+    if (!route.column) continue;
+    EXPECT_EQ(std::vector<std::string>{mask}, Rows(std::string("SELECT ") + route.column + " FROM " + route.table))
+        << route.table;
+  }
+}
+
 TEST(ScoreServerClients, AClientIsAnAddressAnIPv6SlashSixtyFourOrTheLoopback) {
   struct Case {
     const char* address;
