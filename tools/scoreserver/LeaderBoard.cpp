@@ -11,7 +11,6 @@
 #include <ctime>
 #include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "lib/std/ZepHTTPEscape.h"
@@ -226,13 +225,16 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
   const int64_t fastest = kFastestWinMs[MapOf(board) - 1];
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse(500, "store");
-    // An install is charged only for the entries of its that are stored:
-    // naming it in a post that is refused costs it nothing.
-    std::set<std::string> installs;
+    // An install is charged for each of its entries that is stored, and
+    // only for those: naming it in a post that is refused costs it nothing.
+    // A post with more entries than an install has left this minute is
+    // refused whole.
+    std::map<std::string, int> installs;
     for (const auto& kv : entries)
-      if (kv.second.nTime >= fastest) installs.insert(kv.second.sInstallGuid);
-    for (const std::string& install : installs)
-      if (!server.RateLimit().Has("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
+      if (kv.second.nTime >= fastest) installs[kv.second.sInstallGuid]++;
+    for (const auto& install : installs)
+      if (!server.RateLimit().Has("install " + install.first, options.nPostsPerInstall, NowMs(), install.second))
+        return Refuse(429, "busy");
     std::string body = "retval=ok", refused;
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     auto fail = [&](int status, const char* reason) {
@@ -263,7 +265,8 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
       if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
-    for (const std::string& install : installs) server.RateLimit().Charge("install " + install, NowMs());
+    for (const auto& install : installs)
+      server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
     CScoreReply reply;
     reply.sBody = body + refused;
     return reply;

@@ -21,15 +21,16 @@ bool CScoreRateLimit::Allow(const std::string& key, int limit, int64_t nowMs) {
   return true;
 }
 
-bool CScoreRateLimit::Has(const std::string& key, int limit, int64_t nowMs) {
+bool CScoreRateLimit::Has(const std::string& key, int limit, int64_t nowMs, int count) {
   if (limit <= 0) return true;
   std::lock_guard<std::mutex> guard(m_lock);
-  return (int)Recent(key, nowMs).size() < limit;
+  return (int64_t)Recent(key, nowMs).size() + count <= limit;
 }
 
-void CScoreRateLimit::Charge(const std::string& key, int64_t nowMs) {
+void CScoreRateLimit::Charge(const std::string& key, int64_t nowMs, int count) {
   std::lock_guard<std::mutex> guard(m_lock);
-  Recent(key, nowMs).push_back(nowMs);
+  std::deque<int64_t>& times = Recent(key, nowMs);
+  for (int i = 0; i < count; i++) times.push_back(nowMs);
 }
 
 void CScoreRateLimit::Forget(int64_t nowMs) {

@@ -21,10 +21,10 @@ class CScoreRateLimit {
   // True (and counted) when key has done fewer than limit things in the
   // window ending at nowMs; a limit of 0 or less allows everything.
   bool Allow(const std::string& key, int limit, int64_t nowMs);
-  // True when one more is allowed, without counting it.
-  bool Has(const std::string& key, int limit, int64_t nowMs);
-  // Counts one for key.
-  void Charge(const std::string& key, int64_t nowMs);
+  // True when count more are allowed, without counting them.
+  bool Has(const std::string& key, int limit, int64_t nowMs, int count = 1);
+  // Counts count for key.
+  void Charge(const std::string& key, int64_t nowMs, int count = 1);
 
   // The client a peer's address belongs to (see above), as a key.
   static std::string ClientOf(const std::string& address);

@@ -84,7 +84,7 @@ class CScoreServer {
     FILE* pLog = stdout;
     // Posts to each route that stores (score posts, the echo, the forms
     // and the usage data) taken in a minute from one client (see
-    // ScoreRateLimit), and score posts stored for one install; more are
+    // ScoreRateLimit), and score entries stored for one install; more are
     // refused until the minute has passed.
     int nPostsPerAddress = 240;
     int nPostsPerInstall = 60;

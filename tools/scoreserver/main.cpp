@@ -3,10 +3,10 @@
 //             [--keep-side N] [--board-rows N]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (--port 0 picks a free port). --posts-per-minute and
-// --posts-per-install bound the posts to each storing route taken in a
-// minute from one client and the score posts stored for one install (0: no
-// bound); --keep is the number of rows kept of the request log and of the
+// requests (--port 0 picks a free port). --posts-per-minute bounds the
+// posts to each storing route taken in a minute from one client, and
+// --posts-per-install the score entries stored in a minute for one install
+// (0: no bound); --keep is the number of rows kept of the request log and of the
 // forms received, --keep-side of the tell-a-friend forms, the e-mail
 // addresses and the usage data each, --board-rows of each leaderboard (its
 // best). A database is served by one server at a time, and a port is never
@@ -26,7 +26,9 @@ static int Usage() {
   fprintf(stderr,
           "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n"
           "                   [--posts-per-minute N] [--posts-per-install N] [--keep N]\n"
-          "                   [--keep-side N] [--board-rows N]\n");
+          "                   [--keep-side N] [--board-rows N]\n"
+          "  --posts-per-minute   posts to each storing route from one client a minute (240)\n"
+          "  --posts-per-install  score entries stored for one install a minute (60)\n");
   return 2;
 }
 

@@ -148,6 +148,47 @@ TEST_F(ScoreServerBoundsTest, AnInstallIsChargedOnlyForItsEntriesStored) {
   EXPECT_EQ(3, Number("SELECT COUNT(*) FROM games"));
 }
 
+TEST_F(ScoreServerBoundsTest, AnInstallIsChargedForEachEntryStored) {
+  Start({"--posts-per-minute", "100", "--posts-per-install", "60"});
+  // Posts of n entries, the first entry's time and whose install each is.
+  auto post = [&](int n, int first, const std::string& install, const std::string& other = "") {
+    std::string entries;
+    for (int k = 1; k <= n; k++) {
+      const std::string game = "{G" + std::to_string(first + k) + "}";
+      entries += Entry(k, "Pat", 100000 + first + k, game, k == n && !other.empty() ? other : install);
+    }
+    const std::string reply = Put("casual_4_alltime", entries);
+    return reply.substr(0, reply.find('&'));
+  };
+  struct Step {
+    int entries;
+    const char* install;
+    const char* other;  // the last entry's install, when not the same
+    const char* status;
+    long stored;  // the install's entries on the board after the post
+  } steps[] = {
+      {25, "{PAT}", "", "200 retval=ok", 25},
+      {25, "{PAT}", "", "200 retval=ok", 50},
+      // Past the install's sixty a minute: the post is refused whole.
+      {25, "{PAT}", "", "429 retval=error", 50},
+      {11, "{PAT}", "", "429 retval=error", 50},
+      {10, "{PAT}", "", "200 retval=ok", 60},
+      // A post with one entry of a spent install stores none of the others.
+      {5, "{SAM}", "{PAT}", "429 retval=error", 0},
+      {5, "{SAM}", "", "200 retval=ok", 5},
+  };
+  int first = 0;
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.status, post(step.entries, first, step.install, step.other)) << step.entries << " " << step.install;
+    first += step.entries;
+    EXPECT_EQ(step.stored,
+              Number(std::string("SELECT COUNT(*) FROM scores WHERE board = 'casual_4_alltime' AND "
+                                 "CAST(installguid AS TEXT) = '") +
+                     step.install + "'"))
+        << step.entries << " " << step.install;
+  }
+}
+
 // A request of each route that takes a form, and where the form is kept.
 struct KeptRoute {
   const char* path;
