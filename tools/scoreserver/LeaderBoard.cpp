@@ -265,8 +265,7 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
       if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
-    for (const auto& install : installs)
-      server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
+    for (const auto& install : installs) server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
     CScoreReply reply;
     reply.sBody = body + refused;
     return reply;
@@ -297,8 +296,8 @@ std::string MaskInstall(const std::string& secret, const std::string& install) {
   return text;
 }
 
-CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, const std::string& game,
-                      const std::string& board) {
+CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server,
+                      const std::string& game, const std::string& board) {
   int64_t first = 0, last = 0;
   const std::string* start = request.form.Get("start");
   const std::string* end = request.form.Get("end");
@@ -307,6 +306,8 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
     return Refuse("range");
   for (const auto& field : request.form.Fields())
     if (!IsHeaderField(field.first) && field.first != "start" && field.first != "end") return Refuse("field");
+  // A well-formed read counts against its client, answered or not.
+  if (!server.AllowRead(request)) return Refuse(429, "busy");
   int64_t since = IsDaily(board) ? (int64_t)time(nullptr) - kDaySeconds : INT64_MIN;
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse("store");
@@ -363,7 +364,7 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScor
     if (value && value->size() > MAX_HEADER) return Refuse(name);
   }
   if (*action == "addscores") return AddScores(request, database, server, *game, *board);
-  if (*action == "getscores") return GetScores(request, database, *game, *board);
+  if (*action == "getscores") return GetScores(request, database, server, *game, *board);
   return Refuse("action");
 }
 

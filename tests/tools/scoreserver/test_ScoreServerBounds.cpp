@@ -181,12 +181,39 @@ TEST_F(ScoreServerBoundsTest, AnInstallIsChargedForEachEntryStored) {
   for (const Step& step : steps) {
     EXPECT_EQ(step.status, post(step.entries, first, step.install, step.other)) << step.entries << " " << step.install;
     first += step.entries;
-    EXPECT_EQ(step.stored,
-              Number(std::string("SELECT COUNT(*) FROM scores WHERE board = 'casual_4_alltime' AND "
-                                 "CAST(installguid AS TEXT) = '") +
-                     step.install + "'"))
+    EXPECT_EQ(step.stored, Number(std::string("SELECT COUNT(*) FROM scores WHERE board = 'casual_4_alltime' AND "
+                                              "CAST(installguid AS TEXT) = '") +
+                                  step.install + "'"))
         << step.entries << " " << step.install;
   }
+}
+
+TEST_F(ScoreServerBoundsTest, ScoreReadsAreCountedPerClient) {
+  Start({"--reads-per-minute", "3", "--posts-per-minute", "1", "--loopback-apart", "1"});
+  auto read = [&](const std::string& range, const char* from) {
+    const std::string reply =
+        Post(LEADERBOARD_PATH, "action=getscores&board=casual_5_daily" + std::string(kHead) + range, from);
+    return reply.substr(0, reply.find('&'));
+  };
+  struct Case {
+    const char* range;
+    const char* from;
+    const char* status;
+  } cases[] = {
+      // Malformed reads cost nothing.
+      {"&start=5&end=1", "127.0.0.2", "400 retval=error"},
+      {"&start=1&end=500", "127.0.0.2", "400 retval=error"},
+      {"&start=x&end=2", "127.0.0.2", "400 retval=error"},
+      {"&start=1&end=10", "127.0.0.2", "200 retval=ok"},
+      {"&start=1&end=10", "127.0.0.2", "200 retval=ok"},
+      {"&start=11&end=20", "127.0.0.2", "200 retval=ok"},
+      {"&start=1&end=10", "127.0.0.2", "429 retval=error"},
+      // Another client has its own reads.
+      {"&start=1&end=10", "127.0.0.3", "200 retval=ok"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.status, read(c.range, c.from)) << c.range << " from " << c.from;
+  // Reads and posts are counted apart.
+  EXPECT_EQ(0u, Put("casual_5_daily", Entry(1, "Ann", 100000, "{R1}", "{RI}"), "127.0.0.2").find("200 retval=ok"));
 }
 
 // A request of each route that takes a form, and where the form is kept.
@@ -226,8 +253,8 @@ TEST_F(ScoreServerBoundsTest, EachFormIsKeptOnceWithTheInstallMasked) {
   }
   // The install id is nowhere in what was kept of the forms; the mask
   // stands for it, the same one the boards show.
-  const std::string board = Post(LEADERBOARD_PATH, "action=getscores&board=casual_1_alltime&start=1&end=1" +
-                                                       std::string(kHead));
+  const std::string board =
+      Post(LEADERBOARD_PATH, "action=getscores&board=casual_1_alltime&start=1&end=1" + std::string(kHead));
   const size_t at = board.find("installguid[1]=");
   ASSERT_NE(std::string::npos, at) << board;
   const std::string mask = board.substr(at + 15, board.find('&', at) - at - 15);
@@ -245,19 +272,26 @@ TEST_F(ScoreServerBoundsTest, EachFormIsKeptOnceWithTheInstallMasked) {
 TEST(ScoreServerClients, AClientIsAnAddressAnIPv6SlashSixtyFourOrTheLoopback) {
   struct Case {
     const char* address;
+    bool loopbackApart;
     const char* client;
   } cases[] = {
-      {"203.0.113.7", "203.0.113.7"},
-      {"::ffff:203.0.113.7", "203.0.113.7"},
-      {"127.0.0.1", "127.0.0.0/8"},
-      {"127.45.6.7", "127.0.0.0/8"},
-      {"::1", "127.0.0.0/8"},
-      {"2001:db8:1:2:3:4:5:6", "2001:0db8:0001:0002::/64"},
-      {"2001:db8:1:2::ffff", "2001:0db8:0001:0002::/64"},
-      {"2001:db8:1:3::1", "2001:0db8:0001:0003::/64"},
-      {"not an address", "not an address"},
+      {"203.0.113.7", false, "203.0.113.7"},
+      {"::ffff:203.0.113.7", false, "203.0.113.7"},
+      {"127.0.0.1", false, "127.0.0.0/8"},
+      {"127.45.6.7", false, "127.0.0.0/8"},
+      {"::1", false, "127.0.0.0/8"},
+      {"2001:db8:1:2:3:4:5:6", false, "2001:0db8:0001:0002::/64"},
+      {"2001:db8:1:2::ffff", false, "2001:0db8:0001:0002::/64"},
+      {"2001:db8:1:3::1", false, "2001:0db8:0001:0003::/64"},
+      {"not an address", false, "not an address"},
+      // Told apart for tests that play several clients on one machine.
+      {"127.45.6.7", true, "127.45.6.7"},
+      {"::ffff:127.0.0.3", true, "127.0.0.3"},
+      {"::1", true, "::1"},
+      {"203.0.113.7", true, "203.0.113.7"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.client, CScoreRateLimit::ClientOf(c.address)) << c.address;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.client, CScoreRateLimit::ClientOf(c.address, c.loopbackApart)) << c.address << " " << c.loopbackApart;
 }
 
 // The rank of each entry the server names, against the board as stored.
