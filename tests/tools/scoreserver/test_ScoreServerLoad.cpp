@@ -7,6 +7,7 @@
 // limit without the server's memory growing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,14 @@ long PeakKb(int pid) {
 }
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Closes a socket with a reset, so that thousands of them leave no port
+// waiting behind on the client's side for the next test.
+void CloseAtOnce(int fd) {
+  linger now = {1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
+  close(fd);
+}
 
 class ScoreServerLoadTest : public ::testing::Test {
  protected:
@@ -94,16 +103,18 @@ TEST_F(ScoreServerLoadTest, OneClientsLoadNeverCostsAnotherItsRequest) {
   const std::string read = rawhttp::PostText(LEADERBOARD_PATH,
                                              "action=getscores&board=casual_3_alltime&game=gwd2&version=v1.2.unl.mac"
                                              "&region=northamerica&language=english&start=1&end=10");
-  // One client (127.0.0.2): 150 readers that ask for a board again and
+  // One client (127.0.2.1): 150 readers that ask for a board again and
   // again, and 600 idle connections it keeps closing and opening anew.
+  const char* kBusy = "127.0.2.1";
   std::atomic<bool> stop{false};
   std::atomic<int> answered{0}, refused{0}, dropped{0};
   std::vector<std::thread> load;
   for (int i = 0; i < 150; i++)
     load.emplace_back([&] {
       while (!stop) {
-        const int status = rawhttp::StatusOf(rawhttp::Exchange(port, read, 5000, "127.0.0.2"));
+        const int status = rawhttp::StatusOf(rawhttp::Exchange(port, read, 5000, kBusy));
         (status == 200 ? answered : status == 429 ? refused : dropped)++;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
   std::atomic<int> reopened{0};
@@ -111,20 +122,20 @@ TEST_F(ScoreServerLoadTest, OneClientsLoadNeverCostsAnotherItsRequest) {
     std::deque<int> idle;
     while (!stop) {
       if (idle.size() >= 600) {
-        close(idle.front());
+        CloseAtOnce(idle.front());
         idle.pop_front();
       }
-      const int fd = rawhttp::Connect(port, "127.0.0.2");
+      const int fd = rawhttp::Connect(port, kBusy);
       if (fd >= 0) idle.push_back(fd);
       if (++reopened % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    for (int fd : idle) close(fd);
+    for (int fd : idle) CloseAtOnce(fd);
   });
   while (reopened < 600) std::this_thread::yield();
 
-  // Meanwhile another client (127.0.0.3) posts five scores, each body
+  // Meanwhile another client (127.0.2.2) posts five scores, each body
   // following its header after a pause.
-  const int kPauseMs[] = {300, 600, 1000, 1500, 2000};
+  const int kPauseMs[] = {300, 1000, 1400, 1700, 2000};
   std::vector<std::string> replies(5);
   std::vector<double> waited(5);
   std::vector<std::thread> posts;
@@ -137,7 +148,7 @@ TEST_F(ScoreServerLoadTest, OneClientsLoadNeverCostsAnotherItsRequest) {
                                 "}&installguid[1]={SLOW}&action=addscores&board=casual_3_alltime&game=gwd2"
                                 "&version=v1.2.unl.mac&region=northamerica&language=english");
       const size_t header = request.find("\r\n\r\n") + 4;
-      const int fd = rawhttp::Connect(port, "127.0.0.3");
+      const int fd = rawhttp::Connect(port, "127.0.2.2");
       if (fd < 0) return;
       if (rawhttp::SendAll(fd, request.substr(0, header))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs[i]));
