@@ -5,9 +5,12 @@
 // refused post costs only its sender; one server per port and per
 // database; and one reading of a request's framing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -267,6 +270,60 @@ TEST_F(ScoreServerBoundsTest, EachFormIsKeptOnceWithTheInstallMasked) {
     EXPECT_EQ(std::vector<std::string>{mask}, Rows(std::string("SELECT ") + route.column + " FROM " + route.table))
         << route.table;
   }
+}
+
+// Whether the server has closed the socket (without waiting).
+bool IsClosed(int fd) {
+  char byte;
+  const ssize_t n = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// How many of the sockets the server has closed, once that many are (or
+// after a few seconds).
+size_t ClosedOnceThere(const std::vector<int>& fds, size_t expected) {
+  size_t closed = 0;
+  for (int tries = 0; tries < 300; tries++) {
+    if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    closed = (size_t)std::count_if(fds.begin(), fds.end(), IsClosed);
+    if (closed == expected) break;
+  }
+  return closed;
+}
+
+TEST_F(ScoreServerBoundsTest, AClientPastItsShareOfConnectionsLosesItsOwn) {
+  Start({"--connections-per-client", "3", "--connections", "6", "--loopback-apart", "1"});
+  const char kStart[] = "GET /health HTTP/1.1\r\nHost: a\r\n";
+  auto open = [&](const char* from, int count) {
+    std::vector<int> fds;
+    for (int i = 0; i < count; i++) {
+      fds.push_back(rawhttp::Connect(m_server.Port(), from));
+      EXPECT_TRUE(fds.back() >= 0 && rawhttp::SendAll(fds.back(), kStart)) << from;
+    }
+    return fds;
+  };
+  // A quiet client has a request under way; a busy one opens five: two of
+  // its own go, the quiet one's stays.
+  const std::vector<int> quiet = open("127.0.3.1", 1);
+  const std::vector<int> busy = open("127.0.3.2", 5);
+  EXPECT_EQ(2u, ClosedOnceThere(busy, 2));
+  EXPECT_EQ(0u, ClosedOnceThere(quiet, 0));
+  // Past the six of everyone, the client that holds the most gives one up.
+  const std::vector<int> third = open("127.0.3.3", 3);
+  EXPECT_EQ(3u, ClosedOnceThere(busy, 3));
+  EXPECT_EQ(0u, ClosedOnceThere(quiet, 0));
+  // Every request still open is answered.
+  int answered = 0;
+  for (const std::vector<int>* fds : {&quiet, &busy, &third})
+    for (int fd : *fds) {
+      if (!IsClosed(fd) && rawhttp::SendAll(fd, "\r\n")) {
+        const std::string reply = rawhttp::ReadAll(fd, 5000);
+        EXPECT_EQ("ok", rawhttp::Body(reply)) << reply;
+        answered++;
+      }
+      close(fd);
+    }
+  EXPECT_EQ(6, answered);
 }
 
 TEST(ScoreServerClients, AClientIsAnAddressAnIPv6SlashSixtyFourOrTheLoopback) {
