@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/scoreserver/LeaderBoard.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 namespace {
@@ -92,7 +93,9 @@ bool Store(sqlite3* db, const std::string& host, const Group& group, int keep) {
     auto it = group.headers.find(name);
     return it == group.headers.end() ? std::string() : it->second;
   };
-  std::string texts[] = {host.substr(0, MAX_HOST), header("_datagroupguid"), header("_appname"), header("_appguid"),
+  // The game's id of its install is kept only as the boards show it.
+  const std::string app = LeaderBoard_MaskInstall(db, header("_appguid"));
+  std::string texts[] = {host.substr(0, MAX_HOST), header("_datagroupguid"), header("_appname"), app,
                          header("_appversion"),    header("_datagrouptype"), group.values};
   sqlite3_bind_int64(statement, 1, (sqlite3_int64)time(nullptr));
   for (int i = 0; i < 7; ++i) sqlite3_bind_text(statement, i + 2, texts[i].c_str(), -1, SQLITE_TRANSIENT);

@@ -11,7 +11,6 @@
 #include <ctime>
 #include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "lib/std/ZepHTTPEscape.h"
@@ -226,13 +225,16 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
   const int64_t fastest = kFastestWinMs[MapOf(board) - 1];
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse(500, "store");
-    // An install is charged only for the entries of its that are stored:
-    // naming it in a post that is refused costs it nothing.
-    std::set<std::string> installs;
+    // An install is charged for each of its entries that is stored, and
+    // only for those: naming it in a post that is refused costs it nothing.
+    // A post with more entries than an install has left this minute is
+    // refused whole.
+    std::map<std::string, int> installs;
     for (const auto& kv : entries)
-      if (kv.second.nTime >= fastest) installs.insert(kv.second.sInstallGuid);
-    for (const std::string& install : installs)
-      if (!server.RateLimit().Has("install " + install, options.nPostsPerInstall, NowMs())) return Refuse(429, "busy");
+      if (kv.second.nTime >= fastest) installs[kv.second.sInstallGuid]++;
+    for (const auto& install : installs)
+      if (!server.RateLimit().Has("install " + install.first, options.nPostsPerInstall, NowMs(), install.second))
+        return Refuse(429, "busy");
     std::string body = "retval=ok", refused;
     // Everything below is written in one transaction or not at all: a
     // database kept busy (by another program holding it past the wait) is
@@ -268,7 +270,7 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
       if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
-    for (const std::string& install : installs) server.RateLimit().Charge("install " + install, NowMs());
+    for (const auto& install : installs) server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
     CScoreReply reply;
     reply.sBody = body + refused;
     return reply;
@@ -299,8 +301,8 @@ std::string MaskInstall(const std::string& secret, const std::string& install) {
   return text;
 }
 
-CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, const std::string& game,
-                      const std::string& board) {
+CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, CScoreServer& server,
+                      const std::string& game, const std::string& board) {
   int64_t first = 0, last = 0;
   const std::string* start = request.form.Get("start");
   const std::string* end = request.form.Get("end");
@@ -309,6 +311,8 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, co
     return Refuse("range");
   for (const auto& field : request.form.Fields())
     if (!IsHeaderField(field.first) && field.first != "start" && field.first != "end") return Refuse("field");
+  // A well-formed read counts against its client, answered or not.
+  if (!server.AllowRead(request)) return Refuse(429, "busy");
   int64_t since = IsDaily(board) ? (int64_t)time(nullptr) - kDaySeconds : INT64_MIN;
   return database.WithDb([&](sqlite3* db) {
     if (!db) return Refuse("store");
@@ -365,7 +369,7 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScor
     if (value && value->size() > MAX_HEADER) return Refuse(name);
   }
   if (*action == "addscores") return AddScores(request, database, server, *game, *board);
-  if (*action == "getscores") return GetScores(request, database, *game, *board);
+  if (*action == "getscores") return GetScores(request, database, server, *game, *board);
   return Refuse("action");
 }
 

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "tools/scoreserver/ScoreRateLimit.h"
+
 namespace {
 
 int64_t NowMs() {
@@ -45,7 +47,7 @@ struct CScoreConnections::Conn {
   enum State { READING, WORKING, WRITING, LINGERING };
   uint64_t nId = 0;
   int fd = -1;
-  std::string sAddress;
+  std::string sAddress, sClient;
   int nPort = 0;
   State state = READING;
   bool bWatched = false;
@@ -98,6 +100,7 @@ void CScoreConnections::Stop() {
     m_replies.clear();
   }
   m_work.clear();
+  m_turns.clear();
   close(m_nEpoll);
   close(m_nWake);
   m_nEpoll = m_nWake = -1;
@@ -143,22 +146,28 @@ void CScoreConnections::Close(uint64_t id) {
   Conn& c = *it->second;
   Watch(c, 0);
   close(c.fd);
+  auto count = m_perClient.find(c.sClient);
+  if (count != m_perClient.end() && --count->second == 0) m_perClient.erase(count);
   m_conns.erase(it);
 }
 
-void CScoreConnections::DropOldestIfFull() {
-  if (m_conns.size() < m_limits.nMaxOpen) return;
+bool CScoreConnections::DropOldest(const std::string& client) {
+  // The ids count up, so the first one found of a client is its oldest.
   uint64_t oldest = 0;
-  int64_t since = 0;
+  size_t most = 0;
   for (const auto& kv : m_conns) {
     const Conn& c = *kv.second;
     if (c.state != Conn::READING && c.state != Conn::LINGERING) continue;
-    if (!oldest || c.nStart < since) {
+    if (!client.empty() && c.sClient != client) continue;
+    const size_t held = m_perClient[c.sClient];
+    if (held > most) {
       oldest = kv.first;
-      since = c.nStart;
+      most = held;
+      if (!client.empty()) break;
     }
   }
   if (oldest) Close(oldest);
+  return oldest != 0;
 }
 
 void CScoreConnections::TakeNew() {
@@ -168,14 +177,7 @@ void CScoreConnections::TakeNew() {
     fds.swap(m_newFds);
   }
   for (int fd : fds) {
-    DropOldestIfFull();
-    if (m_conns.size() >= m_limits.nMaxOpen) {
-      close(fd);
-      continue;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::unique_ptr<Conn> c(new Conn);
-    c->nId = m_nNextId++;
     c->fd = fd;
     sockaddr_storage peer = {};
     socklen_t len = sizeof(peer);
@@ -192,6 +194,19 @@ void CScoreConnections::TakeNew() {
       }
       c->sAddress = text;
     }
+    c->sClient = CScoreRateLimit::ClientOf(c->sAddress, m_limits.bLoopbackApart);
+    // A client past its share makes room among its own connections; past
+    // everyone's, the client that holds the most does.
+    const bool bRoom = (m_perClient[c->sClient] < m_limits.nMaxPerClient || DropOldest(c->sClient)) &&
+                       (m_conns.size() < m_limits.nMaxOpen || DropOldest(std::string()));
+    if (!bRoom) {
+      if (!m_perClient[c->sClient]) m_perClient.erase(c->sClient);
+      close(fd);
+      continue;
+    }
+    m_perClient[c->sClient]++;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    c->nId = m_nNextId++;
     c->reader = CScoreRequestReader(m_limits.nMaxHeader, m_limits.nMaxBody);
     c->nStart = NowMs();
     c->nDeadline = c->nStart + m_limits.nRequestMs;
@@ -241,14 +256,9 @@ void CScoreConnections::ReadFrom(Conn& c) {
       case CScoreRequestReader::COMPLETE: {
         c.state = Conn::WORKING;
         Watch(c, 0);
-        {
-          // The HTTP library is handed the request as our reader read it.
-          std::lock_guard<std::mutex> guard(m_workLock);
-          m_work.push_back(Job{c.nId, c.reader.Request(c.in), c.sAddress, c.nPort});
-        }
+        Queue(c.sClient, Job{c.nId, c.reader.Request(c.in), c.sAddress, c.nPort});
         c.in.clear();
         c.in.shrink_to_fit();
-        m_workReady.notify_one();
         return;
       }
       case CScoreRequestReader::BAD:
@@ -347,15 +357,34 @@ void CScoreConnections::Loop() {
   while (!m_conns.empty()) Close(m_conns.begin()->first);
 }
 
+void CScoreConnections::Queue(const std::string& client, Job job) {
+  {
+    std::lock_guard<std::mutex> guard(m_workLock);
+    std::deque<Job>& jobs = m_work[client];
+    if (jobs.empty()) m_turns.push_back(client);
+    jobs.push_back(std::move(job));
+  }
+  m_workReady.notify_one();
+}
+
 void CScoreConnections::Work() {
   for (;;) {
     Job job;
     {
       std::unique_lock<std::mutex> guard(m_workLock);
-      m_workReady.wait(guard, [&] { return m_bStop || !m_work.empty(); });
+      m_workReady.wait(guard, [&] { return m_bStop || !m_turns.empty(); });
       if (m_bStop) return;
-      job = std::move(m_work.front());
-      m_work.pop_front();
+      // The client whose turn it is gives one request and, with more
+      // waiting, goes to the back of the line.
+      const std::string client = std::move(m_turns.front());
+      m_turns.pop_front();
+      auto it = m_work.find(client);
+      job = std::move(it->second.front());
+      it->second.pop_front();
+      if (it->second.empty())
+        m_work.erase(it);
+      else
+        m_turns.push_back(client);
     }
     std::string reply = m_handler(job.sRequest, job.sAddress, job.nPort);
     {

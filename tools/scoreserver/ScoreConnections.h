@@ -8,8 +8,12 @@
 // whose replies the same thread writes back; then the connection is closed
 // (one request per connection).
 //
-// When too many connections are open the oldest one still being read is
-// dropped, so new clients always get in.
+// Each client (see ScoreRateLimit) has its share: past its own number of
+// connections its own oldest one still being read is dropped, never another
+// client's; past the number for everyone, the oldest one being read of the
+// client that holds the most. The workers take whole requests by turns, one
+// client's after another's, so a client with many requests waiting holds up
+// only its own.
 #pragma once
 
 #include <atomic>
@@ -35,6 +39,8 @@ class CScoreConnections {
     int nWriteMs = 10000;       // to write the reply
     int nLingerMs = 2000;       // reading what a client still sends after the reply
     size_t nMaxOpen = 512;      // connections at once
+    size_t nMaxPerClient = 64;  // connections of one client at once
+    bool bLoopbackApart = false;  // each loopback address a client (for tests)
     int nWorkers = 8;
   };
   // What a whole request looked like, for the log of one that is refused.
@@ -66,6 +72,11 @@ class CScoreConnections {
     std::string sRequest, sAddress;
     int nPort;
   };
+  // Drops the oldest connection still being read of client, or (client
+  // empty) of the client with the most connections; false when there is
+  // none to drop.
+  bool DropOldest(const std::string& client);
+  void Queue(const std::string& client, Job job);
   void Loop();
   void Work();
   void ReadFrom(Conn& c);
@@ -77,7 +88,6 @@ class CScoreConnections {
   void Wake();
   void TakeNew();
   void TakeReplies();
-  void DropOldestIfFull();
 
   Limits m_limits;
   Handler m_handler;
@@ -91,6 +101,7 @@ class CScoreConnections {
 
   // Owned by the loop thread.
   std::map<uint64_t, std::unique_ptr<Conn>> m_conns;
+  std::map<std::string, size_t> m_perClient;  // open connections of each client
   uint64_t m_nNextId = 1;
 
   // Handed to the loop.
@@ -101,5 +112,8 @@ class CScoreConnections {
   // Handed to the workers.
   std::mutex m_workLock;
   std::condition_variable m_workReady;
-  std::deque<Job> m_work;
+  // Each client's whole requests, and the clients in the order of their
+  // turns (each once, while it has requests waiting).
+  std::map<std::string, std::deque<Job>> m_work;
+  std::deque<std::string> m_turns;
 };

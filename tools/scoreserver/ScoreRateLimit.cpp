@@ -21,15 +21,16 @@ bool CScoreRateLimit::Allow(const std::string& key, int limit, int64_t nowMs) {
   return true;
 }
 
-bool CScoreRateLimit::Has(const std::string& key, int limit, int64_t nowMs) {
+bool CScoreRateLimit::Has(const std::string& key, int limit, int64_t nowMs, int count) {
   if (limit <= 0) return true;
   std::lock_guard<std::mutex> guard(m_lock);
-  return (int)Recent(key, nowMs).size() < limit;
+  return (int64_t)Recent(key, nowMs).size() + count <= limit;
 }
 
-void CScoreRateLimit::Charge(const std::string& key, int64_t nowMs) {
+void CScoreRateLimit::Charge(const std::string& key, int64_t nowMs, int count) {
   std::lock_guard<std::mutex> guard(m_lock);
-  Recent(key, nowMs).push_back(nowMs);
+  std::deque<int64_t>& times = Recent(key, nowMs);
+  for (int i = 0; i < count; i++) times.push_back(nowMs);
 }
 
 void CScoreRateLimit::Forget(int64_t nowMs) {
@@ -43,7 +44,7 @@ void CScoreRateLimit::Forget(int64_t nowMs) {
   }
 }
 
-std::string CScoreRateLimit::ClientOf(const std::string& address) {
+std::string CScoreRateLimit::ClientOf(const std::string& address, bool loopbackApart) {
   unsigned char bytes[16];
   const unsigned char* v4 = nullptr;
   static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
@@ -51,7 +52,7 @@ std::string CScoreRateLimit::ClientOf(const std::string& address) {
     v4 = bytes;
   } else if (inet_pton(AF_INET6, address.c_str(), bytes) == 1) {
     static const unsigned char kLoopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-    if (memcmp(bytes, kLoopback, sizeof(kLoopback)) == 0) return "127.0.0.0/8";
+    if (memcmp(bytes, kLoopback, sizeof(kLoopback)) == 0) return loopbackApart ? "::1" : "127.0.0.0/8";
     if (memcmp(bytes, kMapped, sizeof(kMapped)) == 0) {
       v4 = bytes + 12;
     } else {
@@ -63,7 +64,7 @@ std::string CScoreRateLimit::ClientOf(const std::string& address) {
   } else {
     return address;
   }
-  if (v4[0] == 127) return "127.0.0.0/8";
+  if (v4[0] == 127 && !loopbackApart) return "127.0.0.0/8";
   char text[16];
   snprintf(text, sizeof(text), "%u.%u.%u.%u", v4[0], v4[1], v4[2], v4[3]);
   return text;

@@ -1,6 +1,7 @@
 #include "tools/scoreserver/ScoreServer.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -69,6 +70,23 @@ class CRequestStream : public httplib::Stream {
   std::string* m_pReply;
   size_t m_nRead = 0;
 };
+
+// The form as it is kept: an install's id (the tell-a-friend form's, a
+// score entry's) only as the boards show it.
+std::string KeptForm(sqlite3* db, const CScoreForm& form) {
+  std::string kept;
+  for (const auto& field : form.Fields()) {
+    std::string value = field.second;
+    if (field.first == "installguid" || field.first.compare(0, 12, "installguid[") == 0) {
+      std::string install;
+      if (!form.GetDecoded(field.first, &install)) install = field.second;
+      value = LeaderBoard_MaskInstall(db, install);
+    }
+    if (!kept.empty()) kept += '&';
+    kept += field.first + "=" + value;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -282,17 +300,27 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
   }
   reply = handler(request, m_db);
   // Only what was taken is kept, once, and only its start.
-  if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok"))
-    m_db.RecordForm(path, request.nCoding, request.sBody.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
+  if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok")) {
+    const std::string kept = raw ? request.sBody : m_db.WithDb([&](sqlite3* db) { return KeptForm(db, request.form); });
+    m_db.RecordForm(path, request.nCoding, kept.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
+  }
   return reply;
 }
 
-bool CScoreServer::AllowPost(const CScoreRequest& request) {
+bool CScoreServer::Allow(const std::string& what, const CScoreRequest& request, int limit) {
   const int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count();
-  return m_rateLimit.Allow(request.sPath + " " + CScoreRateLimit::ClientOf(request.sAddress),
-                           m_options.nPostsPerAddress, now);
+  return m_rateLimit.Allow(what + " " + CScoreRateLimit::ClientOf(request.sAddress, m_options.bLoopbackApart), limit,
+                           now);
+}
+
+bool CScoreServer::AllowPost(const CScoreRequest& request) {
+  return Allow(request.sPath, request, m_options.nPostsPerAddress);
+}
+
+bool CScoreServer::AllowRead(const CScoreRequest& request) {
+  return Allow("read " + request.sPath, request, m_options.nReadsPerAddress);
 }
 
 bool CScoreServer::Start(const Options& options, std::string* error) {
@@ -315,6 +343,9 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   });
   CScoreConnections::Limits limits;
   limits.nMaxBody = MAX_BODY;
+  limits.nMaxOpen = (size_t)options.nConnections;
+  limits.nMaxPerClient = (size_t)options.nConnectionsPerClient;
+  limits.bLoopbackApart = options.bLoopbackApart;
   auto answer = [this](const std::string& request, const std::string& address, int port) {
     return m_pServer->Answer(request, address, port);
   };

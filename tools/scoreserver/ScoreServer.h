@@ -84,10 +84,18 @@ class CScoreServer {
     FILE* pLog = stdout;
     // Posts to each route that stores (score posts, the echo, the forms
     // and the usage data) taken in a minute from one client (see
-    // ScoreRateLimit), and score posts stored for one install; more are
-    // refused until the minute has passed.
+    // ScoreRateLimit), score reads answered to one client, and score
+    // entries stored for one install; more are refused until the minute
+    // has passed.
     int nPostsPerAddress = 240;
+    int nReadsPerAddress = 600;
     int nPostsPerInstall = 60;
+    // Connections open at once, of everyone and of one client.
+    int nConnections = 512;
+    int nConnectionsPerClient = 64;
+    // Each loopback address counts as a client of its own (for tests that
+    // play several clients on one machine).
+    bool bLoopbackApart = false;
     // Rows kept of the request log and of the forms received.
     int nKeepRows = 20000;
     // Rows kept of the tell-a-friend forms, the e-mail addresses and the
@@ -120,6 +128,9 @@ class CScoreServer {
   // Counts a post to its route from its client; false when the client has
   // used up the minute's posts there.
   bool AllowPost(const CScoreRequest& request);
+  // Counts a score read from its client; false when the client has used up
+  // the minute's reads.
+  bool AllowRead(const CScoreRequest& request);
 
   // Deciphers an "action=decrypt" body; a body without the prefix is
   // returned as it is (coding plain). False when it names a coding but does
@@ -132,6 +143,7 @@ class CScoreServer {
   CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& address,
                        const std::string& body, int* coding, std::string* action);
   void LogLine(const std::string& line);
+  bool Allow(const std::string& what, const CScoreRequest& request, int limit);
 
   std::unique_ptr<CScoreHttp> m_pServer;
   std::unique_ptr<CScoreConnections> m_pConnections;

@@ -113,6 +113,7 @@ CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database, C
   // The count starts at the 20th character of the reply.
   CScoreReply reply;
   reply.sBody = "retval=ok&mailsent=" + std::to_string(nSent);
+  reply.bKept = true;
   return reply;
 }
 
@@ -138,6 +139,7 @@ CScoreReply EmailCapture(const CScoreRequest& request, CScoreDatabase& database,
   if (!stored) return Refuse(500, "store");
   CScoreReply reply;
   reply.sBody = "retval=ok";
+  reply.bKept = true;
   return reply;
 }
 

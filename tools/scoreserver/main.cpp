@@ -1,16 +1,22 @@
 // scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]
-//             [--posts-per-minute N] [--posts-per-install N] [--keep N]
-//             [--keep-side N] [--board-rows N]
+//             [--posts-per-minute N] [--reads-per-minute N] [--posts-per-install N]
+//             [--connections N] [--connections-per-client N] [--keep N]
+//             [--keep-side N] [--board-rows N] [--loopback-apart 1]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (an IPv6 ADDRESS in brackets) (--port 0 picks a free port). --posts-per-minute and
-// --posts-per-install bound the posts to each storing route taken in a
-// minute from one client and the score posts stored for one install (0: no
-// bound); --keep is the number of rows kept of the request log and of the
-// forms received, --keep-side of the tell-a-friend forms, the e-mail
-// addresses and the usage data each, --board-rows of each leaderboard (its
-// best). A database is served by one server at a time, and a port is never
-// shared: a second server on either fails with a message.
+// requests (an IPv6 ADDRESS in brackets; --port 0 picks a free port). --posts-per-minute bounds the
+// posts to each storing route taken in a minute from one client,
+// --reads-per-minute the score reads answered to one client, and
+// --posts-per-install the score entries stored in a minute for one install
+// (0: no bound); --connections bounds the connections open at once and
+// --connections-per-client those of one client (past it, that client's own
+// oldest is dropped); --keep is the number of rows kept of the request log
+// and of the forms received, --keep-side of the tell-a-friend forms, the
+// e-mail addresses and the usage data each, --board-rows of each
+// leaderboard (its best). --loopback-apart 1 counts each loopback address
+// as a client of its own (for tests; by default the loopback is one
+// client). A database is served by one server at a time, and a port is
+// never shared: a second server on either fails with a message.
 #include <pthread.h>
 #include <signal.h>
 
@@ -25,8 +31,15 @@
 static int Usage() {
   fprintf(stderr,
           "usage: scoreserver [--bind ADDRESS] [--port N] [--db FILE] [--tellfriend-host NAME]\n"
-          "                   [--posts-per-minute N] [--posts-per-install N] [--keep N]\n"
-          "                   [--keep-side N] [--board-rows N]\n");
+          "                   [--posts-per-minute N] [--reads-per-minute N] [--posts-per-install N]\n"
+          "                   [--connections N] [--connections-per-client N] [--keep N]\n"
+          "                   [--keep-side N] [--board-rows N] [--loopback-apart 1]\n"
+          "  --posts-per-minute   posts to each storing route from one client a minute (240)\n"
+          "  --reads-per-minute   score reads answered to one client a minute (600)\n"
+          "  --posts-per-install  score entries stored for one install a minute (60)\n"
+          "  --connections        connections open at once (512)\n"
+          "  --connections-per-client  connections of one client at once (64); past it\n"
+          "                       that client's own oldest connection is dropped\n");
   return 2;
 }
 
@@ -51,8 +64,18 @@ int main(int argc, char** argv) {
       if (!ParseCount(value, 0, 65535, &options.nPort)) return Usage();
     } else if (arg == "--posts-per-minute") {
       if (!ParseCount(value, 0, 1000000, &options.nPostsPerAddress)) return Usage();
+    } else if (arg == "--reads-per-minute") {
+      if (!ParseCount(value, 0, 1000000, &options.nReadsPerAddress)) return Usage();
     } else if (arg == "--posts-per-install") {
       if (!ParseCount(value, 0, 1000000, &options.nPostsPerInstall)) return Usage();
+    } else if (arg == "--connections") {
+      if (!ParseCount(value, 1, 100000, &options.nConnections)) return Usage();
+    } else if (arg == "--connections-per-client") {
+      if (!ParseCount(value, 1, 100000, &options.nConnectionsPerClient)) return Usage();
+    } else if (arg == "--loopback-apart") {
+      int apart = 0;
+      if (!ParseCount(value, 0, 1, &apart)) return Usage();
+      options.bLoopbackApart = apart != 0;
     } else if (arg == "--keep") {
       if (!ParseCount(value, 1, 100000000, &options.nKeepRows)) return Usage();
     } else if (arg == "--keep-side") {

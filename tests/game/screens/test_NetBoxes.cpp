@@ -155,15 +155,19 @@ TEST_F(NetBoxesTest, TheExchangeSendsOnlyTheFilledInFriendsAndCountsTheMails) {
   EXPECT_FALSE(Exchange::GetCanceled());
   EXPECT_EQ(CNetBoxesUnder::Log(), std::vector<std::string>{"pop 44"});
   // The check went enciphered to a rotated name, the form in the clear to
-  // the server the check named, carrying only friend 3.
+  // the server the check named, carrying only friend 3. Each is kept once,
+  // the install id only as its mask.
   const std::vector<std::string> forms = Rows("SELECT body FROM forms ORDER BY rowid");
-  ASSERT_EQ(forms.size(), 2u);
-  EXPECT_EQ(forms[0], "action=check&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english"
-                      "&region=northamerica");
-  EXPECT_EQ(forms[1], "action=tellfriend&game=gwd2&name=Ann&fromemail=ann@example.org&toemail3=cy@example.org"
-                      "&version=v1.2.unl.mac (Dec 14)&installguid=0A1B-2C3D&language=english&region=northamerica");
+  ASSERT_EQ(forms.size(), 1u);
+  const std::vector<std::string> mask = Rows("SELECT installguid FROM tellfriend");
+  ASSERT_EQ(mask.size(), 1u);
+  EXPECT_EQ(mask[0].compare(0, 1, "x"), 0) << mask[0];
+  EXPECT_EQ(forms[0], "action=check&version=v1.2.unl.mac (Dec 14)&installguid=" + mask[0] +
+                          "&language=english&region=northamerica");
+  EXPECT_EQ(Rows("SELECT name || ' ' || fromemail || ' ' || toemails || ' ' || version FROM tellfriend"),
+            std::vector<std::string>{"Ann ann@example.org cy@example.org v1.2.unl.mac (Dec 14)"});
   EXPECT_EQ(Rows("SELECT host FROM requests ORDER BY rowid").back(), "friends.localhost");
-  EXPECT_EQ(Rows("SELECT coding FROM forms ORDER BY rowid"), (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(Rows("SELECT coding FROM forms ORDER BY rowid"), (std::vector<std::string>{"1"}));
 }
 
 TEST_F(NetBoxesTest, NothingGoesToAServerOutsideOurSuffixAndABadReplyCountsNothing) {
@@ -177,7 +181,7 @@ TEST_F(NetBoxesTest, NothingGoesToAServerOutsideOurSuffixAndABadReplyCountsNothi
   ASSERT_EQ(CurID(), (DWORD)GAMESTATE_PLAY);
   EXPECT_EQ(Exchange::m_nNumEMailsSent, 0);
   EXPECT_FALSE(Exchange::GetCanceled());
-  EXPECT_EQ(Rows("SELECT body FROM forms WHERE CAST(body AS TEXT) LIKE 'action=tellfriend%'").size(), 0u);
+  EXPECT_TRUE(Rows("SELECT name FROM tellfriend").empty());
 
   // A form the server refuses: its "retval=error" reply counts nothing.
   Exchange::SetServerSuffix("localhost");
@@ -187,7 +191,6 @@ TEST_F(NetBoxesTest, NothingGoesToAServerOutsideOurSuffixAndABadReplyCountsNothi
   EXPECT_EQ(Exchange::m_nNumEMailsSent, 0);
   // It reached the server, which refused it and kept nothing of it.
   EXPECT_EQ(Rows("SELECT status FROM requests WHERE action = 'tellfriend'"), std::vector<std::string>{"400"});
-  EXPECT_TRUE(Rows("SELECT body FROM forms WHERE CAST(body AS TEXT) LIKE 'action=tellfriend%'").empty());
   EXPECT_TRUE(Rows("SELECT name FROM tellfriend").empty());
 }
 

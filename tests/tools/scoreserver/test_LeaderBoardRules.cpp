@@ -109,7 +109,7 @@ TEST_F(LeaderBoardRulesTest, PostsAreLimitedPerAddressAndPerInstall) {
   // Another install from the same address, up to the address's five.
   EXPECT_EQ("200 retval=ok&rank[1]=4", Put("casual_4_daily", RulesEntry(1, "Yul", 200000, "{Y1}", "{INSTALL-Y}")));
   EXPECT_EQ("429 retval=error&reason=busy", Put("casual_4_daily", RulesEntry(1, "Yul", 200001, "{Y2}", "{INSTALL-Y}")));
-  // Reading the boards is not limited.
+  // Reads are counted apart from posts: the address still reads.
   for (int i = 0; i < 8; i++) EXPECT_EQ(0u, Get("casual_4_daily").find("200 retval=ok&name[1]=Xan&"));
 }
 

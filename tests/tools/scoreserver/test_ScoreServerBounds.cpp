@@ -5,9 +5,12 @@
 // refused post costs only its sender; one server per port and per
 // database; and one reading of a request's framing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -155,22 +158,204 @@ TEST_F(ScoreServerBoundsTest, AnInstallIsChargedOnlyForItsEntriesStored) {
   EXPECT_EQ(3, Number("SELECT COUNT(*) FROM games"));
 }
 
+TEST_F(ScoreServerBoundsTest, AnInstallIsChargedForEachEntryStored) {
+  Start({"--posts-per-minute", "100", "--posts-per-install", "60"});
+  // Posts of n entries, the first entry's time and whose install each is.
+  auto post = [&](int n, int first, const std::string& install, const std::string& other = "") {
+    std::string entries;
+    for (int k = 1; k <= n; k++) {
+      const std::string game = "{G" + std::to_string(first + k) + "}";
+      entries += Entry(k, "Pat", 100000 + first + k, game, k == n && !other.empty() ? other : install);
+    }
+    const std::string reply = Put("casual_4_alltime", entries);
+    return reply.substr(0, reply.find('&'));
+  };
+  struct Step {
+    int entries;
+    const char* install;
+    const char* other;  // the last entry's install, when not the same
+    const char* status;
+    long stored;  // the install's entries on the board after the post
+  } steps[] = {
+      {25, "{PAT}", "", "200 retval=ok", 25},
+      {25, "{PAT}", "", "200 retval=ok", 50},
+      // Past the install's sixty a minute: the post is refused whole.
+      {25, "{PAT}", "", "429 retval=error", 50},
+      {11, "{PAT}", "", "429 retval=error", 50},
+      {10, "{PAT}", "", "200 retval=ok", 60},
+      // A post with one entry of a spent install stores none of the others.
+      {5, "{SAM}", "{PAT}", "429 retval=error", 0},
+      {5, "{SAM}", "", "200 retval=ok", 5},
+  };
+  int first = 0;
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.status, post(step.entries, first, step.install, step.other)) << step.entries << " " << step.install;
+    first += step.entries;
+    EXPECT_EQ(step.stored, Number(std::string("SELECT COUNT(*) FROM scores WHERE board = 'casual_4_alltime' AND "
+                                              "CAST(installguid AS TEXT) = '") +
+                                  step.install + "'"))
+        << step.entries << " " << step.install;
+  }
+}
+
+TEST_F(ScoreServerBoundsTest, ScoreReadsAreCountedPerClient) {
+  Start({"--reads-per-minute", "3", "--posts-per-minute", "1", "--loopback-apart", "1"});
+  auto read = [&](const std::string& range, const char* from) {
+    const std::string reply =
+        Post(LEADERBOARD_PATH, "action=getscores&board=casual_5_daily" + std::string(kHead) + range, from);
+    return reply.substr(0, reply.find('&'));
+  };
+  struct Case {
+    const char* range;
+    const char* from;
+    const char* status;
+  } cases[] = {
+      // Malformed reads cost nothing.
+      {"&start=5&end=1", "127.0.0.2", "400 retval=error"},
+      {"&start=1&end=500", "127.0.0.2", "400 retval=error"},
+      {"&start=x&end=2", "127.0.0.2", "400 retval=error"},
+      {"&start=1&end=10", "127.0.0.2", "200 retval=ok"},
+      {"&start=1&end=10", "127.0.0.2", "200 retval=ok"},
+      {"&start=11&end=20", "127.0.0.2", "200 retval=ok"},
+      {"&start=1&end=10", "127.0.0.2", "429 retval=error"},
+      // Another client has its own reads.
+      {"&start=1&end=10", "127.0.0.3", "200 retval=ok"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.status, read(c.range, c.from)) << c.range << " from " << c.from;
+  // Reads and posts are counted apart.
+  EXPECT_EQ(0u, Put("casual_5_daily", Entry(1, "Ann", 100000, "{R1}", "{RI}"), "127.0.0.2").find("200 retval=ok"));
+}
+
+// A request of each route that takes a form, and where the form is kept.
+struct KeptRoute {
+  const char* path;
+  std::string body;
+  const char* table;   // the route's own table, or nullptr when kept among the forms
+  const char* column;  // the install id's column there
+};
+
+TEST_F(ScoreServerBoundsTest, EachFormIsKeptOnceWithTheInstallMasked) {
+  Start();
+  const std::string kSecret = "{5EC2E7-1D}";
+  const KeptRoute routes[] = {
+      {LEADERBOARD_PATH,
+       Entry(1, "Kim", 100000, "{K1}", kSecret) + "action=addscores&board=casual_1_alltime" + std::string(kHead),
+       nullptr, nullptr},
+      {TELLFRIEND_PATH, "action=check&version=v1.2&installguid=" + kSecret + "&language=english&region=northamerica",
+       nullptr, nullptr},
+      {TELLFRIEND_PATH,
+       "action=tellfriend&game=gwd2&name=Kim&fromemail=kim@example.org&toemail1=bo@example.org&version=v1.2"
+       "&installguid=" +
+           kSecret + "&language=english&region=northamerica",
+       "tellfriend", "installguid"},
+      {EMAILCAPTURE_PATH, "action=email&email=kim@example.org", "emails", nullptr},
+      {kCollector, "action=datagroup&1=_datagroupguid={DG1}&1=_appname=gw&1=_appguid=" + kSecret + "&3=a=1",
+       "datagroups", "appguid"},
+  };
+  for (const KeptRoute& route : routes) {
+    const long before = Number("SELECT COUNT(*) FROM forms");
+    ASSERT_EQ(0u, Post(route.path, route.body).find("200 retval=ok")) << route.body;
+    // Kept once: in the route's own table or among the forms, never both.
+    EXPECT_EQ(route.table ? 0 : 1, Number("SELECT COUNT(*) FROM forms") - before) << route.body;
+    if (route.table) {
+      EXPECT_EQ(1, Number(std::string("SELECT COUNT(*) FROM ") + route.table)) << route.body;
+    }
+  }
+  // The install id is nowhere in what was kept of the forms; the mask
+  // stands for it, the same one the boards show.
+  const std::string board =
+      Post(LEADERBOARD_PATH, "action=getscores&board=casual_1_alltime&start=1&end=1" + std::string(kHead));
+  const size_t at = board.find("installguid[1]=");
+  ASSERT_NE(std::string::npos, at) << board;
+  const std::string mask = board.substr(at + 15, board.find('&', at) - at - 15);
+  ASSERT_EQ('x', mask[0]) << board;
+  EXPECT_TRUE(Rows("SELECT id FROM forms WHERE INSTR(CAST(body AS TEXT), '" + kSecret + "') > 0").empty());
+  // The score post and the check carried it.
+  EXPECT_EQ(2u, Rows("SELECT id FROM forms WHERE INSTR(CAST(body AS TEXT), '=" + mask + "') > 0").size());
+  for (const KeptRoute& route : routes) {
+    if (!route.column) continue;
+    EXPECT_EQ(std::vector<std::string>{mask}, Rows(std::string("SELECT ") + route.column + " FROM " + route.table))
+        << route.table;
+  }
+}
+
+// Whether the server has closed the socket (without waiting).
+bool IsClosed(int fd) {
+  char byte;
+  const ssize_t n = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// How many of the sockets the server has closed, once that many are (or
+// after a few seconds).
+size_t ClosedOnceThere(const std::vector<int>& fds, size_t expected) {
+  size_t closed = 0;
+  for (int tries = 0; tries < 300; tries++) {
+    if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    closed = (size_t)std::count_if(fds.begin(), fds.end(), IsClosed);
+    if (closed == expected) break;
+  }
+  return closed;
+}
+
+TEST_F(ScoreServerBoundsTest, AClientPastItsShareOfConnectionsLosesItsOwn) {
+  Start({"--connections-per-client", "3", "--connections", "6", "--loopback-apart", "1"});
+  const char kStart[] = "GET /health HTTP/1.1\r\nHost: a\r\n";
+  auto open = [&](const char* from, int count) {
+    std::vector<int> fds;
+    for (int i = 0; i < count; i++) {
+      fds.push_back(rawhttp::Connect(m_server.Port(), from));
+      EXPECT_TRUE(fds.back() >= 0 && rawhttp::SendAll(fds.back(), kStart)) << from;
+    }
+    return fds;
+  };
+  // A quiet client has a request under way; a busy one opens five: two of
+  // its own go, the quiet one's stays.
+  const std::vector<int> quiet = open("127.0.3.1", 1);
+  const std::vector<int> busy = open("127.0.3.2", 5);
+  EXPECT_EQ(2u, ClosedOnceThere(busy, 2));
+  EXPECT_EQ(0u, ClosedOnceThere(quiet, 0));
+  // Past the six of everyone, the client that holds the most gives one up.
+  const std::vector<int> third = open("127.0.3.3", 3);
+  EXPECT_EQ(3u, ClosedOnceThere(busy, 3));
+  EXPECT_EQ(0u, ClosedOnceThere(quiet, 0));
+  // Every request still open is answered.
+  int answered = 0;
+  for (const std::vector<int>* fds : {&quiet, &busy, &third})
+    for (int fd : *fds) {
+      if (!IsClosed(fd) && rawhttp::SendAll(fd, "\r\n")) {
+        const std::string reply = rawhttp::ReadAll(fd, 5000);
+        EXPECT_EQ("ok", rawhttp::Body(reply)) << reply;
+        answered++;
+      }
+      close(fd);
+    }
+  EXPECT_EQ(6, answered);
+}
+
 TEST(ScoreServerClients, AClientIsAnAddressAnIPv6SlashSixtyFourOrTheLoopback) {
   struct Case {
     const char* address;
+    bool loopbackApart;
     const char* client;
   } cases[] = {
-      {"203.0.113.7", "203.0.113.7"},
-      {"::ffff:203.0.113.7", "203.0.113.7"},
-      {"127.0.0.1", "127.0.0.0/8"},
-      {"127.45.6.7", "127.0.0.0/8"},
-      {"::1", "127.0.0.0/8"},
-      {"2001:db8:1:2:3:4:5:6", "2001:0db8:0001:0002::/64"},
-      {"2001:db8:1:2::ffff", "2001:0db8:0001:0002::/64"},
-      {"2001:db8:1:3::1", "2001:0db8:0001:0003::/64"},
-      {"not an address", "not an address"},
+      {"203.0.113.7", false, "203.0.113.7"},
+      {"::ffff:203.0.113.7", false, "203.0.113.7"},
+      {"127.0.0.1", false, "127.0.0.0/8"},
+      {"127.45.6.7", false, "127.0.0.0/8"},
+      {"::1", false, "127.0.0.0/8"},
+      {"2001:db8:1:2:3:4:5:6", false, "2001:0db8:0001:0002::/64"},
+      {"2001:db8:1:2::ffff", false, "2001:0db8:0001:0002::/64"},
+      {"2001:db8:1:3::1", false, "2001:0db8:0001:0003::/64"},
+      {"not an address", false, "not an address"},
+      // Told apart for tests that play several clients on one machine.
+      {"127.45.6.7", true, "127.45.6.7"},
+      {"::ffff:127.0.0.3", true, "127.0.0.3"},
+      {"::1", true, "::1"},
+      {"203.0.113.7", true, "203.0.113.7"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.client, CScoreRateLimit::ClientOf(c.address)) << c.address;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.client, CScoreRateLimit::ClientOf(c.address, c.loopbackApart)) << c.address << " " << c.loopbackApart;
 }
 
 // The rank of each entry the server names, against the board as stored.

@@ -1,17 +1,21 @@
 // The score server binary on the loopback address under the load that
 // broke it, each part bounded in count and time: a hundred clients that
 // trickle their requests or send nothing while others are served at once,
-// two hundred score posts at the same moment all stored, and bodies past
-// the limit (by length, and chunked without end) refused at the limit
-// without the server's memory growing.
+// one client's readers and idle connections that cost another client none
+// of its posts, two hundred score posts at the same moment all stored, and
+// bodies past the limit (by length, and chunked without end) refused at the
+// limit without the server's memory growing.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <netinet/tcp.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -71,10 +75,21 @@ int Trickle(int port, const std::string& request, size_t at) {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// Closes a socket with a reset, so that thousands of them leave no port
+// waiting behind on the client's side for the next test.
+void CloseAtOnce(int fd) {
+  linger now = {1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
+  close(fd);
+}
+
 class ScoreServerLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"))) << m_server.Output();
+    // Each loopback address a client of its own, so one machine plays
+    // several clients.
+    ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"), {"--loopback-apart", "1"}))
+        << m_server.Output();
   }
   // How long /health takes to answer "ok", or -1.
   double HealthSeconds() {
@@ -119,6 +134,78 @@ TEST_F(ScoreServerLoadTest, SlowAndIdleClientsDoNotStarveTheOthers) {
   for (int fd : slow) close(fd);
 }
 
+TEST_F(ScoreServerLoadTest, OneClientsLoadNeverCostsAnotherItsRequest) {
+  const int port = m_server.Port();
+  const std::string read = rawhttp::PostText(LEADERBOARD_PATH,
+                                             "action=getscores&board=casual_3_alltime&game=gwd2&version=v1.2.unl.mac"
+                                             "&region=northamerica&language=english&start=1&end=10");
+  // One client (127.0.2.1): 150 readers that ask for a board again and
+  // again, and 600 idle connections it keeps closing and opening anew.
+  const char* kBusy = "127.0.2.1";
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0}, refused{0}, dropped{0};
+  std::vector<std::thread> load;
+  for (int i = 0; i < 150; i++)
+    load.emplace_back([&] {
+      while (!stop) {
+        const int status = rawhttp::StatusOf(rawhttp::Exchange(port, read, 5000, kBusy));
+        (status == 200 ? answered : status == 429 ? refused : dropped)++;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  std::atomic<int> reopened{0};
+  load.emplace_back([&] {
+    std::deque<int> idle;
+    while (!stop) {
+      if (idle.size() >= 600) {
+        CloseAtOnce(idle.front());
+        idle.pop_front();
+      }
+      const int fd = rawhttp::Connect(port, kBusy);
+      if (fd >= 0) idle.push_back(fd);
+      if (++reopened % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int fd : idle) CloseAtOnce(fd);
+  });
+  while (reopened < 600) std::this_thread::yield();
+
+  // Meanwhile another client (127.0.2.2) posts five scores, each body
+  // following its header after a pause.
+  const int kPauseMs[] = {300, 1000, 1400, 1700, 2000};
+  std::vector<std::string> replies(5);
+  std::vector<double> waited(5);
+  std::vector<std::thread> posts;
+  for (int i = 0; i < 5; i++)
+    posts.emplace_back([&, i] {
+      const std::string k = std::to_string(i);
+      const std::string request = rawhttp::PostText(
+          LEADERBOARD_PATH, "name[1]=Slow" + k + "&completiontime[1]=" + std::to_string(200000 + i) +
+                                "&workersemployed[1]=2&materialsused[1]=9&gameguid[1]={S" + k +
+                                "}&installguid[1]={SLOW}&action=addscores&board=casual_3_alltime&game=gwd2"
+                                "&version=v1.2.unl.mac&region=northamerica&language=english");
+      const size_t header = request.find("\r\n\r\n") + 4;
+      const int fd = rawhttp::Connect(port, "127.0.2.2");
+      if (fd < 0) return;
+      if (rawhttp::SendAll(fd, request.substr(0, header))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs[i]));
+        const auto sent = Clock::now();
+        if (rawhttp::SendAll(fd, request.substr(header))) replies[i] = rawhttp::ReadAll(fd, 10000);
+        waited[i] = Seconds(sent);
+      }
+      close(fd);
+    });
+  for (std::thread& t : posts) t.join();
+  stop = true;
+  for (std::thread& t : load) t.join();
+
+  printf("the other client's reads: %d answered, %d refused, %d without answer; %d idle connections opened\n",
+         answered.load(), refused.load(), dropped.load(), reopened.load());
+  for (int i = 0; i < 5; i++) {
+    printf("post after %d ms: answered %.3f s after its body\n", kPauseMs[i], waited[i]);
+    EXPECT_EQ(0u, rawhttp::Body(replies[i]).find("retval=ok&rank[1]=")) << kPauseMs[i] << " ms: " << replies[i];
+  }
+}
+
 TEST_F(ScoreServerLoadTest, TwoHundredPostsAtOnceAreAllStored) {
   const int kPosts = 200;
   std::vector<std::string> replies(kPosts);
@@ -134,9 +221,11 @@ TEST_F(ScoreServerLoadTest, TwoHundredPostsAtOnceAreAllStored) {
                                "}&action=addscores&board=casual_6_alltime&game=gwd2&version=v1.2.unl.mac"
                                "&region=northamerica&language=english";
       const std::string request = rawhttp::PostText(LEADERBOARD_PATH, body);
+      // Two hundred clients, each within its share of connections.
+      const std::string from = "127.0.1." + std::to_string(i + 1);
       ready++;
       while (!go) std::this_thread::yield();
-      replies[i] = rawhttp::Exchange(m_server.Port(), request, 20000);
+      replies[i] = rawhttp::Exchange(m_server.Port(), request, 20000, from.c_str());
     });
   while (ready < kPosts) std::this_thread::yield();
   const auto start = Clock::now();
