@@ -6,21 +6,24 @@
 // stays within one screen or manager is named there.
 #pragma once
 
+#include "platform/host/HostKeyCommands.h"
+
 // Commands the game manager answers whatever the state (and the states that
 // pass them on to it).
 enum enGameCommandID {
   GAMECMD_LOGOTITLE = 40001,  // the title screen, as GAMECMD_TITLE
-  GAMECMD_QUIT = 40002,
+  GAMECMD_QUIT = KEYCMD_QUIT,
+  GAMECMD_ABOUT = KEYCMD_ABOUT,
   GAMECMD_NEWGAME = 40005,
-  GAMECMD_TOGGLE_SCREEN = 40009,
+  GAMECMD_TOGGLE_SCREEN = KEYCMD_TOGGLE_SCREEN,
   GAMECMD_TITLE = 40012,
-  GAMECMD_OPTIONS = 40014,
+  GAMECMD_OPTIONS = KEYCMD_OPTIONS,
   GAMECMD_SETSTATE = 42023,   // enter the game state in the parameter
   GAMECMD_BOXANSWER = 42045,  // a message box was answered (parameter: the box id)
   GAMECMD_MENU = 42047,
   GAMECMD_OPTIONSSTATE = 42057,
-  GAMECMD_REPAINT = 42059,  // the current screen is drawn again whole
-  GAMECMD_HELP = 42060,
+  GAMECMD_REPAINT = KEYCMD_REPAINT,  // the current screen is drawn again whole
+  GAMECMD_HELP = KEYCMD_HELP,
   GAMECMD_SCORENAME = 42069,  // the score-name entry
   GAMECMD_SCORES = 42070,     // the score tables
   GAMECMD_EMAILCAPTUREEXIT = 42085,
@@ -28,8 +31,11 @@ enum enGameCommandID {
   GAMECMD_MOREGAMES = 42094,
   GAMECMD_NETCHECKEXIT = 42097,  // the net-check box closed (parameter: its answer)
   GAMECMD_NONETEXIT = 42098,     // the no-net box closed (parameter: its answer)
+  GAMECMD_MENUITEM6 = 43039,     // the sixth key-menu item: nothing answers it
+  GAMECMD_MENUITEM3 = 43041,     // the third key-menu item: nothing answers it
   GAMECMD_LOADGAME = 43042,      // continue the saved game
   GAMECMD_LOADERROR = 43090,     // a saved game could not be loaded: tell the player
+  GAMECMD_PASTE = KEYCMD_PASTE,  // the text-entry boxes insert the clipboard
   GAMECMD_TELLFRIEND = 45174,    // the tell-a-friend form is sent
   GAMECMD_UNANSWERED = 45021     // a developer word's command that nothing answers
 };

@@ -42,7 +42,8 @@ int g_nTextWidth = 0;
 HWND g_hWnd = nullptr;
 
 const GameAccelerator_struct g_aryGameAccelerators[8] = {
-    {1, 40007}, {2, 40020}, {3, 43041}, {4, 40014}, {6, 43039}, {8, 42104}, {9, 42059}, {10, 40002},
+    {1, GAMECMD_ABOUT},   {2, PLAYCMD_NOTHING},    {3, GAMECMD_MENUITEM3}, {4, GAMECMD_OPTIONS},
+    {6, GAMECMD_MENUITEM6}, {8, GAMECMD_PASTE}, {9, GAMECMD_REPAINT},   {10, GAMECMD_QUIT},
 };
 
 CZepGameWnd* CGameApp::OnCreateGameWindow() { return &g_GameWnd; }

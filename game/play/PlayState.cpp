@@ -414,6 +414,7 @@ BOOL CPlayState::OnRestore() {
 // Sub-states
 
 bool CPlayState::SetSubState(int n) {
+  Utils_LogTrace("CPlayState::SetSubState(%i)\n", n);
   m_nSubState = n;
   m_dwSubStateTime = 0;
   m_bStayInTown = false;

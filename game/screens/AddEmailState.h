@@ -4,10 +4,11 @@
 // the answer (44070 OK, 42033 Cancel). Nothing in the game opens it yet.
 #pragma once
 
+#include "game/app/CommandIds.h"
 #include "game/screens/BasicEditCtrl.h"
 #include "game/screens/MessageBoxState.h"
 
-enum { ADDEMAILCMD_CLOSED = 45152, ADDEMAILCMD_OK = 44070, ADDEMAILCMD_PASTE = 42104 };
+enum { ADDEMAILCMD_CLOSED = 45152, ADDEMAILCMD_OK = 44070, ADDEMAILCMD_PASTE = GAMECMD_PASTE };
 
 extern char g_sAddEmail[256];
 

@@ -7,10 +7,11 @@
 // the two flags below. Cancel closes it and posts nothing.
 #pragma once
 
+#include "game/app/CommandIds.h"
 #include "game/screens/BasicEditCtrl.h"
 #include "game/screens/MessageBoxState.h"
 
-enum { TELLFRIENDCMD_CLOSED = 45166, TELLFRIENDCMD_PASTE = 42104 };
+enum { TELLFRIENDCMD_CLOSED = 45166, TELLFRIENDCMD_PASTE = GAMECMD_PASTE };
 
 extern char g_sTellFriendYourName[99];
 extern char g_sTellFriendYourEmail[99];

@@ -10,6 +10,7 @@
 #include "game/app/BaseState.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/GenericLogics.h"
 #include "game/app/Logics.h"
 #include "game/app/Sounds.h"
 #include "game/screens/TitleHouseSprites.h"
@@ -27,12 +28,7 @@ const RECT kTruckClip = {0, 0, 1023, 664};
 // Truck states and words (5 and 6 hold the timed steps).
 const DWORD kMakeRoute = 38005, kDrive = 38006;
 enum { V_TRAIL, V_LEAD, V_Y0 };
-// Words the generic trail logic reads, and its shown state.
-const int kVarTrailStart = 66, kVarTrailEnd = 67;
-const DWORD kTrailState = 15;
 const DWORD kTrailLifeMs = 125, kTrailFirstMs = 100, kTrailEveryMs = 20;
-// Words of the generic fade logic of the splash.
-const int kEffectVarFadeStart = 68, kEffectVarFadeEnd = 69;
 
 const DWORD kEffectGrowStart = spritesteps::kStepGrowStart, kEffectGrow = spritesteps::kStepGrow,
             kEffectSettleStart = spritesteps::kStepSettleStart, kEffectSettle = spritesteps::kStepSettle;
@@ -81,9 +77,9 @@ void AddTrail(CSprite* pTruck) {
   pTrail->SetImage(pTruck->GetImageSet(), pTruck->GetImageNum());
   pTrail->SetClipRect(kTruckClip);
   if (CLogic* pLogic = pTrail->GetLogic()) {
-    pLogic->m_aryVars[kVarTrailStart] = g_dwGameTime;
-    pLogic->m_aryVars[kVarTrailEnd] = g_dwGameTime + kTrailLifeMs;
-    pLogic->SetState(kTrailState);
+    pLogic->m_aryVars[GLOGIC_VAR_START] = g_dwGameTime;
+    pLogic->m_aryVars[GLOGIC_VAR_END] = g_dwGameTime + kTrailLifeMs;
+    pLogic->SetState(GLOGIC_STATE_15);
   }
 }
 
@@ -212,8 +208,8 @@ bool CTitleMapPlot::DoSplashAni() {
   p->SetImage("GAME_HOUSES_SPLASH");
   p->SetAni("GAME_FORWARD100", 0);
   if (CLogic* pLogic = p->GetLogic()) {
-    pLogic->m_aryVars[kEffectVarFadeStart] = g_dwGameTime;
-    pLogic->m_aryVars[kEffectVarFadeEnd] = g_dwGameTime + 500;
+    pLogic->m_aryVars[GLOGIC_VAR_FADESTART] = g_dwGameTime;
+    pLogic->m_aryVars[GLOGIC_VAR_FADEEND] = g_dwGameTime + 500;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "game/app/BaseState.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/GenericLogics.h"
 #include "game/app/User.h"
 #include "game/sim/HouseData.h"
 #include "game/sim/HouseLogics.h"
@@ -25,10 +26,6 @@
 namespace {
 
 const int kEffectDepth = 1890;
-// Words of the one-shot logics the effects fill (those of the generic
-// logics: start and end of a fade).
-const int kVarFadeStart = 68;
-const int kVarFadeEnd = 69;
 
 CSprite* AddEffect(int x, int y, int z, const char* sLogic, CMapPlot* pPlot, DWORD dwDelay) {
   if (!g_Trov.IsValid()) return nullptr;
@@ -75,8 +72,8 @@ int PlotEffects_DoSplashAni(CMapPlot* pPlot) {
   p->SetImage("GAME_HOUSES_SPLASH");
   p->SetAni("GAME_FORWARD100", 0);
   if (CLogic* pLogic = p->GetLogic()) {
-    pLogic->m_aryVars[kVarFadeStart] = g_dwGameTime;
-    pLogic->m_aryVars[kVarFadeEnd] = g_dwGameTime + 500;
+    pLogic->m_aryVars[GLOGIC_VAR_FADESTART] = g_dwGameTime;
+    pLogic->m_aryVars[GLOGIC_VAR_FADEEND] = g_dwGameTime + 500;
   }
   return 1;
 }

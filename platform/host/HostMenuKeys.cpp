@@ -11,15 +11,15 @@ struct MenuKey {
 };
 
 const MenuKey kMenuKeys[] = {
-    {SDLK_q, kCtrl, MENUCMD_QUIT},
-    {SDLK_RETURN, kAlt, MENUCMD_TOGGLE_SCREEN},
-    {SDLK_KP_ENTER, kAlt, MENUCMD_TOGGLE_SCREEN},
-    {SDLK_f, kCtrl, MENUCMD_TOGGLE_SCREEN},
-    {SDLK_F1, 0, MENUCMD_HELP},
-    {SDLK_v, kCtrl, MENUCMD_PASTE},
-    {SDLK_i, kCtrl, MENUCMD_ABOUT},
-    {SDLK_o, kCtrl, MENUCMD_OPTIONS},
-    {SDLK_r, kCtrl, MENUCMD_REPAINT},
+    {SDLK_q, kCtrl, KEYCMD_QUIT},
+    {SDLK_RETURN, kAlt, KEYCMD_TOGGLE_SCREEN},
+    {SDLK_KP_ENTER, kAlt, KEYCMD_TOGGLE_SCREEN},
+    {SDLK_f, kCtrl, KEYCMD_TOGGLE_SCREEN},
+    {SDLK_F1, 0, KEYCMD_HELP},
+    {SDLK_v, kCtrl, KEYCMD_PASTE},
+    {SDLK_i, kCtrl, KEYCMD_ABOUT},
+    {SDLK_o, kCtrl, KEYCMD_OPTIONS},
+    {SDLK_r, kCtrl, KEYCMD_REPAINT},
 };
 
 }  // namespace

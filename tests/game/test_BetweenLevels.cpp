@@ -37,8 +37,11 @@ class BetweenLevelsTest : public ::testing::Test {
 // Clicks all over the town, in the middle of the screen, while the pass
 // sign's Continue fades level 8 into level 9: before, a click during the
 // fade selected a house of level 9 behind its welcome sign (its menu waited
-// in the bar). Now nothing of level 9's town is selected until its welcome
-// sign is gone; afterwards the same clicks select its houses as ever.
+// in the bar). Now nothing of level 9's town is selected until its play
+// begins; afterwards the same clicks select its houses as ever. The game's
+// log says when each step came, so the test does not depend on how fast
+// the machine is: a click that lands once the welcome sign is up may be
+// its Continue, and that is fine.
 TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
   GameProgram game(m_Config.Path(), m_Data.Path());
   STEP(game.StartToTitle());
@@ -49,39 +52,57 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
   // The town's middle, where level 9's houses stand, above the signs'
   // buttons.
   const int aryPoints[][2] = {{512, 300}, {300, 250}, {700, 250}, {420, 400}, {620, 400}, {250, 420}, {780, 420}};
+  const size_t nPoints = sizeof(aryPoints) / sizeof(aryPoints[0]);
   const std::string kReset = "CPlayState::SetSub_Reset() - ENTER (Level = 9";
+  const std::string kSignContinued = "CPlayState::SetSubState(10)", kPlayBegins = "CPlayState::SetSubState(2)";
   game.Click(410, 548);  // the pass sign's Continue
   auto until = GameProgram::Clock::now() + std::chrono::seconds(30);
   size_t nClicks = 0;
-  // On through the fade and the new level's first second; not once the
-  // welcome sign has landed (a second and a half after the level began),
-  // since a click anywhere is that sign's Continue.
+  // On through the fade and the new level's first second, or until a click
+  // was taken as the welcome sign's Continue.
   GameProgram::Clock::time_point resetAt{};
   while (GameProgram::Clock::now() < until) {
-    const int* p = aryPoints[nClicks++ % (sizeof(aryPoints) / sizeof(aryPoints[0]))];
+    const int* p = aryPoints[nClicks++ % nPoints];
     game.Click(p[0], p[1]);
+    const std::string log = game.RunLog();
+    const size_t at = log.find(kReset);
     if (resetAt == GameProgram::Clock::time_point{}) {
-      if (game.RunLog().find(kReset) != std::string::npos) resetAt = GameProgram::Clock::now();
+      if (at != std::string::npos) resetAt = GameProgram::Clock::now();
       else if (nClicks % 40 == 0) game.Click(410, 548);
-    } else if (GameProgram::Clock::now() - resetAt > std::chrono::milliseconds(1000)) {
+    } else if (GameProgram::Clock::now() - resetAt > std::chrono::milliseconds(1000) ||
+               log.find(kSignContinued, at) != std::string::npos) {
       break;
     }
   }
   ASSERT_NE(std::string::npos, game.RunLog().find(kReset)) << "level 9 never began: " << game.Tail();
-  STEP(game.Reach("level 9's welcome sign", screens::kSign, 10000));
+  // Play begins once the welcome sign is continued: a click on its button
+  // (again every two seconds) unless one of the clicks above already was.
+  const auto PlayBegan = [&] {
+    const std::string log = game.RunLog();
+    return log.find(kPlayBegins, log.find(kReset)) != std::string::npos;
+  };
+  if (game.RunLog().find(kSignContinued, game.RunLog().find(kReset)) == std::string::npos) {
+    STEP(game.Reach("level 9's welcome sign", screens::kSign, 10000));
+  }
+  until = GameProgram::Clock::now() + std::chrono::seconds(20);
+  for (int i = 0; !PlayBegan() && GameProgram::Clock::now() < until; i++) {
+    if (i % 20 == 0 && game.RunLog().find(kSignContinued, game.RunLog().find(kReset)) == std::string::npos)
+      game.Click(510, 548);
+    XPlayer::Pause(100);
+  }
   const std::string log = game.RunLog();
-  const size_t at = log.find(kReset);
-  EXPECT_EQ(std::string::npos, log.find("CMapMgr::OnLButtonDown() - plot ", at))
-      << "a house of level 9 was selected behind its welcome sign: " << log.substr(at, 600);
+  const size_t at = log.find(kReset), play = log.find(kPlayBegins, at);
+  ASSERT_NE(std::string::npos, play) << "level 9's play never began: " << game.Tail();
+  EXPECT_EQ(std::string::npos, log.substr(at, play - at).find("CMapMgr::OnLButtonDown() - plot "))
+      << "a house of level 9 was selected before its play began: " << log.substr(at, 600);
 
-  // The welcome sign's Continue: now the town takes the same clicks.
-  STEP(game.ClickUntil(510, 548, "level 9's play", screens::kPlaying, 15000));
-  for (size_t i = 0; i < 2 * sizeof(aryPoints) / sizeof(aryPoints[0]); i++) {
-    const int* p = aryPoints[i % (sizeof(aryPoints) / sizeof(aryPoints[0]))];
+  // In play the town takes the same clicks.
+  for (size_t i = 0; i < 2 * nPoints; i++) {
+    const int* p = aryPoints[i % nPoints];
     game.Click(p[0], p[1]);
     XPlayer::Pause(150);
   }
-  EXPECT_NE(std::string::npos, game.RunLog().find("CMapMgr::OnLButtonDown() - plot ", at))
+  EXPECT_NE(std::string::npos, game.RunLog().find("CMapMgr::OnLButtonDown() - plot ", play))
       << "the clicks reach level 9's houses in play: " << game.Tail();
 }
 

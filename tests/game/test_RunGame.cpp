@@ -12,7 +12,9 @@
 // The command's server part on its own (RunCommand, no window): another
 // program on the game's port is left alone and ours is served on a free
 // port; an IPv6 loopback address is taken with or without its brackets; a
-// data folder that cannot be written is named.
+// data folder that cannot be written is named; stop ends only the server
+// start started, and says so when there is none; a server is started only
+// for a real loopback address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -406,6 +408,78 @@ TEST_F(RunCommandTest, ADataFolderThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(std::string::npos, o.sErr.find("scoreserver.log")) << "no log that cannot be written is named: " << o.sErr;
   std::string played;
   EXPECT_TRUE(ReadFile(probe, played)) << "the game is started all the same";
+}
+
+// A process that is not ours although its command line says
+// "scoreserver": stop must leave it alone.
+pid_t StartImpostor(const std::vector<const char*>& argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    execvp(argv[0], (char* const*)argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+void EndImpostor(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(RunCommandTest, StopEndsOnlyTheServerStartStarted) {
+  // Nothing was started: told, and nothing stopped.
+  Outcome o = Run({"stop"}, "");
+  EXPECT_EQ(1, o.nStatus);
+  EXPECT_NE(std::string::npos, o.sErr.find("nothing was stopped")) << o.sErr;
+
+  // A stale pid file naming other processes whose command lines hold the
+  // word: a stranger, and our own program serving another database.
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0700));
+  const std::string otherDb = m_Work.File("other.db");
+  const pid_t strangers[] = {
+      StartImpostor({"bash", "-c", "sleep 60", "scoreserver", nullptr}),
+      StartImpostor({GW_SCORESERVER_BINARY, "--bind", "127.0.0.1", "--port", "0", "--db", otherDb.c_str(), nullptr})};
+  for (const pid_t pid : strangers) {
+    ASSERT_GT(pid, 0);
+    SCOPED_TRACE(pid);
+    ASSERT_TRUE(WriteFile(Folder() + "/scoreserver.pid", std::to_string(pid) + "\n"));
+    XPlayer::Pause(200);
+    o = Run({"stop"}, "");
+    EXPECT_EQ(1, o.nStatus);
+    EXPECT_NE(std::string::npos, o.sErr.find("process " + std::to_string(pid) + " of ")) << o.sErr;
+    EXPECT_NE(std::string::npos, o.sErr.find("nothing was stopped")) << o.sErr;
+    XPlayer::Pause(200);
+    EXPECT_TRUE(Alive(pid)) << "a process start did not start was stopped";
+    EndImpostor(pid);
+  }
+
+  // The one start started: stopped, and said.
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const int port = PortOf(started.sOut);
+  ASSERT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n"))) << started.sErr;
+  o = Run({"stop"}, "");
+  EXPECT_EQ(0, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("stopped the score server")) << o.sErr;
+  EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
+}
+
+TEST_F(RunCommandTest, OnlyARealLoopbackAddressGetsAServer) {
+  for (const char* sAsked : {"127.example.invalid:0", "127.0.0.1.example.invalid:0", "127.0.0.256:0"}) {
+    SCOPED_TRACE(sAsked);
+    const Outcome o = Run({"start"}, sAsked);
+    EXPECT_EQ(0, o.nStatus) << o.sErr;
+    EXPECT_NE(std::string::npos, o.sErr.find("none is started for an address of another machine")) << o.sErr;
+    std::string pid;
+    EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pid)) << "a server was started: " << pid;
+  }
+  // A loopback address other than 127.0.0.1 is ours to serve.
+  const Outcome o = Run({"start"}, "127.0.0.2:0");
+  ASSERT_EQ(0, o.nStatus) << o.sErr;
+  EXPECT_EQ(0u, o.sOut.find("127.0.0.2:")) << o.sOut << "\n" << o.sErr;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,15 +58,29 @@ TEST(SmallFunctions, ColourMemoryStringsAndClock) {
 }
 
 // A stood-in clock is the only time there is: the main thread's sleep then
-// takes none of the host's (a test that waited the ten minutes asked for
-// would reach the suite's time limit), while another thread's still waits.
+// takes none of the host's, while another thread's still waits. The ten
+// minutes' sleep runs in a child process, so that a sleep that does wait
+// fails the test at once (within the half minute a loaded machine may
+// need to start a process) instead of holding the suite for ten minutes.
 TEST(SleepWithAStoodInClock, TheMainThreadWaitsNoHostTimeAndOtherThreadsStillWait) {
   using Host = std::chrono::steady_clock;
-  gwtest::FakeClock clock(5000);
-  const auto start = Host::now();
-  Sleep(10 * 60 * 1000);
-  EXPECT_LT(Host::now() - start, std::chrono::minutes(10));
-  EXPECT_EQ(clock.Now(), 5000u) << "a sleep does not move the stood-in clock";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    gwtest::FakeClock clock(5000);
+    Sleep(10 * 60 * 1000);
+    _exit(clock.Now() == 5000u ? 0 : 2);
+  }
+  int status = -1;
+  bool bEnded = false;
+  for (int waited = 0; waited < 30000 && !(bEnded = waitpid(child, &status, WNOHANG) == child); waited += 10)
+    usleep(10 * 1000);
+  if (!bEnded) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(bEnded) << "the main thread's sleep of ten minutes waited on the host's clock";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a sleep does not move the stood-in clock: " << status;
 
   std::chrono::milliseconds waited{0};
   std::thread other([&waited] {
