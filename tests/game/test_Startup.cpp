@@ -67,6 +67,18 @@ class StartupTest : public ::testing::Test {
     Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
     return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
   }
+  // Starts the game, in fresh folders, on a preferences file holding text:
+  // the text of the one box that tells of it ("" when not one box).
+  std::string StartOnPreferences(const ScopedGameFolders& folders, const std::string& text) {
+    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", text)) return "no preferences written";
+    const int nBoxes = MessageBox_GetLast().nCount;
+    if (StartGame() != 1) return "the game did not start";
+    return MessageBox_GetLast().nCount == nBoxes + 1 ? MessageBox_GetLast().sText : std::string();
+  }
   std::string ReadLog() {
     std::string text;
     ReadFile(m_folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log", text);
@@ -479,17 +491,8 @@ TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedGameFolders folders;
-    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
-    CGameMgr::ResetTermOnceForTests();
-    ClearInfoStore(g_ZepInfo);
-    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
-    const std::string prefs = dir + "/preferences";
-    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
-    ASSERT_TRUE(WriteFile(prefs, c.text));
-    const int nBoxes = MessageBox_GetLast().nCount;
-    ASSERT_EQ(StartGame(), 1);
-    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
-    const std::string text = MessageBox_GetLast().sText;
+    const std::string prefs = folders.ConfigHome() + "/GABLEWOOD2/preferences";
+    const std::string text = StartOnPreferences(folders, c.text);
     EXPECT_NE(text.find("could not be read from " + prefs + " (its contents are damaged)"), std::string::npos) << text;
     EXPECT_NE(text.find("kept as " + prefs + ".unreadable"), std::string::npos) << text;
     g_GameApp.Term();
@@ -528,19 +531,11 @@ TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedGameFolders folders;
-    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
-    CGameMgr::ResetTermOnceForTests();
-    ClearInfoStore(g_ZepInfo);
     const std::string prefs = folders.ConfigHome() + "/GABLEWOOD2/preferences";
     const std::string data = folders.DataHome() + "/GABLEWOOD2/";
-    ASSERT_EQ(0, mkdir((folders.ConfigHome() + "/GABLEWOOD2").c_str(), 0700));
     ASSERT_EQ(0, mkdir(data.c_str(), 0700));
-    ASSERT_TRUE(WriteFile(prefs, c.text));
     for (const auto& save : saves) ASSERT_TRUE(WriteFile(data + save.first, save.second));
-    const int nBoxes = MessageBox_GetLast().nCount;
-    ASSERT_EQ(StartGame(), 1);
-    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
-    const std::string text = MessageBox_GetLast().sText;
+    const std::string text = StartOnPreferences(folders, c.text);
     EXPECT_NE(text.find("could not be read from " + prefs + " (" + c.why + ")"), std::string::npos) << text;
     EXPECT_NE(text.find("kept as " + prefs + ".unreadable"), std::string::npos) << text;
     g_GameApp.Term();
