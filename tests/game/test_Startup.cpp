@@ -561,7 +561,8 @@ void KeepBoxLine(const char* sLine) { BoxLines().push_back(sLine); }
 // 228 the log was a file named "GA"), and past 230 the data folder was
 // "(no home folder), could not be created (File exists)". A home the system
 // cannot take is told with the real reason, and a name too long for the box
-// is shortened in its middle so that the sentence stays whole.
+// is shortened in its middle so that the sentence stays whole. The
+// program itself logs under the whole name too.
 TEST_F(StartupTest, UnderAHomeOfAnyLengthTheFilesHaveTheirNames) {
   ASSERT_TRUE(PackMain(""));
   const std::string kTooLong = "its name is too long for the system";
@@ -601,6 +602,24 @@ TEST_F(StartupTest, UnderAHomeOfAnyLengthTheFilesHaveTheirNames) {
       EXPECT_EQ(0u, log.find("Application started.\n"));
       ASSERT_TRUE(ReadFile(config + "/preferences", prefs));
       EXPECT_NE(prefs.find("Misc:NumRuns=1\n"), std::string::npos) << prefs;
+      if (c.nHome > 234) continue;
+      // The program itself, without its archives: its stop box goes to
+      // the log under the log's whole name.
+      TempDir empty;
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        setenv("GABLEWOOD2_RESOURCES", empty.Path().c_str(), 1);
+        execl(GW_GAME_PROGRAM, GW_GAME_PROGRAM, (char*)nullptr);
+        _exit(127);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      ASSERT_TRUE(ReadFile(data + "/GABLEWOOD2.log", log));
+      EXPECT_NE(log.find("ERROR - Can't load main data file.", log.find("Application started.\n", 1)),
+                std::string::npos)
+          << log.substr(log.size() > 400 ? log.size() - 400 : 0);
       continue;
     }
     // The data folder's box, then the preferences' box, each with the
