@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ void StripTrailingSlashes(std::string& path) {
 
 // False with errno set (ENOTDIR when something else stands in the way).
 bool MakePathFolders(const std::string& path) {
+  // The system's own answer for a name it cannot take (a stat of it would
+  // give another).
+  if (path.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   std::string p = path + "/";
   for (size_t pos = 1; (pos = p.find('/', pos)) != std::string::npos; pos++) {
     if (mkdir(p.substr(0, pos).c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -115,7 +122,7 @@ DWORD GetDataFolderName(LPSTR buffer, DWORD size) {
   std::string path = AppSupportFolder();
   if (path.empty()) return 0;
   path += "/GABLEWOOD2";
-  if (!CopyOut(path, buffer, size)) return 0;
+  if (!CopyOut(path, buffer, size)) return static_cast<DWORD>(path.size() + 1);
   return static_cast<DWORD>(path.size());
 }
 
@@ -126,9 +133,16 @@ DWORD GetDataFolderPath(LPSTR buffer, DWORD size) {
     return 0;
   }
   path += "/GABLEWOOD2";
-  if (!MakePathFolders(path)) return 0;
+  errno = 0;
+  if (!MakePathFolders(path)) {
+    if (!errno) errno = ENOENT;
+    return 0;
+  }
   path += "/";
-  if (!CopyOut(path, buffer, size)) return 0;
+  if (!CopyOut(path, buffer, size)) {
+    errno = ENAMETOOLONG;
+    return 0;
+  }
   return static_cast<DWORD>(path.size());
 }
 

@@ -25,10 +25,12 @@ BOOL GetResourcePath(LPCSTR name, LPSTR buffer, DWORD size);
 DWORD GetAppSupportPath(LPSTR buffer, DWORD size);
 // The game's data folder "<application support>/GABLEWOOD2/" (created when
 // missing), with a trailing '/'. Returns its length, 0 on failure (errno
-// says why: ENOTDIR when a file stands in the way).
+// says why: ENOTDIR when a file stands in the way, ENAMETOOLONG when the
+// path does not fit the system or the buffer).
 DWORD GetDataFolderPath(LPSTR buffer, DWORD size);
 // The same folder's path without the trailing '/', made or not (to tell the
-// player where it should be). Returns its length, 0 when there is none.
+// player where it should be). Returns its length, 0 when there is none;
+// when it does not fit the buffer, the size it needs (buffer untouched).
 DWORD GetDataFolderName(LPSTR buffer, DWORD size);
 // The temporary folder, no trailing '/' (not created). Returns its length,
 // 0 when it does not exist or does not fit.

@@ -32,6 +32,8 @@ Profile_WriteFn s_pfnWrite = write;
 
 // Whether a key is one the program keeps (null: every key is).
 Profile_KnownKeyFn s_pfnKnownKey = nullptr;
+// Whether the values read are a whole file (null: every file is).
+Profile_WholeFileFn s_pfnWholeFile = nullptr;
 
 // The longest piece of a file's contents a message quotes.
 const size_t kExcerptBytes = 40;
@@ -198,6 +200,15 @@ bool HoldsAKnownKey(const CProfileData& data, const std::string& text) {
   return false;
 }
 
+// 0 when the text is a whole file as the writer leaves it (see
+// Profile_SetWholeFileTest), otherwise why not.
+int WhyNotWhole(const CProfileData& data, const std::string& text) {
+  if (!s_pfnWholeFile) return 0;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ENODATA;
+  if (text.back() != '\n') return EBADMSG;
+  return s_pfnWholeFile(data);
+}
+
 void Refresh(CProfileStore& s) {
   // Values of an open batch are not on disk yet: the cache is the truth.
   if (s.bDirty) return;
@@ -231,6 +242,12 @@ void Refresh(CProfileStore& s) {
         fprintf(stderr, "Preferences: %s holds no setting of this program\n", path.c_str());
         s.data = CProfileData();
         s.nProblem = EILSEQ;
+      } else if (const int nWhy = WhyNotWhole(s.data, text)) {
+        // Empty or cut short: what it lacks would be written over as if
+        // it had never been there.
+        fprintf(stderr, "Preferences: %s is not whole (%s)\n", path.c_str(), strerror(nWhy));
+        s.data = CProfileData();
+        s.nProblem = nWhy;
       }
     } else {
       s.nProblem = errno ? errno : EIO;
@@ -249,8 +266,15 @@ bool MakeProfileFolders(const std::string& path) {
   return true;
 }
 
-// False with errno set when the file was not replaced.
+// False with errno set when the file was not replaced. Nothing to write
+// removes the file: an empty file is never left, the reader takes it for
+// one cut short.
 bool WriteAtomically(const std::string& path, const std::string& text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    errno = 0;
+    return true;
+  }
   if (!MakeProfileFolders(path)) return false;
   std::string tmp = path + kTempMark + std::to_string(getpid());
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -609,6 +633,13 @@ void Profile_SetKnownKeyTest(Profile_KnownKeyFn pfnKnownKey) {
   CProfileStore& s = Store();
   std::lock_guard<std::mutex> guard(s.lock);
   s_pfnKnownKey = pfnKnownKey;
+  s.bLoaded = false;
+}
+
+void Profile_SetWholeFileTest(Profile_WholeFileFn pfnWholeFile) {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s_pfnWholeFile = pfnWholeFile;
   s.bLoaded = false;
 }
 

@@ -13,7 +13,8 @@
 //
 // A file that cannot be read (a folder in its place, no permission, larger
 // than the reader takes, its folder not a folder, nothing in it the program
-// knows) is never written over:
+// knows, a file this program's writer cannot have left: empty, cut short)
+// is never written over:
 // writes fail until the game has told the player and kept it aside
 // (Profile_KeepAside). No write makes a file larger than the reader takes:
 // the largest values it does not set itself are left out instead, and the
@@ -85,6 +86,16 @@ void Profile_SetMaxFileSize(long long nBytes);
 // written over. Null: every file is read as it stands.
 typedef bool (*Profile_KnownKeyFn)(const std::string& key);
 void Profile_SetKnownKeyTest(Profile_KnownKeyFn pfnKnownKey);
+struct CProfileData;
+// Whether the values read are a whole file as the program writes it: 0 when
+// they are, otherwise why not (an errno value). Once set, a file the writer
+// cannot have left is unusable like one that cannot be read, and is never
+// written over: an empty one (ENODATA; the writer removes the file rather
+// than leave it empty), one whose last line has no line break (cut in the
+// middle of a line, EBADMSG; the writer ends every line), and one the test
+// finds wanting (its answer). Null: every file is read as it stands.
+typedef int (*Profile_WholeFileFn)(const CProfileData& data);
+void Profile_SetWholeFileTest(Profile_WholeFileFn pfnWholeFile);
 // A short piece of text read from the file, fit for a message: at most 40
 // bytes, every byte that is not printable ASCII escaped ("\xHH"), "..."
 // when cut.

@@ -6,8 +6,8 @@ bool g_bUseAppLog = false;
 bool g_bEnableLogging = false;
 CZepRez* g_pZepRez = nullptr;
 
-char g_sUserDataPath[256] = "";
-char g_sIniFile[512] = GAME_INI_NAME;
+char g_sUserDataPath[PATH_MAX] = "";
+char g_sIniFile[PATH_MAX + 64] = GAME_INI_NAME;
 char g_sExePath[256] = "";
 
 char g_sZepMetaFile[1024] = "";

@@ -4,6 +4,8 @@
 // is main-thread state unless said otherwise.
 #pragma once
 
+#include <limits.h>
+
 #include <cstdint>
 
 #include "lib/info/ZepInfo.h"
@@ -23,8 +25,8 @@ extern CZepRez* g_pZepRez;
 
 // The data folder (with a trailing '/') and the options file name handed to
 // every profile-string call (the platform ignores it).
-extern char g_sUserDataPath[256];
-extern char g_sIniFile[512];
+extern char g_sUserDataPath[PATH_MAX];
+extern char g_sIniFile[PATH_MAX + 64];
 // The program-folder prefix: empty on this platform.
 extern char g_sExePath[256];
 

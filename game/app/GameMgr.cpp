@@ -465,15 +465,17 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   // 2. Data folder: saved games and the log live there and nowhere else
   // (the player is told, once the texts are loaded, when it cannot be made).
   CPlayerFiles::FindDataFolder();
-  // A preferences file without one of the game's settings is not read.
+  // A preferences file without one of the game's settings is not read,
+  // nor one the game cannot have written whole (empty, cut short).
   Profile_SetKnownKeyTest(CPlayerFiles::IsGameKey);
+  Profile_SetWholeFileTest(CPlayerFiles::WhyPreferencesNotWhole);
   snprintf(g_sIniFile, sizeof(g_sIniFile), "%s%s", g_sUserDataPath, GAME_INI_NAME);
 
   // 3. The log: this run's, with the one before kept beside it when it grew.
   if (GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) && g_sUserDataPath[0]) {
     g_bUseAppLog = true;
     g_bEnableLogging = true;
-    char sLog[600];
+    char sLog[PATH_MAX + 32];
     snprintf(sLog, sizeof(sLog), "%s%s.log", g_sUserDataPath, "GABLEWOOD2");
     CPlayerFiles::PrepareLog(sLog);
     g_Log.Init(sLog, true, false);

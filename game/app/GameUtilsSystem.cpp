@@ -150,12 +150,22 @@ bool Utils_ExtractResourceToBuffer(void*, const char*, const char*, DWORD*) { re
 
 void Utils_LogTrace(const char* format, ...) {
   if (!g_bUseAppLog || !format) return;
+  // A line is written whole, however long the paths in it.
   char line[512];
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  vsnprintf(line, sizeof(line), format, args);
+  va_copy(again, args);
+  const int n = vsnprintf(line, sizeof(line), format, args);
   va_end(args);
-  g_Log.printString(line);
+  if (n >= (int)sizeof(line)) {
+    std::string whole((size_t)n + 1, '\0');
+    vsnprintf(&whole[0], whole.size(), format, again);
+    whole.resize((size_t)n);
+    g_Log.printString(whole.c_str());
+  } else if (n >= 0) {
+    g_Log.printString(line);
+  }
+  va_end(again);
 }
 
 int Utils_HeapDump(int flag) { return flag; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -52,10 +53,30 @@ std::string Folder(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// A path as a box shows it: whole, unless it would crowd the sentence
+// around it out of the box's text; then its beginning and its end (the
+// names the player knows) with "..." between.
+std::string ShownPath(const std::string& path) {
+  const size_t kWhole = 480, kHead = 120, kTail = 320;
+  if (path.size() <= kWhole) return path;
+  size_t nHead = kHead, nTail = path.size() - kTail;
+  // Never inside a UTF-8 character.
+  while (nHead > 0 && (static_cast<unsigned char>(path[nHead]) & 0xC0) == 0x80) nHead--;
+  while (nTail < path.size() && (static_cast<unsigned char>(path[nTail]) & 0xC0) == 0x80) nTail++;
+  return path.substr(0, nHead) + "..." + path.substr(nTail);
+}
+
 // The data folder's path, made or not.
 std::string DataFolderName() {
-  char sName[256];
-  return GetDataFolderName(sName, sizeof(sName)) ? std::string(sName) : std::string();
+  std::string name(PATH_MAX, '\0');
+  DWORD n = GetDataFolderName(&name[0], (DWORD)name.size());
+  if (n >= name.size()) {
+    // Longer than any path the system takes: told whole all the same.
+    name.resize(n);
+    n = GetDataFolderName(&name[0], (DWORD)name.size());
+  }
+  name.resize(n < name.size() ? n : 0);
+  return name;
 }
 
 }  // namespace
@@ -92,7 +113,7 @@ void CPlayerFiles::ReleaseInstanceLock() {
 }
 
 bool CPlayerFiles::FindDataFolder() {
-  char sData[256];
+  char sData[PATH_MAX];
   errno = 0;
   if (GetDataFolderPath(sData, sizeof(sData))) {
     Utils_CopyUTF8(g_sUserDataPath, sData, sizeof(g_sUserDataPath));
@@ -114,7 +135,7 @@ void CPlayerFiles::CheckAtStart() {
     Box(MB_OK | MB_ICONWARNING, "ERROR_DATAFOLDER",
         "The folder for your saved games, %s, could not be created (%s). You can play, but your towns will not be "
         "saved this time.",
-        name.empty() ? "(no home folder)" : name.c_str(), sWhy);
+        name.empty() ? "(no home folder)" : ShownPath(name).c_str(), sWhy);
   }
 
   if (const int nProblem = Profile_GetProblem()) {
@@ -126,12 +147,12 @@ void CPlayerFiles::CheckAtStart() {
       Box(MB_OK | MB_ICONWARNING, "ERROR_PREFERENCES_KEPTASIDE",
           "Your players and settings could not be read from %s (%s). That file is kept as %s, and the game "
           "starts with a new player.",
-          path.c_str(), sWhy, kept.c_str());
+          ShownPath(path).c_str(), sWhy, ShownPath(kept).c_str());
     else
       Box(MB_OK | MB_ICONWARNING, "ERROR_PREFERENCES_UNUSABLE",
           "Your players and settings could not be read from %s (%s). The file is left as it is, so the game "
           "starts with a new player and does not save players or settings this time.",
-          path.c_str(), sWhy);
+          ShownPath(path).c_str(), sWhy);
   }
 
   // A save killed while it was written leaves "<save>.tmp" behind; no other
@@ -165,6 +186,15 @@ bool CPlayerFiles::IsGameKey(const std::string& key) {
   // A profile's section.
   return section.size() > 4 && section.compare(0, 4, "User") == 0 &&
          section.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
+int CPlayerFiles::WhyPreferencesNotWhole(const CProfileData& data) {
+  const auto count = data.values.find("Misc:NumUsers");
+  if (count == data.values.end() || atoi(count->second.c_str()) <= 0) return 0;
+  // The first profile's section sorts after every other game key.
+  const auto first = data.values.lower_bound("User");
+  if (first != data.values.end() && first->first.compare(0, 4, "User") == 0) return 0;
+  return EBADMSG;
 }
 
 void CPlayerFiles::PrepareLog(const char* sPath) {
@@ -237,7 +267,7 @@ void CPlayerFiles::TellPassNotSaved(int nErr) {
 }
 
 bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {
-  char sName[512] = "";
+  char sName[USER_SAVE_NAME_SIZE] = "";
   if (!g_User.GetSaveFileName(sName, nMode) || !sName[0]) return false;
   std::string kept;
   if (!FileKeep_MoveAside(sName, "damaged", &kept)) {
@@ -246,13 +276,12 @@ bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {
   }
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
-  char sLine[1200];
-  snprintf(sLine, sizeof(sLine), "The saved game %s could not be loaded (%s) and is kept as %s", sName, sWhy,
-           kept.c_str());
-  Note(sLine);
+  const std::string line =
+      std::string("The saved game ") + sName + " could not be loaded (" + sWhy + ") and is kept as " + kept;
+  Note(line.c_str());
   Box(MB_OK | MB_ICONWARNING, "ERROR_LOADGAME_KEPTASIDE",
       "Your saved game could not be loaded (%s). It is kept as %s and will not be written over.", sWhy,
-      kept.c_str());
+      ShownPath(kept).c_str());
   return true;
 }
 
@@ -269,6 +298,9 @@ void CPlayerFiles::ReasonText(int nErr, char* sText, size_t nSize) {
   static const Reason s_aryReasons[] = {
       {0, "ZPS_FILE_DAMAGED", "its contents are damaged"},
       {EILSEQ, "ZPS_FILE_DAMAGED", "its contents are damaged"},
+      {ENODATA, "ZPS_FILE_EMPTY", "it is empty"},
+      {EBADMSG, "ZPS_FILE_CUT", "it was cut short"},
+      {ENAMETOOLONG, "ZPS_FILE_NAMETOOLONG", "its name is too long for the system"},
       {ENOSPC, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EDQUOT, "ZPS_FILE_DISKFULL", "the disk is full"},
       {EACCES, "ZPS_FILE_NOPERMISSION", "there is no permission to use it"},

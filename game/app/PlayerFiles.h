@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <string>
 
+struct CProfileData;
+
 class CPlayerFiles {
  public:
   // ---- Start-up ----
@@ -41,6 +43,11 @@ class CPlayerFiles {
   // profile's section ("User<n>") or one of the options' sections. A
   // preferences file with none of them is not the game's (see Profile.h).
   static bool IsGameKey(const std::string& key);
+  // 0 when preferences read are whole as the game writes them; EBADMSG when
+  // they name profiles ("Misc:NumUsers" above 0) but hold none of their
+  // sections: the file was cut before them (its keys are sorted, the
+  // profiles' sections last). See Profile_SetWholeFileTest.
+  static int WhyPreferencesNotWhole(const CProfileData& data);
   static const long kLogMaxBytes = 4L * 1024 * 1024;
 
   // ---- Play ----

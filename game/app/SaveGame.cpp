@@ -37,7 +37,8 @@ bool s_bKeptAside = false;
 
 bool SaveEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
-// The save file name of the current profile for a mode (512 bytes).
+// The save file name of the current profile for a mode (USER_SAVE_NAME_SIZE
+// bytes).
 bool GetSaveFileName(char* sName, int nMode) {
   g_UserMgr.UpdateDefaultUser();
   sName[0] = 0;
@@ -74,7 +75,7 @@ bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD 
   // Something that is not a file at the path is never replaced.
   struct stat st {};
   if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
-  char sTemp[600];
+  char sTemp[USER_SAVE_NAME_SIZE + 8];
   if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return Fail(ENAMETOOLONG);
   int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(errno);
@@ -135,7 +136,7 @@ bool CSaveGame::SaveGameDataToMemory() {
 
 bool CSaveGame::SaveGameDataToFile() {
   if (!g_pSaveGameBody || !SaveEngineValid()) return Fail(EINVAL);
-  char sName[512];
+  char sName[USER_SAVE_NAME_SIZE];
   // No name: no data folder (the player was told at start).
   if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
   if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
@@ -144,7 +145,7 @@ bool CSaveGame::SaveGameDataToFile() {
 
 bool CSaveGame::SaveGame() {
   if (!g_pSaveGameBody || !SaveEngineValid()) return false;
-  char sName[512];
+  char sName[USER_SAVE_NAME_SIZE];
   if (!GetSaveFileName(sName, g_nPlayMode)) return false;
   for (int i = 0; i < SAVEGAME_FILE_SIZE; i++) g_SaveData[i] = (BYTE)Zep_GetRandom(0, 255);
   BYTE* pEnd = g_pSaveGameBody->Save(g_SaveData, SAVEGAME_FILE_SIZE);
@@ -157,7 +158,7 @@ bool CSaveGame::SaveGame() {
 bool CSaveGame::LoadGame() {
   s_bKeptAside = false;
   if (!SaveEngineValid()) return false;
-  char sName[512];
+  char sName[USER_SAVE_NAME_SIZE];
   const int nFileMode = g_nPlayMode;
   if (!GetSaveFileName(sName, nFileMode)) return false;
   FILE* pFile = fopen(sName, "rb");
@@ -195,7 +196,7 @@ bool CSaveGame::LoadGame() {
 }
 
 bool CSaveGame::ExistValidSaveFile(int nMode) {
-  char sName[512];
+  char sName[USER_SAVE_NAME_SIZE];
   if (!GetSaveFileName(sName, nMode)) return false;
   // A save that cannot be read is no missing save: offered, it fails to
   // load and is kept aside instead of being written over by a new game.
@@ -204,7 +205,7 @@ bool CSaveGame::ExistValidSaveFile(int nMode) {
 }
 
 bool CSaveGame::DeleteSaveFile(int nMode) {
-  char sName[512];
+  char sName[USER_SAVE_NAME_SIZE];
   if (!GetSaveFileName(sName, nMode)) return false;
   // Only a save file: something else at its name is not ours to remove.
   struct stat st {};

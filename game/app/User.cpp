@@ -215,14 +215,10 @@ bool CUser::GetSaveFileName(char* buffer, int mode) const {
   // Saves live in the data folder and nowhere else (the working folder
   // would be the name alone).
   if (!g_sUserDataPath[0]) return false;
-  if (mode == 0) {
-    sprintf(buffer, "%sGablewood2_Campaign_%s.sav", g_sUserDataPath, m_sGuid);
-  } else if (mode == 1) {
-    sprintf(buffer, "%sGablewood2_Casual_%s.sav", g_sUserDataPath, m_sGuid);
-  } else {
-    return false;
-  }
-  return true;
+  if (mode != 0 && mode != 1) return false;
+  const int n = snprintf(buffer, USER_SAVE_NAME_SIZE, "%sGablewood2_%s_%s.sav", g_sUserDataPath,
+                         mode == 0 ? "Campaign" : "Casual", m_sGuid);
+  return n > 0 && n < USER_SAVE_NAME_SIZE;
 }
 
 void CUser::SetScoreName(const char* text) { Utils_CopyUTF8(m_sScoreName, text ? text : "", sizeof(m_sScoreName)); }

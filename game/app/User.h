@@ -3,9 +3,13 @@
 // current profile is g_User, a copy of one entry of g_UserMgr's list.
 #pragma once
 
+#include <limits.h>
+
 #include <cstdint>
 
 #define USER_NAME_SIZE 26
+// A saved game's whole path: the data folder, its name and the profile's id.
+#define USER_SAVE_NAME_SIZE (PATH_MAX + 128)
 #define USER_SCORE_NAME_SIZE 32
 #define USER_SUBMIT_NAME_SIZE 32
 #define USER_GUID_SIZE 80
@@ -33,6 +37,8 @@ class CUser {
 
   bool Save(const char* section, const char* file) const;
   bool Load(const char* section, const char* file);
+  // The path of the mode's saved game into buffer (USER_SAVE_NAME_SIZE
+  // bytes); false without a data folder.
   bool GetSaveFileName(char* buffer, int mode) const;
 
   const char* GetName() const { return m_sName; }

@@ -1,5 +1,7 @@
 #include "lib/std/ZepLog.h"
 
+#include <limits.h>
+
 #include <cstdarg>
 #include <cstring>
 #include <new>
@@ -18,9 +20,7 @@ void ZepThreadBeginCritical() { Zep_GetGlobalCriticalSection().lock(); }
 void ZepThreadEndCritical() { Zep_GetGlobalCriticalSection().unlock(); }
 
 CZepLog::CZepLog()
-    : m_bInitialized(false), m_pFile(nullptr), m_bFlushByReopen(false), m_bKeepEcho(false), m_pEcho(nullptr) {
-  m_sPath[0] = 0;
-}
+    : m_bInitialized(false), m_pFile(nullptr), m_bFlushByReopen(false), m_bKeepEcho(false), m_pEcho(nullptr) {}
 
 CZepLog::~CZepLog() { Term(); }
 
@@ -28,21 +28,17 @@ bool CZepLog::Init(const char* path, bool flushByReopen, bool keepEcho) {
   if (m_bInitialized) return false;
   // The game names its log by a bare file name; the log lives in the
   // game's data folder, not in whatever folder the program was started from.
-  char sFolder[PATH_SIZE] = "";
-  if (path && path[0] && !strchr(path, '/') && GetDataFolderPath(sFolder, sizeof(sFolder)) &&
-      strlen(sFolder) + strlen(path) < sizeof(m_sPath)) {
-    zep_strncpy(m_sPath, sFolder, sizeof(m_sPath));
-    zep_strncat(m_sPath, path, sizeof(m_sPath));
-  } else {
-    zep_strncpy(m_sPath, path ? path : "", sizeof(m_sPath));
-  }
+  char sFolder[PATH_MAX] = "";
+  m_sPath = path ? path : "";
+  if (path && path[0] && !strchr(path, '/') && GetDataFolderPath(sFolder, sizeof(sFolder)))
+    m_sPath = sFolder + m_sPath;
   m_bFlushByReopen = flushByReopen;
   m_bKeepEcho = keepEcho;
   if (keepEcho) {
     m_pEcho = new (std::nothrow) char[ECHO_SIZE];
     if (m_pEcho) m_pEcho[0] = 0;
   }
-  m_pFile = m_sPath[0] ? fopen(m_sPath, "a+") : nullptr;
+  m_pFile = m_sPath.empty() ? nullptr : fopen(m_sPath.c_str(), "a+");
   if (m_pFile) fseek(m_pFile, 0, SEEK_END);
   m_bFull = false;
   m_bInitialized = true;
@@ -99,7 +95,7 @@ bool CZepLog::printf(const char* format, ...) {
     if (m_bFlushByReopen) {
       fflush(m_pFile);
       fclose(m_pFile);
-      m_pFile = fopen(m_sPath, "a+");
+      m_pFile = fopen(m_sPath.c_str(), "a+");
       if (m_pFile)
         fseek(m_pFile, 0, SEEK_END);
       else

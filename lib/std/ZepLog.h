@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 // The process-wide critical section shared by the log and the worker
 // threads of the libraries.
@@ -13,7 +14,7 @@ void ZepThreadEndCritical();
 
 class CZepLog {
  public:
-  enum { PATH_SIZE = 256, ECHO_SIZE = 10240 };
+  enum { ECHO_SIZE = 10240 };
 
   CZepLog();
   ~CZepLog();
@@ -41,13 +42,14 @@ class CZepLog {
 
   // The last text written by printf, or null when no echo is kept.
   const char* GetEcho() const { return m_pEcho; }
-  const char* GetPath() const { return m_sPath; }
+  // The whole path of the file, at any length.
+  const char* GetPath() const { return m_sPath.c_str(); }
 
  private:
   bool m_bInitialized;
   FILE* m_pFile;
   bool m_bFlushByReopen;
-  char m_sPath[PATH_SIZE];
+  std::string m_sPath;
   bool m_bKeepEcho;
   char* m_pEcho;
   long m_nMaxSize = 0;

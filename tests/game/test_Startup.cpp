@@ -67,6 +67,18 @@ class StartupTest : public ::testing::Test {
     Game_GetWindowLayout(&dwFlags, &nWidth, &nHeight);
     return g_GameApp.Init(nullptr, GAME_FULL_TITLE, "GABLEWOOD2", nullptr, dwFlags, nWidth, nHeight);
   }
+  // Starts the game, in fresh folders, on a preferences file holding text:
+  // the text of the one box that tells of it ("" when not one box).
+  std::string StartOnPreferences(const ScopedGameFolders& folders, const std::string& text) {
+    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    if (mkdir(dir.c_str(), 0700) != 0 || !WriteFile(dir + "/preferences", text)) return "no preferences written";
+    const int nBoxes = MessageBox_GetLast().nCount;
+    if (StartGame() != 1) return "the game did not start";
+    return MessageBox_GetLast().nCount == nBoxes + 1 ? MessageBox_GetLast().sText : std::string();
+  }
   std::string ReadLog() {
     std::string text;
     ReadFile(m_folders.DataHome() + "/GABLEWOOD2/GABLEWOOD2.log", text);
@@ -479,17 +491,8 @@ TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedGameFolders folders;
-    setenv("GABLEWOOD2_RESOURCES", m_folders.Resources().c_str(), 1);
-    CGameMgr::ResetTermOnceForTests();
-    ClearInfoStore(g_ZepInfo);
-    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
-    const std::string prefs = dir + "/preferences";
-    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
-    ASSERT_TRUE(WriteFile(prefs, c.text));
-    const int nBoxes = MessageBox_GetLast().nCount;
-    ASSERT_EQ(StartGame(), 1);
-    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 1);
-    const std::string text = MessageBox_GetLast().sText;
+    const std::string prefs = folders.ConfigHome() + "/GABLEWOOD2/preferences";
+    const std::string text = StartOnPreferences(folders, c.text);
     EXPECT_NE(text.find("could not be read from " + prefs + " (its contents are damaged)"), std::string::npos) << text;
     EXPECT_NE(text.find("kept as " + prefs + ".unreadable"), std::string::npos) << text;
     g_GameApp.Term();
@@ -502,6 +505,136 @@ TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
     struct stat st {};
     EXPECT_NE(0, stat((prefs + ".oversized").c_str(), &st));
     EXPECT_NE(0, stat((prefs + ".unreadable-2").c_str(), &st)) << "kept aside once";
+  }
+}
+
+// An empty preferences file, or one cut short (in a line, or before the
+// profiles' sections it counts): before, it was read as a first start, a
+// new player named after the system user took the place of every profile,
+// and their saved games were left with nothing pointing at them, without a
+// word. Now it is kept aside byte for byte and the player is told why, like
+// any file the game cannot read; no saved game is touched.
+TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
+  ASSERT_TRUE(PackMain(""));
+  const std::string kWhole =
+      "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:DefaultUserGuid=GW-BO\nMisc:NumUsers=2\n"
+      "User0:Guid=GW-ANN\nUser0:Name=Ann\nUser1:Guid=GW-BO\nUser1:Name=Bo\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* why;
+  } cases[] = {{"an empty file", "", "it is empty"},
+               {"cut in a line", kWhole.substr(0, kWhole.find("User1:Name") + 7), "it was cut short"},
+               {"cut before the profiles", kWhole.substr(0, kWhole.find("User0")), "it was cut short"}};
+  const std::map<std::string, std::string> saves = {{"Gablewood2_Campaign_GW-ANN.sav", "Ann's town"},
+                                                    {"Gablewood2_Casual_GW-BO.sav", "Bo's town"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedGameFolders folders;
+    const std::string prefs = folders.ConfigHome() + "/GABLEWOOD2/preferences";
+    const std::string data = folders.DataHome() + "/GABLEWOOD2/";
+    ASSERT_EQ(0, mkdir(data.c_str(), 0700));
+    for (const auto& save : saves) ASSERT_TRUE(WriteFile(data + save.first, save.second));
+    const std::string text = StartOnPreferences(folders, c.text);
+    EXPECT_NE(text.find("could not be read from " + prefs + " (" + c.why + ")"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept as " + prefs + ".unreadable"), std::string::npos) << text;
+    g_GameApp.Term();
+    std::string kept;
+    ASSERT_TRUE(ReadFile(prefs + ".unreadable", kept));
+    EXPECT_TRUE(kept == c.text) << "kept byte for byte";
+    for (const auto& save : saves) {
+      std::string bytes;
+      EXPECT_TRUE(ReadFile(data + save.first, bytes) && bytes == save.second) << save.first;
+    }
+    EXPECT_NE(ReadPreferences().find("Misc:NumRuns=1\n"), std::string::npos) << ReadPreferences();
+  }
+}
+
+std::vector<std::string>& BoxLines() {
+  static std::vector<std::string> s_lines;
+  return s_lines;
+}
+void KeepBoxLine(const char* sLine) { BoxLines().push_back(sLine); }
+
+// Homes of any length: the preferences, the data folder and the log under
+// their whole names. Before, past 216 characters the log's name was cut (at
+// 228 the log was a file named "GA"), and past 230 the data folder was
+// "(no home folder), could not be created (File exists)". A home the system
+// cannot take is told with the real reason, and a name too long for the box
+// is shortened in its middle so that the sentence stays whole. The
+// program itself logs under the whole name too.
+TEST_F(StartupTest, UnderAHomeOfAnyLengthTheFilesHaveTheirNames) {
+  ASSERT_TRUE(PackMain(""));
+  const std::string kTooLong = "its name is too long for the system";
+  struct Case {
+    size_t nHome, nLongestName;
+    bool bMade;
+  } cases[] = {{228, 200, true}, {234, 200, true}, {1000, 200, true}, {300, 255 + 30, false}, {5000, 200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a home of " + std::to_string(c.nHome) + " characters");
+    ScopedHome home(c.nHome, c.nLongestName);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string config = home.Path() + "/.config/GABLEWOOD2";
+    const std::string data = home.Path() + "/.local/share/GABLEWOOD2";
+    if (c.bMade) {
+      ASSERT_EQ(0, mkdir((home.Path() + "/.config").c_str(), 0700));
+      ASSERT_EQ(0, mkdir(config.c_str(), 0700));
+      ASSERT_TRUE(WriteFile(config + "/preferences", "Display:FullScreen=0\nInternal:EnableLogging=1\n"));
+    }
+    BoxLines().clear();
+    MessageBox_SetLogSink(KeepBoxLine);
+    const int nBoxes = MessageBox_GetLast().nCount;
+    ASSERT_EQ(StartGame(), 1);
+    // The current profile's saved game, by its whole name.
+    char sSave[USER_SAVE_NAME_SIZE] = "";
+    const bool bSaveNamed = g_User.GetSaveFileName(sSave, 0);
+    const std::string guid = g_User.GetGuid();
+    g_GameApp.Term();
+    MessageBox_SetLogSink(nullptr);
+    if (c.bMade) {
+      EXPECT_EQ(MessageBox_GetLast().nCount, nBoxes) << MessageBox_GetLast().sText;
+      EXPECT_STREQ(g_sUserDataPath, (data + "/").c_str());
+      EXPECT_TRUE(bSaveNamed);
+      EXPECT_EQ(sSave, data + "/Gablewood2_Campaign_" + guid + ".sav");
+      std::string log, prefs;
+      ASSERT_TRUE(ReadFile(data + "/GABLEWOOD2.log", log));
+      EXPECT_EQ(0u, log.find("Application started.\n"));
+      ASSERT_TRUE(ReadFile(config + "/preferences", prefs));
+      EXPECT_NE(prefs.find("Misc:NumRuns=1\n"), std::string::npos) << prefs;
+      if (c.nHome > 234) continue;
+      // The program itself, without its archives: its stop box goes to
+      // the log under the log's whole name.
+      TempDir empty;
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        setenv("GABLEWOOD2_RESOURCES", empty.Path().c_str(), 1);
+        execl(GW_GAME_PROGRAM, GW_GAME_PROGRAM, (char*)nullptr);
+        _exit(127);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      ASSERT_TRUE(ReadFile(data + "/GABLEWOOD2.log", log));
+      EXPECT_NE(log.find("ERROR - Can't load main data file.", log.find("Application started.\n", 1)),
+                std::string::npos)
+          << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+      continue;
+    }
+    // The data folder's box, then the preferences' box, each with the
+    // system's reason.
+    ASSERT_EQ(MessageBox_GetLast().nCount, nBoxes + 2);
+    ASSERT_EQ(BoxLines().size(), 2u);
+    const std::string& box = BoxLines()[0];
+    const std::string shown =
+        data.size() <= 480 ? data : data.substr(0, 120) + "..." + data.substr(data.size() - 320);
+    EXPECT_NE(box.find("The folder for your saved games, " + shown + ", could not be created (" + kTooLong +
+                       "). You can play, but your towns will not be saved this time."),
+              std::string::npos)
+        << box.substr(0, 300) << " ... " << box.substr(box.size() > 300 ? box.size() - 300 : 0);
+    EXPECT_NE(BoxLines()[1].find("(" + kTooLong + ")"), std::string::npos) << BoxLines()[1].substr(0, 300);
+    EXPECT_STREQ(g_sUserDataPath, "");
   }
 }
 

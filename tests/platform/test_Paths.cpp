@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <string>
@@ -87,6 +90,51 @@ TEST(Paths, DataAndTemporaryFolders) {
   n = GetTempPath(sizeof buf, buf);
   EXPECT_GT(n, 0u);
   EXPECT_EQ(stat(buf, &st), 0);
+}
+
+// The data folder under a home of any length the system takes, made and
+// named whole; where the system takes no such name, its own reason (never
+// one left over from an earlier call). A 256-byte buffer cut the name of a
+// home over 230 characters and answered with the errno of a folder that
+// existed already.
+TEST(Paths, DataFoldersUnderHomesOfAnyLength) {
+  struct Case {
+    size_t nHome, nLongestName;
+    int nErr;  // 0: the folder is made
+  } cases[] = {{100, 200, 0},           {228, 200, 0},         {234, 200, 0},  {1000, 200, 0},
+               {PATH_MAX - 40, 200, 0}, {PATH_MAX, 200, ENAMETOOLONG}, {300, 255 + 30, ENAMETOOLONG}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a home of " + std::to_string(c.nHome) + " characters");
+    gwtest::ScopedHome home(c.nHome, c.nLongestName);
+    const std::string folder = home.Path() + "/.local/share/GABLEWOOD2";
+    std::string buf(PATH_MAX, '\0');
+    errno = EEXIST;
+    const DWORD n = GetDataFolderPath(&buf[0], PATH_MAX);
+    if (c.nErr) {
+      EXPECT_EQ(n, 0u);
+      EXPECT_EQ(errno, c.nErr) << strerror(errno);
+    } else {
+      ASSERT_EQ(n, folder.size() + 1) << strerror(errno);
+      EXPECT_EQ(buf.c_str(), folder + "/");
+      struct stat st {};
+      EXPECT_EQ(stat(folder.c_str(), &st), 0);
+      // A buffer too small for it: the reason says so.
+      errno = EEXIST;
+      const bool bFits = folder.size() + 2 <= 256;
+      EXPECT_EQ(GetDataFolderPath(&buf[0], 256), bFits ? folder.size() + 1 : 0u);
+      if (!bFits) {
+        EXPECT_EQ(errno, ENAMETOOLONG);
+      }
+    }
+    // Its name, made or not, to tell the player; a buffer too small for it
+    // learns the size it needs.
+    char small[8] = "keep";
+    EXPECT_EQ(GetDataFolderName(small, sizeof small), folder.size() + 1);
+    EXPECT_STREQ(small, "keep");
+    std::string name(folder.size() + 1, '\0');
+    EXPECT_EQ(GetDataFolderName(&name[0], (DWORD)name.size()), folder.size());
+    EXPECT_EQ(name.c_str(), folder);
+  }
 }
 
 TEST(Paths, FullPathName) {

@@ -373,19 +373,29 @@ namespace {
 
 bool KnownForTest(const std::string& key) { return key.compare(0, 5, "Game:") == 0; }
 
+// Whole when every counted player has a line ("Game:Players" sorts first).
+int WholeForTest(const CProfileData& data) {
+  const auto count = data.values.find("Game:Players");
+  if (count == data.values.end()) return 0;
+  return data.values.count("Player" + count->second + ":Name") ? 0 : EBADMSG;
+}
+
 }  // namespace
 
-// Once the program says which keys it keeps, a file holding none of them
-// is not its preferences: unusable, never written over, kept aside whole
-// (never rewritten, escaped, larger than it was). A file with one of them
-// among the noise, and an empty file, are read as before.
-TEST(Profile, AFileWithNothingTheProgramKnowsIsUnusable) {
+// Once the program says which keys it keeps and what a whole file holds, a
+// file it cannot have written is unusable: one with none of its keys, an
+// empty one, one cut in a line or before the lines it counts. Such a file is
+// never written over and is kept aside byte for byte. Before, an empty or
+// cut file was read as a fresh start and the next write replaced it: every
+// player it named was lost without a word.
+TEST(Profile, AFileTheProgramCannotHaveWrittenIsUnusable) {
   std::string noise(64 * 1024, '\0');
   unsigned nSeed = 7;
   for (char& c : noise) {
     nSeed = nSeed * 1103515245u + 12345u;
     c = static_cast<char>(nSeed >> 16);
   }
+  const std::string kWhole = "Game:Level=3\nGame:Players=2\nPlayer2:Name=Bo\n";
   struct Case {
     const char* what;
     std::string text;
@@ -393,31 +403,42 @@ TEST(Profile, AFileWithNothingTheProgramKnowsIsUnusable) {
   } cases[] = {{"random bytes", noise, EILSEQ},
                {"another program's keys", "Other:Width=800\nnote\n=x\n", EILSEQ},
                {"one known key among the noise", noise + "\nGame:Level=3\n", 0},
-               {"an empty file", "", 0},
-               {"blank lines", "\n\r\n  \n", 0}};
+               {"a whole file", kWhole, 0},
+               {"an empty file", "", ENODATA},
+               {"blank lines", "\n\r\n  \n", ENODATA},
+               {"cut in its last line", kWhole.substr(0, kWhole.size() - 4), EBADMSG},
+               {"cut in a key", "Game:Level=3\nGame:Pla", EBADMSG},
+               {"cut before the lines it counts", kWhole.substr(0, kWhole.find("Player2")), EBADMSG}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gwtest::ScopedGameFolders folders;
     Profile_SetKnownKeyTest(KnownForTest);
+    Profile_SetWholeFileTest(WholeForTest);
     const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
     const std::string path = dir + "/preferences";
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_TRUE(gwtest::WriteFile(path, c.text));
     EXPECT_EQ(Profile_GetProblem(), c.nProblem);
     if (c.nProblem) {
-      EXPECT_EQ(Get("Other", "Width"), "<none>");
+      EXPECT_EQ(Get("Game", "Level"), "<none>");
       EXPECT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 0);
       EXPECT_TRUE(ReadAll(path) == c.text) << "not written over";
       std::string kept;
       ASSERT_EQ(Profile_KeepAside(&kept), 1);
       EXPECT_EQ(kept, path + ".unreadable");
-      EXPECT_TRUE(ReadAll(kept) == c.text) << "kept whole";
+      EXPECT_TRUE(ReadAll(kept) == c.text) << "kept byte for byte";
     }
     EXPECT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 1);
     EXPECT_EQ(Get("Game", "Level"), "4");
     if (c.nProblem) {
       EXPECT_EQ(ReadAll(path), "Game:Level=4\n");
+      // The writer leaves no empty file: nothing to write removes it.
+      EXPECT_EQ(WritePrivateProfileString("Game", "Level", nullptr, kIni), 1);
+      struct stat st {};
+      EXPECT_NE(stat(path.c_str(), &st), 0) << "an empty file left";
+      EXPECT_EQ(Profile_GetProblem(), 0);
     }
+    Profile_SetWholeFileTest(nullptr);
     Profile_SetKnownKeyTest(nullptr);
   }
 }

@@ -1,5 +1,8 @@
 #include "tests/support/TestEnv.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,41 @@ ScopedGameFolders::~ScopedGameFolders() {
       setenv(kVars[i], m_sOld[i].c_str(), 1);
     else
       unsetenv(kVars[i]);
+  }
+}
+
+namespace {
+const char* const kHomeVars[3] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+}
+
+ScopedHome::ScopedHome(size_t nLength, size_t nLongestName) {
+  m_sHome = m_base.Path();
+  bool bMade = true;
+  while (m_sHome.size() + 1 < nLength) {
+    const size_t nLeft = nLength - m_sHome.size() - 1;
+    size_t n = std::min(nLongestName, nLeft);
+    // Never a last name of nothing.
+    if (nLeft - n == 1) n--;
+    m_sHome += "/" + std::string(n, 'h');
+    // A name the system does not take is left unmade, and all below it.
+    bMade = bMade && mkdir(m_sHome.c_str(), 0700) == 0;
+  }
+  for (int i = 0; i < 3; i++) {
+    const char* old = getenv(kHomeVars[i]);
+    m_bHad[i] = old != nullptr;
+    if (old) m_sOld[i] = old;
+  }
+  setenv("HOME", m_sHome.c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+ScopedHome::~ScopedHome() {
+  for (int i = 0; i < 3; i++) {
+    if (m_bHad[i])
+      setenv(kHomeVars[i], m_sOld[i].c_str(), 1);
+    else
+      unsetenv(kHomeVars[i]);
   }
 }
 

@@ -37,6 +37,25 @@ class ScopedGameFolders {
   bool m_bHad[3];
 };
 
+// HOME of exactly nLength characters, made of folders whose names are at
+// most nLongestName characters long (made as far as the system lets them),
+// with XDG_DATA_HOME and XDG_CONFIG_HOME unset so that the game's folders
+// go under it; all three restored on destruction.
+class ScopedHome {
+ public:
+  explicit ScopedHome(size_t nLength, size_t nLongestName = 200);
+  ~ScopedHome();
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+  const std::string& Path() const { return m_sHome; }
+
+ private:
+  TempDir m_base;
+  std::string m_sHome;
+  std::string m_sOld[3];
+  bool m_bHad[3];
+};
+
 // A replaceable clock: while one exists, timeGetTime returns Now().
 class FakeClock {
  public:

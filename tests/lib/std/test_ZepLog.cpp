@@ -112,6 +112,28 @@ TEST(ZepLog, BareNameLivesInTheDataFolder) {
   EXPECT_EQ(text, "CGameMgr::Init() - Enter\nsecond run\n");
 }
 
+// The game opens its log by its whole path, and a bare name goes to the
+// data folder: under a home of over 216 characters the name was cut (at 228
+// the lines went to a file named "GA"), and past 230 a bare name went to
+// the working folder.
+TEST(ZepLog, ALogUnderALongHomeHasItsWholeName) {
+  for (size_t nHome : {100, 217, 228, 234, 1000, 3000}) {
+    SCOPED_TRACE("a home of " + std::to_string(nHome) + " characters");
+    gwtest::ScopedHome home(nHome);
+    const std::string path = home.Path() + "/.local/share/GABLEWOOD2/GABLEWOOD2.log";
+    for (bool bBare : {true, false}) {
+      CZepLog log;
+      ASSERT_TRUE(log.Init(bBare ? "GABLEWOOD2.log" : path.c_str(), true, false));
+      EXPECT_EQ(std::string(log.GetPath()), path);
+      EXPECT_TRUE(log.printf("%s\n", bBare ? "bare" : "whole"));
+      log.Term();
+    }
+    std::string text;
+    ASSERT_TRUE(gwtest::ReadFile(path, text));
+    EXPECT_EQ(text, "bare\nwhole\n");
+  }
+}
+
 TEST(ZepLog, FlushedLinesFromTwoThreadsDoNotInterleave) {
   // The game's mode: every line is flushed by reopening the file.
   gwtest::TempDir dir;
