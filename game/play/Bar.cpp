@@ -205,6 +205,10 @@ void CBar::EnableAllInput() {
   g_MapMgr.ClearNoSelectOnAllPlots();
 }
 
+void CBar::DrawMenu() {
+  if (CBarMenuBase* pMenu = m_MenuMgr.GetCurMenu()) pMenu->Draw();
+}
+
 // --- theme ------------------------------------------------------------------------------
 
 bool CBar::SetTheme(int nTheme) {
@@ -283,9 +287,11 @@ enum Adjust { kDisable, kEnable, kFreeze, kThaw };
 void AdjustControls(Adjust how, std::initializer_list<int> ids) {
   CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
   if (!pGui) return;
+  bool bGreyChanged = false;
   for (int nID : ids) {
     CZepGuiCtrl* pCtrl = pGui->GetControlFromID(nID);
     if (!pCtrl) continue;
+    if ((how == kDisable && !pCtrl->IsDisabled()) || (how == kEnable && pCtrl->IsDisabled())) bGreyChanged = true;
     switch (how) {
       case kDisable:
         pCtrl->SetDisabled();
@@ -301,6 +307,9 @@ void AdjustControls(Adjust how, std::initializer_list<int> ids) {
         break;
     }
   }
+  // The plate speaks of the buttons (an upgrade invited or refused): it is
+  // drawn again when one greys or comes back.
+  if (bGreyChanged) g_Bar.DrawMenu();
 }
 
 }  // namespace

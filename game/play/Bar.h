@@ -107,6 +107,9 @@ class CBar {
   bool IsIgnoringMouseEvents() const { return m_bIgnoreMouse; }
   void DisableAllInput();
   void EnableAllInput();
+  // Draws the open menu's plate again.
+  void DrawMenu();
+  CBarMenuBase* GetCurMenu() const { return m_MenuMgr.GetCurMenu(); }
 
   bool IsUpgradeHover() const { return m_bUpgradeHover; }
   void ClearUpgradeHover() { m_bUpgradeHover = false; }

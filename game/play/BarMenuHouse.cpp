@@ -11,6 +11,7 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
+#include "lib/gui/ZepGuiMgr.h"
 
 namespace {
 
@@ -353,9 +354,12 @@ const char* CBarMenuHouse::GetButtonTextKey(int nID, int& nMoney) {
         if (bDamaged) return "ZPS_HOUSE_1";
         if (bMarket) return "ZPS_HOUSE_2";
         // The house's plate invites an upgrade only while Upgrade can be
-        // pressed; otherwise it says what holds the upgrade back, as the
+        // pressed (a lesson may grey the button of a house that could take
+        // one); otherwise it says what holds the upgrade back, as the
         // Upgrade plate does.
-        if (CanUpgrade(pPlot, pHouse)) return "ZPS_HOUSE_3";
+        CZepGuiCtrl* pUpgrade = GetGuiMgr() ? GetGuiMgr()->GetControlFromID(BARHOUSE_UPGRADE) : nullptr;
+        const bool bGreyed = pUpgrade && pUpgrade->IsDisabled();
+        if (CanUpgrade(pPlot, pHouse) && !bGreyed) return "ZPS_HOUSE_3";
         const char* sWhy = GetButtonTextKey(BARHOUSE_UPGRADE, nMoney);
         return sWhy && strcmp(sWhy, "ZPS_HOUSE_22") != 0 ? sWhy : "ZPS_HOUSE_66";
       }
@@ -504,5 +508,6 @@ bool CBarMenuHouse::RenderPlate() {
   }
   int nMoney = -1;
   const char* sKey = GetButtonTextKey(nID, nMoney);
+  m_sDrawnKey = sKey;
   return !sKey || BarMenu_DrawButtonTextMoney(*this, sKey, nMoney);
 }

@@ -54,8 +54,11 @@ class CBarMenuHouse : public CBarMenuBase {
   static const char* GetButtonTextKey(int nID, int& nMoney);
   // Whether the Upgrade button of the player's house can be pressed.
   static bool CanUpgrade(CMapPlot* pPlot, CHouse* pHouse);
+  // The key of the button text the plate last drew (null: none yet).
+  const char* GetDrawnTextKey() const { return m_sDrawnKey; }
 
  private:
+  const char* m_sDrawnKey = nullptr;
   bool RenderPlate_Buy(int nID);
   bool RenderPlate_Upgrade();
   bool RenderPlate_Repair();

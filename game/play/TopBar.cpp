@@ -258,6 +258,7 @@ void CTopBar::Clear() {
   m_dwEarningsBrand = m_dwAppealBrand = m_dwTimeBrand = 0;
   for (DWORD& dw : m_aryGoalBrands) dw = 0;
   m_bHoldAppeal = false;
+  m_sDrawnHeading[0] = m_sDrawnGoals[0] = 0;
 }
 
 bool CTopBar::Init(int nMode) {
@@ -444,14 +445,13 @@ bool CTopBar::DrawGoalText(const char* sText, int x, int y, int nColour, int nWi
 }
 
 void CTopBar::DrawHeading(const char* sKey) {
-  char sWord[61], sLine[400];
+  char sWord[61];
   ZepInfoLoadString(sKey, sWord, sizeof(sWord), "");
   const char* sTitle = g_LevelMgr.GetLevelTitle();
-  snprintf(sLine, sizeof(sLine), "%s %s", sWord, sTitle ? sTitle : "");
-  DrawText(sLine, kGoalX, kHeadingY, kLabelSize, kLabelColour, 560, kLabelSpacing);
-  char sGoals[256];
-  g_GoalMgr.FillBarGoalText(sGoals);
-  DrawGoalText(sGoals, kGoalX, kGoalLineY, 1, 560, 0);
+  snprintf(m_sDrawnHeading, sizeof(m_sDrawnHeading), "%s %s", sWord, sTitle ? sTitle : "");
+  DrawText(m_sDrawnHeading, kGoalX, kHeadingY, kLabelSize, kLabelColour, 560, kLabelSpacing);
+  g_GoalMgr.FillBarGoalText(m_sDrawnGoals);
+  DrawGoalText(m_sDrawnGoals, kGoalX, kGoalLineY, 1, 560, 0);
 }
 
 bool CTopBar::Draw_Career() {
@@ -469,7 +469,13 @@ bool CTopBar::Draw_Endless() {
   DrawZifText("ZPS_TOPBAR_ELAPSED_TIME", 122, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
   DrawIcon(7, 59, 16);
   if (g_nLevel > 0) DrawZifText("ZPS_TOPBAR_APPEAL", 405, kHeadingY, kLabelSize, kLabelColour, 200, kLabelSpacing);
-  DrawHeading("ZPS_TOPBAR_NEIGHBORHOOD_GOAL");
+  // The heading counts what it heads: one goal, or goals.
+  int nShown = 0;
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    const CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex(i);
+    if (pGoal && !pGoal->IsHidden()) nShown++;
+  }
+  DrawHeading(nShown > 1 ? "ZPS_TOPBAR_NEIGHBORHOOD_GOALS" : "ZPS_TOPBAR_NEIGHBORHOOD_GOAL");
   return true;
 }
 

@@ -97,6 +97,9 @@ class CTopBar {
   CSpriteNum* GetAppealNum() const;
   CSpriteTimeNum* GetTimeNum() const;
   DWORD GetGoalCheckBrand(int nSlot) const;
+  // The heading and the goal line as the last Draw wrote them ("" before).
+  const char* GetDrawnHeading() const { return m_sDrawnHeading; }
+  const char* GetDrawnGoalLine() const { return m_sDrawnGoals; }
 
  private:
   bool AddSprites_Career();
@@ -117,6 +120,8 @@ class CTopBar {
   DWORD m_dwTimeBrand;
   DWORD m_aryGoalBrands[TOPBAR_NUM_GOAL_SLOTS];
   bool m_bHoldAppeal;
+  char m_sDrawnHeading[400];
+  char m_sDrawnGoals[256];
 };
 
 extern CTopBar g_TopBar;

@@ -41,7 +41,9 @@ const Landmark kLandmarks[] = {
     {"creek", "creeks?"},
     {"barn", "barns?"},
     {"forest", "forests?|woods"},
-    {"mountains", "mountains?|peaks?|snowy?"},
+    {"mountains", "mountains?|peaks?|snowy?|summits?"},
+    // Open water of any kind: the sea, a river, a lake or a creek shows it.
+    {"water", "water\\w*|wharf|docks?|piers?|quays?"},
 };
 
 // What each city's pictures show.
@@ -50,15 +52,21 @@ const std::map<int, std::set<std::string>> kCities = {
     {5, {"creek", "barn"}},     {6, {"forest"}},          {7, {"mountains"}},         {8, {}},
 };
 
-// The cities' names are names, not landmarks ("Cedar Bay" names no bay).
-const char* const kNames[] = {"Maple Hollow", "Brookfield", "Cedar Bay",   "Sunny Vale",
-                              "Willow Creek", "Pine Ridge", "Harbor Glen", "Golden Meadow"};
+// The landmarks that show open water.
+const char* const kWaters[] = {"sea", "river", "lake", "creek"};
 
-// The landmarks a text names, each with the word that names it.
-std::map<std::string, std::string> Named(std::string s) {
+// The cities' names, checked against their own pictures on their own: in
+// every other text a name is a name ("Cedar Bay" said in Brookfield names
+// no bay there).
+const char* const kNames[] = {"Maple Hollow", "Brookfield", "Cedar Bay",   "Sunny Vale",
+                              "Willow Creek", "Pine Ridge", "Summit Glen", "Golden Meadow"};
+
+// The landmarks a text names, each with the word that names it; the
+// cities' names count only when bNames is set.
+std::map<std::string, std::string> Named(std::string s, bool bNames = false) {
   for (size_t p; (p = s.find("\\n")) != std::string::npos;) s.replace(p, 2, " ");
   for (const char* sName : kNames)
-    for (size_t p; (p = s.find(sName)) != std::string::npos;) s.replace(p, strlen(sName), " ");
+    for (size_t p; !bNames && (p = s.find(sName)) != std::string::npos;) s.replace(p, strlen(sName), " ");
   std::map<std::string, std::string> out;
   for (const Landmark& l : kLandmarks) {
     std::smatch m;
@@ -100,9 +108,14 @@ class CityLandmarks : public ::testing::Test {
     pItem->UnLoad();
     return WithoutComments(s);
   }
-  // Fails for every landmark the text names that is not in the allowed set.
-  static void ExpectOnly(const std::string& sText, const std::set<std::string>& allowed, const std::string& sWhat) {
-    for (const auto& kv : Named(sText))
+  // Fails for every landmark the text names that the pictures of the
+  // shown set do not show (open water with any of its kinds).
+  static void ExpectOnly(const std::string& sText, const std::set<std::string>& shown, const std::string& sWhat,
+                         bool bNames = false) {
+    std::set<std::string> allowed = shown;
+    for (const char* sWater : kWaters)
+      if (shown.count(sWater)) allowed.insert("water");
+    for (const auto& kv : Named(sText, bNames))
       EXPECT_TRUE(allowed.count(kv.first)) << sWhat << " speaks of the " << kv.first << " (\"" << kv.second
                                            << "\"), which its pictures do not show";
   }
@@ -167,6 +180,18 @@ TEST_F(CityLandmarks, MayorsGiftsFootersAndIslandsShowTheirCity) {
   for (std::sregex_iterator it(sList.begin(), sList.end(), quoted), end; it != end; ++it)
     gifts.push_back((*it)[1].str());
   ASSERT_EQ(8u, gifts.size());
+  // The cities' names as the game and the gift sign write them: the names
+  // this test knows, each naming only what its own city shows.
+  ASSERT_TRUE(std::regex_search(sGifts, m, std::regex("CITYNAME=\"\\{\\{=pick\\(N,''((,'[^']*'){8})\\)")));
+  const std::string sNames = m[1].str(), sTexts = Talk("INFO\\LANG-ENGLISH");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(sNames.begin(), sNames.end(), quoted), end; it != end; ++it)
+    names.push_back((*it)[1].str());
+  ASSERT_EQ(8u, names.size());
+  for (int c = 1; c <= 8; c++) {
+    const std::string sKey = "ID=ZPS_LEVELMGR_CITY_" + std::to_string(c) + "\nval=" + kNames[c - 1] + "\n";
+    EXPECT_NE(sTexts.find(sKey), std::string::npos) << "the game names city " << c << " otherwise";
+  }
 
   const std::string sFooter = ReadFile(std::string(GW_CONTENT_DIR) + "/art/families/footer.svg");
   const std::string sGlobe = ReadFile(std::string(GW_CONTENT_DIR) + "/art/override/GLOBE/IMAGES/SCREENS/1.svg");
@@ -177,6 +202,8 @@ TEST_F(CityLandmarks, MayorsGiftsFootersAndIslandsShowTheirCity) {
     const std::string sCity = "city " + std::to_string(c);
     ExpectOnly(Talk("TALKS\\PEOPLE\\PERSON" + std::to_string(c)), kv.second, "the mayor of " + sCity);
     ExpectOnly(gifts[size_t(c - 1)], kv.second, "the gift of " + sCity);
+    EXPECT_EQ(kNames[c - 1], names[size_t(c - 1)]);
+    ExpectOnly(names[size_t(c - 1)], kv.second, "the name of " + sCity, true);
     // The footer's drawing of the city: its block of the template.
     const std::string sOpen = "{{?CITY==" + std::to_string(c) + "}}";
     const size_t nOpen = sFooter.find(sOpen);

@@ -400,3 +400,42 @@ TEST_F(TalkWords, EveryButtonALineNamesIsLabelledSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// No line speaks of more stars than a house or a rating can have: the rate
+// sign draws a row for each rating, from none lit to all lit.
+TEST_F(TalkWords, NoLineSpeaksOfMoreStarsThanTheRatingHas) {
+  int nMost = 0;
+  while (m_Rez.GetRezFromPath(("GAME\\IMAGES\\SIGNS\\RATINGS\\STARS\\" + std::to_string(nMost + 1)).c_str(),
+                              CRezMgr::StrToType("PNG")))
+    nMost++;
+  ASSERT_GE(nMost, 3) << "the rate sign's rows of stars";
+  static const char* const kNumbers[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
+  static const std::regex kStars("\\b(\\d+|zero|one|two|three|four|five|six|seven|eight|nine|ten)[- ]stars?\\b",
+                                 std::regex::icase);
+  std::map<std::string, std::string> zifs;
+  CollectZifs(m_Rez.GetRootDir(), "", zifs);
+  int nSeen = 0;
+  for (const auto& [sPath, sText] : zifs) {
+    std::istringstream in(sText);
+    std::string sLine;
+    for (int nLine = 1; std::getline(in, sLine); ++nLine) {
+      const size_t nEq = sLine.find('=');
+      if (sLine.empty() || sLine[0] == '#' || nEq == std::string::npos) continue;
+      const std::string sValue = sLine.substr(nEq + 1);
+      for (std::sregex_iterator it(sValue.begin(), sValue.end(), kStars), end; it != end; ++it) {
+        std::string sWord = (*it)[1].str();
+        for (char& ch : sWord) ch = char(tolower(static_cast<unsigned char>(ch)));
+        int n = std::isdigit(static_cast<unsigned char>(sWord[0])) ? std::stoi(sWord) : -1;
+        for (int i = 0; i <= 10 && n < 0; i++)
+          if (sWord == kNumbers[i]) n = i;
+        nSeen++;
+        EXPECT_LE(n, nMost) << sPath << ":" << nLine << " speaks of " << it->str() << ": " << sLine;
+      }
+    }
+  }
+  EXPECT_GT(nSeen, 0) << "the star goals' texts name their stars";
+}
+
+}  // namespace

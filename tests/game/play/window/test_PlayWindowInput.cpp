@@ -10,6 +10,7 @@
 // with its gift, its rating and the gift on the globe.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -17,10 +18,12 @@
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuHouse.h"
 #include "game/play/BarMenuMgr.h"
 #include "game/hints/Person.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
+#include "game/hints/TipMgr.h"
 #include "game/sim/LevelMgr.h"
 #include "game/play/PlayState.h"
 #include "lib/gui/ZepGuiMgr.h"
@@ -31,6 +34,7 @@
 #include "engine/core/Trov.h"
 #include "game/app/SpriteUtils.h"
 #include "game/screens/MailState.h"
+#include "game/sim/HouseData.h"
 #include "game/sim/HouseSprites.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
@@ -427,4 +431,59 @@ TEST_F(PlayInputWindowTest, TheNextLevelStartsWithNothingOfTheLastLevelsPlots) {
     if (gwtest::Distance(priced.At(xy.first, xy.second), next.At(xy.first, xy.second)) < 12) nSame++;
   EXPECT_LT(nSame * 4, price.size()) << "level 2's price is still drawn over level 3's town";
 }
+}  // namespace
+
+namespace {
+
+// Level 2's lesson at its last upgrade step, one of the player's houses
+// open on the bar (the lesson keeps the map from the pointer, so the test
+// opens it): while the lesson greys Upgrade, the house's panel does not
+// invite an upgrade; once the mayor hands the town over ("keep upgrading"),
+// the button of the open house takes its own state again, and the player's
+// click on it sends a crew.
+TEST_F(PlayInputWindowTest, TheUpgradeButtonIsPressableWhenTheLessonAsksForUpgrades) {
+  StartOnWindow();
+  EnterLevel(2);
+  CMapPlot* pHouse = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pHouse; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->IsOwnedByPlayer() && p->GetHouseType() == HOUSE_TYPE_HOUSE && p->GetState() == PLOTSTATE_NORMAL) pHouse = p;
+  }
+  ASSERT_NE(nullptr, pHouse);
+  ASSERT_TRUE(pHouse->CanStartUpgradeJob()) << "the house can take an upgrade";
+  for (int nStep : {31, 22, 20}) g_TipMgr.SetLevelTip(nStep, nStep == 31 ? 3 : 7);
+  g_MapMgr.SetSelectedPlot(pHouse);
+  ASSERT_TRUE(g_Bar.SetMenu(BARMENU_HOUSE, false));
+
+  auto Heard = [&](const char* sTopic) {
+    return FramesUntil([&] { return g_Person.IsTalking() && !strcmp(g_Person.GetTopicName(), sTopic); }, 2400);
+  };
+  auto Upgrade = [] { return g_pPlayState->GetZepGui()->GetControlFromID(BARHOUSE_UPGRADE); };
+  // The key of the words the house's panel drew last.
+  auto DrawnKey = [] {
+    CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetCurMenu());
+    return pMenu && g_Bar.GetCurMenuType() == BARMENU_HOUSE ? pMenu->GetDrawnTextKey() : nullptr;
+  };
+  // "All done!": the lesson greys Upgrade, and the panel says no upgrade now.
+  ASSERT_TRUE(Heard("TutUpgradeHouse7"));
+  ASSERT_NE(nullptr, Upgrade());
+  EXPECT_TRUE(Upgrade()->IsDisabled());
+  Frames(50);
+  ASSERT_NE(nullptr, DrawnKey());
+  EXPECT_STRNE("ZPS_HOUSE_3", DrawnKey()) << "the panel invites an upgrade";
+
+  // "Buy it, then keep upgrading": the open house's Upgrade is the player's.
+  ASSERT_TRUE(Heard("TutUpdatedGoals3"));
+  Frames(50);
+  ASSERT_EQ(BARMENU_HOUSE, g_Bar.GetCurMenuType());
+  ASSERT_EQ(pHouse, g_MapMgr.GetSelectedPlot());
+  ASSERT_NE(nullptr, Upgrade());
+  EXPECT_FALSE(Upgrade()->IsDisabled()) << "Upgrade is greyed while the mayor asks for upgrades";
+  EXPECT_STREQ("ZPS_HOUSE_3", DrawnKey());
+  Shot("lesson-keep-upgrading");
+  ASSERT_TRUE(ClickPlayControl(BARHOUSE_UPGRADE));
+  Frames(200);
+  EXPECT_EQ(PLOTSTATE_UPGRADING, pHouse->GetState()) << "the click sends a crew";
+}
+
 }  // namespace

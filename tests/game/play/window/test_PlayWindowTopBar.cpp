@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "engine/core/DynamicMgr.h"
@@ -40,6 +41,7 @@
 #include "game/screens/Screens.h"
 #include "game/sim/GoalBase.h"
 #include "game/sim/GoalMgr.h"
+#include "game/sim/LevelMgr.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/framework/ZepGameWnd.h"
@@ -262,6 +264,40 @@ TEST_F(PlayPartsWindowTest, TheBarFollowsTheLevelOnEveryRoad) {
   EXPECT_EQ(kFullBar, BarSprites()) << "restarted";
   RestartAt(3);
   EXPECT_EQ(kTutorialBar, BarSprites()) << "level 3";
+  g_StateMgr.Term();
+}
+
+// The bar's heading and goal line as the bar draws them: a star-upgrade
+// goal reads as words ("2 two-star ..."), never as two numbers in a row,
+// and a heading over two goals says goals, in either play mode.
+TEST_F(PlayPartsWindowTest, TheHeadingAndGoalLineReadAsWords) {
+  OpenWindow();
+  struct Case {
+    int nMode, nLevel;
+    const char *sHeading, *sGoalWord;
+  };
+  for (const Case& c : {Case{0, 19, "Neighborhood Goals ", "two-star"}, Case{1, 1, "Neighborhood Goals ", "Bank"}}) {
+    SCOPED_TRACE((c.nMode ? "casual map " : "campaign level ") + std::to_string(c.nLevel));
+    g_nPlayMode = c.nMode;
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(c.nLevel));
+    ASSERT_EQ(c.nMode, g_nPlayMode);
+    for (int i = 0; i < 4; i++) Frame();
+    const std::string sHeading = g_TopBar.GetDrawnHeading(), sLine = g_TopBar.GetDrawnGoalLine();
+    EXPECT_EQ(std::string(c.sHeading) + g_LevelMgr.GetLevelTitle(), sHeading);
+    EXPECT_NE(sLine.find(c.sGoalWord), std::string::npos) << sLine;
+    EXPECT_FALSE(std::regex_search(sLine, std::regex("(^|[^$\\d,])\\d+[ -]+\\$?\\d"))) << sLine;
+    int nShown = 0;
+    for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) nShown += g_GoalMgr.GetGoalAtIndex(i)->IsHidden() ? 0 : 1;
+    EXPECT_GE(nShown, 2);
+    EXPECT_EQ(nShown, (int)std::count(sLine.begin(), sLine.end(), '#')) << sLine;
+    gwtest::WindowShot shot = gwtest::CaptureWindow(GameWindow());
+    EXPECT_GT(Light(shot, 480, 1024, 17, 32), 40) << "the goal line is drawn";
+    if (const char* sDir = std::getenv("GW_SHOTS"))
+      shot.Save(std::string(sDir) + "/topbar-words-" + std::to_string(c.nMode) + "-" + std::to_string(c.nLevel) + ".ppm");
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+    for (int i = 0; i < 4; i++) Frame();
+  }
+  g_nPlayMode = 0;
   g_StateMgr.Term();
 }
 
