@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/FileKeep.h"
+#include "platform/InstanceLock.h"
 
 namespace {
 
@@ -251,6 +252,11 @@ bool MakeProfileFolders(const std::string& path) {
 
 // False with errno set when the file was not replaced.
 bool WriteAtomically(const std::string& path, const std::string& text) {
+  // A copy of the game (a fork) never writes the player's preferences.
+  if (CInstanceLock::IsForkedCopy()) {
+    errno = EPERM;
+    return false;
+  }
   if (!MakeProfileFolders(path)) return false;
   std::string tmp = path + kTempMark + std::to_string(getpid());
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
