@@ -621,9 +621,14 @@ TEST_F(PlayerFilesTest, ABoxsProcessEndsWithTheGameAndWritesNothing) {
   STEP(game.QuitWithCtrlQ());
   XEvents x;
   ASSERT_TRUE(x.IsOpen());
+  // The box runs in a process of its own.
+  std::vector<pid_t> boxes;
+  for (int t = 0; t < 15000 && boxes.empty(); t += 50) {
+    boxes = ChildrenOf(game.Pid());
+    if (boxes.empty()) XPlayer::Pause(50);
+  }
+  ASSERT_FALSE(boxes.empty()) << "no box about the town: " << game.Tail();
   ASSERT_NE(0u, WaitForBox(x, game.Pid(), 15000)) << "the box about the town: " << game.Tail();
-  const std::vector<pid_t> boxes = ChildrenOf(game.Pid());
-  ASSERT_FALSE(boxes.empty()) << "the box runs in a process of its own";
   game.Kill(SIGKILL);
   // What the game wrote goes: a file there later came from another process.
   ASSERT_EQ(0, remove(Prefs().c_str()));
