@@ -238,6 +238,12 @@ TEST_F(PlayerFilesTest, ALostDisplayWhileTheMayorTalksKeepsTheTownOfTheLastSecon
 std::vector<std::string> FullDiskEnv(const std::string& folder, const std::string& flag) {
   return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
 }
+// The same, with the system's real boxes in place of answers logged.
+std::vector<std::string> FullDiskEnvWithBoxes(const std::string& folder, const std::string& flag) {
+  std::vector<std::string> env = FullDiskEnv(folder, flag);
+  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  return env;
+}
 
 // With the disk full, Ctrl+Q's Yes, the window's close button and Save &
 // Quit's way to the desktop all ended the game as if saved. Now each says
@@ -498,8 +504,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  std::vector<std::string> env = FullDiskEnv(game.DataFolder(), flag);
-  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
   STEP(game.StartToTitle(env));
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
@@ -521,6 +526,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
   const int status = game.WaitForEnd(15000);
   ASSERT_NE(-1, status) << "still running 15 s after SIGTERM: " << game.Tail();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status;
   EXPECT_EQ(old, Bytes(Save(game)));
   EXPECT_FALSE(Exists(Save(game) + ".tmp"));
   EXPECT_NE(game.RunLog().find("the town is left unsaved, its last save kept"), std::string::npos) << game.Tail();
@@ -539,8 +545,7 @@ TEST_F(PlayerFilesTest, ATermEndsTheGameAndItsStatusSaysWhetherTheTownWasSaved) 
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  std::vector<std::string> env = FullDiskEnv(game.DataFolder(), flag);
-  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
   struct Case {
     const char* sWhat;
     bool bFull;
@@ -612,8 +617,7 @@ TEST_F(PlayerFilesTest, ABoxsProcessEndsWithTheGameAndWritesNothing) {
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  std::vector<std::string> env = FullDiskEnv(game.DataFolder(), flag);
-  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
   STEP(game.StartToTitle(env));
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
