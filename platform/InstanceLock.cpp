@@ -13,6 +13,8 @@
 namespace {
 
 std::atomic<int> s_nShowRequests{0};
+// The process that took a lock (0: none has).
+std::atomic<pid_t> s_nLockOwner{0};
 
 void OnShowRequest(int) { s_nShowRequests.fetch_add(1); }
 
@@ -80,6 +82,7 @@ CInstanceLock::Result CInstanceLock::Take(const std::string& sFolder, const char
     return kNoLock;
   }
   m_nFd = fd;
+  s_nLockOwner = getpid();
   // The id only helps a second start find this copy: the lock holds
   // whether or not it could be written.
   const std::string pid = std::to_string(getpid()) + "\n";
@@ -105,4 +108,9 @@ bool CInstanceLock::TakeShowRequest() {
   while (n > 0)
     if (s_nShowRequests.compare_exchange_weak(n, n - 1)) return true;
   return false;
+}
+
+bool CInstanceLock::IsForkedCopy() {
+  const pid_t owner = s_nLockOwner.load();
+  return owner != 0 && owner != getpid();
 }

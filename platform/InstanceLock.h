@@ -32,6 +32,10 @@ class CInstanceLock {
   static bool AskHolderToShowItself(pid_t holder);
   // True once for each such request that reached this process.
   static bool TakeShowRequest();
+  // True in a copy of the process that took a lock (a fork, such as the one
+  // that shows a box): the copy holds what the game had in memory but owns
+  // none of the player's files, and their writers refuse to write there.
+  static bool IsForkedCopy();
 
  private:
   int m_nFd = -1;

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/FileKeep.h"
+#include "platform/InstanceLock.h"
 
 namespace {
 
@@ -270,6 +271,11 @@ bool MakeProfileFolders(const std::string& path) {
 // removes the file: an empty file is never left, the reader takes it for
 // one cut short.
 bool WriteAtomically(const std::string& path, const std::string& text) {
+  // A copy of the game (a fork) never writes the player's preferences.
+  if (CInstanceLock::IsForkedCopy()) {
+    errno = EPERM;
+    return false;
+  }
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
     errno = 0;

@@ -135,5 +135,5 @@ int Game_Main() {
   g_hWnd = g_GameApp.GetGameWnd() ? g_GameApp.GetGameWnd()->GetHandle() : nullptr;
   g_GameApp.Run();
   g_GameApp.Term();
-  return LeaveGameMain(0);
+  return LeaveGameMain(CPlayerFiles::IsTownLeftUnsaved() ? GAME_EXIT_TOWN_NOT_SAVED : 0);
 }

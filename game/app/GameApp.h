@@ -49,6 +49,8 @@ extern HWND g_hWnd;
 void Game_ReadStartupFile();
 // The window size and flags the entry asks for.
 void Game_GetWindowLayout(DWORD* pFlags, int* pWidth, int* pHeight);
-// The whole entry: returns the process result (0 also when start-up failed
-// or the start-up dialog was cancelled).
+// The whole entry: returns the process result: 0 (also when start-up failed
+// or the start-up dialog was cancelled), or GAME_EXIT_TOWN_NOT_SAVED when
+// play was last left with its town unsaved (its last save kept).
 int Game_Main();
+#define GAME_EXIT_TOWN_NOT_SAVED 3

@@ -29,6 +29,8 @@ CInstanceLock s_aryLocks[2];
 const char kLockName[] = "running.lock";
 // Why the data folder could not be made (0: it was).
 int s_nDataFolderError = 0;
+// Play was last left without its town written.
+bool s_bTownLeftUnsaved = false;
 
 // A line for the log, or for stderr while the log is off.
 void Note(const char* sLine) {
@@ -220,6 +222,7 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   // saved.
   if (!g_sUserDataPath[0]) return true;
   const int nErr = g_pSaveGameBody->WriteOnLeaving(true);
+  s_bTownLeftUnsaved = false;
   if (nErr == 0) return true;
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
@@ -244,17 +247,22 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
                   sWhy);
   if (nAnswer == IDYES) {
     Utils_LogTrace("The player leaves without saving the town\n");
+    s_bTownLeftUnsaved = true;
     return true;
   }
   if (MessageBox_IsEnding()) {
-    // Told to end while the box was up: the last save stays as it was.
+    // Told to end (before the box or while it was up): the last save stays
+    // as it was.
     Utils_LogTrace("The game was told to end; the town is left unsaved, its last save kept\n");
+    s_bTownLeftUnsaved = true;
     return true;
   }
   Utils_LogTrace("The player stays in the town\n");
   g_pSaveGameBody->OnStayInTown();
   return false;
 }
+
+bool CPlayerFiles::IsTownLeftUnsaved() { return s_bTownLeftUnsaved; }
 
 void CPlayerFiles::TellPassNotSaved(int nErr) {
   char sWhy[256];

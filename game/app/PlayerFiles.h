@@ -56,6 +56,10 @@ class CPlayerFiles {
   // why and asked whether to leave without saving: true to leave, false to
   // stay in the town (nothing changes).
   static bool ConfirmLeavingPlay();
+  // Whether play was last left with its town unsaved (the write failed and
+  // the player chose to leave, or the game was told to end): the game's
+  // exit status says so.
+  static bool IsTownLeftUnsaved();
   // A passed level could not be written (nErr: why, an errno value): the
   // player is told at once, in the words of the ways out of play.
   static void TellPassNotSaved(int nErr);

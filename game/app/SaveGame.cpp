@@ -18,6 +18,7 @@
 #include "game/app/UserMgr.h"
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/std/ZepRand.h"
+#include "platform/InstanceLock.h"
 
 BYTE g_SaveData[SAVEGAME_FILE_SIZE];
 DWORD g_dwSaveDataSize = 0;
@@ -72,6 +73,8 @@ bool CSaveGame::MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* p
 
 bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize) {
   if (!sPath || !sPath[0] || !pImage) return Fail(EINVAL);
+  // A copy of the game (a fork) never writes the player's saves.
+  if (CInstanceLock::IsForkedCopy()) return Fail(EPERM);
   // Something that is not a file at the path is never replaced.
   struct stat st {};
   if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);

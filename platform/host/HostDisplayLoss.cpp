@@ -15,12 +15,15 @@
 namespace {
 
 HostDisplayLostFn s_pfnLost = nullptr;
+// The process that set the handler: a copy of it (the fork that shows a
+// box) inherits the handler but owns none of the player's files.
+pid_t s_nLostOwner = 0;
 
 #ifdef HOSTDISPLAY_X11
 // Xlib calls this when the connection breaks; it must not return.
 int OnIOError(Display*) {
   static std::atomic<bool> s_bRunning{false};
-  if (!s_bRunning.exchange(true) && s_pfnLost) s_pfnLost();
+  if (getpid() == s_nLostOwner && !s_bRunning.exchange(true) && s_pfnLost) s_pfnLost();
   fflush(nullptr);
   _exit(1);
 }
@@ -30,6 +33,7 @@ int OnIOError(Display*) {
 
 bool HostDisplay_SetLostHandler(HostDisplayLostFn pfnLost) {
   s_pfnLost = pfnLost;
+  s_nLostOwner = getpid();
 #ifdef HOSTDISPLAY_X11
   const char* sDriver = SDL_GetCurrentVideoDriver();
   if (!sDriver || SDL_strcmp(sDriver, "x11") != 0) return false;

@@ -1,7 +1,8 @@
 // A lost connection to the display (the X server went away, the session
 // ended): Xlib's own handler would end the process at once. The handler set
 // here runs instead: what it does must be file work only (no drawing, no
-// SDL call, no Xlib call); the process then ends with status 1.
+// SDL call, no Xlib call); the process then ends with status 1. A copy of
+// the process (a fork) whose display goes ends without running it.
 #pragma once
 
 typedef void (*HostDisplayLostFn)();

@@ -1,5 +1,7 @@
 #include "platform/host/HostEvents.h"
 
+#include "platform/host/HostEndSignal.h"
+
 #include <atomic>
 #include <thread>
 
@@ -30,6 +32,8 @@ bool HostEvents_Init() {
     SDL_Log("SDL video could not start: %s", SDL_GetError());
     return false;
   }
+  // SDL has set its handlers of the signals to end: an end stands for good.
+  HostEndSignal_Install();
   Uint32 type = SDL_RegisterEvents(1);
   if (type == (Uint32)-1) {
     SDL_Log("SDL has no user event left for posted messages");

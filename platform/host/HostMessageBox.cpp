@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include "platform/host/HostEndSignal.h"
 #include "platform/host/HostGL.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +63,7 @@ int ReadChildren(pid_t* pOut, int nMax) {
 void OnEndSignal(int) {
   const int nSavedErrno = errno;
   s_bEndSignal = 1;
+  HostEndSignal_Mark();
   pid_t aryNow[kMaxChildren];
   const int nNow = ReadChildren(aryNow, kMaxChildren);
   for (int i = 0; i < nNow; i++) {
@@ -91,6 +95,37 @@ class CEndSignalWatch {
  private:
   struct sigaction m_OldTerm {};
   struct sigaction m_OldInt {};
+};
+
+// SDL shows the box from a copy of the program (a fork) that it waits for.
+// That copy ends with the program: killed, the program would otherwise leave
+// it on the screen, holding a copy of everything the game had in memory.
+// Only the fork of the box's own call is meant; other children (a web page
+// opened) live on.
+volatile bool s_bForkingBox = false;
+pthread_t s_BoxThread;
+pid_t s_nBoxOwner = 0;
+
+void OnForkedChild() {
+  if (!s_bForkingBox || !pthread_equal(pthread_self(), s_BoxThread)) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The program may have ended before that took hold.
+  if (getppid() != s_nBoxOwner) _exit(1);
+}
+
+// Marks the life of the box's call, for the fork it makes.
+class CBoxForkWatch {
+ public:
+  CBoxForkWatch() {
+    static const bool s_bRegistered = pthread_atfork(nullptr, nullptr, OnForkedChild) == 0;
+    (void)s_bRegistered;
+    s_BoxThread = pthread_self();
+    s_nBoxOwner = getpid();
+    s_bForkingBox = true;
+  }
+  ~CBoxForkWatch() { s_bForkingBox = false; }
+  CBoxForkWatch(const CBoxForkWatch&) = delete;
+  CBoxForkWatch& operator=(const CBoxForkWatch&) = delete;
 };
 
 // Bytes of one UTF-8 character starting with this byte, and whether a byte
@@ -179,8 +214,11 @@ std::string HostMessageBox_WrapText(const std::string& text, size_t nColumns) {
   return out;
 }
 
-bool HostMessageBox_IsEnding() { return s_bEnding; }
-void HostMessageBox_ClearEnding() { s_bEnding = false; }
+bool HostMessageBox_IsEnding() { return s_bEnding || HostEndSignal_Arrived(); }
+void HostMessageBox_ClearEnding() {
+  s_bEnding = false;
+  HostEndSignal_Clear();
+}
 
 void HostMessageBox_SetShowFunc(HostMessageBoxShowFn pShow) { s_pShow = pShow; }
 
@@ -210,14 +248,21 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
   data.message = message.c_str();
   data.numbuttons = nButtons;
   data.buttons = buttons.data();
-  // Told to end before: no box holds the way out.
-  if (s_bEnding) return nDefault;
+  // Told to end before (a signal spent on the quit that led here counts):
+  // no box holds the way out.
+  if (HostMessageBox_IsEnding()) return nDefault;
   int pressed = -1;
-  int nShown;
+  int nShown = -1;
   {
     CEndSignalWatch watch;
     s_bEndSignal = 0;
-    nShown = s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed);
+    // One that came just before the watch took over is not lost either.
+    if (HostEndSignal_Arrived()) {
+      s_bEndSignal = 1;
+    } else {
+      CBoxForkWatch fork;
+      nShown = s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed);
+    }
   }
   if (s_bEndSignal) {
     s_bEndSignal = 0;

@@ -101,6 +101,12 @@ class XEvents {
     XSendEvent(m_pDisplay, w, False, NoEventMask, &e);
     XFlush(m_pDisplay);
   }
+  // Cuts the connection of the window's program to the X server, as the
+  // end of a session does.
+  void KillClient(Window w) {
+    XKillClient(m_pDisplay, w);
+    XFlush(m_pDisplay);
+  }
   // Presses and releases a key, with Control held when asked: typed on the
   // server's keyboard (the XTEST extension) into the window, which gets the
   // focus first; without the extension the events are sent to the window.

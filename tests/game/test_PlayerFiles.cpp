@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameApp.h"
 #include "game/app/SaveGame.h"
 #include "platform/Profile.h"
 #include "tests/game/GameProgram.h"
@@ -236,6 +237,12 @@ TEST_F(PlayerFilesTest, ALostDisplayWhileTheMayorTalksKeepsTheTownOfTheLastSecon
 // before the C library's write, GW_FULL_DISK_SHIM).
 std::vector<std::string> FullDiskEnv(const std::string& folder, const std::string& flag) {
   return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
+}
+// The same, with the system's real boxes in place of answers logged.
+std::vector<std::string> FullDiskEnvWithBoxes(const std::string& folder, const std::string& flag) {
+  std::vector<std::string> env = FullDiskEnv(folder, flag);
+  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  return env;
 }
 
 // With the disk full, Ctrl+Q's Yes, the window's close button and Save &
@@ -497,8 +504,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  std::vector<std::string> env = FullDiskEnv(game.DataFolder(), flag);
-  env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
   STEP(game.StartToTitle(env));
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
@@ -520,11 +526,131 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
   const int status = game.WaitForEnd(15000);
   ASSERT_NE(-1, status) << "still running 15 s after SIGTERM: " << game.Tail();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status;
   EXPECT_EQ(old, Bytes(Save(game)));
   EXPECT_FALSE(Exists(Save(game) + ".tmp"));
   EXPECT_NE(game.RunLog().find("the town is left unsaved, its last save kept"), std::string::npos) << game.Tail();
   XPlayer::Pause(500);
   EXPECT_EQ(0u, FindBox(x, -1)) << "the box is gone with the game";
+}
+
+// Told to end (SIGTERM) in play with no room on the disk: the save failed,
+// the box about it opened and the game was still running long after (the
+// signal had been spent on the close that led to the box), and a game that
+// ended said 0 whatever became of the town. Now the signal stands: the game
+// ends at once, the old save whole, and its exit status says the town was
+// not saved. With room, the same signal saves the town and the status is 0.
+TEST_F(PlayerFilesTest, ATermEndsTheGameAndItsStatusSaysWhetherTheTownWasSaved) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
+  struct Case {
+    const char* sWhat;
+    bool bFull;
+    int nStatus;
+  };
+  // The first run leaves the save the second continues.
+  const Case cases[] = {{"room on the disk", false, 0}, {"no room on the disk", true, GAME_EXIT_TOWN_NOT_SAVED}};
+  for (const Case& c : cases) {
+    STEP(game.StartToTitle(env));
+    if (c.bFull) {
+      STEP(game.ContinueCareer("the continued town", screens::kTown));
+    } else {
+      STEP(game.PlayLevelEight());
+    }
+    XPlayer::Pause(1500);
+    const std::string old = Bytes(Save(game));
+    if (c.bFull) {
+      ASSERT_TRUE(WriteFile(flag, "full"));
+    }
+    ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
+    // A bound for a fault only (the game waiting behind its box).
+    const int status = game.WaitForEnd(20000);
+    ASSERT_NE(-1, status) << c.sWhat << ": still running 20 s after SIGTERM: " << game.Tail();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.nStatus)
+        << c.sWhat << ": wait status " << status << " " << game.Tail();
+    const std::string now = Bytes(Save(game));
+    EXPECT_TRUE(IsWholeSave(now)) << c.sWhat;
+    if (c.bFull) {
+      EXPECT_TRUE(now == old) << "the old save, byte for byte";
+    } else {
+      EXPECT_NE(old, now) << "the town is saved";
+    }
+    EXPECT_FALSE(Exists(Save(game) + ".tmp")) << c.sWhat;
+  }
+  ASSERT_EQ(0, remove(flag.c_str()));
+}
+
+// The processes the program started that still run (its children).
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::string text;
+  ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
+  std::vector<pid_t> children;
+  for (const char* p = text.c_str(); *p;) {
+    char* end = nullptr;
+    const long n = strtol(p, &end, 10);
+    if (end == p) break;
+    children.push_back(static_cast<pid_t>(n));
+    p = end;
+  }
+  return children;
+}
+
+// Whether the process still runs (one that ended and waits to be reaped
+// does not).
+bool Runs(pid_t pid) {
+  std::string stat;
+  if (!ReadFile("/proc/" + std::to_string(pid) + "/stat", stat)) return false;
+  const size_t at = stat.rfind(')');
+  return at != std::string::npos && at + 2 < stat.size() && stat[at + 2] != 'Z';
+}
+
+// The game killed while its box about a town that could not be saved was
+// up: before, the box's process (a copy of the game) lived on with the box
+// on the screen, and when its connection to the display went (a session's
+// end) it wrote a whole preferences file into the player's folder. Now the
+// box's process ends with the game, and nothing is written after the game.
+TEST_F(PlayerFilesTest, ABoxsProcessEndsWithTheGameAndWritesNothing) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
+  STEP(game.StartToTitle(env));
+  STEP(game.PlayLevelEight());
+  XPlayer::Pause(1500);
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(game.QuitWithCtrlQ());
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  // The box runs in a process of its own.
+  std::vector<pid_t> boxes;
+  for (int t = 0; t < 15000 && boxes.empty(); t += 50) {
+    boxes = ChildrenOf(game.Pid());
+    if (boxes.empty()) XPlayer::Pause(50);
+  }
+  ASSERT_FALSE(boxes.empty()) << "no box about the town: " << game.Tail();
+  ASSERT_NE(0u, WaitForBox(x, game.Pid(), 15000)) << "the box about the town: " << game.Tail();
+  game.Kill(SIGKILL);
+  // What the game wrote goes: a file there later came from another process.
+  ASSERT_EQ(0, remove(Prefs().c_str()));
+  bool bGone = false;
+  for (int t = 0; t < 10000 && !bGone; t += 50) {
+    bGone = std::none_of(boxes.begin(), boxes.end(), Runs);
+    if (!bGone) XPlayer::Pause(50);
+  }
+  EXPECT_TRUE(bGone) << "the box's process still runs 10 s after the game was killed";
+  // The session ends: a box left on the screen loses its display.
+  if (const Window left = FindBox(x, -1)) {
+    x.KillClient(left);
+    XPlayer::Pause(1500);
+  }
+  EXPECT_FALSE(Exists(Prefs())) << "written after the game was killed";
+  for (pid_t pid : boxes)
+    if (Runs(pid)) kill(pid, SIGKILL);
+  remove(flag.c_str());
 }
 
 // Preferences of random bytes under a long folder name, shown on the

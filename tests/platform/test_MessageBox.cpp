@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/host/HostEndSignal.h"
 
 namespace {
 
@@ -151,6 +152,51 @@ TEST(HostMessageBoxEnd, ASignalToEndClosesTheBoxAndNoBoxHoldsTheWayOut) {
   EXPECT_EQ(1, s_nShown);
   HostMessageBox_SetShowFunc(nullptr);
   sigaction(SIGTERM, &old, nullptr);
+}
+
+// What stands in for SDL's own handler: it counts, and puts itself back in
+// place as SDL's does.
+volatile sig_atomic_t s_nHandedOn = 0;
+void HandOnLikeSdl(int nSignal) {
+  s_nHandedOn = s_nHandedOn + 1;
+  signal(nSignal, HandOnLikeSdl);
+}
+
+// A signal to end that came before any box (SDL turned it into its quit
+// event, and the close it led to opened a box) was spent: the box waited
+// for a button while the program was to end. Now such a signal stands for
+// good: boxes answer their default without showing, the quit event still
+// comes each time, and a handler that puts itself back does not push ours
+// out.
+TEST(HostMessageBoxEnd, ASignalToEndBeforeTheBoxStands) {
+  struct sigaction oldTerm {};
+  struct sigaction oldInt {};
+  sigaction(SIGTERM, nullptr, &oldTerm);
+  sigaction(SIGINT, nullptr, &oldInt);
+  signal(SIGTERM, HandOnLikeSdl);
+  signal(SIGINT, HandOnLikeSdl);
+  HostEndSignal_Install();
+  HostMessageBox_SetShowFunc(CountShown);
+  s_nShown = 0;
+  s_nHandedOn = 0;
+  const char* aryButtons[] = {"Yes", "No"};
+  const int arySignals[] = {SIGTERM, SIGINT};
+  for (int nSignal : arySignals) {
+    HostMessageBox_ClearEnding();
+    EXPECT_FALSE(HostMessageBox_IsEnding());
+    EXPECT_EQ(0, HostMessageBox_Show(kHostAlertStop, "Title", "A box", aryButtons, 2, 1, 1));
+    raise(nSignal);
+    EXPECT_TRUE(HostMessageBox_IsEnding()) << nSignal;
+    EXPECT_EQ(1, HostMessageBox_Show(kHostAlertStop, "Title", "Your town could not be saved.", aryButtons, 2, 1, 1));
+    raise(nSignal);  // again: still ours
+    EXPECT_TRUE(HostEndSignal_Arrived());
+  }
+  EXPECT_EQ(2, s_nShown) << "only the boxes before each signal showed";
+  EXPECT_EQ(4, s_nHandedOn) << "every signal reached the handler that was there";
+  HostMessageBox_ClearEnding();
+  HostMessageBox_SetShowFunc(nullptr);
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,9 @@
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
 #include "lib/std/ZepRand.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 
 using namespace gwtest;
 
@@ -357,6 +361,57 @@ TEST(SaveGameImage, ClearBytesAndLimit) {
   EXPECT_FALSE(CSaveGame::MakeFileImage((const BYTE*)body.data(), 0, 0, image));
   const std::string big = Body(94952);
   EXPECT_FALSE(CSaveGame::MakeFileImage((const BYTE*)big.data(), 94952, 0, image));
+}
+
+// A copy of the game made by a fork (the process that shows a box) once
+// outlived the game and wrote a whole preferences file into the player's
+// folder minutes later. The writers of the player's files refuse in such a
+// copy and change nothing; the process that took the lock writes as ever.
+TEST(PlayerFilesInAFork, TheWritersRefuseInACopyOfTheGame) {
+  ScopedGameFolders folders;
+  CInstanceLock lock;
+  ASSERT_EQ(CInstanceLock::kTaken, lock.Take(folders.DataHome() + "/lock", "running.lock", nullptr));
+  const std::string save = folders.DataHome() + "/Gablewood2_Campaign_GW-1.sav";
+  static BYTE s_aryImage[SAVEGAME_FILE_SIZE];
+  struct Writer {
+    const char* sWhat;
+    std::string sPath;
+    // 0 when written, else why not (an errno value).
+    int (*pfnWrite)(const std::string& sPath, char cMark);
+  };
+  const Writer aryWriters[] = {
+      {"the preferences", Profile_GetPreferencesPath(),
+       [](const std::string&, char cMark) {
+         const char sValue[2] = {cMark, 0};
+         return WritePrivateProfileString("User0", "Mark", sValue, nullptr) ? 0 : Profile_GetLastWriteError();
+       }},
+      {"a saved game", save,
+       [](const std::string& sPath, char cMark) {
+         memset(s_aryImage, cMark, sizeof(s_aryImage));
+         return CSaveGame::WriteFileReplacing(sPath.c_str(), s_aryImage, SAVEGAME_FILE_SIZE) ? 0
+                                                                                             : CSaveGame::GetLastError();
+       }},
+  };
+  for (const Writer& w : aryWriters) {
+    ASSERT_EQ(0, w.pfnWrite(w.sPath, 'a')) << w.sWhat;
+    std::string before;
+    ASSERT_TRUE(ReadFile(w.sPath, before)) << w.sWhat;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int nErr = w.pfnWrite(w.sPath, 'b');
+      _exit(nErr == EPERM ? 0 : nErr == 0 ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << w.sWhat << ": the copy's write answered " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+        << " (1: written, 2: refused for another reason)";
+    std::string after;
+    ASSERT_TRUE(ReadFile(w.sPath, after));
+    EXPECT_TRUE(after == before) << w.sWhat << " changed by the copy";
+    EXPECT_EQ(0, w.pfnWrite(w.sPath, 'c')) << w.sWhat << ": the game itself writes";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "platform/host/HostEndSignal.h"
+
+#include <signal.h>
+
+#include <cerrno>
+
+namespace {
+
+volatile sig_atomic_t s_bEndArrived = 0;
+struct sigaction s_EndPrevTerm {};
+struct sigaction s_EndPrevInt {};
+struct sigaction s_EndOurs {};
+
+bool IsFunction(const struct sigaction& sa) {
+  if (sa.sa_flags & SA_SIGINFO) return sa.sa_sigaction != nullptr;
+  return sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN;
+}
+
+void OnEndArrived(int nSignal, siginfo_t* pInfo, void* pContext) {
+  const int nSavedErrno = errno;
+  s_bEndArrived = 1;
+  const struct sigaction& prev = nSignal == SIGTERM ? s_EndPrevTerm : s_EndPrevInt;
+  if (prev.sa_flags & SA_SIGINFO)
+    prev.sa_sigaction(nSignal, pInfo, pContext);
+  else
+    prev.sa_handler(nSignal);
+  // SDL's handler puts itself back in its place when it runs.
+  sigaction(nSignal, &s_EndOurs, nullptr);
+  errno = nSavedErrno;
+}
+
+void TakeOver(int nSignal, struct sigaction& prev) {
+  struct sigaction now {};
+  if (sigaction(nSignal, nullptr, &now) != 0) return;
+  // Already ours (SDL started again): the handler to hand on stays.
+  if (!(now.sa_flags & SA_SIGINFO) || now.sa_sigaction != OnEndArrived) {
+    if (!IsFunction(now)) return;
+    prev = now;
+  }
+  sigaction(nSignal, &s_EndOurs, nullptr);
+}
+
+}  // namespace
+
+void HostEndSignal_Install() {
+  s_EndOurs.sa_sigaction = OnEndArrived;
+  s_EndOurs.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&s_EndOurs.sa_mask);
+  sigaddset(&s_EndOurs.sa_mask, SIGTERM);
+  sigaddset(&s_EndOurs.sa_mask, SIGINT);
+  TakeOver(SIGTERM, s_EndPrevTerm);
+  TakeOver(SIGINT, s_EndPrevInt);
+}
+
+bool HostEndSignal_Arrived() { return s_bEndArrived != 0; }
+void HostEndSignal_Mark() { s_bEndArrived = 1; }
+void HostEndSignal_Clear() { s_bEndArrived = 0; }
