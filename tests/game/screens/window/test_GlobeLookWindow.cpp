@@ -7,6 +7,7 @@
 // below the word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,8 +268,9 @@ int SeaUnder(const WindowShot& globe, int x, int y, int w, int h) {
 
 // Every city's Vote button and Bonus button, as the globe places them,
 // stands on its island: the globe drawn without them shows no sea under
-// any of them.
-TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIsland) {
+// any of them. And the trophy of the city voted for stands on its name
+// board.
+TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIslandAndTheTrophyOnItsBoard) {
   ASSERT_EQ(1, gwtest::StartGame());
   Frames(100);
   for (int n = 1; n <= 35; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
@@ -294,6 +296,30 @@ TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIsland) {
           << r.top << "-" << r.right << "," << r.bottom;
     }
   }
+
+  // The trophy of the city voted for stands on the right end of its name
+  // board (200 by 44 about the city's point): its foot on the board's top
+  // edge, inside its right half.
+  g_User.SetVoted();
+  g_User.SetCityVoted(3);
+  const WindowShot trophy = OpenGlobe("globe-trophy");
+  CGlobeCity* pVoted = g_GlobeMgr.GetCity(3);
+  ASSERT_NE(nullptr, pVoted);
+  const int x = pVoted->GetDrawX(), y = pVoted->GetDrawY();
+  int l = 1024, t = 768, r = -1, b = -1;
+  for (int j = y - 110; j < y - 10; j++)
+    for (int i = x; i < x + 140; i++)
+      if (gwtest::Distance(trophy.At(i, j), plain.At(i, j)) > 40) {
+        l = std::min(l, i);
+        t = std::min(t, j);
+        r = std::max(r, i);
+        b = std::max(b, j);
+      }
+  ASSERT_GT(r - l, 20) << "the trophy";
+  EXPECT_GE(l, x + 10) << "the trophy's left";
+  EXPECT_LE(r, x + 96) << "the trophy hangs past the board's end";
+  EXPECT_GE(b, y - 26) << "the trophy's foot above the board";
+  EXPECT_LE(b, y - 12) << "the trophy's foot over the board's words";
   g_StateMgr.Term();
 }
 
