@@ -293,7 +293,8 @@ TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
 // direction it points (keypad numbers, y down), taken at the furthest of
 // six looks over its bob. False when it is not drawn.
 bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, WindowShot* pWith = nullptr) {
-  static const int s_aDir[10][2] = {{0, 0}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  static const int s_aDir[10][2] = {{0, 0}, {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
+                                    {0, 0}, {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
   int nBest = -(1 << 30);
   bool bFound = false;
   for (int nLook = 0; nLook < 6; nLook++) {

@@ -18,12 +18,12 @@
 #include "engine/core/ImageSet.h"
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/MessageBoxCtrls.h"
-#include "game/app/CommandIds.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
 #include "lib/gui/ZepGuiCtrl.h"
@@ -169,8 +169,8 @@ struct BoxCase {
 // button's face reaches into those rows, and each face shows whole above.
 TEST_F(OptionsWindowTest, EveryBoxsButtonsStandOnItsPanelClearOfTheFrame) {
   ASSERT_NO_FATAL_FAILURE(StartOnTitle());
-  const BoxCase kCases[] = {{"options", 0}, {"generic", 1},  {"check", 9},    {"nocomm", 12}, {"name", 34},
-                            {"quit", 36},   {"email", 7},    {"nonet", 10},   {"friend", 29}};
+  const BoxCase kCases[] = {{"options", 0}, {"generic", 1}, {"check", 9},  {"nocomm", 12}, {"name", 34},
+                            {"quit", 36},   {"email", 7},   {"nonet", 10}, {"friend", 29}};
   for (const BoxCase& c : kCases) {
     SCOPED_TRACE(c.sName);
     if (c.nFrame == 0) {
@@ -206,8 +206,8 @@ TEST_F(OptionsWindowTest, EveryBoxsButtonsStandOnItsPanelClearOfTheFrame) {
         for (int by = yRailTop; by <= yRailBottom; by++) nOnRail += IsFace(shot.At(bx, by)) ? 1 : 0;
         for (int by = b.top; by < yRailTop; by++) nFace += IsFace(shot.At(bx, by)) ? 1 : 0;
       }
-      EXPECT_EQ(0, nOnRail) << "command " << nCommand << " on the frame's rail (rows " << yRailTop << "-"
-                            << yRailBottom << ")";
+      EXPECT_EQ(0, nOnRail) << "command " << nCommand << " on the frame's rail (rows " << yRailTop << "-" << yRailBottom
+                            << ")";
       EXPECT_GT(nFace, 1500) << "command " << nCommand << " shows its face";
     }
     EXPECT_EQ(2, nButtons);
