@@ -291,14 +291,15 @@ TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
 // Where a shown tip arrow reaches on the screen: its pixels are those that
 // change when its sprite is hidden; its tip is the one furthest along the
 // direction it points (keypad numbers, y down), taken at the furthest of
-// six looks over its bob. False when it is not drawn.
+// ten looks over its bob (20 steps to and fro). False when it is not
+// drawn.
 bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, WindowShot* pWith = nullptr) {
   static const int s_aDir[10][2] = {{0, 0}, {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
                                     {0, 0}, {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
   int nBest = -(1 << 30);
   bool bFound = false;
-  for (int nLook = 0; nLook < 6; nLook++) {
-    for (int k = 0; k < 4; k++) drawFrame();
+  for (int nLook = 0; nLook < 10; nLook++) {
+    for (int k = 0; k < 2; k++) drawFrame();
     CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
     if (!pArrow || !pArrow->GetLogic()) return false;
     const int nDir = int(pArrow->GetLogic()->m_aryVars[0]);

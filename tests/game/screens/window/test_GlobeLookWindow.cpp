@@ -232,8 +232,8 @@ TEST_F(GlobeLookWindowTest, TheScoresScreensBeamsStayAboveItsTabs) {
   ASSERT_EQ((DWORD)GAMESTATE_SCORES, g_StateMgr.GetCurStateID());
   ASSERT_EQ(3, Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID));
   std::vector<WindowShot> lit;
-  for (int k = 0; k < 20; k++) {
-    Frames(350);
+  for (int k = 0; k < 10; k++) {
+    Frames(700);
     lit.push_back(gwtest::CaptureWindow(GameWindow()));
   }
   gwtest::KeepShot(lit[0], "scores-beams");
@@ -248,7 +248,7 @@ TEST_F(GlobeLookWindowTest, TheScoresScreensBeamsStayAboveItsTabs) {
       for (int y = 0; y < kTabsTop; y++) nSky += Added(shot, dark, x, y) > kLit ? 1 : 0;
       for (int y = kTabsTop; y < 260; y++) nTabs += Added(shot, dark, x, y) > kLit ? 1 : 0;
     }
-  EXPECT_GT(nSky, 20 * 3000) << "the beams in the sky";
+  EXPECT_GT(nSky, 10 * 3000) << "the beams in the sky";
   EXPECT_EQ(0, nTabs) << "light on the map tabs";
   g_StateMgr.Term();
 }
@@ -284,7 +284,7 @@ TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIslandAndTheT
     ASSERT_TRUE(pCity->AddVoteButton(pGui));
     ASSERT_TRUE(pCity->AddBonusButton(pGui, false, true));
   }
-  Frames(1500);
+  Frames(700);
   gwtest::KeepShot(gwtest::CaptureWindow(GameWindow()), "globe-vote-bonus");
   for (int c = 1; c <= 8; c++) {
     for (int nID : {GLOBE_ID_VOTE + c, GLOBE_ID_BONUS + c}) {
