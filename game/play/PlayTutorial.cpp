@@ -311,7 +311,9 @@ bool UpdateLevel1(CTipMgr& mgr) {
       g_pPlayState && g_pPlayState->GetZepGui()) {
     if (CZepGuiCtrl* pSkip = g_pPlayState->GetZepGui()->GetControlFromID(kSkipButton)) {
       pSkip->SetFlashing(9500, 300);
-      CTipMgr::AddTipArrowSprite(94, 85, kUp, false, 3000);
+      // The arrow ends inside the button's foot, clear of its words.
+      const RECT& rc = pSkip->GetRect();
+      CTipMgr::AddTipArrowSprite((rc.left + rc.right) / 2, rc.bottom - 10, kUp, false, 3000);
       mgr.IncLevelTip(kSkipFlashed);
     }
   }

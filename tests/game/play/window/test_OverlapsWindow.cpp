@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DynamicMgr.h"
 #include "engine/core/Image.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
@@ -288,20 +289,31 @@ TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
   g_StateMgr.Term();
 }
 
+// A shown tip arrow whose sprite stands above y (any, by default).
+CSprite* ShownArrow(int yAbove = 768) {
+  CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+  for (CSprite* p = pDyn ? pDyn->GetFirstSprite() : nullptr; p; p = pDyn->GetNextSprite())
+    if (p->GetID() == TIPARROW_SPRITE_ID && !(p->GetFlags() & DYN_REMOVE) && p->GetLogic() &&
+        p->GetLogic()->GetState() == TIPARROW_SHOWN && p->GetY() < yAbove)
+      return p;
+  return nullptr;
+}
+
 // Where a shown tip arrow reaches on the screen: its pixels are those that
 // change when its sprite is hidden; its tip is the one furthest along the
 // direction it points (keypad numbers, y down), taken at the furthest of
 // ten looks over its bob (20 steps to and fro). False when it is not
 // drawn.
-bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, WindowShot* pWith = nullptr) {
+bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, WindowShot* pWith = nullptr,
+              int yAbove = 768) {
   static const int s_aDir[10][2] = {{0, 0}, {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
                                     {0, 0}, {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
   int nBest = -(1 << 30);
   bool bFound = false;
   for (int nLook = 0; nLook < 10; nLook++) {
     for (int k = 0; k < 2; k++) drawFrame();
-    CSprite* pArrow = Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
-    if (!pArrow || !pArrow->GetLogic()) return false;
+    CSprite* pArrow = ShownArrow(yAbove);
+    if (!pArrow) return false;
     const int nDir = int(pArrow->GetLogic()->m_aryVars[0]);
     if (nDir < 1 || nDir > 9 || nDir == 5) return false;
     const WindowShot with = gwtest::CaptureWindow(gwtest::GameWindow());
@@ -310,8 +322,10 @@ bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, Wind
     const WindowShot without = gwtest::CaptureWindow(gwtest::GameWindow());
     pArrow->ClearDrawFlag(VISUAL_HIDDEN);
     if (pWith && nLook == 0) *pWith = with;
-    for (int y = pArrow->GetY() - 90; y < pArrow->GetY() + 90; y++)
-      for (int x = pArrow->GetX() - 90; x < pArrow->GetX() + 90; x++) {
+    // Within the arrow's picture (48 by 48 about its sprite's point): what
+    // else changes from frame to frame (a flashing button) is left out.
+    for (int y = pArrow->GetY() - 26; y < pArrow->GetY() + 26; y++)
+      for (int x = pArrow->GetX() - 26; x < pArrow->GetX() + 26; x++) {
         if (gwtest::Distance(with.At(x, y), without.At(x, y)) <= 90) continue;
         const int nAlong = x * s_aDir[nDir][0] + y * s_aDir[nDir][1];
         if (nAlong > nBest) {
@@ -325,7 +339,8 @@ bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, Wind
   return bFound;
 }
 
-// Level 1's lesson. The money menu opens on the mayor's words about the
+// Level 1's lesson. While the mayor greets the player his arrow at Skip
+// Tutorial ends on the button. The money menu opens on his words about the
 // rent bar, and his arrow ends on the bar; then on his words about the
 // goal, and that arrow ends on the goal. Then the lesson is passed: Skip
 // Tutorial goes as the mayor's "Lesson Learned!" sign comes down: its corner
@@ -334,6 +349,22 @@ TEST_F(OverlapsWindowTest, TheLessonsArrowsEndOnTheirTargetsAndSkipTutorialLeave
   StartOnWindow();
   EnterLevel(1);
   MoveTo(1000, 300);
+  // The arrow at Skip Tutorial, while the mayor greets the player, ends on
+  // the button.
+  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+  CZepGuiCtrl* pSkip = pGui->GetControlFromID(PLAYCTRL_SKIPTUTORIAL);
+  ASSERT_NE(nullptr, pSkip) << "the lesson's Skip Tutorial";
+  const RECT rc = pSkip->GetRect();
+  ASSERT_TRUE(FramesUntil([] { return ShownArrow(200) != nullptr; }, 1000)) << "the arrow at Skip Tutorial";
+  Frames(200);
+  int xSkip = 0, ySkip = 0;
+  WindowShot greeting;
+  ASSERT_TRUE(ArrowTip([&] { Frame(); }, xSkip, ySkip, &greeting, 200));
+  gwtest::KeepShot(greeting, "lesson_arrow_skip");
+  EXPECT_TRUE(xSkip >= rc.left && xSkip < rc.right && ySkip >= rc.top && ySkip < rc.bottom)
+      << "the arrow ends at " << xSkip << "," << ySkip << ", Skip Tutorial is " << rc.left << "," << rc.top << "-"
+      << rc.right << "," << rc.bottom;
+
   ASSERT_TRUE(FramesUntil([] { return g_TipMgr.GetLevelTip(5) == 1 && g_Person.IsTalking(); }, 4000))
       << "the rent prompt";
   CBarTab* pMoney = g_Bar.GetTab(1);
@@ -378,10 +409,6 @@ TEST_F(OverlapsWindowTest, TheLessonsArrowsEndOnTheirTargetsAndSkipTutorialLeave
             60)
       << "the goal's check mark";
 
-  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
-  CZepGuiCtrl* pSkip = pGui->GetControlFromID(PLAYCTRL_SKIPTUTORIAL);
-  ASSERT_NE(nullptr, pSkip) << "the lesson's Skip Tutorial";
-  const RECT rc = pSkip->GetRect();
   EXPECT_GT(CountWhere(menu, rc.left, rc.top, rc.right, rc.bottom, IsButtonFace), 1500) << "Skip Tutorial shows";
   Type("ZEPFINISH");
   ASSERT_TRUE(FramesUntil([] { return Sign() == SIGN_PASS; }, 400));
