@@ -74,6 +74,10 @@ const int kRentBarArrowX = BARMENU_METER_MONEY_X + 60, kRentBarArrowY = BARMENU_
 // Where the arrow at the money menu's goals ends: at the first goal's check
 // mark, from the empty panel on its left, leaving the goals' words whole.
 const int kGoalsArrowX = BARMENU_GOALS_MARK_X - 12, kGoalsArrowY = BARMENU_GOALS_MARK_Y;
+// Where the arrow at a house menu's rent line is sent: a left-pointing
+// arrow ends some 34 pixels left of the point it is given, here just right
+// of the words "Rent: $750".
+const int kRentLineArrowX = 256, kRentLineArrowY = 677;
 enum { kFirstMaterials = 3008, kBuyButton = 3024, kSellButton = 3025, kUpgradeButton = 3027,
        kConstructButton = 3045, kFirstHouseButton = 3061, kAcceptButton = 3351 };
 
@@ -363,7 +367,7 @@ bool UpdateLevel1(CTipMgr& mgr) {
       return ConstructFirstHouse(mgr, 4, "TutConstructHouse4", "TutConstructHouse6");
     case 8:
       g_Bar.TutorialAdjust10();
-      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, 332, 677, kLeft);
+      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }
@@ -518,7 +522,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 6:
       g_Bar.TutorialAdjust13();
-      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, 332, 677, kLeft);
+      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }
@@ -562,7 +566,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 7:
       g_Bar.TutorialAdjust13();
-      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, 342, 677, kLeft);
+      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }

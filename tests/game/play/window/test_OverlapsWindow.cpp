@@ -39,6 +39,7 @@
 #include "game/sim/HouseLogics.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
 #include "lib/info/ZepInfo.h"
 #include "tests/game/WindowPlayer.h"
 
@@ -410,6 +411,44 @@ TEST_F(OverlapsWindowTest, TheLessonsArrowsEndOnTheirTargetsAndSkipTutorialLeave
       << "the goal's check mark";
 
   EXPECT_GT(CountWhere(menu, rc.left, rc.top, rc.right, rc.bottom, IsButtonFace), 1500) << "Skip Tutorial shows";
+
+  // The player builds a house as the mayor asks; his words on the new house
+  // come with an arrow that ends just right of the house menu's rent line.
+  auto Topic = [] { return std::string(g_Person.GetTopicName() ? g_Person.GetTopicName() : ""); };
+  auto OwnEmptyLot = []() -> CMapPlot* {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == PLOTSTATE_NORMAL) return p;
+    }
+    return nullptr;
+  };
+  for (int i = 0; i < 3000 && Topic() != "TutConstructHouse8"; i++) {
+    const std::string t = Topic();
+    if (g_Person.IsTalking() && (t == "TutConstructHouse0" || t == "TutConstructHouseClickLot")) {
+      if (!g_MapMgr.GetSelectedPlot() || g_MapMgr.GetSelectedPlot()->GetHouseModel() != 0)
+        if (CMapPlot* p = OwnEmptyLot()) Click(p->GetMapX(), p->GetMapY());
+    } else if (g_Person.IsTalking() && (t == "TutConstructHouse2" || t == "TutConstructHouseClickConstructButton")) {
+      ClickPlayControl(3045);
+    } else if (g_Person.IsTalking() && (t == "TutConstructHouse4" || t == "TutConstructHouseClickRamblerButton")) {
+      ClickPlayControl(3061);
+    }
+    Frame();
+  }
+  ASSERT_EQ("TutConstructHouse8", Topic());
+  ASSERT_TRUE(FramesUntil([] { return ShownArrow() != nullptr; }, 400));
+  Frames(300);
+  int xh = 0, yh = 0;
+  WindowShot house;
+  ASSERT_TRUE(ArrowTip([&] { Frame(); }, xh, yh, &house));
+  gwtest::KeepShot(house, "lesson_arrow_TutConstructHouse8");
+  // The rent line's words: light letters right of the house's picture.
+  int xWordsEnd = -1;
+  for (int y = 668; y < 686; y++)
+    for (int x = 135; x < 290; x++)
+      if (IsLight(house.At(x, y))) xWordsEnd = std::max(xWordsEnd, x);
+  ASSERT_GT(xWordsEnd, 160) << "the rent line";
+  EXPECT_TRUE(xh > xWordsEnd && xh <= xWordsEnd + 40 && yh >= 668 && yh < 686)
+      << "the arrow ends at " << xh << "," << yh << ", the rent line's words end at " << xWordsEnd;
   Type("ZEPFINISH");
   ASSERT_TRUE(FramesUntil([] { return Sign() == SIGN_PASS; }, 400));
   ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 200));
