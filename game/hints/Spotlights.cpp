@@ -27,6 +27,9 @@ const int kTableSize = 50000;
 const int kOffsetX = 350;
 const int kOffsetY = 68;
 const int kScoresRaise = 12;
+// On the scores screen the beams light the sky above the map tabs (their
+// tops at y 126) and never fall on them.
+const int kScoresClipBottom = 125;
 
 // The logic's words.
 enum { kVarPattern, kVarPeriod, kVarSpotStart, kVarSpotEnd, kVarNext };
@@ -50,10 +53,7 @@ void Place(CSprite* pSprite, CLogic* pLogic) {
   const bool bScores = OnScoresScreen();
   pSprite->SetX(int(px + kOffsetX));
   pSprite->SetY(int(py / 4 + kOffsetY) - (bScores ? kScoresRaise : 0));
-  if (bScores)
-    pSprite->SetClipRect(LONG(0x80000000), 0, 0, 0);  // no clip
-  else
-    pSprite->SetClipRect(0, 0, 1023, 128);
+  pSprite->SetClipRect(0, 0, 1023, bScores ? kScoresClipBottom : 128);
 }
 
 CLogic* LogicOf(CSprite* pSprite) { return pSprite ? pSprite->GetLogic() : nullptr; }
@@ -98,7 +98,7 @@ void Tim_OnInit(CSprite* pSprite, CLogic* pLogic) {
   pLogic->m_aryVars[kVarPattern] = kPatternType;
   pLogic->m_aryVars[kVarPeriod] = kPeriodMs;
   Tim_CreateAndInitPatternFunc(pSprite, pLogic);
-  if (!OnScoresScreen()) pSprite->SetClipRect(0, 0, 1023, 128);
+  pSprite->SetClipRect(0, 0, 1023, OnScoresScreen() ? kScoresClipBottom : 128);
 }
 
 void Tim_OnActive(CSprite*, CLogic*) {}

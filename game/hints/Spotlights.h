@@ -5,8 +5,9 @@
 // A beam is a sprite (id 6502, depth 0, image set "GAME_SPOTLIGHT" cycled by
 // "GAME_CYCLE100") moved by "SpotlightLogic" along a figure eight of size
 // 300 and period 7000 ms about (0, 0): it stands at x = px + 350 and
-// y = py / 4 + 68, 12 px higher on the scores screen, where it is not
-// clipped; elsewhere it is clipped to (0, 0)-(1023, 128). Beams made
+// y = py / 4 + 68, 12 px higher on the scores screen, where it is clipped
+// to (0, 0)-(1023, 125) above the map tabs; elsewhere it is clipped to
+// (0, 0)-(1023, 128). Beams made
 // together start a period / count apart and turn alternately one way and the
 // other. A new beam goes straight to its shown state; the pause, fade-in and
 // spin states are reached only through the Tim_ operations.

@@ -94,8 +94,8 @@ int BarMenu_GetMeterFill(int nWidth, float fPercent) {
 // --- money and goals ------------------------------------------------------------
 
 bool CBarMenuMoney::AddSprites() {
-  return AddMeter(BARMENU_METER_MONEY_ID, 330, 699, "BarMenuResGetMeterLogic", "GAME_BAR_METERS_MONEY",
-                  g_Player.GetMoneyResGet());
+  return AddMeter(BARMENU_METER_MONEY_ID, BARMENU_METER_MONEY_X, BARMENU_METER_MONEY_Y, "BarMenuResGetMeterLogic",
+                  "GAME_BAR_METERS_MONEY", g_Player.GetMoneyResGet());
 }
 
 void CBarMenuMoney::RemoveSprites() { Utils_RemoveSpriteID(BARMENU_METER_MONEY_ID, false); }

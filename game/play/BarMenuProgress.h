@@ -15,6 +15,12 @@ class CDynamic;
 
 // Meter sprite ids.
 #define BARMENU_METER_MONEY_ID 40001
+// The rent bar's centre on the screen.
+#define BARMENU_METER_MONEY_X 330
+#define BARMENU_METER_MONEY_Y 699
+// The money menu's first goal: the centre of its check mark on the screen.
+#define BARMENU_GOALS_MARK_X 561
+#define BARMENU_GOALS_MARK_Y 689
 #define BARMENU_METER_WORKERS_ID 40002
 #define BARMENU_METER_MATERIALS_ID 40003
 #define BARMENU_METER_BLUEPRINT_ID 40004

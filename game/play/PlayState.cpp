@@ -240,7 +240,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     Utils_LogTrace("CPlayState::Init() - continuing level %i in sub-state %i at %u ms of the level: $%i in the bank, "
                    "career earnings $%" PRId64 "\n",
                    g_nLevel, m_nSubState, (unsigned)g_dwLevelTime, g_Player.GetMoney(), g_User.GetCareerEarnings());
-    if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive()) AddSkipTutorialButton();
+    if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive() && m_nSubState == PLAYSUB_PLAY) AddSkipTutorialButton();
     SetSubState(m_nSubState);
   }
 
@@ -585,6 +585,8 @@ bool CPlayState::SetSub_Intro_Gameplay() {
 }
 
 bool CPlayState::SetSub_Level_PrePass() {
+  // The lesson is over: Skip Tutorial leaves the screen to the pass signs.
+  RemoveSkipTutorialButton();
   SetBarMenu(1, false);
   if (CPlaySoundsPart* pSounds = PlaySounds()) {
     pSounds->GoalsCompleted(g_nPlayMode == LEVEL_MODE_CAREER && g_nLevel > 3);
@@ -602,6 +604,7 @@ bool CPlayState::SetSub_Level_Earnings() {
 }
 
 bool CPlayState::SetSub_Level_Pass() {
+  RemoveSkipTutorialButton();
   RecordPassResults();
   if (CSignPart* pSigns = PlaySigns()) {
     pSigns->StartSign(3, 500);

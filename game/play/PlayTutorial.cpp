@@ -5,6 +5,7 @@
 #include "game/hints/TipLinks.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuProgress.h"
 #include "game/play/PlayState.h"
 #include "game/sim/EventMgr.h"
 #include "game/sim/GameStats.h"
@@ -66,7 +67,17 @@ const int kConstructMenuType = 10;
 const int kHouseMenuType = 13;
 const int kSkipButton = PLAYCTRL_SKIPTUTORIAL;
 
-enum { kDown = 2, kDownRight = 3, kLeft = 4, kDownLeft = 1, kUp = 8 };
+enum { kDown = 2, kDownRight = 3, kLeft = 4, kRight = 6, kDownLeft = 1, kUp = 8 };
+// Where the arrow at the money menu's rent bar ends: on the bar's right
+// half, so that it leaves the bar's words above it to be read.
+const int kRentBarArrowX = BARMENU_METER_MONEY_X + 60, kRentBarArrowY = BARMENU_METER_MONEY_Y;
+// Where the arrow at the money menu's goals ends: at the first goal's check
+// mark, from the empty panel on its left, leaving the goals' words whole.
+const int kGoalsArrowX = BARMENU_GOALS_MARK_X - 12, kGoalsArrowY = BARMENU_GOALS_MARK_Y;
+// Where the arrow at a house menu's rent line is sent: a left-pointing
+// arrow ends some 34 pixels left of the point it is given, here just right
+// of the words "Rent: $750".
+const int kRentLineArrowX = 256, kRentLineArrowY = 677;
 enum { kFirstMaterials = 3008, kBuyButton = 3024, kSellButton = 3025, kUpgradeButton = 3027,
        kConstructButton = 3045, kFirstHouseButton = 3061, kAcceptButton = 3351 };
 
@@ -208,7 +219,7 @@ bool ReviewGoals(CTipMgr& mgr, bool& bStarted) {
       mgr.SetLevelTip(kGoals, 2);
       break;
     case 2:
-      if (!TalkAndPoint(mgr, kGoals, 3, "TutReviewGoals2", 0, 855, 700, kLeft)) return true;
+      if (!TalkAndPoint(mgr, kGoals, 3, "TutReviewGoals2", 0, kGoalsArrowX, kGoalsArrowY, kRight)) return true;
       break;
     default:
       return false;
@@ -304,7 +315,9 @@ bool UpdateLevel1(CTipMgr& mgr) {
       g_pPlayState && g_pPlayState->GetZepGui()) {
     if (CZepGuiCtrl* pSkip = g_pPlayState->GetZepGui()->GetControlFromID(kSkipButton)) {
       pSkip->SetFlashing(9500, 300);
-      CTipMgr::AddTipArrowSprite(94, 85, kUp, false, 3000);
+      // The arrow ends inside the button's foot, clear of its words.
+      const RECT& rc = pSkip->GetRect();
+      CTipMgr::AddTipArrowSprite((rc.left + rc.right) / 2, rc.bottom - 10, kUp, false, 3000);
       mgr.IncLevelTip(kSkipFlashed);
     }
   }
@@ -333,10 +346,10 @@ bool UpdateLevel1(CTipMgr& mgr) {
     return true;
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 0) {
-    return TalkAndPoint(mgr, kMoneyMenu, 1, "TutMoneyMenu", 0, 471, 665, kDownLeft);
+    return TalkAndPoint(mgr, kMoneyMenu, 1, "TutMoneyMenu", 0, kRentBarArrowX, kRentBarArrowY, kDownLeft);
   }
   if (mgr.GetLevelTip(kMoneyMenu) == 1) {
-    return TalkAndPoint(mgr, kMoneyMenu, 2, "TutMoneyMenuGoals", 0, 810, 690, kLeft);
+    return TalkAndPoint(mgr, kMoneyMenu, 2, "TutMoneyMenuGoals", 0, kGoalsArrowX, kGoalsArrowY, kRight);
   }
 
   bool bStarted = false;
@@ -354,7 +367,7 @@ bool UpdateLevel1(CTipMgr& mgr) {
       return ConstructFirstHouse(mgr, 4, "TutConstructHouse4", "TutConstructHouse6");
     case 8:
       g_Bar.TutorialAdjust10();
-      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, 332, 677, kLeft);
+      return TalkAndPoint(mgr, kBuild, 9, "TutConstructHouse8", 0, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }
@@ -509,7 +522,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 6:
       g_Bar.TutorialAdjust13();
-      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, 332, 677, kLeft);
+      return TalkAndPoint(mgr, kBuy, 7, "TutBuyHouse6", 1000, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }
@@ -553,7 +566,7 @@ bool UpdateLevel2(CTipMgr& mgr) {
       return true;
     case 7:
       g_Bar.TutorialAdjust13();
-      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, 342, 677, kLeft);
+      return TalkAndPoint(mgr, kUpgrade, 8, "TutUpgradeHouse7", 0, kRentLineArrowX, kRentLineArrowY, kLeft);
     default:
       break;
   }
@@ -855,7 +868,7 @@ bool UpdateLevel3(CTipMgr& mgr) {
     case 1:
       return MoneyMenuOpened(mgr, kFinal);
     case 2:
-      return TalkAndPoint(mgr, kFinal, 3, "TutUpdatedGoals2", 0, 910, 691, kLeft);
+      return TalkAndPoint(mgr, kFinal, 3, "TutUpdatedGoals2", 0, kGoalsArrowX, kGoalsArrowY, kRight);
     default:
       break;
   }

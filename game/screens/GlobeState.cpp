@@ -590,7 +590,8 @@ bool CGlobeState::ExistAwardSprite() { return Utils_ExistSpriteID(GLOBE_SPRITE_A
 void CGlobeState::AddTrophySprite(bool bFadeIn) {
   CGlobeCity* pCity = g_User.GetCityVoted() ? g_GlobeMgr.GetCity(g_User.GetCityVoted()) : nullptr;
   if (!pCity) return;
-  CSprite* pSprite = Globe_AddSprite(GLOBE_SPRITE_TROPHY, pCity->GetDrawX() + 91, pCity->GetDrawY() - 27, 100,
+  // The trophy stands on the right end of the city's name board.
+  CSprite* pSprite = Globe_AddSprite(GLOBE_SPRITE_TROPHY, pCity->GetDrawX() + 66, pCity->GetDrawY() - 46, 100,
                                      "GlobeTrophyLogic", nullptr, -1, nullptr, 0, false);
   if (!pSprite || !pSprite->GetLogic()) return;
   pSprite->GetLogic()->m_aryVars[GLOBE_TROPHY_FADEIN_VAR] = bFadeIn ? 1 : 0;

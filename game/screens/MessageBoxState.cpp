@@ -365,7 +365,7 @@ BOOL CMessageBoxState::AddGuiControls() {
   const int nFirst = ButtonWidth(s_aryButtonSets[aryButtons[0]]);
   const int nLast = ButtonWidth(s_aryButtonSets[aryButtons[nCount - 1] < kNumButtonTypes ? aryButtons[nCount - 1] : 0]);
   LayoutButtonRow(nCount, m_nBoxLeft, m_nBoxWidth, nFirst, nLast, aryX);
-  const int y = m_nBoxTop + m_nBoxHeight - 38;
+  const int y = m_nBoxTop + m_nBoxHeight - kButtonRowAboveFoot;
   for (int i = 0; i < nCount; i++) {
     const int nPos = aryButtons[i] >= 0 && aryButtons[i] < kNumButtonTypes ? aryButtons[i] : 0;
     const int nCommand = s_aryButtonIDs[nPos];

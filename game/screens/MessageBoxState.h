@@ -40,6 +40,9 @@ class CMessageBoxState : public CBaseState {
  public:
   // The button table: command ids and image sets by position (0: none).
   static const int kNumButtonTypes = 14;
+  // How far above the box's foot the centres of its row of buttons stand:
+  // the buttons' faces end on the panel, above the frame's bottom rail.
+  static const int kButtonRowAboveFoot = 44;
   static const int s_aryButtonIDs[kNumButtonTypes];
   static const char s_aryButtonSets[kNumButtonTypes][64];
 

@@ -260,6 +260,11 @@ const char* HouseLogics_GetPriceImageSet(CMapPlot* pPlot) {
   return "GAME_NUMBERS_BLUE";
 }
 
+int HouseLogics_GetPriceY(int nMapY) {
+  const int y = nMapY + HOUSE_PRICE_BELOW_LOT;
+  return y < HOUSE_PRICE_LOWEST_Y ? y : HOUSE_PRICE_LOWEST_Y;
+}
+
 void AddEarningsGlitter() {
   if (!g_Trov.IsValid()) return;
   DWORD dwDelay = 0;
@@ -603,12 +608,12 @@ void RemoveNumber(CLogic* pLogic) {
   pLogic->m_aryVars[V_NUMBER] = 0;
 }
 
-// A number of the plot's value at (x, y + 40), invisible; null when none
-// could be made.
+// A number of the plot's value under the lot (above the tab row),
+// invisible; null when none could be made.
 CSprite* MakeNumber(CLogic* pLogic, CMapPlot* pPlot, const char* sSet, int nExtraPixels) {
   if (!g_pHouseNumbers) return nullptr;
   CSprite* pNumber = g_pHouseNumbers->AddNumber(HOUSESPRITE_PRICE_ID, pPlot->GetValue(), sSet, pPlot->GetMapX(),
-                                                pPlot->GetMapY() + 40, 112, 8, nExtraPixels, 168);
+                                                HouseLogics_GetPriceY(pPlot->GetMapY()), 112, 8, nExtraPixels, 168);
   if (!pNumber) return nullptr;
   g_pHouseNumbers->SetAlpha(pNumber, true, 255);
   pLogic->m_aryVars[V_NUMBER] = pNumber->GetBrand();

@@ -75,6 +75,12 @@ bool GetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRight);
 bool SetHouseTouchImageSet(CSprite* pSprite, CMapPlot* pPlot);
 // The price colour of a plot: gold, blue or red digits.
 const char* HouseLogics_GetPriceImageSet(CMapPlot* pPlot);
+// Where a lot's price label is centred: 40 pixels below the lot's point,
+// but never so low that the bar's tab row hides it (a lot on the bottom
+// row has its label lifted onto the lot).
+#define HOUSE_PRICE_BELOW_LOT 40
+#define HOUSE_PRICE_LOWEST_Y 578
+int HouseLogics_GetPriceY(int nMapY);
 void AddEarningsGlitter();
 // The show and take-off times of an earnings carrier.
 void HouseLogics_SetEarningsTimes(CSprite* pCarrier, DWORD dwShowTime, DWORD dwTakeOffTime);

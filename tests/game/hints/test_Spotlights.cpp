@@ -136,7 +136,8 @@ TEST_F(SpotlightsTest, NeighbouringBeamsTurnOppositeWays) {
 class ScoresStage : public CZepGameState {};
 CZepGameState* MakeScoresStage() { return new ScoresStage; }
 
-TEST_F(SpotlightsTest, OnTheScoresScreenBeamsSitHigherAndAreNotClipped) {
+// Higher, and clipped above the screen's map tabs (their tops at y 126).
+TEST_F(SpotlightsTest, OnTheScoresScreenBeamsSitHigherAndStopAboveTheTabs) {
   ASSERT_TRUE(CStateMgr::SetStateMaker(GAMESTATE_SCORES, MakeScoresStage));
   ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_SCORES));
   AddSpotlights(3);
@@ -144,7 +145,13 @@ TEST_F(SpotlightsTest, OnTheScoresScreenBeamsSitHigherAndAreNotClipped) {
   const std::set<std::pair<int, int>> want = {Expected(0, 3, g_dwGameTime, 12), Expected(1, 3, g_dwGameTime, 12),
                                               Expected(2, 3, g_dwGameTime, 12)};
   EXPECT_EQ(Places(), want);
-  for (CSprite* s : Beams()) EXPECT_FALSE(s->HasClipRect());
+  for (CSprite* s : Beams()) {
+    ASSERT_TRUE(s->HasClipRect());
+    const CTrovRect& clip = s->GetClipRect();
+    EXPECT_EQ(clip.top, 0);
+    EXPECT_EQ(clip.right, 1023);
+    EXPECT_EQ(clip.bottom, 125);
+  }
   g_StateMgr.Term();
   CStateMgr::SetStateMaker(GAMESTATE_SCORES, nullptr);
 }

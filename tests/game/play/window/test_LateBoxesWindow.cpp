@@ -72,7 +72,7 @@ TEST_F(LateBoxesWindowTest, TheTitlesBoxesAndTheNameBoxHaveACancelThatLeavesThem
   const int wOK = CMessageBoxState::ButtonWidth("GAME_BUTTONS_OK");
   int xs[2] = {0, 0};
   CMessageBoxState::LayoutButtonRow(2, 512 - 230, 460, wOK, wOK, xs);
-  const int yRow = 384 + 130 - 38;
+  const int yRow = 384 + 130 - CMessageBoxState::kButtonRowAboveFoot;
   const Shot name = Capture("late_name_box");
   EXPECT_GT(Face(name, xs[0], yRow), 500) << "OK";
   EXPECT_GT(Face(name, xs[1], yRow), 500) << "Cancel beside it";

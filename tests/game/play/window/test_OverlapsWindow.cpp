@@ -2,16 +2,45 @@
 // player's keys: the talking mayor keeps his head below the top bar's goals
 // and steps aside while the level's signs are up (the board shows him); the
 // line beside the perfect star keeps off the star; the foreman stands clear
-// of the Help button; a seven-figure career keeps clear of its coin.
+// of the Help button; a seven-figure career keeps clear of its coin; a
+// lot's price is read whole above the tab row on every town, clear of its
+// neighbours'; Skip Tutorial leaves the screen to the lesson's pass sign;
+// the lesson's arrow at the rent bar ends on the bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
 #include "engine/core/Logic.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/core/Visual.h"
+#include "engine/rezmgr/RezMgr.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameUtils.h"
 #include "game/app/SpriteUtils.h"
 #include "game/app/User.h"
 #include "game/hints/Person.h"
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
+#include "game/hints/TipMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuProgress.h"
+#include "game/play/BarTab.h"
+#include "game/sim/HouseData.h"
+#include "game/sim/HouseLogics.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "lib/info/ZepInfo.h"
 #include "tests/game/WindowPlayer.h"
 
 namespace {
@@ -25,6 +54,10 @@ const int kGoalsL = 880, kGoalsT = 0, kGoalsR = 1024, kGoalsB = 34;
 const int kMayorL = 880, kMayorT = 40, kMayorR = 1024, kMayorB = 216;
 
 bool IsWhite(const Rgb& p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; }
+// The cream of a goal's check mark and of light words.
+bool IsLight(const Rgb& p) { return p[0] > 235 && p[1] > 225 && p[2] > 190; }
+// The orange face of a button.
+bool IsButtonFace(const Rgb& p) { return p[0] > 215 && p[1] > 140 && p[1] < 220 && p[2] < 130; }
 
 int CountWhere(const WindowShot& s, int l, int t, int r, int b, bool (*pTest)(const Rgb&)) {
   int n = 0;
@@ -119,6 +152,310 @@ TEST_F(OverlapsWindowTest, TheForemanLeavesHelpAndTheEarningsLeaveTheirCoinInSig
   // The foreman at (960, 572); Help at (971, 653), 86 by 40.
   EXPECT_GT(gwtest::Changed(quiet, after, 900, 480, 1020, 620), 2000) << "the foreman";
   EXPECT_LT(gwtest::Changed(quiet, after, 928, 633, 1014, 673), 15) << "the foreman over Help";
+  g_StateMgr.Term();
+}
+
+// The top of the bar's tab row on the screen (the tabs stand 48 pixels tall
+// about y 618) and the foot of the top bar: the town a player sees lies
+// between them.
+const int kTabRowTop = 594, kTopBarFoot = 35;
+
+// The red digits of a price the town asks.
+bool IsRedPrice(const Rgb& p) { return gwtest::Distance(p, Rgb{240, 124, 110}) < 60; }
+
+// The rows under a lot, from its point to 80 pixels below (short of the
+// next row of lots), where pixels that turned to a price's red between two
+// shots span a label's width (the lot's sale sign is narrower), and the
+// lowest of them.
+int PriceRows(const WindowShot& before, const WindowShot& after, const CMapPlot* p, int& yLowest) {
+  int nRows = 0;
+  yLowest = -1;
+  for (int y = p->GetMapY(); y < p->GetMapY() + 80; y++) {
+    int l = 1024, r = -1;
+    for (int x = p->GetMapX() - 80; x < p->GetMapX() + 80; x++)
+      if (IsRedPrice(after.At(x, y)) && !IsRedPrice(before.At(x, y))) {
+        l = std::min(l, x);
+        r = std::max(r, x);
+      }
+    if (r - l >= 70) {
+      nRows++;
+      yLowest = y;
+    }
+  }
+  return nRows;
+}
+
+// The width and height of a price label in the pack's price digits, as the
+// number sprite lays them out.
+bool LabelSize(const char* sText, int& w, int& h) {
+  CImageSet* pSet = g_Trov.GetImageMgr() ? g_Trov.GetImageMgr()->GetImageSet("GAME_NUMBERS_GOLD") : nullptr;
+  if (!pSet) return false;
+  w = h = 0;
+  for (const char* c = sText; *c; c++) {
+    const int n = *c == '$' ? 12 : *c == ',' ? 11 : *c - '0';
+    CImage* pImage = pSet->GetImage(n);
+    if (!pImage) return false;
+    w += pImage->GetWidth();
+    h = std::max(h, int(pImage->GetHeight()));
+  }
+  return true;
+}
+
+struct LotPoint {
+  std::string sTown;
+  int x, y;
+};
+
+// Every lot of every level's town in the pack (the title's town shows no
+// prices).
+std::vector<LotPoint> EveryLot() {
+  std::vector<LotPoint> lots;
+  CRezDir* pDir = g_pStateRezMgr ? g_pStateRezMgr->GetDirFromPath("MAPS_PLOTS") : nullptr;
+  if (!pDir) return lots;
+  for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp))
+    for (CRezItm* pItem = pDir->GetFirstItem(pTyp); pItem; pItem = pDir->GetNextItem(pItem)) {
+      if (std::string(pItem->GetName()).rfind("LEVEL", 0) != 0) continue;
+      const BYTE* pBytes = pItem->Load();
+      CZepInfo info;
+      const bool bRead = pBytes && info.LoadFromBuf(reinterpret_cast<const char*>(pBytes), int(pItem->GetSize()));
+      pItem->UnLoad();
+      if (!bRead) continue;
+      const int nPlots = info.GetValInt("Plots", nullptr, nullptr, "NumPlots", 0);
+      for (int n = 1; n <= nPlots; n++) {
+        char sSection[32];
+        snprintf(sSection, sizeof(sSection), "Plot %i", n);
+        lots.push_back({pItem->GetName(), info.GetValInt(sSection, nullptr, nullptr, "xMap", 0),
+                        info.GetValInt(sSection, nullptr, nullptr, "yMap", 0)});
+      }
+    }
+  return lots;
+}
+
+// Level 4: two of the town's houses go up for sale, one on the bottom row
+// of lots: its price is read as tall as the other's, above the tab row.
+// And on every lot of every town a price as long as the dearest building's
+// (with a prime lot's fifth on top) stays inside the town, clear of its
+// neighbours' on the same row.
+TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
+  StartOnWindow();
+  EnterLevel(4);
+  MoveTo(1000, 60);
+  Frames(200);
+  CMapPlot* pLow = nullptr;
+  CMapPlot* pHigh = nullptr;
+  for (CMapPlot* p = g_MapMgr.GetFirstPlot(); p; p = g_MapMgr.GetNextPlot()) {
+    if (p->GetOwner() != 0 || p->GetHouseModel() <= 0 || p->IsPrime() || p->GetState() != PLOTSTATE_NORMAL) continue;
+    if (!pLow || p->GetMapY() > pLow->GetMapY()) pLow = p;
+    if (!pHigh || p->GetMapY() < pHigh->GetMapY()) pHigh = p;
+  }
+  ASSERT_TRUE(pLow && pHigh && pLow != pHigh);
+  ASSERT_EQ(565, pLow->GetMapY()) << "a house on the bottom row";
+  const WindowShot before = Shot("price_before");
+  pLow->SetState(PLOTSTATE_FORSALE);
+  pHigh->SetState(PLOTSTATE_FORSALE);
+  Frames(1500);
+  const WindowShot after = Shot("price_bottom_row");
+  int yLow = 0, yHigh = 0;
+  const int nHigh = PriceRows(before, after, pHigh, yHigh);
+  const int nLow = PriceRows(before, after, pLow, yLow);
+  EXPECT_GE(nHigh, 12) << "the price of the lot above";
+  EXPECT_GE(nLow, nHigh) << "the bottom row's price is cut";
+  EXPECT_LT(yLow, kTabRowTop) << "the bottom row's price under the tabs";
+
+  int nDigitsW = 0, nDigitsH = 0;
+  ASSERT_TRUE(LabelSize("$0", nDigitsW, nDigitsH));
+  int nDearest = 0;
+  for (int m = 0; m < HOUSE_NUM_MODELS; m++)
+    if (const HouseData_struct* d = HD_GetDataStructFromModel(m))
+      for (int v : d->nValue) nDearest = std::max(nDearest, v * 6 / 5);
+  char sPrice[32];
+  Utils_FormatMoneyString(sPrice, nDearest);
+  int w = 0, h = 0;
+  ASSERT_TRUE(LabelSize(sPrice, w, h)) << sPrice;
+  const std::vector<LotPoint> lots = EveryLot();
+  ASSERT_GE(lots.size(), size_t(35 * 4));
+  for (const LotPoint& a : lots) {
+    SCOPED_TRACE(a.sTown + " lot at " + std::to_string(a.x) + "," + std::to_string(a.y));
+    const int y = HouseLogics_GetPriceY(a.y);
+    EXPECT_GE(y - h / 2, kTopBarFoot);
+    EXPECT_LE(y + h / 2, kTabRowTop) << "under the tab row";
+    EXPECT_GE(a.x - w / 2, 0);
+    EXPECT_LE(a.x + w / 2, 1024);
+    for (const LotPoint& b : lots) {
+      if (b.sTown == a.sTown && b.x > a.x && std::abs(HouseLogics_GetPriceY(b.y) - y) < h) {
+        EXPECT_GT(b.x - a.x, w + 4) << sPrice << " touches its neighbour's at " << b.x << "," << b.y;
+      }
+    }
+  }
+  g_StateMgr.Term();
+}
+
+// A shown tip arrow whose sprite stands above y (any, by default).
+CSprite* ShownArrow(int yAbove = 768) {
+  CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+  for (CSprite* p = pDyn ? pDyn->GetFirstSprite() : nullptr; p; p = pDyn->GetNextSprite())
+    if (p->GetID() == TIPARROW_SPRITE_ID && !(p->GetFlags() & DYN_REMOVE) && p->GetLogic() &&
+        p->GetLogic()->GetState() == TIPARROW_SHOWN && p->GetY() < yAbove)
+      return p;
+  return nullptr;
+}
+
+// Where a shown tip arrow reaches on the screen: its pixels are those that
+// change when its sprite is hidden; its tip is the one furthest along the
+// direction it points (keypad numbers, y down), taken at the furthest of
+// ten looks over its bob (20 steps to and fro). False when it is not
+// drawn.
+bool ArrowTip(const std::function<void()>& drawFrame, int& xTip, int& yTip, WindowShot* pWith = nullptr,
+              int yAbove = 768) {
+  static const int s_aDir[10][2] = {{0, 0}, {-1, 1}, {0, 1},   {1, 1},  {-1, 0},
+                                    {0, 0}, {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
+  int nBest = -(1 << 30);
+  bool bFound = false;
+  for (int nLook = 0; nLook < 10; nLook++) {
+    for (int k = 0; k < 2; k++) drawFrame();
+    CSprite* pArrow = ShownArrow(yAbove);
+    if (!pArrow) return false;
+    const int nDir = int(pArrow->GetLogic()->m_aryVars[0]);
+    if (nDir < 1 || nDir > 9 || nDir == 5) return false;
+    const WindowShot with = gwtest::CaptureWindow(gwtest::GameWindow());
+    pArrow->SetDrawFlag(VISUAL_HIDDEN);
+    drawFrame();
+    const WindowShot without = gwtest::CaptureWindow(gwtest::GameWindow());
+    pArrow->ClearDrawFlag(VISUAL_HIDDEN);
+    if (pWith && nLook == 0) *pWith = with;
+    // Within the arrow's picture (48 by 48 about its sprite's point): what
+    // else changes from frame to frame (a flashing button) is left out.
+    for (int y = pArrow->GetY() - 26; y < pArrow->GetY() + 26; y++)
+      for (int x = pArrow->GetX() - 26; x < pArrow->GetX() + 26; x++) {
+        if (gwtest::Distance(with.At(x, y), without.At(x, y)) <= 90) continue;
+        const int nAlong = x * s_aDir[nDir][0] + y * s_aDir[nDir][1];
+        if (nAlong > nBest) {
+          nBest = nAlong;
+          xTip = x;
+          yTip = y;
+          bFound = true;
+        }
+      }
+  }
+  return bFound;
+}
+
+// Level 1's lesson. While the mayor greets the player his arrow at Skip
+// Tutorial ends on the button. The money menu opens on his words about the
+// rent bar, and his arrow ends on the bar; then on his words about the
+// goal, and that arrow ends on the goal. Then the lesson is passed: Skip
+// Tutorial goes as the mayor's "Lesson Learned!" sign comes down: its corner
+// shows the town again.
+TEST_F(OverlapsWindowTest, TheLessonsArrowsEndOnTheirTargetsAndSkipTutorialLeavesThePassSign) {
+  StartOnWindow();
+  EnterLevel(1);
+  MoveTo(1000, 300);
+  // The arrow at Skip Tutorial, while the mayor greets the player, ends on
+  // the button.
+  CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+  CZepGuiCtrl* pSkip = pGui->GetControlFromID(PLAYCTRL_SKIPTUTORIAL);
+  ASSERT_NE(nullptr, pSkip) << "the lesson's Skip Tutorial";
+  const RECT rc = pSkip->GetRect();
+  ASSERT_TRUE(FramesUntil([] { return ShownArrow(200) != nullptr; }, 1000)) << "the arrow at Skip Tutorial";
+  Frames(200);
+  int xSkip = 0, ySkip = 0;
+  WindowShot greeting;
+  ASSERT_TRUE(ArrowTip([&] { Frame(); }, xSkip, ySkip, &greeting, 200));
+  gwtest::KeepShot(greeting, "lesson_arrow_skip");
+  EXPECT_TRUE(xSkip >= rc.left && xSkip < rc.right && ySkip >= rc.top && ySkip < rc.bottom)
+      << "the arrow ends at " << xSkip << "," << ySkip << ", Skip Tutorial is " << rc.left << "," << rc.top << "-"
+      << rc.right << "," << rc.bottom;
+
+  ASSERT_TRUE(FramesUntil([] { return g_TipMgr.GetLevelTip(5) == 1 && g_Person.IsTalking(); }, 4000))
+      << "the rent prompt";
+  CBarTab* pMoney = g_Bar.GetTab(1);
+  ASSERT_NE(nullptr, pMoney);
+  Click(pMoney->GetHeaderX(), pMoney->GetHeaderY());
+  MoveTo(1000, 300);
+  // The money menu's words and what each arrow is to end on: the rent bar
+  // (its trough) and the first goal's check mark.
+  CImageSet* pTrough = g_Trov.GetImageMgr()->GetImageSet("GAME_BAR_METERS_MONEY");
+  ASSERT_TRUE(pTrough && pTrough->GetImage(2));
+  const int w = pTrough->GetImage(2)->GetWidth(), h = pTrough->GetImage(2)->GetHeight();
+  struct Target {
+    const char* sTopic;
+    RECT rc;
+  };
+  const Target kTargets[] = {
+      {"TutMoneyMenu",
+       {BARMENU_METER_MONEY_X - w / 2, BARMENU_METER_MONEY_Y - h / 2, BARMENU_METER_MONEY_X + w / 2,
+        BARMENU_METER_MONEY_Y + h / 2}},
+      {"TutMoneyMenuGoals",
+       {BARMENU_GOALS_MARK_X - 18, BARMENU_GOALS_MARK_Y - 11, BARMENU_GOALS_MARK_X + 11, BARMENU_GOALS_MARK_Y + 11}},
+  };
+  WindowShot menu;
+  for (const Target& t : kTargets) {
+    SCOPED_TRACE(t.sTopic);
+    auto bWords = [&] {
+      return g_Person.GetTopicName() && std::string(g_Person.GetTopicName()) == t.sTopic &&
+             Utils_GetSpriteWithIDAndLogicState(TIPARROW_SPRITE_ID, TIPARROW_SHOWN);
+    };
+    ASSERT_TRUE(FramesUntil(bWords, 2000)) << "the words with their arrow";
+    Frames(200);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ArrowTip([&] { Frame(); }, x, y, &menu)) << "the arrow is drawn";
+    gwtest::KeepShot(menu, (std::string("lesson_arrow_") + t.sTopic).c_str());
+    EXPECT_TRUE(x >= t.rc.left && x < t.rc.right && y >= t.rc.top && y < t.rc.bottom)
+        << "the arrow ends at " << x << "," << y << ", its target is " << t.rc.left << "," << t.rc.top << "-"
+        << t.rc.right << "," << t.rc.bottom;
+  }
+  // The first goal's check mark stands where the arrow is sent.
+  EXPECT_GT(CountWhere(menu, BARMENU_GOALS_MARK_X - 9, BARMENU_GOALS_MARK_Y - 9, BARMENU_GOALS_MARK_X + 9,
+                       BARMENU_GOALS_MARK_Y + 9, IsLight),
+            60)
+      << "the goal's check mark";
+
+  EXPECT_GT(CountWhere(menu, rc.left, rc.top, rc.right, rc.bottom, IsButtonFace), 1500) << "Skip Tutorial shows";
+
+  // The player builds a house as the mayor asks; his words on the new house
+  // come with an arrow that ends just right of the house menu's rent line.
+  auto Topic = [] { return std::string(g_Person.GetTopicName() ? g_Person.GetTopicName() : ""); };
+  auto OwnEmptyLot = []() -> CMapPlot* {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == PLOTSTATE_NORMAL) return p;
+    }
+    return nullptr;
+  };
+  for (int i = 0; i < 3000 && Topic() != "TutConstructHouse8"; i++) {
+    const std::string t = Topic();
+    if (g_Person.IsTalking() && (t == "TutConstructHouse0" || t == "TutConstructHouseClickLot")) {
+      if (!g_MapMgr.GetSelectedPlot() || g_MapMgr.GetSelectedPlot()->GetHouseModel() != 0)
+        if (CMapPlot* p = OwnEmptyLot()) Click(p->GetMapX(), p->GetMapY());
+    } else if (g_Person.IsTalking() && (t == "TutConstructHouse2" || t == "TutConstructHouseClickConstructButton")) {
+      ClickPlayControl(3045);
+    } else if (g_Person.IsTalking() && (t == "TutConstructHouse4" || t == "TutConstructHouseClickRamblerButton")) {
+      ClickPlayControl(3061);
+    }
+    Frame();
+  }
+  ASSERT_EQ("TutConstructHouse8", Topic());
+  ASSERT_TRUE(FramesUntil([] { return ShownArrow() != nullptr; }, 400));
+  Frames(300);
+  int xh = 0, yh = 0;
+  WindowShot house;
+  ASSERT_TRUE(ArrowTip([&] { Frame(); }, xh, yh, &house));
+  gwtest::KeepShot(house, "lesson_arrow_TutConstructHouse8");
+  // The rent line's words: light letters right of the house's picture.
+  int xWordsEnd = -1;
+  for (int y = 668; y < 686; y++)
+    for (int x = 135; x < 290; x++)
+      if (IsLight(house.At(x, y))) xWordsEnd = std::max(xWordsEnd, x);
+  ASSERT_GT(xWordsEnd, 160) << "the rent line";
+  EXPECT_TRUE(xh > xWordsEnd && xh <= xWordsEnd + 40 && yh >= 668 && yh < 686)
+      << "the arrow ends at " << xh << "," << yh << ", the rent line's words end at " << xWordsEnd;
+  Type("ZEPFINISH");
+  ASSERT_TRUE(FramesUntil([] { return Sign() == SIGN_PASS; }, 400));
+  ASSERT_TRUE(FramesUntil([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 200));
+  Frames(500);
+  const WindowShot pass = Shot("lesson_pass_sign");
+  EXPECT_EQ(nullptr, pGui->GetControlFromID(PLAYCTRL_SKIPTUTORIAL)) << "Skip Tutorial with the pass sign";
+  EXPECT_LT(CountWhere(pass, rc.left, rc.top, rc.right, rc.bottom, IsButtonFace), 20) << "Skip Tutorial shows";
   g_StateMgr.Term();
 }
 

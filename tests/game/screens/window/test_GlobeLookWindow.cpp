@@ -1,10 +1,13 @@
 // How the globe of cities looks in the real game on its window, wired as
 // the program wires itself: the searchlights of the globe and of the casual
-// screen rise from the foot of the sky, and a rated city that has given its
+// screen rise from the foot of the sky, those of the scores screen stay
+// above its map tabs, every city's Vote and Bonus buttons stand on its
+// island, and a rated city that has given its
 // gift shows the gift under its name, the word "Rating" whole, and its stars
 // below the word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,11 @@
 #include "game/app/User.h"
 #include "game/hints/Spotlights.h"
 #include "game/play/PlayState.h"
+#include "game/screens/GlobeCity.h"
+#include "game/screens/GlobeMgr.h"
+#include "game/screens/GlobeState.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/WindowShot.h"
 
@@ -211,6 +219,107 @@ TEST_F(GlobeLookWindowTest, ARatedCitysGiftAndStarsLeaveTheRatingLabelWhole) {
     EXPECT_GE(nGiftRows, 30) << "the gift";
     EXPECT_LT(yGiftLow, yLabel) << "the gift above the word";
   }
+  g_StateMgr.Term();
+}
+
+// The scores screen's beams over a whole sweep light the sky above the map
+// tabs and never fall on the tabs (their tops at y 126) or below them.
+TEST_F(GlobeLookWindowTest, TheScoresScreensBeamsStayAboveItsTabs) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  Frames(100);
+  ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_SCORES));
+  Frames(1000);
+  ASSERT_EQ((DWORD)GAMESTATE_SCORES, g_StateMgr.GetCurStateID());
+  ASSERT_EQ(3, Utils_GetNumSpritesWithID(SPOTLIGHT_SPRITE_ID));
+  std::vector<WindowShot> lit;
+  for (int k = 0; k < 10; k++) {
+    Frames(700);
+    lit.push_back(gwtest::CaptureWindow(GameWindow()));
+  }
+  gwtest::KeepShot(lit[0], "scores-beams");
+  Utils_RemoveSpriteID(SPOTLIGHT_SPRITE_ID, true);
+  Frames(50);
+  const WindowShot dark = gwtest::CaptureWindow(GameWindow());
+  ASSERT_EQ(1024, dark.w);
+  const int kTabsTop = 126;
+  int nSky = 0, nTabs = 0;
+  for (const WindowShot& shot : lit)
+    for (int x = 0; x < 1024; x++) {
+      for (int y = 0; y < kTabsTop; y++) nSky += Added(shot, dark, x, y) > kLit ? 1 : 0;
+      for (int y = kTabsTop; y < 260; y++) nTabs += Added(shot, dark, x, y) > kLit ? 1 : 0;
+    }
+  EXPECT_GT(nSky, 10 * 3000) << "the beams in the sky";
+  EXPECT_EQ(0, nTabs) << "light on the map tabs";
+  g_StateMgr.Term();
+}
+
+// The globe's sea, light blue between the islands (the sky above is dark).
+bool IsSea(const gwtest::Rgb& p) { return p[2] > 180 && p[2] - p[0] > 80 && p[1] > 120; }
+
+// Sea under the face of a button of w by h centred at (x, y) on a shot of
+// the globe without it (the face lies inside its rounded corners and its
+// shadow at the right and the foot).
+int SeaUnder(const WindowShot& globe, int x, int y, int w, int h) {
+  int n = 0;
+  for (int j = y - h / 2 + 8; j < y + h / 2 - 12; j++)
+    for (int i = x - w / 2 + 8; i < x + w / 2 - 12; i++) n += IsSea(globe.At(i, j)) ? 1 : 0;
+  return n;
+}
+
+// Every city's Vote button and Bonus button, as the globe places them,
+// stands on its island: the globe drawn without them shows no sea under
+// any of them. And the trophy of the city voted for stands on its name
+// board.
+TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIslandAndTheTrophyOnItsBoard) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  Frames(100);
+  for (int n = 1; n <= 35; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
+  const WindowShot plain = OpenGlobe("globe-islands");
+  ASSERT_EQ(1024, plain.w);
+  CZepGuiMgr* pGui = CGlobeState::GetGui();
+  ASSERT_NE(nullptr, pGui);
+  for (int c = 1; c <= 8; c++) {
+    CGlobeCity* pCity = g_GlobeMgr.GetCity(c);
+    ASSERT_NE(nullptr, pCity);
+    ASSERT_TRUE(pCity->AddVoteButton(pGui));
+    ASSERT_TRUE(pCity->AddBonusButton(pGui, false, true));
+  }
+  Frames(700);
+  gwtest::KeepShot(gwtest::CaptureWindow(GameWindow()), "globe-vote-bonus");
+  for (int c = 1; c <= 8; c++) {
+    for (int nID : {GLOBE_ID_VOTE + c, GLOBE_ID_BONUS + c}) {
+      CZepGuiCtrl* pCtrl = pGui->GetControlFromID(nID);
+      ASSERT_NE(nullptr, pCtrl) << nID;
+      const RECT& r = pCtrl->GetRect();
+      EXPECT_EQ(0, SeaUnder(plain, (r.left + r.right) / 2, (r.top + r.bottom) / 2, r.right - r.left, r.bottom - r.top))
+          << (nID < GLOBE_ID_BONUS ? "Vote" : "Bonus") << " of city " << c << " over the sea at " << r.left << ","
+          << r.top << "-" << r.right << "," << r.bottom;
+    }
+  }
+
+  // The trophy of the city voted for stands on the right end of its name
+  // board (200 by 44 about the city's point): its foot on the board's top
+  // edge, inside its right half.
+  g_User.SetVoted();
+  g_User.SetCityVoted(3);
+  const WindowShot trophy = OpenGlobe("globe-trophy");
+  CGlobeCity* pVoted = g_GlobeMgr.GetCity(3);
+  ASSERT_NE(nullptr, pVoted);
+  const int x = pVoted->GetDrawX(), y = pVoted->GetDrawY();
+  int l = 1024, t = 768, r = -1, b = -1;
+  for (int j = y - 110; j < y - 10; j++)
+    for (int i = x; i < x + 140; i++)
+      if (gwtest::Distance(trophy.At(i, j), plain.At(i, j)) > 40) {
+        l = std::min(l, i);
+        t = std::min(t, j);
+        r = std::max(r, i);
+        b = std::max(b, j);
+      }
+  ASSERT_GT(r - l, 20) << "the trophy";
+  EXPECT_GE(l, x + 10) << "the trophy's left";
+  EXPECT_LE(r, x + 96) << "the trophy hangs past the board's end";
+  EXPECT_GE(b, y - 26) << "the trophy's foot above the board";
+  EXPECT_LE(b, y - 12) << "the trophy's foot over the board's words";
   g_StateMgr.Term();
 }
 

@@ -2,18 +2,23 @@
 // a click and worked with the mouse: a volume knob dragged along its track
 // leaves nothing of itself behind where it passed, the two check boxes stand
 // apart, and clearing the records keeps the volume the player has just set
-// and heard.
+// and heard. And on the options box and every other frame a box is drawn
+// in, the buttons stand on the panel inside the frame, clear of its
+// bottom rail.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/core/Image.h"
 #include "engine/core/ImageMgr.h"
 #include "engine/core/ImageSet.h"
 #include "engine/core/SoundMgr.h"
 #include "engine/core/Trov.h"
+#include "game/app/CommandIds.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
@@ -21,6 +26,7 @@
 #include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
+#include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
@@ -143,6 +149,72 @@ TEST_F(OptionsWindowTest, ClearingTheRecordsKeepsTheVolumesHeard) {
   Key(SDL_SCANCODE_N);
   EXPECT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   EXPECT_EQ(nHeard, g_pTrov->GetSoundMgr()->GetMasterVolume());
+}
+
+// The frame's wood near its foot, and a button's orange face.
+bool IsRailWood(const gwtest::Rgb& p) {
+  return std::abs(p[0] - 181) < 30 && std::abs(p[1] - 131) < 30 && std::abs(p[2] - 79) < 30;
+}
+bool IsFace(const gwtest::Rgb& p) { return p[0] > 215 && p[1] > 140 && p[1] < 220 && p[2] < 130; }
+
+struct BoxCase {
+  const char* sName;
+  int nFrame;  // the frame of the generic box; 0 for the options box
+};
+
+// Every frame of the box pictures that carries a row of buttons: the
+// options box as the title opens it, and the generic box drawn in each of
+// the other frames with OK and Cancel. On the shot the frame's bottom rail
+// is found beside the buttons (the wood rows above the frame's foot); no
+// button's face reaches into those rows, and each face shows whole above.
+TEST_F(OptionsWindowTest, EveryBoxsButtonsStandOnItsPanelClearOfTheFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle());
+  const BoxCase kCases[] = {{"options", 0}, {"generic", 1}, {"check", 9},  {"nocomm", 12}, {"name", 34},
+                            {"quit", 36},   {"email", 7},   {"nonet", 10}, {"friend", 29}};
+  for (const BoxCase& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    if (c.nFrame == 0) {
+      ASSERT_NE(nullptr, OpenOptions());
+    } else {
+      CMessageBoxState::m_nBoxID = c.nFrame;
+      CMessageBoxState::Do(4242, "Gablewood", "Words", MBCMD_OK, MBCMD_CANCEL, 0, 0, false, 16, false);
+      for (int i = 0; i < 8 && g_StateMgr.GetCurStateID() != GAMESTATE_MESSAGEBOX; i++) Frame();
+    }
+    for (int i = 0; i < 4; i++) Frame();
+    CMessageBoxState* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+    ASSERT_NE(nullptr, pBox);
+    const Shot shot = gwtest::CaptureWindow(GameWindow());
+    gwtest::KeepShot(shot, (std::string("box-") + c.sName).c_str());
+    const RECT rc = pBox->GetBoxRect();
+    const int x = rc.left + 60;
+    int y = rc.bottom - 13;
+    for (int k = 0; k < 4 && !IsRailWood(shot.At(x, y)); k++) y--;
+    const int yRailBottom = y;
+    while (y > rc.top && IsRailWood(shot.At(x, y))) y--;
+    const int yRailTop = y + 1;
+    ASSERT_GE(yRailBottom - yRailTop, 4) << "the frame's bottom rail beside the buttons";
+    int nButtons = 0;
+    CZepGuiMgr& gui = pBox->GetGuiMgr();
+    for (CZepGuiCtrl* pCtrl = gui.GetFirstControl(); pCtrl; pCtrl = gui.GetNextControl()) {
+      CZepGuiButtonCtrl* pButton = dynamic_cast<CZepGuiButtonCtrl*>(pCtrl);
+      const int nCommand = pButton ? pButton->GetCommand() : 0;
+      if (nCommand != MBCMD_OK && nCommand != MBCMD_CANCEL) continue;
+      nButtons++;
+      const RECT& b = pCtrl->GetRect();
+      int nOnRail = 0, nFace = 0;
+      for (int bx = b.left; bx < b.right; bx++) {
+        for (int by = yRailTop; by <= yRailBottom; by++) nOnRail += IsFace(shot.At(bx, by)) ? 1 : 0;
+        for (int by = b.top; by < yRailTop; by++) nFace += IsFace(shot.At(bx, by)) ? 1 : 0;
+      }
+      EXPECT_EQ(0, nOnRail) << "command " << nCommand << " on the frame's rail (rows " << yRailTop << "-" << yRailBottom
+                            << ")";
+      EXPECT_GT(nFace, 1500) << "command " << nCommand << " shows its face";
+    }
+    EXPECT_EQ(2, nButtons);
+    Key(SDL_SCANCODE_ESCAPE);
+    for (int i = 0; i < 20 && g_StateMgr.GetCurStateID() != GAMESTATE_TITLE; i++) Frame();
+    ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+  }
 }
 
 }  // namespace

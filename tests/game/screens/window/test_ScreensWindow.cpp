@@ -326,8 +326,8 @@ TEST_F(ScreensWindowTest, AboutBoxOpensOverTheLogoAndClosesOnItsOKButton) {
       if (p[0] > 235 && p[1] > 235 && p[2] > 235) nWhite++;
     }
   EXPECT_GT(nWhite, 300) << "body text";
-  // The OK button on the row at box bottom - 38, at the box centre.
-  const int yRow = t + 300 - 38;
+  // The OK button on the box's row of buttons, at the box centre.
+  const int yRow = t + 300 - CMessageBoxState::kButtonRowAboveFoot;
   EXPECT_TRUE(IsScreensButtonFace(box.At(512 - 30, yRow + 4))) << box.At(512 - 30, yRow + 4)[0];
 
   // Under the pointer the button lights up; a click on it closes the box.
