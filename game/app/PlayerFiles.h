@@ -49,9 +49,10 @@ class CPlayerFiles {
   // why and asked whether to leave without saving: true to leave, false to
   // stay in the town (nothing changes).
   static bool ConfirmLeavingPlay();
-  // A passed level could not be written (nErr: why, an errno value): the
-  // player is told at once, in the words of the ways out of play.
-  static void TellPassNotSaved(int nErr);
+  // A level passed (bPassed) or failed could not be written (nErr: why, an
+  // errno value): the player is told at once, in the words of the ways out
+  // of play.
+  static void TellLevelEndNotSaved(int nErr, bool bPassed);
   // Writes the current profile (and the list it belongs to) to the
   // preferences at once; nothing when it is not one of the list read at
   // start. False when the file could not be written.
