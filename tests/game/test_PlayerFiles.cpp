@@ -231,11 +231,27 @@ TEST_F(PlayerFilesTest, ALostDisplayWhileTheMayorTalksKeepsTheTownOfTheLastSecon
   EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer);
 }
 
+// From play: the game menu and its quit box, open.
+bool OpenQuitBox(GameProgram& game) {
+  return game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000) &&
+         game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000);
+}
+
+// From play: Save & Quit to the title.
+bool SaveAndQuitToTitle(GameProgram& game) {
+  return OpenQuitBox(game) && game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000);
+}
+
 // The save file of the data folder cannot be written while the flag file
 // is there: the game's own write path meets "no space left" (a shim put
 // before the C library's write, GW_FULL_DISK_SHIM).
 std::vector<std::string> FullDiskEnv(const std::string& folder, const std::string& flag) {
   return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
+}
+
+// From the start: level 8 in play, then the data folder's disk full.
+bool PlayLevelEightOnAFullDisk(GameProgram& game, const std::string& flag) {
+  return game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)) && game.PlayLevelEight() && WriteFile(flag, "full");
 }
 
 // With the disk full, Ctrl+Q's Yes, the window's close button and Save &
@@ -252,9 +268,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
   // Save & Quit to the title: the old save.
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   STEP(game.ContinueCareer("the continued town", screens::kTown));
@@ -275,8 +289,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   STEP(game.WaitForLog("The player stays in the town", 5000, 2));
   EXPECT_TRUE(game.IsRunning());
 
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
+  STEP(OpenQuitBox(game));
   game.Click(592, 439);  // to the desktop
   STEP(game.WaitForLog(kTold, 10000, 3));
   STEP(game.WaitForLog("The player stays in the town", 5000, 3));
@@ -303,9 +316,7 @@ TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn)
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
-  STEP(game.PlayLevelEight());
-  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(PlayLevelEightOnAFullDisk(game, flag));
   STEP(game.PassWithTheCheatWord());
   STEP(game.WaitForLog("The passed level could not be saved (the disk is full)", 5000));
   STEP(game.WaitForLog("Your town could not be saved: the disk is full.", 5000));
@@ -502,9 +513,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   STEP(game.StartToTitle(env));
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   STEP(game.ContinueCareer("the continued town", screens::kTown));
@@ -629,6 +638,17 @@ void AnswerBox(XEvents& x, Window box, bool bYes) {
   XCloseDisplay(pDisplay);
 }
 
+// Types the developer's word again while the log does not say what it
+// did (a word typed before play takes keys is lost): true in any case, the
+// caller looks for what follows.
+bool TypeUntilLogged(GameProgram& game, const char* sWord, const char* sLogged) {
+  for (int i = 0; i < 4 && !game.WaitForLog(sLogged, 100); i++) {
+    XPlayer::Pause(1000);
+    game.Type(sWord);
+  }
+  return true;
+}
+
 // A rent came in after Continue, then the disk had only so much room: the
 // town (190,000 bytes) does not fit, the preferences (a few thousand) do.
 // Before, each way out wrote the preferences with the new career earnings
@@ -646,9 +666,7 @@ TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOu
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
   // Save & Quit to the title with room: the town on disk.
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   const TownNumbers saved = LastTownNumbers(game.RunLog(), kSaved);
@@ -671,29 +689,19 @@ TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOu
     int nFreeKiB;
     bool (*pfnLeave)(GameProgram&);
     bool bYes;  // leave without saving (else stay in the town)
+    const char* sLogged;  // what the log says of it (null: nothing more)
   };
   static const WayOut s_aryWays[] = {
-      {"Ctrl+Q", 16, [](GameProgram& g) { return g.QuitWithCtrlQ(); }, false},
-      {"Save & Quit to the title", 64,
-       [](GameProgram& g) {
-         return g.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000) &&
-                g.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000) && (g.Click(432, 439), true);
-       },
-       false},
-      {"Quit to Desktop", 128,
-       [](GameProgram& g) {
-         return g.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000) &&
-                g.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000) && (g.Click(592, 439), true);
-       },
-       false},
-      {"a pass", 180,
-       [](GameProgram& g) {
-         XPlayer::Pause(500);
-         g.Type("ZEPFINISH");
-         return true;
-       },
-       false},
-      {"the window's close button, then Yes", 128, [](GameProgram& g) { return g.CloseWindow(), true; }, true},
+      {"Ctrl+Q", 16, [](GameProgram& g) { return g.QuitWithCtrlQ(); }, false, nullptr},
+      {"Save & Quit to the title", 64, [](GameProgram& g) { return OpenQuitBox(g) && (g.Click(432, 439), true); },
+       false, nullptr},
+      {"Quit to Desktop", 128, [](GameProgram& g) { return OpenQuitBox(g) && (g.Click(592, 439), true); }, false,
+       nullptr},
+      {"a pass", 180, [](GameProgram& g) { return TypeUntilLogged(g, "ZEPFINISH", "The passed level could not"); },
+       false,
+       "The passed level could not be saved (the disk is full)"},
+      {"the window's close button, then Yes", 128, [](GameProgram& g) { return g.CloseWindow(), true; }, true,
+       nullptr},
   };
   for (const WayOut& way : s_aryWays) {
     SCOPED_TRACE(std::string(way.sName) + " with " + std::to_string(way.nFreeKiB) + " KiB free");
@@ -702,6 +710,9 @@ TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOu
     STEP(way.pfnLeave(game));
     const Window box = WaitForBox(x, game.Pid(), 15000);
     ASSERT_NE(0u, box) << "the box about the town that could not be saved: " << game.Tail();
+    if (way.sLogged) {
+      EXPECT_NE(game.RunLog().find(way.sLogged), std::string::npos) << game.Tail();
+    }
     EXPECT_EQ(saved.nCareer, StoredCareer(Prefs())) << "the career of the town on disk";
     EXPECT_EQ(old, Bytes(Save(game)));
     EXPECT_FALSE(Exists(Save(game) + ".tmp"));
@@ -735,21 +746,11 @@ TEST_F(PlayerFilesTest, ALevelFailedOnAFullDiskIsTold) {
   SKIP_WITHOUT_DISPLAY();
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
-  const std::string flag = m_Data.File("disk-is-full");
-  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
-  STEP(game.PlayLevelEight());
-  ASSERT_TRUE(WriteFile(flag, "full"));
-  const std::string kTold =
-      "Your town could not be saved: the disk is full.\n\nWhat the level earned is kept while the game runs.";
-  // The developer's word that fails the level, again while nothing is told
-  // (a word typed before play takes keys is lost).
-  for (int i = 0; i < 3; i++) {
-    XPlayer::Pause(1000);
-    game.Type("ZEPTHEEND");
-    if (game.WaitForLog(kTold, 4000)) break;
-  }
-  STEP(game.WaitForLog(kTold, 100));
-  STEP(game.WaitForLog("The failed level could not be saved (the disk is full)", 100));
+  STEP(PlayLevelEightOnAFullDisk(game, m_Data.File("disk-is-full")));
+  TypeUntilLogged(game, "ZEPTHEEND", "The failed level could not be saved (the disk is full)");
+  STEP(game.WaitForLog("The failed level could not be saved (the disk is full)", 3000));
+  STEP(game.WaitForLog(
+      "Your town could not be saved: the disk is full.\n\nWhat the level earned is kept while the game runs.", 100));
   EXPECT_FALSE(Exists(Save(game)));
 }
 
