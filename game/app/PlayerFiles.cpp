@@ -264,14 +264,20 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
 
 bool CPlayerFiles::IsTownLeftUnsaved() { return s_bTownLeftUnsaved; }
 
-void CPlayerFiles::TellPassNotSaved(int nErr) {
+void CPlayerFiles::TellLevelEndNotSaved(int nErr, bool bPassed) {
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
-  Utils_LogTrace("The passed level could not be saved (%s)\n", sWhy);
-  Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",
-      "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is "
-      "saved again when you go on.",
-      sWhy);
+  Utils_LogTrace("The %s level could not be saved (%s)\n", bPassed ? "passed" : "failed", sWhy);
+  if (bPassed)
+    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",
+        "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is "
+        "saved again when you go on.",
+        sWhy);
+  else
+    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_FAIL",
+        "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Make some room, "
+        "and it is saved when you leave the town.",
+        sWhy);
 }
 
 bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {

@@ -60,9 +60,10 @@ class CPlayerFiles {
   // the player chose to leave, or the game was told to end): the game's
   // exit status says so.
   static bool IsTownLeftUnsaved();
-  // A passed level could not be written (nErr: why, an errno value): the
-  // player is told at once, in the words of the ways out of play.
-  static void TellPassNotSaved(int nErr);
+  // A level passed (bPassed) or failed could not be written (nErr: why, an
+  // errno value): the player is told at once, in the words of the ways out
+  // of play.
+  static void TellLevelEndNotSaved(int nErr, bool bPassed);
   // Writes the current profile (and the list it belongs to) to the
   // preferences at once; nothing when it is not one of the list read at
   // start. False when the file could not be written.

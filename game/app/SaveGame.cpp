@@ -46,6 +46,14 @@ bool GetSaveFileName(char* sName, int nMode) {
   return g_User.GetSaveFileName(sName, nMode) && sName[0];
 }
 
+// The temporary file a save is written to before it replaces the save.
+bool TempFileName(const char* sPath, char* sTemp, size_t nSize) {
+  return snprintf(sTemp, nSize, "%s.tmp", sPath) < (int)nSize;
+}
+
+// The save file the staged town replaces ("" when none is staged).
+char s_sStagedPath[USER_SAVE_NAME_SIZE] = "";
+
 bool Fail(int nErr) {
   s_nLastError = nErr;
   errno = nErr;
@@ -72,6 +80,10 @@ bool CSaveGame::MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* p
 }
 
 bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize) {
+  return WriteTempFile(sPath, pImage, nSize) && RenameTempFile(sPath);
+}
+
+bool CSaveGame::WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize) {
   if (!sPath || !sPath[0] || !pImage) return Fail(EINVAL);
   // A copy of the game (a fork) never writes the player's saves.
   if (CInstanceLock::IsForkedCopy()) return Fail(EPERM);
@@ -79,7 +91,7 @@ bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD 
   struct stat st {};
   if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   char sTemp[USER_SAVE_NAME_SIZE + 8];
-  if (snprintf(sTemp, sizeof(sTemp), "%s.tmp", sPath) >= (int)sizeof(sTemp)) return Fail(ENAMETOOLONG);
+  if (!TempFileName(sPath, sTemp, sizeof(sTemp))) return Fail(ENAMETOOLONG);
   int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(errno);
   DWORD nDone = 0;
@@ -95,8 +107,16 @@ bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD 
   }
   if (!nErr && fsync(fd) != 0) nErr = errno;
   if (close(fd) != 0 && !nErr) nErr = errno;
-  if (!nErr && rename(sTemp, sPath) != 0) nErr = errno;
   if (!nErr) return true;
+  unlink(sTemp);
+  return Fail(nErr);
+}
+
+bool CSaveGame::RenameTempFile(const char* sPath) {
+  char sTemp[USER_SAVE_NAME_SIZE + 8];
+  if (!sPath || !TempFileName(sPath, sTemp, sizeof(sTemp))) return Fail(EINVAL);
+  if (rename(sTemp, sPath) == 0) return true;
+  const int nErr = errno;
   unlink(sTemp);
   return Fail(nErr);
 }
@@ -138,12 +158,33 @@ bool CSaveGame::SaveGameDataToMemory() {
 }
 
 bool CSaveGame::SaveGameDataToFile() {
+  return StageGameDataToFile() && CommitStagedGameData();
+}
+
+bool CSaveGame::StageGameDataToFile() {
+  DiscardStagedGameData();
   if (!g_pSaveGameBody || !SaveEngineValid()) return Fail(EINVAL);
   char sName[USER_SAVE_NAME_SIZE];
   // No name: no data folder (the player was told at start).
   if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
   if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
-  return WriteFileReplacing(sName, s_aryFileImage, SAVEGAME_FILE_SIZE);
+  if (!WriteTempFile(sName, s_aryFileImage, SAVEGAME_FILE_SIZE)) return false;
+  snprintf(s_sStagedPath, sizeof(s_sStagedPath), "%s", sName);
+  return true;
+}
+
+bool CSaveGame::CommitStagedGameData() {
+  if (!s_sStagedPath[0]) return Fail(ENOENT);
+  const bool bOk = RenameTempFile(s_sStagedPath);
+  s_sStagedPath[0] = 0;
+  return bOk;
+}
+
+void CSaveGame::DiscardStagedGameData() {
+  if (!s_sStagedPath[0]) return;
+  char sTemp[USER_SAVE_NAME_SIZE + 8];
+  if (TempFileName(s_sStagedPath, sTemp, sizeof(sTemp))) unlink(sTemp);
+  s_sStagedPath[0] = 0;
 }
 
 bool CSaveGame::SaveGame() {

@@ -54,6 +54,14 @@ class CSaveGame {
   // Writes the g_dwSaveDataSize bytes of g_SaveData as the save of the
   // current play mode.
   static bool SaveGameDataToFile();
+  // SaveGameDataToFile in two steps, so that another file can be written
+  // between them: the town is written whole (and flushed) to a temporary
+  // file beside the save, the save untouched; then the commit renames it
+  // over the save, or the discard removes it. A failed stage leaves no
+  // temporary file behind.
+  static bool StageGameDataToFile();
+  static bool CommitStagedGameData();
+  static void DiscardStagedGameData();
   // As SaveGameDataToFile, after filling g_SaveData with random bytes and
   // having the play screen write the body (g_dwSaveDataSize is kept).
   static bool SaveGame();
@@ -84,5 +92,9 @@ class CSaveGame {
   static bool WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize);
 
  private:
+  // The two halves of WriteFileReplacing: the temporary file written whole
+  // (removed again when that fails), and its rename over the path.
+  static bool WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize);
+  static bool RenameTempFile(const char* sPath);
   static bool WriteBody(const BYTE* pBody, DWORD nBody, BYTE* pImage);
 };

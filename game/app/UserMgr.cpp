@@ -12,7 +12,7 @@
 
 CUserMgr g_UserMgr;
 
-CUserMgr::CUserMgr() : m_nNumUsers(0), m_aryUnreadSections{} {}
+CUserMgr::CUserMgr() : m_nNumUsers(0), m_aryUnreadSections{}, m_aryHeld{} {}
 
 CUserMgr::~CUserMgr() { Term(); }
 
@@ -28,6 +28,40 @@ void CUserMgr::Clear() {
   for (CUser& user : m_aryUsers) user.Clear();
   m_nNumUsers = 0;
   for (bool& unread : m_aryUnreadSections) unread = false;
+  for (HeldCareer& held : m_aryHeld) held.sGuid[0] = 0;
+}
+
+void CUserMgr::HoldCareerOnDisk(const char* sGuid, int64_t nCareer) {
+  if (!sGuid || !sGuid[0]) return;
+  HeldCareer* pPlace = nullptr;
+  for (HeldCareer& held : m_aryHeld) {
+    if (strcmp(held.sGuid, sGuid) == 0) {
+      pPlace = &held;
+      break;
+    }
+    if (!pPlace && !held.sGuid[0]) pPlace = &held;
+  }
+  // Every place taken (it cannot be: a deleted profile gives its place
+  // back): the first.
+  if (!pPlace) pPlace = &m_aryHeld[0];
+  snprintf(pPlace->sGuid, sizeof(pPlace->sGuid), "%s", sGuid);
+  pPlace->nCareer = nCareer;
+}
+
+void CUserMgr::ReleaseCareerOnDisk(const char* sGuid) {
+  if (!sGuid || !sGuid[0]) return;
+  for (HeldCareer& held : m_aryHeld)
+    if (strcmp(held.sGuid, sGuid) == 0) held.sGuid[0] = 0;
+}
+
+bool CUserMgr::GetHeldCareer(const char* sGuid, int64_t* pnCareer) const {
+  if (!sGuid || !sGuid[0]) return false;
+  for (const HeldCareer& held : m_aryHeld) {
+    if (strcmp(held.sGuid, sGuid) != 0) continue;
+    if (pnCareer) *pnCareer = held.nCareer;
+    return true;
+  }
+  return false;
 }
 
 int CUserMgr::GetNumUnreadSections() const {
@@ -74,6 +108,8 @@ bool CUserMgr::DeleteUser(const char* id) {
     }
   }
   if (found < 0) return false;
+  // The id may be the entry's own, which the list moves over.
+  ReleaseCareerOnDisk(id);
   for (int i = found; i + 1 < m_nNumUsers; i++) m_aryUsers[i].Copy(m_aryUsers[i + 1]);
   m_nNumUsers--;
   m_aryUsers[m_nNumUsers].Clear();
@@ -135,7 +171,15 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   for (int i = 0; i < m_nNumUsers; i++) {
     char section[32];
     snprintf(section, sizeof(section), "User%i", aSections[i]);
-    m_aryUsers[i].Save(section, file);
+    int64_t nHeld = 0;
+    if (GetHeldCareer(m_aryUsers[i].GetGuid(), &nHeld)) {
+      CUser held;
+      held.Copy(m_aryUsers[i]);
+      held.SetCareerEarnings(nHeld);
+      held.Save(section, file);
+    } else {
+      m_aryUsers[i].Save(section, file);
+    }
     written[aSections[i]] = true;
   }
   // A section within the count that now holds no profile (its profile moved

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "game/app/User.h"
 
@@ -37,6 +38,16 @@ class CUserMgr {
   // options file (g_sIniFile), with g_User as the current profile.
   bool SaveCurrentUser();
 
+  // A town that could not be written holds its profile's career earnings
+  // on disk: from now on every write of the list gives the profile sGuid
+  // the figure nCareer (the one that goes with the town still on disk),
+  // whatever it holds in memory, until the hold is released (a town of
+  // the profile written again).
+  void HoldCareerOnDisk(const char* sGuid, int64_t nCareer);
+  void ReleaseCareerOnDisk(const char* sGuid);
+  // Whether the profile's career is held, and at what figure.
+  bool GetHeldCareer(const char* sGuid, int64_t* pnCareer) const;
+
  private:
   // The name for a first profile: the logged-in user's, else the guest text.
   void MakeDefaultName(char* name, size_t size, bool& guest);
@@ -47,6 +58,13 @@ class CUserMgr {
   int m_nNumUsers;
   // By section number: the section held something that did not load.
   bool m_aryUnreadSections[USER_MGR_MAX_USERS];
+  // The profiles whose career is held on disk (sGuid "": a free place),
+  // and the figures.
+  struct HeldCareer {
+    char sGuid[USER_GUID_SIZE];
+    int64_t nCareer;
+  };
+  HeldCareer m_aryHeld[USER_MGR_MAX_USERS];
 };
 
 extern CUserMgr g_UserMgr;

@@ -174,6 +174,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   if (!CBaseState::Init(dwID, nParam, pParam, dwFlags)) return 0;
   g_pPlayState = this;
   if (g_bUseSaveGameData) g_bDoGlobeScreen = false;
+  PlayState_NoteTownOnDisk();
 
   s_ZepGui.Term();
   s_ZepGui.Init(g_hWnd, nullptr);
@@ -636,14 +637,14 @@ void CPlayState::RecordPassResults() {
 void CPlayState::WritePass() {
   const int nErr = PlayState_WriteProfileAndTown();
   m_bPassUnsaved = nErr != 0;
-  if (nErr) CPlayerFiles::TellPassNotSaved(nErr);
+  if (nErr) CPlayerFiles::TellLevelEndNotSaved(nErr, true);
 }
 
 bool CPlayState::SetSub_Level_Fail() {
   UpdateSaveGameDataSpecial();
   // What the level earned counts, passed or not, and the town it was
-  // earned in goes with it.
-  PlayState_WriteProfileAndTown();
+  // earned in goes with it; a disk that takes neither is told at once.
+  if (const int nErr = PlayState_WriteProfileAndTown()) CPlayerFiles::TellLevelEndNotSaved(nErr, false);
   StopMapAndBarSounds();
   g_MapMgr.ClearSelectedPlot();
   SetBarMenu(1, false);
@@ -723,6 +724,7 @@ void CPlayState::Term() {
     PlayState_MatchProfileToImage();
     PlayState_WriteSaveImage();
   }
+  PlayState_ForgetUnsavedCareer();
   if (EngineValid()) {
     StopLoopingSounds(false, 0);
     if (g_pTrov->GetSoundMgr()) g_pTrov->GetSoundMgr()->StopSoundsExceptType(2);

@@ -258,6 +258,18 @@ bool PlayState_IsSaveImageOwned();
 // PlayState_UndoProfileMatch puts the earnings back for a player who stays.
 void PlayState_MatchProfileToImage();
 void PlayState_UndoProfileMatch();
-// The profile, then the image beside it, written: 0, or why not (an errno
-// value).
+// The image and the profile written, so that the two on disk always come
+// from one moment: the town is written beside its save first, then the
+// profile, then the town takes the save's place. 0, or why not (an errno
+// value). A town that could not be written (here or by
+// PlayState_WriteSaveImage) holds the profile's career earnings on disk at
+// those of the town still there (CUserMgr::HoldCareerOnDisk) until a town
+// is written again.
 int PlayState_WriteProfileAndTown();
+// Play starts: the career earnings of now go with the town on disk (the
+// town continued, or the one left before a new level).
+void PlayState_NoteTownOnDisk();
+// Play ends with the town unsaved: the profile's career earnings go back to
+// those of the town on disk, so a later continue does not count twice what
+// the town earned again.
+void PlayState_ForgetUnsavedCareer();

@@ -18,6 +18,7 @@
 #include "game/app/SpriteUtils.h"
 #include "game/app/StateMgr.h"
 #include "game/app/User.h"
+#include "game/app/UserMgr.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
 #include "game/sim/LevelMgr.h"
@@ -43,6 +44,37 @@ int64_t s_nImageCareer = 0;
 // The career earnings before a way out matched them to the image.
 bool s_bCareerMatched = false;
 int64_t s_nCareerBeforeMatch = 0;
+// The career earnings that go with the profile's town on disk: those of
+// the play's start (the town continued, or the town before a new level),
+// then those of each town written.
+int64_t s_nTownCareer = 0;
+
+// The town could not be written: the preferences keep the career of the
+// town still on disk, whenever they are written, until a town is.
+void HoldTownCareer() {
+  int64_t nHeld = 0;
+  if (g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld)) return;
+  Utils_LogTrace("CPlayState: the town is not saved; the preferences keep the career earnings of the town on disk, "
+                 "$%" PRId64 "\n",
+                 s_nTownCareer);
+  g_UserMgr.HoldCareerOnDisk(g_User.GetGuid(), s_nTownCareer);
+}
+
+void NoteTownWritten() {
+  s_nTownCareer = s_nImageCareer;
+  g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
+  Utils_LogTrace("CPlayState: the town of level %i is saved at %u ms of the level: $%i in the bank, career earnings "
+                 "$%" PRId64 "\n",
+                 s_nImageLevel, (unsigned)s_dwImageLevelTime, s_nImageMoney, s_nImageCareer);
+}
+
+// The profile written through: 0, or why not (an errno value).
+int WriteProfile() {
+  if (CPlayerFiles::WriteThroughProfile()) return 0;
+  return Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
+}
+
+int TownError() { return CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO; }
 
 void NoteImageOwner() {
   s_bImageTaken = true;
@@ -79,6 +111,19 @@ DWORD WaitForMayor(CPersonPart* pMayor, DWORD dwBase) {
 
 void PlayState_AdoptSaveImage() { NoteImageOwner(); }
 
+void PlayState_NoteTownOnDisk() {
+  if (!g_UserMgr.GetHeldCareer(g_User.GetGuid(), &s_nTownCareer)) s_nTownCareer = g_User.GetCareerEarnings();
+}
+
+void PlayState_ForgetUnsavedCareer() {
+  int64_t nHeld = 0;
+  if (!g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld) || g_User.GetCareerEarnings() == nHeld) return;
+  Utils_LogTrace("CPlayState: play ends with the town unsaved; the career earnings go back from $%" PRId64
+                 " to the $%" PRId64 " of the town on disk\n",
+                 g_User.GetCareerEarnings(), nHeld);
+  g_User.SetCareerEarnings(nHeld);
+}
+
 bool PlayState_IsSaveImageOwned() {
   return s_bImageTaken && g_dwSaveDataSize > 0 && strcmp(s_sImageGame, g_sGameGuid) == 0 &&
          strcmp(s_sImageUser, g_User.GetGuid()) == 0;
@@ -89,10 +134,11 @@ bool PlayState_WriteSaveImage() {
     Utils_LogTrace("CPlayState: no memory image of this game and profile; the save file is left as it was\n");
     return false;
   }
-  if (g_GameMgr.SaveGameDataToFile() != 1) return false;
-  Utils_LogTrace("CPlayState: the town of level %i is saved at %u ms of the level: $%i in the bank, career earnings "
-                 "$%" PRId64 "\n",
-                 s_nImageLevel, (unsigned)s_dwImageLevelTime, s_nImageMoney, s_nImageCareer);
+  if (g_GameMgr.SaveGameDataToFile() != 1) {
+    HoldTownCareer();
+    return false;
+  }
+  NoteTownWritten();
   return true;
 }
 
@@ -114,12 +160,31 @@ void PlayState_UndoProfileMatch() {
 
 int PlayState_WriteProfileAndTown() {
   PlayState_MatchProfileToImage();
-  int nErr = 0;
-  if (!CPlayerFiles::WriteThroughProfile()) nErr = Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
   // Without an image of this game there is nothing of it to write.
-  if (PlayState_IsSaveImageOwned() && !PlayState_WriteSaveImage())
-    nErr = CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO;
-  return nErr;
+  if (!PlayState_IsSaveImageOwned()) return WriteProfile();
+  // The town first, whole, beside its save: the profile is written with
+  // the career of the town on disk until the new town takes its place, so
+  // the two always come from the same moment.
+  if (!CSaveGame::StageGameDataToFile()) {
+    const int nErr = TownError();
+    HoldTownCareer();
+    WriteProfile();
+    return nErr;
+  }
+  g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
+  if (const int nErr = WriteProfile()) {
+    CSaveGame::DiscardStagedGameData();
+    HoldTownCareer();
+    return nErr;
+  }
+  if (!CSaveGame::CommitStagedGameData()) {
+    const int nErr = TownError();
+    HoldTownCareer();
+    WriteProfile();
+    return nErr;
+  }
+  NoteTownWritten();
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -232,6 +232,17 @@ TEST_F(PlayerFilesTest, ALostDisplayWhileTheMayorTalksKeepsTheTownOfTheLastSecon
   EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer);
 }
 
+// From play: the game menu and its quit box, open.
+bool OpenQuitBox(GameProgram& game) {
+  return game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000) &&
+         game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000);
+}
+
+// From play: Save & Quit to the title.
+bool SaveAndQuitToTitle(GameProgram& game) {
+  return OpenQuitBox(game) && game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000);
+}
+
 // The save file of the data folder cannot be written while the flag file
 // is there: the game's own write path meets "no space left" (a shim put
 // before the C library's write, GW_FULL_DISK_SHIM).
@@ -243,6 +254,11 @@ std::vector<std::string> FullDiskEnvWithBoxes(const std::string& folder, const s
   std::vector<std::string> env = FullDiskEnv(folder, flag);
   env.push_back("GABLEWOOD2_NO_DIALOGS=0");
   return env;
+}
+
+// From the start: level 8 in play, then the data folder's disk full.
+bool PlayLevelEightOnAFullDisk(GameProgram& game, const std::string& flag) {
+  return game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)) && game.PlayLevelEight() && WriteFile(flag, "full");
 }
 
 // With the disk full, Ctrl+Q's Yes, the window's close button and Save &
@@ -259,9 +275,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
   // Save & Quit to the title: the old save.
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   STEP(game.ContinueCareer("the continued town", screens::kTown));
@@ -282,8 +296,7 @@ TEST_F(PlayerFilesTest, AFullDiskIsToldOnEveryWayOutAndTheOldSaveStaysWhole) {
   STEP(game.WaitForLog("The player stays in the town", 5000, 2));
   EXPECT_TRUE(game.IsRunning());
 
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
+  STEP(OpenQuitBox(game));
   game.Click(592, 439);  // to the desktop
   STEP(game.WaitForLog(kTold, 10000, 3));
   STEP(game.WaitForLog("The player stays in the town", 5000, 3));
@@ -310,9 +323,7 @@ TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn)
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
-  STEP(game.PlayLevelEight());
-  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(PlayLevelEightOnAFullDisk(game, flag));
   STEP(game.PassWithTheCheatWord());
   STEP(game.WaitForLog("The passed level could not be saved (the disk is full)", 5000));
   STEP(game.WaitForLog("Your town could not be saved: the disk is full.", 5000));
@@ -508,9 +519,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   STEP(game.StartToTitle(env));
   STEP(game.PlayLevelEight());
   XPlayer::Pause(1500);
-  STEP(game.ClickUntil(877, 650, "the game menu", screens::kGameMenu, 10000));
-  STEP(game.ClickUntil(509, 324, "the quit box", screens::kQuitChoice, 10000));
-  STEP(game.ClickUntil(432, 439, "the title after Save & Quit", screens::kTitle, 15000));
+  STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
   ASSERT_TRUE(IsWholeSave(old));
   STEP(game.ContinueCareer("the continued town", screens::kTown));
@@ -707,6 +716,168 @@ TEST_F(PlayerFilesTest, GarbagePreferencesAreKeptAsideAndTheBoxFitsOnTheScreen) 
   kill(game.Pid(), SIGTERM);
   if (game.WaitForEnd(15000) == -1) game.Kill(SIGKILL);
   EXPECT_LT(Bytes(prefs).size(), 8192u) << "the new preferences are the game's own";
+}
+
+// A disk with only so much room for the game's two folders (the data
+// folder and the preferences' folder, one home on one small disk): the
+// write shim gives them the bytes the flag file names (see FullDiskShim).
+std::vector<std::string> NearlyFullDiskEnv(const GameProgram& game, const std::string& configFolder,
+                                           const std::string& flag) {
+  return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + game.DataFolder() + ":" + configFolder,
+          "GW_FULL_DISK_FLAG=" + flag, "GABLEWOOD2_NO_DIALOGS=0"};
+}
+
+// Presses a button of the system's box: Return for its default (No, OK),
+// or a click on Yes, the first of its buttons from the left.
+void AnswerBox(XEvents& x, Window box, bool bYes) {
+  if (!bYes) {
+    x.Key(box, XK_Return);
+    return;
+  }
+  int w = 0, h = 0;
+  x.Size(box, w, h);
+  const WindowShot shot = [&] {
+    Display* pDisplay = XOpenDisplay(nullptr);
+    WindowShot s = pDisplay ? CaptureXWindow(pDisplay, box) : WindowShot();
+    if (pDisplay) XCloseDisplay(pDisplay);
+    return s;
+  }();
+  // The buttons stand in the box's last rows: the first pixel, from the
+  // left, of the row below its text that differs from the box's ground.
+  int nX = -1, nY = -1;
+  for (int y = shot.h - 8; y > shot.h / 2 && nX < 0; y--) {
+    const Rgb ground = shot.At(2, y);
+    for (int px = 2; px < shot.w / 2; px++)
+      if (shot.At(px, y) != ground) {
+        nX = px, nY = y;
+        break;
+      }
+  }
+  if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/yes-box.ppm");
+  Display* pDisplay = XOpenDisplay(nullptr);
+  if (!pDisplay || nX < 0) {
+    if (pDisplay) XCloseDisplay(pDisplay);
+    return;
+  }
+  XPlayer player(pDisplay);
+  player.Click(box, nX + 20, nY - 6);
+  XCloseDisplay(pDisplay);
+}
+
+// Types the developer's word again while the log does not say what it
+// did (a word typed before play takes keys is lost): true in any case, the
+// caller looks for what follows.
+bool TypeUntilLogged(GameProgram& game, const char* sWord, const char* sLogged) {
+  for (int i = 0; i < 4 && !game.WaitForLog(sLogged, 100); i++) {
+    XPlayer::Pause(1000);
+    game.Type(sWord);
+  }
+  return true;
+}
+
+// A rent came in after Continue, then the disk had only so much room: the
+// town (190,000 bytes) does not fit, the preferences (a few thousand) do.
+// Before, each way out wrote the preferences with the new career earnings
+// beside the old town, and Continue collected the rent again, counting it
+// twice. Now, on every way out (the player staying in the town after the
+// box, or leaving without saving it) and at a pass, the career earnings on
+// disk stay those of the town on disk, and so they are after the game
+// ends; Continue brings back town and earnings together.
+TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOut) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-room");
+  STEP(game.StartToTitle(NearlyFullDiskEnv(game, m_Config.Path() + "/GABLEWOOD2", flag)));
+  STEP(game.PlayLevelEight());
+  XPlayer::Pause(1500);
+  // Save & Quit to the title with room: the town on disk.
+  STEP(SaveAndQuitToTitle(game));
+  const std::string old = Bytes(Save(game));
+  ASSERT_TRUE(IsWholeSave(old));
+  const TownNumbers saved = LastTownNumbers(game.RunLog(), kSaved);
+  ASSERT_GE(saved.nCareer, 0) << game.Tail();
+  ASSERT_EQ(saved.nCareer, StoredCareer(Prefs()));
+  // Continued, and a rent collected in it: the career runs ahead of the
+  // town on disk.
+  const std::string kRent = "of rent collected";
+  size_t nRents = 0;
+  for (std::string log = game.RunLog(); log.find(kRent) != std::string::npos; log.erase(0, log.find(kRent) + 1))
+    nRents++;
+  STEP(game.ContinueCareer("the continued town", screens::kTown));
+  STEP(game.WaitForLog(kRent, 60000, nRents + 1));
+  XPlayer::Pause(500);
+
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  struct WayOut {
+    const char* sName;
+    int nFreeKiB;
+    bool (*pfnLeave)(GameProgram&);
+    bool bYes;  // leave without saving (else stay in the town)
+    const char* sLogged;  // what the log says of it (null: nothing more)
+  };
+  static const WayOut s_aryWays[] = {
+      {"Ctrl+Q", 16, [](GameProgram& g) { return g.QuitWithCtrlQ(); }, false, nullptr},
+      {"Save & Quit to the title", 64, [](GameProgram& g) { return OpenQuitBox(g) && (g.Click(432, 439), true); },
+       false, nullptr},
+      {"Quit to Desktop", 128, [](GameProgram& g) { return OpenQuitBox(g) && (g.Click(592, 439), true); }, false,
+       nullptr},
+      {"a pass", 180, [](GameProgram& g) { return TypeUntilLogged(g, "ZEPFINISH", "The passed level could not"); },
+       false,
+       "The passed level could not be saved (the disk is full)"},
+      {"the window's close button, then Yes", 128, [](GameProgram& g) { return g.CloseWindow(), true; }, true,
+       nullptr},
+  };
+  for (const WayOut& way : s_aryWays) {
+    SCOPED_TRACE(std::string(way.sName) + " with " + std::to_string(way.nFreeKiB) + " KiB free");
+    remove(flag.c_str());
+    ASSERT_TRUE(WriteFile(flag, std::to_string(way.nFreeKiB * 1024)));
+    STEP(way.pfnLeave(game));
+    const Window box = WaitForBox(x, game.Pid(), 15000);
+    ASSERT_NE(0u, box) << "the box about the town that could not be saved: " << game.Tail();
+    if (way.sLogged) {
+      EXPECT_NE(game.RunLog().find(way.sLogged), std::string::npos) << game.Tail();
+    }
+    EXPECT_EQ(saved.nCareer, StoredCareer(Prefs())) << "the career of the town on disk";
+    EXPECT_EQ(old, Bytes(Save(game)));
+    EXPECT_FALSE(Exists(Save(game) + ".tmp"));
+    XPlayer::Pause(300);
+    AnswerBox(x, box, way.bYes);
+    for (int t = 0; t < 5000 && FindBox(x, game.Pid()) == box; t += 50) XPlayer::Pause(50);
+    // The game's window has the keyboard again (play waits behind a box).
+    if (!way.bYes) {
+      STEP(game.WaitForWindow());
+    }
+  }
+  EXPECT_GE(LevelStatus(Prefs(), 8), 2) << "the pass is kept";
+  const int status = game.WaitForEnd(15000);
+  ASSERT_NE(-1, status) << "Yes left the town and the game: " << game.Tail();
+  EXPECT_EQ(saved.nCareer, StoredCareer(Prefs())) << "after play and the game ended";
+  EXPECT_EQ(old, Bytes(Save(game)));
+
+  // Continue: the town on disk and its earnings, the rent counted once.
+  STEP(game.StartToTitle());
+  STEP(game.ContinueCareer("the town continued again", screens::kPlay));
+  const TownNumbers continued = LastTownNumbers(game.RunLog(), kContinued);
+  EXPECT_EQ(saved.nBank, continued.nBank) << game.Tail();
+  EXPECT_EQ(saved.nCareer, continued.nCareer) << game.Tail();
+  EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer) << "each rent counted once";
+}
+
+// A level failed on a full disk: before, the fail sign showed and nothing
+// said that the town was not saved (a pass was told). Now the same box
+// tells it at once.
+TEST_F(PlayerFilesTest, ALevelFailedOnAFullDiskIsTold) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  STEP(PlayLevelEightOnAFullDisk(game, m_Data.File("disk-is-full")));
+  TypeUntilLogged(game, "ZEPTHEEND", "The failed level could not be saved (the disk is full)");
+  STEP(game.WaitForLog("The failed level could not be saved (the disk is full)", 3000));
+  STEP(game.WaitForLog(
+      "Your town could not be saved: the disk is full.\n\nWhat the level earned is kept while the game runs.", 100));
+  EXPECT_FALSE(Exists(Save(game)));
 }
 
 }  // namespace

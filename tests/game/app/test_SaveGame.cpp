@@ -259,6 +259,33 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheLastGoodSave) {
   EXPECT_FALSE(Utils_ExistFile((FileName(0) + ".tmp").c_str()));
 }
 
+// The town staged beside its save while the profile is written: the save
+// changes only at the commit; a discard (the profile could not be written)
+// leaves it and nothing beside it.
+TEST_F(SaveGameTest, AStagedTownReplacesTheSaveOnlyWhenCommitted) {
+  ASSERT_TRUE(Save(Body(700, 1)));
+  const std::string good = FileBytes(0);
+  const std::string temp = FileName(0) + ".tmp";
+  EXPECT_FALSE(CSaveGame::CommitStagedGameData()) << "nothing staged";
+  m_Body.m_sBody = Body(800, 2);
+  ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+  for (const bool bCommit : {false, true}) {
+    SCOPED_TRACE(bCommit ? "committed" : "discarded");
+    ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+    EXPECT_EQ(good, FileBytes(0));
+    EXPECT_TRUE(Utils_ExistFile(temp.c_str()));
+    if (bCommit)
+      EXPECT_TRUE(CSaveGame::CommitStagedGameData());
+    else
+      CSaveGame::DiscardStagedGameData();
+    EXPECT_FALSE(Utils_ExistFile(temp.c_str()));
+    EXPECT_EQ(bCommit, good != FileBytes(0));
+  }
+  ASSERT_TRUE(CSaveGame::LoadGame());
+  EXPECT_EQ(Body(800, 2), Loaded());
+  EXPECT_FALSE(CSaveGame::CommitStagedGameData()) << "a stage is committed once";
+}
+
 TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {
   g_pSaveGameBody = nullptr;
   m_Body.m_sBody = Body(10);

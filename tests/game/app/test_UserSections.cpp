@@ -78,4 +78,48 @@ TEST(UserSections, AListWrittenPastUnreadableSectionsReadsBackTheSame) {
   }
 }
 
+// A profile whose town could not be written: every write of the list (the
+// current profile's, a change of the list) gives it the career of its town
+// on disk, whatever memory holds, and the other profiles theirs; released,
+// the list writes what memory holds again.
+TEST(UserSections, AHeldCareerIsWhatEveryWriteOfTheListGivesItsProfile) {
+  gwtest::ScopedGameFolders folders;
+  for (const char* line : {"Misc:NumUsers=3", "User0:Name=Ann", "User0:Guid=G0", "User0:CareerEarnings=6000",
+                           "User1:Name=Bo", "User1:Guid=G1", "User1:CareerEarnings=500", "User2:Name=Cy",
+                           "User2:Guid=G2", "Misc:DefaultUserGuid=G0"}) {
+    const std::string s = line;
+    const size_t colon = s.find(':'), eq = s.find('=');
+    ASSERT_TRUE(WritePrivateProfileString(s.substr(0, colon).c_str(), s.substr(colon + 1, eq - colon - 1).c_str(),
+                                          s.substr(eq + 1).c_str(), nullptr));
+  }
+  g_UserMgr.Init();
+  g_User.Clear();
+  g_UserMgr.Load(g_sIniFile);
+  ASSERT_STREQ("G0", g_User.GetGuid());
+  g_User.SetCareerEarnings(12000);
+  g_UserMgr.HoldCareerOnDisk("G0", 6000);
+  struct Step {
+    const char* what;
+    bool (*pfnWrite)();
+    const char* sAnn;
+  } steps[] = {
+      {"the current profile written", [] { return g_UserMgr.SaveCurrentUser(); }, "6000"},
+      {"a profile deleted", [] { return g_UserMgr.DeleteUser("G2"); }, "6000"},
+      {"released", [] {
+         g_UserMgr.ReleaseCareerOnDisk("G0");
+         return g_UserMgr.SaveCurrentUser();
+       },
+       "12000"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.pfnWrite());
+    EXPECT_EQ(step.sAnn, UserPref("User0", "CareerEarnings"));
+    EXPECT_EQ("500", UserPref("User1", "CareerEarnings"));
+    EXPECT_EQ(12000, g_User.GetCareerEarnings()) << "memory keeps what the play earned";
+  }
+  g_UserMgr.Init();
+  g_User.Clear();
+}
+
 }  // namespace
