@@ -1096,6 +1096,63 @@ TEST(ContentPack, EveryPaintColourChangesTheHouse) {
   }
 }
 
+// A picture with alpha is drawn whole inside its frame: no solid pixel
+// (alpha 128 or more) on an edge, where the drawing would be cut off
+// (a demolition cloud through the bottom, a pennant through the side, a
+// badge's tick through the corner). Named below are the pictures meant to
+// reach their edges, and which edges they reach.
+TEST(ContentPack, WholePicturesStayInsideTheirFrames) {
+  enum { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kAll = 15 };
+  const struct {
+    const char* sPrefix;
+    int nEdges;
+    const char* sWhy;
+  } meant[] = {
+      {"GAME/IMAGES/BAR/TABS/", kAll, "the bar's tabs and trays join the bar and the screen's edge"},
+      {"SCORES/IMAGES/LARGETAB", kBottom, "the score screen's tabs stand on the table"},
+      {"SCORES/IMAGES/SMALLTAB", kBottom, "the score screen's tabs stand on the table"},
+      {"GAME/IMAGES/BAR/METERS/", kAll, "a meter's bar fills its frame"},
+      {"GAME/IMAGES/BAR/OPP/METER/", kAll, "a meter's bar fills its frame"},
+      {"GAME/IMAGES/POPUPTIPS/DIALOGS/", kAll, "the pieces of a box, laid edge to edge"},
+      {"GAME/IMAGES/PEOPLE/", kBottom, "a portrait is cut at the chest"},
+      {"GAME/IMAGES/FIREWORKS/", kAll, "sparks the size of their little frame"},
+      {"GAME/IMAGES/BUTTONS/PLAYCLOSE/", kAll, "a 10-pixel glyph fills its frame"},
+      {"GAME/IMAGES/BUTTONS/PLAYMINIMIZE/", kAll, "a 10-pixel glyph fills its frame"},
+  };
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  int nChecked = 0, nCut = 0;
+  std::string sCut;
+  for (const auto& kv : pack.items) {
+    int w, h, nDepth, nColour;
+    if (!PngInfo(kv.second, w, h, nDepth, nColour) || nColour != 6) continue;
+    int nAllowed = 0;
+    for (const auto& m : meant)
+      if (kv.first.compare(0, strlen(m.sPrefix), m.sPrefix) == 0) nAllowed |= m.nEdges;
+    if (nAllowed == kAll) continue;
+    Picture pic;
+    ASSERT_TRUE(DecodePicture(kv.second, pic)) << kv.first;
+    nChecked++;
+    int nEdges = 0;
+    for (int x = 0; x < pic.w; x++) {
+      if (pic.At(x, 0)[3] >= 128) nEdges |= kTop;
+      if (pic.At(x, pic.h - 1)[3] >= 128) nEdges |= kBottom;
+    }
+    for (int y = 0; y < pic.h; y++) {
+      if (pic.At(0, y)[3] >= 128) nEdges |= kLeft;
+      if (pic.At(pic.w - 1, y)[3] >= 128) nEdges |= kRight;
+    }
+    nEdges &= ~nAllowed;
+    if (!nEdges) continue;
+    if (++nCut <= 40)
+      sCut += "\n  " + kv.first + " cut at" + (nEdges & kTop ? " top" : "") + (nEdges & kBottom ? " bottom" : "") +
+              (nEdges & kLeft ? " left" : "") + (nEdges & kRight ? " right" : "");
+  }
+  printf("content: %d pictures with alpha checked for drawings cut at their edges\n", nChecked);
+  EXPECT_GT(nChecked, 2000);
+  EXPECT_EQ(0, nCut) << nCut << " pictures are cut at their frame's edge (the first 40):" << sCut;
+}
+
 namespace {
 
 // A WAV item's samples (16-bit mono after its 44-byte header).
