@@ -25,6 +25,7 @@
 #include "platform/kitimage/KitImage.h"
 #include "lib/info/ZepInfo.h"
 #include "lib/oggvorbis/ZepDecodeOggFromMemToMem.h"
+#include "tools/loudness/Loudness.h"
 
 namespace {
 
@@ -1095,6 +1096,63 @@ TEST(ContentPack, EveryPaintColourChangesTheHouse) {
   }
 }
 
+// A picture with alpha is drawn whole inside its frame: no solid pixel
+// (alpha 128 or more) on an edge, where the drawing would be cut off
+// (a demolition cloud through the bottom, a pennant through the side, a
+// badge's tick through the corner). Named below are the pictures meant to
+// reach their edges, and which edges they reach.
+TEST(ContentPack, WholePicturesStayInsideTheirFrames) {
+  enum { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kAll = 15 };
+  const struct {
+    const char* sPrefix;
+    int nEdges;
+    const char* sWhy;
+  } meant[] = {
+      {"GAME/IMAGES/BAR/TABS/", kAll, "the bar's tabs and trays join the bar and the screen's edge"},
+      {"SCORES/IMAGES/LARGETAB", kBottom, "the score screen's tabs stand on the table"},
+      {"SCORES/IMAGES/SMALLTAB", kBottom, "the score screen's tabs stand on the table"},
+      {"GAME/IMAGES/BAR/METERS/", kAll, "a meter's bar fills its frame"},
+      {"GAME/IMAGES/BAR/OPP/METER/", kAll, "a meter's bar fills its frame"},
+      {"GAME/IMAGES/POPUPTIPS/DIALOGS/", kAll, "the pieces of a box, laid edge to edge"},
+      {"GAME/IMAGES/PEOPLE/", kBottom, "a portrait is cut at the chest"},
+      {"GAME/IMAGES/FIREWORKS/", kAll, "sparks the size of their little frame"},
+      {"GAME/IMAGES/BUTTONS/PLAYCLOSE/", kAll, "a 10-pixel glyph fills its frame"},
+      {"GAME/IMAGES/BUTTONS/PLAYMINIMIZE/", kAll, "a 10-pixel glyph fills its frame"},
+  };
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  int nChecked = 0, nCut = 0;
+  std::string sCut;
+  for (const auto& kv : pack.items) {
+    int w, h, nDepth, nColour;
+    if (!PngInfo(kv.second, w, h, nDepth, nColour) || nColour != 6) continue;
+    int nAllowed = 0;
+    for (const auto& m : meant)
+      if (kv.first.compare(0, strlen(m.sPrefix), m.sPrefix) == 0) nAllowed |= m.nEdges;
+    if (nAllowed == kAll) continue;
+    Picture pic;
+    ASSERT_TRUE(DecodePicture(kv.second, pic)) << kv.first;
+    nChecked++;
+    int nEdges = 0;
+    for (int x = 0; x < pic.w; x++) {
+      if (pic.At(x, 0)[3] >= 128) nEdges |= kTop;
+      if (pic.At(x, pic.h - 1)[3] >= 128) nEdges |= kBottom;
+    }
+    for (int y = 0; y < pic.h; y++) {
+      if (pic.At(0, y)[3] >= 128) nEdges |= kLeft;
+      if (pic.At(pic.w - 1, y)[3] >= 128) nEdges |= kRight;
+    }
+    nEdges &= ~nAllowed;
+    if (!nEdges) continue;
+    if (++nCut <= 40)
+      sCut += "\n  " + kv.first + " cut at" + (nEdges & kTop ? " top" : "") + (nEdges & kBottom ? " bottom" : "") +
+              (nEdges & kLeft ? " left" : "") + (nEdges & kRight ? " right" : "");
+  }
+  printf("content: %d pictures with alpha checked for drawings cut at their edges\n", nChecked);
+  EXPECT_GT(nChecked, 2000);
+  EXPECT_EQ(0, nCut) << nCut << " pictures are cut at their frame's edge (the first 40):" << sCut;
+}
+
 namespace {
 
 // A WAV item's samples (16-bit mono after its 44-byte header).
@@ -1132,8 +1190,8 @@ std::map<std::string, std::pair<std::string, bool>> ReadRecipes() {
 }  // namespace
 
 // What a player hears fits its use: a click or a hover is over in a
-// moment, a chime rings for about a second, the building jobs' loops sit at
-// one level, and the ambience stays well under the music it plays beside.
+// moment, a chime rings for about a second (their levels:
+// SoundsHeardSideBySideSitAtTheirLevels).
 TEST(ContentPack, CuesFitTheirUseInLengthAndLevel) {
   Pack pack = ReadPack();
   ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
@@ -1157,45 +1215,81 @@ TEST(ContentPack, CuesFitTheirUseInLengthAndLevel) {
     nChimes++;
   }
   EXPECT_GE(nChimes, 19);
-  // The jobs' loops, as loud as each other (within 6 dB).
+}
+
+namespace {
+
+// Samples in -1..1: a WAV item's, or an Ogg item's decoded as the game
+// decodes it; none when it cannot be read.
+std::vector<float> SoundSamples(const std::string& sPath, const std::string& s) {
+  std::vector<float> v;
+  if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".WAV") == 0) {
+    for (int16_t x : WavSamples(s)) v.push_back(float(x / 32768.0));
+    return v;
+  }
+  WAVEFORMATEX* pFormat = nullptr;
+  unsigned char* pPCM = nullptr;
+  DWORD nSize = 0;
+  if (ZepDecodeOggFromMemToMem(reinterpret_cast<const unsigned char*>(s.data()), DWORD(s.size()), &pFormat, &pPCM,
+                               &nSize, 0xFFFFFFFF, 0) != ZEPOGG_OK)
+    return v;
+  const int16_t* p = reinterpret_cast<const int16_t*>(pPCM);
+  for (size_t i = 0; i < nSize / 2; i++) v.push_back(float(p[i] / 32768.0));
+  delete pFormat;
+  delete[] pPCM;
+  return v;
+}
+
+}  // namespace
+
+// Sounds a player hears side by side sit at their levels, by the loudness
+// meter: the building jobs' loops within 1 LU of each other (one job does
+// not shout over the next), the blast of a demolition plainly (6 LU)
+// louder than the click that set it off, and the ambience about 10 LU under the music it
+// plays beside. The figures are kept in content/audio/LOUDNESS.md.
+TEST(ContentPack, SoundsHeardSideBySideSitAtTheirLevels) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  struct Measured {
+    double dIntegrated, dMomentary;
+  };
+  auto Measure = [&](const std::string& sPath, bool bLoop) {
+    const std::vector<float> v = SoundSamples(sPath, pack.items[sPath]);
+    CLoudness meter;
+    EXPECT_EQ(1, meter.Measure(v, 22050, bLoop)) << sPath << " cannot be read";
+    printf("content: %-34s %6.1f LUFS integrated, %6.1f LUFS at its loudest 400 ms\n", sPath.c_str(),
+           meter.GetIntegrated(), meter.GetMaxMomentary());
+    return Measured{meter.GetIntegrated(), meter.GetMaxMomentary()};
+  };
   double dLoudest = -200, dQuietest = 0;
-  for (const char* sJob : {"REPAIR", "UPGRADE", "CONSTRUCT", "DEMOLISH", "INSPECT", "PAINT", "LANDSCAPE", "ASSIGN"}) {
-    std::vector<int16_t> v = WavSamples(pack.items[std::string("GAME/SOUNDS/HOUSE/") + sJob + ".WAV"]);
-    ASSERT_FALSE(v.empty()) << sJob;
-    double d = RmsDb(v.data(), v.size());
-    printf("content: job loop %-9s %5.1f dB\n", sJob, d);
+  for (const char* sPath : {"GAME/SOUNDS/HOUSE/REPAIR.WAV", "GAME/SOUNDS/HOUSE/UPGRADE.WAV",
+                            "GAME/SOUNDS/HOUSE/CONSTRUCT.WAV", "GAME/SOUNDS/HOUSE/DEMOLISH.WAV",
+                            "GAME/SOUNDS/HOUSE/INSPECT.WAV", "GAME/SOUNDS/HOUSE/PAINT.WAV",
+                            "GAME/SOUNDS/HOUSE/LANDSCAPE.WAV", "GAME/SOUNDS/HOUSE/ASSIGN.WAV",
+                            "TITLE/SOUNDS/CONSTRUCT.WAV"}) {
+    const double d = Measure(sPath, true).dIntegrated;
     dLoudest = std::max(dLoudest, d);
     dQuietest = std::min(dQuietest, d);
   }
-  EXPECT_LE(dLoudest - dQuietest, 6.0) << "the job loops are far apart in loudness";
-  // Music and ambience, decoded as the game decodes them.
-  auto OggDb = [&](const std::string& sPath) {
-    const std::string& s = pack.items[sPath];
-    WAVEFORMATEX* pFormat = nullptr;
-    unsigned char* pPCM = nullptr;
-    DWORD nSize = 0;
-    if (ZepDecodeOggFromMemToMem(reinterpret_cast<const unsigned char*>(s.data()), DWORD(s.size()), &pFormat, &pPCM,
-                                 &nSize, 0xFFFFFFFF, 0) != ZEPOGG_OK)
-      return 0.0;
-    double d = RmsDb(reinterpret_cast<const int16_t*>(pPCM), nSize / 2);
-    delete pFormat;
-    delete[] pPCM;
-    return d;
-  };
+  EXPECT_LE(dLoudest - dQuietest, 1.0) << "the job loops are not at one loudness";
+  // The click that demolishes and the blast that follows it: a click is
+  // over in 90 ms, so both are taken at their loudest 400 ms.
+  const double dClick = Measure("GAME/SOUNDS/BUTTONCLICK.WAV", false).dMomentary;
+  for (const char* sPath : {"GAME/SOUNDS/HOUSE/DEMOLISHEXPLO.WAV", "TITLE/SOUNDS/DEMOLISHEXPLO.WAV"})
+    EXPECT_GE(Measure(sPath, false).dMomentary - dClick, 6.0) << sPath << " is not plainly louder than a click";
   double dMusic = 0;
   int nTracks = 0;
   for (const auto& kv : pack.items)
     if (kv.first.compare(0, 10, "MUSIC/PLAY") == 0) {
-      dMusic += OggDb(kv.first);
+      dMusic += Measure(kv.first, true).dIntegrated;
       nTracks++;
     }
   ASSERT_EQ(8, nTracks);
   dMusic /= nTracks;
   for (const char* sPath : {"AMBIENTS/BIRDSINPARK.OGG", "AMBIENTS/BURBBIRDS.OGG", "AMBIENTS/COUNTRYBIRDS.OGG"}) {
-    double d = OggDb(sPath);
-    printf("content: %-26s %5.1f dB, the level music %5.1f dB\n", sPath, d, dMusic);
-    EXPECT_GE(dMusic - d, 7.0) << sPath << " is nearly as loud as the music";
-    EXPECT_LE(dMusic - d, 14.0) << sPath << " is lost under the music";
+    const double dUnder = dMusic - Measure(sPath, true).dIntegrated;
+    EXPECT_GE(dUnder, 7.0) << sPath << " is nearly as loud as the music";
+    EXPECT_LE(dUnder, 13.0) << sPath << " is lost under the music";
   }
 }
 
@@ -1312,11 +1406,10 @@ LoopShape MeasureLoop(const std::vector<int16_t>& s) {
 // a run of events with little dead air; every sound dying away rather than
 // cut off (a cut falls 30 dB within a millisecond); the loop starting and
 // joining in a quiet moment, so that neither its start nor its seam
-// clicks; and all of them at one loudness.
+// clicks (their loudness: SoundsHeardSideBySideSitAtTheirLevels).
 TEST(ContentPack, JobLoopsSoundLikeTheirWorkAndJoinQuietly) {
   Pack pack = ReadPack();
   ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
-  double dLoudest = -200, dQuietest = 0;
   for (const char* sPath : {"GAME/SOUNDS/HOUSE/REPAIR.WAV", "GAME/SOUNDS/HOUSE/UPGRADE.WAV",
                             "GAME/SOUNDS/HOUSE/CONSTRUCT.WAV", "GAME/SOUNDS/HOUSE/DEMOLISH.WAV",
                             "GAME/SOUNDS/HOUSE/INSPECT.WAV", "GAME/SOUNDS/HOUSE/PAINT.WAV",
@@ -1335,10 +1428,7 @@ TEST(ContentPack, JobLoopsSoundLikeTheirWorkAndJoinQuietly) {
     EXPECT_GE(s.nFastestFallMs, 3) << "a sound is cut off, not let die away";
     EXPECT_LT(s.dHeadDb, -26) << "starts loud: starting the loop clicks";
     EXPECT_LT(s.dTailDb, -26) << "ends loud: the loop's seam clicks";
-    dLoudest = std::max(dLoudest, dRms);
-    dQuietest = std::min(dQuietest, dRms);
   }
-  EXPECT_LE(dLoudest - dQuietest, 3.0) << "the job loops are not at one level";
 }
 
 // A sound made for one use is not the very recording of another use,

@@ -1,9 +1,12 @@
 #include "tools/contentbuilder/Synth.h"
 
+#include "tools/loudness/Loudness.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -856,18 +859,43 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
     sError = "the recipe makes no sound";
     return false;
   }
-  // Normalise to the wanted peak; a short fade at both ends of one-shots.
+  // drive=D warms the sound up before it is set to its level: a soft
+  // saturation (D times the sound's own peak drives it to tanh(D)), which
+  // packs a loud, spiky sound (a blast) into its peak so that it can be
+  // heard at the loudness it asks for.
   float peak = 0;
   for (float x : out.v) peak = std::max(peak, std::fabs(x));
+  const double drive = Get(r, "drive", 0);
+  if (drive > 0 && peak > 0) {
+    for (float& x : out.v) x = float(std::tanh(drive * x / peak));
+    peak = 0;
+    for (float x : out.v) peak = std::max(peak, std::fabs(x));
+  }
+  // Normalise to the wanted peak; a short fade at both ends of one-shots.
+  const bool bRepeats = bLoop || voice == "tune" || voice == "birds";
   double scale = peak > 0 ? gain / peak : 0;
   if (voice == "tune" || voice == "birds") scale = peak > 0 ? Get(r, "gain", 0.8) / peak : 0;
-  // rms=DB sets the sound's loudness instead (dB of full scale, so that
-  // sounds heard side by side sit at one level), its peak kept under gain.
-  if (r.count("rms") && peak > 0) {
-    double sum = 0;
-    for (float x : out.v) sum += double(x) * x;
-    double rms = std::sqrt(sum / double(out.v.size()));
-    if (rms > 0) scale = std::min(std::pow(10.0, Get(r, "rms", -20) / 20.0) / rms, gain / peak);
+  // lufs=L sets the sound's loudness instead, so that sounds heard side by
+  // side sit at their levels: a sound that repeats by its integrated
+  // loudness, a one-shot by its loudest 400 ms. The peak stays under gain;
+  // a level the peak will not allow is an error, not a quieter sound.
+  if (r.count("lufs") && peak > 0) {
+    const double target = Get(r, "lufs", -23);
+    CLoudness meter;
+    meter.Measure(out.v, kRate, bRepeats);
+    const double measured = bRepeats ? meter.GetIntegrated() : meter.GetMaxMomentary();
+    if (measured <= CLoudness::kSilence) {
+      sError = "the sound is too quiet to set to a loudness";
+      return false;
+    }
+    scale = std::pow(10.0, (target - measured) / 20.0);
+    if (scale * peak > gain * 1.0001) {
+      char sWhy[160];
+      snprintf(sWhy, sizeof sWhy, "lufs=%.1f needs a peak of %.2f over gain=%.2f (reaches %.1f LUFS): give it drive=",
+               target, scale * peak, gain, target + 20 * std::log10(gain / (scale * peak)));
+      sError = sWhy;
+      return false;
+    }
   }
   // One-shots end where their sound dies away (below about -54 dB).
   size_t n = out.v.size();
@@ -879,7 +907,6 @@ bool CSynth::Render(const CTemplate::Vars& r, std::vector<float>& samples, std::
   // Whatever repeats is centred on zero: a constant offset would thump at
   // every start and stop of the loop.
   double mean = 0;
-  bool bRepeats = bLoop || voice == "tune" || voice == "birds";
   if (bRepeats && n > 0) {
     for (size_t i = 0; i < n; i++) mean += out.v[i];
     mean /= double(n);

@@ -26,8 +26,11 @@
 // Common keys: gain (peak level 0..1), length (seconds; the whole sound),
 // attack, loop=1 (the sound wraps around so that it repeats without a seam),
 // repeat=N (the notes N times), octave=N (shift), whoosh=SECONDS w1=HZ
-// w2=HZ (a sweep of noise under the sound), rms=DB (loudness in dB of
-// full scale in place of the peak; the peak stays under gain).
+// w2=HZ (a sweep of noise under the sound), lufs=L (loudness in LUFS in
+// place of the peak: integrated for what repeats, the loudest 400 ms for a
+// one-shot; the peak must stay under gain, else the recipe is refused),
+// drive=D (a soft saturation before the level is set, D times the peak
+// going to tanh(D): a spiky sound holds more loudness under its peak).
 #pragma once
 
 #include <cstdint>

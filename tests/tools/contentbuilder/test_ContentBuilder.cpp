@@ -18,6 +18,7 @@
 #include "tools/contentbuilder/ArtRenderer.h"
 #include "tools/contentbuilder/ContentBuilder.h"
 #include "tools/contentbuilder/Synth.h"
+#include "tools/loudness/Loudness.h"
 #include "tools/contentbuilder/Template.h"
 
 namespace {
@@ -156,6 +157,43 @@ TEST(Synth, EffectsAreWavAndLoopsJoin) {
   }
 }
 
+// lufs= sets a sound's loudness by the meter: what repeats by its
+// integrated loudness, a one-shot by its loudest 400 ms; drive= packs a
+// spiky sound into its peak so that it reaches a loudness its bare peak
+// would not allow, and a loudness out of the peak's reach is refused with
+// the reason rather than made quieter.
+TEST(Synth, SoundsReachTheLoudnessTheyAskFor) {
+  const struct {
+    const char* sRecipe;
+    bool bRepeats, bMade;
+  } cases[] = {
+      {"voice=marimba notes=\"C5/0.25 E5/0.25\" loop=1 length=1.0 gain=0.9 lufs=-22", true, true},
+      {"voice=click f1=1400 gain=0.9 length=0.09 lufs=-26", false, true},
+      {"voice=explosion f1=70 length=1.1 gain=0.75 drive=3 lufs=-14", false, true},
+      {"voice=explosion f1=70 length=1.1 gain=0.75 lufs=-14", false, false},
+      {"voice=birds scene=park seed=park length=4 density=0.5 gain=0.6 lufs=-30", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sRecipe);
+    CTemplate::Vars recipe;
+    std::string sError;
+    ASSERT_TRUE(CTemplate::ParseVars(c.sRecipe, recipe, sError));
+    std::vector<float> samples;
+    const bool bMade = CSynth::Render(recipe, samples, sError);
+    ASSERT_EQ(c.bMade, bMade) << sError;
+    if (!bMade) {
+      EXPECT_NE(std::string::npos, sError.find("drive=")) << sError;
+      continue;
+    }
+    float peak = 0;
+    for (float x : samples) peak = std::max(peak, std::fabs(x));
+    EXPECT_LE(peak, float(std::stod(recipe["gain"])) + 0.005f);
+    CLoudness meter;
+    ASSERT_EQ(1, meter.Measure(samples, CSynth::kRate, c.bRepeats));
+    EXPECT_NEAR(std::stod(recipe["lufs"]), c.bRepeats ? meter.GetIntegrated() : meter.GetMaxMomentary(), 0.3);
+  }
+}
+
 // The ambiences loop without a seam, carry no rumble under 80 Hz and no
 // offset, and are quick to make.
 // The building jobs' foley: each kind of work is its own sound, every one
@@ -175,26 +213,21 @@ TEST(Synth, JobFoleyLoopsJoinAndEachWorkSoundsItsOwn) {
     CTemplate::Vars recipe;
     std::string sError;
     ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=foley kind=") + k.sKind + " pattern=\"" + k.sPattern +
-                                         "\" step=0.2 loop=1 length=2.0 gain=0.9 rms=-20",
+                                         "\" step=0.2 loop=1 length=2.0 gain=0.9 lufs=-26",
                                      recipe, sError));
     std::vector<float> samples;
     ASSERT_TRUE(CSynth::Render(recipe, samples, sError)) << sError;
     ASSERT_EQ(size_t(2.0 * CSynth::kRate), samples.size());
     float peak = 0, step = 0, edge = 0;
-    double energy = 0;
     for (size_t i = 0; i < samples.size(); i++) {
       peak = std::max(peak, std::fabs(samples[i]));
-      energy += double(samples[i]) * samples[i];
       if (i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
       if (i < 200 || i + 200 >= samples.size()) edge = std::max(edge, std::fabs(samples[i]));
     }
     EXPECT_LE(peak, 0.905f);  // the gain, give or take the offset taken out
-    // The loudness asked for, unless the peak's ceiling holds a sparse loop back.
-    const double dRms = 10 * std::log10(energy / double(samples.size()));
-    if (peak < 0.89f) {
-      EXPECT_NEAR(-20.0, dRms, 0.5);
-    }
-    EXPECT_LE(dRms, -19.5);
+    CLoudness meter;
+    ASSERT_EQ(1, meter.Measure(samples, CSynth::kRate, true));
+    EXPECT_NEAR(-26.0, meter.GetIntegrated(), 0.2) << "not at the loudness asked for";
     EXPECT_LE(std::fabs(samples.front() - samples.back()), step);
     EXPECT_LT(edge, peak * 0.05f) << "the loop starts or joins where the work is loud";
     sounds.push_back(samples);
