@@ -256,6 +256,12 @@ std::vector<std::string> FullDiskEnvWithBoxes(const std::string& folder, const s
   return env;
 }
 
+// From the start, with the system's real boxes: level 8 in play, the disk
+// not full yet.
+bool PlayLevelEightWithBoxes(GameProgram& game, const std::string& flag) {
+  return game.StartToTitle(FullDiskEnvWithBoxes(game.DataFolder(), flag)) && game.PlayLevelEight();
+}
+
 // From the start: level 8 in play, then the data folder's disk full.
 bool PlayLevelEightOnAFullDisk(GameProgram& game, const std::string& flag) {
   return game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)) && game.PlayLevelEight() && WriteFile(flag, "full");
@@ -515,9 +521,7 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
-  STEP(game.StartToTitle(env));
-  STEP(game.PlayLevelEight());
+  STEP(PlayLevelEightWithBoxes(game, flag));
   XPlayer::Pause(1500);
   STEP(SaveAndQuitToTitle(game));
   const std::string old = Bytes(Save(game));
@@ -626,9 +630,7 @@ TEST_F(PlayerFilesTest, ABoxsProcessEndsWithTheGameAndWritesNothing) {
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
-  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
-  STEP(game.StartToTitle(env));
-  STEP(game.PlayLevelEight());
+  STEP(PlayLevelEightWithBoxes(game, flag));
   XPlayer::Pause(1500);
   ASSERT_TRUE(WriteFile(flag, "full"));
   STEP(game.QuitWithCtrlQ());
