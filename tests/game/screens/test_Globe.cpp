@@ -547,7 +547,7 @@ TEST_F(GlobeTest, TrophyShowsAtOnceOrFadesInAfterASecond) {
   CSprite* pStill = Utils_GetSpriteWithIDAndLogicState(GLOBE_SPRITE_TROPHY, GLOBELOGIC_IDLE);
   ASSERT_NE(nullptr, pStill);
   EXPECT_FALSE(pStill->IsDrawFlagSet(VISUAL_HIDDEN));
-  EXPECT_EQ(387 + 91, pStill->GetX());
+  EXPECT_EQ(387 + 66, pStill->GetX());  // on the right end of the name board
   Utils_RemoveSpriteID(GLOBE_SPRITE_TROPHY, true);
   pState->AddTrophySprite(true);
   CSprite* pFading = Utils_GetSpriteWithIDAndLogicState(GLOBE_SPRITE_TROPHY, GLOBELOGIC_FADEIN);
