@@ -104,7 +104,8 @@ CScoreRequestReader::Verdict CScoreRequestReader::HeaderLine(const std::string& 
     m_nLength = length;
   }
   if (bCoding) {
-    if (strcasecmp(ValueOf(in, colon, end).c_str(), "chunked") == 0)
+    // One coding, named once: "chunked" again would mean chunks of chunks.
+    if (!m_bChunked && strcasecmp(ValueOf(in, colon, end).c_str(), "chunked") == 0)
       m_bChunked = true;
     else
       m_bOtherCoding = true;

@@ -487,6 +487,7 @@ TEST_F(ScoreServerBoundsTest, ARequestHasOneReadingOfItsFraming) {
       {"CR alone", "X: 1\rY: 2\r\nContent-Length: 3\r\n\r\na=1", kBad},
       {"length and chunks", "Content-Length: 3\r\n" + chunks + "\r\n", kBad},
       {"chunks and length", "Transfer-Encoding: chunked\r\nContent-Length: 12\r\n\r\n3\r\na=1\r\n0\r\n\r\n", kBad},
+      {"chunks named twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n", kBad},
       {"chunks", chunks + "\r\n", "200 retval=ok&echo=a=1"},
       {"a trailer", chunks + "X-Sum: 9\r\nX-More: 1\r\n\r\n", "200 retval=ok&echo=a=1"},
       {"trailers past the header limit", chunks + "X-Pad: " + std::string(17000, 'p') + "\r\n\r\n",
