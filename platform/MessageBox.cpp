@@ -80,7 +80,7 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
   s_last.nCount++;
   if (HostMessageBox_DialogsDisabled() || result == 0) {
     Log(std::string("MessageBox \"") + caption + "\": " + text + " -> " +
-        (pressed >= 0 ? set.texts[static_cast<size_t>(pressed)] : "not shown") + "\n");
+        (pressed >= 0 ? set.texts[static_cast<size_t>(pressed)] : "no answer") + "\n");
   }
   return result;
 }
