@@ -109,7 +109,6 @@ class CBar {
   void EnableAllInput();
   // Draws the open menu's plate again.
   void DrawMenu();
-  CBarMenuBase* GetCurMenu() const { return m_MenuMgr.GetCurMenu(); }
 
   bool IsUpgradeHover() const { return m_bUpgradeHover; }
   void ClearUpgradeHover() { m_bUpgradeHover = false; }

@@ -76,6 +76,16 @@ int WriteProfile() {
 
 int TownError() { return CSaveGame::GetLastError() ? CSaveGame::GetLastError() : EIO; }
 
+// The town could not be written: the profile is written all the same, with
+// the career of the town still on disk; why the town was not (an errno
+// value).
+int TownNotWritten() {
+  const int nErr = TownError();
+  HoldTownCareer();
+  WriteProfile();
+  return nErr;
+}
+
 void NoteImageOwner() {
   s_bImageTaken = true;
   snprintf(s_sImageGame, sizeof(s_sImageGame), "%s", g_sGameGuid);
@@ -165,24 +175,14 @@ int PlayState_WriteProfileAndTown() {
   // The town first, whole, beside its save: the profile is written with
   // the career of the town on disk until the new town takes its place, so
   // the two always come from the same moment.
-  if (!CSaveGame::StageGameDataToFile()) {
-    const int nErr = TownError();
-    HoldTownCareer();
-    WriteProfile();
-    return nErr;
-  }
+  if (!CSaveGame::StageGameDataToFile()) return TownNotWritten();
   g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
   if (const int nErr = WriteProfile()) {
     CSaveGame::DiscardStagedGameData();
     HoldTownCareer();
     return nErr;
   }
-  if (!CSaveGame::CommitStagedGameData()) {
-    const int nErr = TownError();
-    HoldTownCareer();
-    WriteProfile();
-    return nErr;
-  }
+  if (!CSaveGame::CommitStagedGameData()) return TownNotWritten();
   NoteTownWritten();
   return 0;
 }

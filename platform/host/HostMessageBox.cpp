@@ -28,7 +28,6 @@ const int kMaxChildren = 128;
 pid_t s_aryChildrenBefore[kMaxChildren];
 int s_nChildrenBefore = 0;
 volatile sig_atomic_t s_bEndSignal = 0;
-bool s_bEnding = false;
 
 // The children of the calling (main) thread, read from /proc with calls
 // that are safe in a signal handler.
@@ -214,11 +213,9 @@ std::string HostMessageBox_WrapText(const std::string& text, size_t nColumns) {
   return out;
 }
 
-bool HostMessageBox_IsEnding() { return s_bEnding || HostEndSignal_Arrived(); }
-void HostMessageBox_ClearEnding() {
-  s_bEnding = false;
-  HostEndSignal_Clear();
-}
+// A box closed by such a signal marked it too: the end is the signal's mark.
+bool HostMessageBox_IsEnding() { return HostEndSignal_Arrived(); }
+void HostMessageBox_ClearEnding() { HostEndSignal_Clear(); }
 
 void HostMessageBox_SetShowFunc(HostMessageBoxShowFn pShow) { s_pShow = pShow; }
 
@@ -266,7 +263,6 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
   }
   if (s_bEndSignal) {
     s_bEndSignal = 0;
-    s_bEnding = true;
     fprintf(stderr, "Message box \"%s\" closed: the program was told to end\n", data.title);
     SDL_Event quit {};
     quit.type = SDL_QUIT;

@@ -461,7 +461,7 @@ TEST_F(PlayInputWindowTest, TheUpgradeButtonIsPressableWhenTheLessonAsksForUpgra
   auto Upgrade = [] { return g_pPlayState->GetZepGui()->GetControlFromID(BARHOUSE_UPGRADE); };
   // The key of the words the house's panel drew last.
   auto DrawnKey = [] {
-    CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetCurMenu());
+    CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetMenuMgr()->GetCurMenu());
     return pMenu && g_Bar.GetCurMenuType() == BARMENU_HOUSE ? pMenu->GetDrawnTextKey() : nullptr;
   };
   // "All done!": the lesson greys Upgrade, and the panel says no upgrade now.
