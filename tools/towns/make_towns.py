@@ -775,6 +775,11 @@ def landscape(pic, city, lots, level):
         # The palace: in a spare corner of the grid, or its front along the top.
         if district["palace"]:
             px, pbase, ps = district["palace"]
+            # Only in a corner no lot of the map takes.
+            for (r, k) in lots:
+                if abs(COLS[k] - px) < LOT_W / 2 + 132 * ps and ROWS[r] - LOT_H / 2 - 16 < pbase + 4 and \
+                        ROWS[r] + LOT_H / 2 + 6 > pbase - 142 * ps:
+                    raise SystemExit("level %d: the palace would stand under the lot at %d,%d" % (level, COLS[k], ROWS[r]))
             pic.things.append(palace_svg(px, pbase, ps))
             pic.keepout.append((px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4))
             g.append('<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" stroke="#A89C84" '
