@@ -622,7 +622,7 @@ def palace_front_svg(y):
 # great square.
 CAPITAL_DISTRICTS = {
     31: dict(palace=(190, 176, 1.0), canals=False, autumn=False, paved=False),
-    32: dict(palace=None, canals=False, autumn=False, paved=False),
+    32: dict(palace=None, canals=True, autumn=False, paved=False),
     33: dict(palace=(912, 172, 0.56), canals=True, autumn=True, paved=False),
     34: dict(palace=None, canals=False, autumn=True, paved=False),
     35: dict(palace=None, canals=True, autumn=False, paved=True),
