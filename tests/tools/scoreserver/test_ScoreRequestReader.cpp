@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -34,16 +35,23 @@ CScoreRequestReader::Verdict ByteAtATime(const std::string& request, size_t at, 
   return verdict;
 }
 
+// The fastest of ten rounds of each, so that a busy machine's pauses do not
+// count; a reader that read the head again at each byte took two thousand
+// times as long for the head.
 TEST(ScoreRequestReader, AHeaderReadAByteAtATimeCostsNoMoreThanABodySoRead) {
   const rawhttp::PaddedRequests padded = rawhttp::Padded();
-  int64_t headerNs = 0, bodyNs = 0;
+  int64_t headerNs = INT64_MAX, bodyNs = INT64_MAX;
   for (int round = 0; round < 10; round++) {
-    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sHeader, 0, &headerNs));
-    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sBody, padded.nBodyAt, &bodyNs));
+    int64_t header = 0, body = 0;
+    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sHeader, 0, &header));
+    ASSERT_EQ(CScoreRequestReader::COMPLETE, ByteAtATime(padded.sBody, padded.nBodyAt, &body));
+    headerNs = std::min(headerNs, header);
+    bodyNs = std::min(bodyNs, body);
   }
-  printf("reader CPU: %.2f ms for the headers, %.2f ms for the bodies\n", headerNs / 1e6, bodyNs / 1e6);
+  printf("reader CPU: %.3f ms for the head, %.3f ms for the body (the fastest rounds)\n", headerNs / 1e6,
+         bodyNs / 1e6);
   ASSERT_GT(bodyNs, 0);
-  EXPECT_LT((double)headerNs / (double)bodyNs, 4.0);
+  EXPECT_LT((double)headerNs / (double)bodyNs, 16.0);
 }
 
 }  // namespace
