@@ -1065,6 +1065,72 @@ TEST(ContentPack, TheMapsOfACityAreNotOnePicture) {
   printf("content: the closest two maps of a city differ in %.1f %% of their pixels\n", dMin * 100);
 }
 
+// Where a map's palace stands: the bounds of the walls, towers and steps of
+// its drawing (the group marked id="palace" in the map's source) through the
+// group's move and scale. False for a map without a palace.
+bool PalaceWalls(const std::string& sSvg, double& x0, double& y0, double& x1, double& y1) {
+  const size_t nAt = sSvg.find("<g id=\"palace\"");
+  if (nAt == std::string::npos) return false;
+  const size_t nEnd = sSvg.find("</g>", nAt);
+  const std::string sGroup = sSvg.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd - nAt);
+  double dx = 0, dy = 0, k = 1;
+  std::smatch m;
+  const std::string sHead = sGroup.substr(0, sGroup.find('>'));
+  if (std::regex_search(sHead, m, std::regex("translate\\(([-0-9.]+) ([-0-9.]+)\\)"))) {
+    dx = std::stod(m[1].str());
+    dy = std::stod(m[2].str());
+  }
+  if (std::regex_search(sHead, m, std::regex("scale\\(([-0-9.]+)\\)"))) k = std::stod(m[1].str());
+  const std::regex rect("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+  bool bAny = false;
+  for (std::sregex_iterator it(sGroup.begin(), sGroup.end(), rect), end; it != end; ++it) {
+    const double x = dx + k * std::stod((*it)[1].str()), y = dy + k * std::stod((*it)[2].str());
+    const double r = x + k * std::stod((*it)[3].str()), b = y + k * std::stod((*it)[4].str());
+    x0 = bAny ? std::min(x0, x) : x;
+    y0 = bAny ? std::min(y0, y) : y;
+    x1 = bAny ? std::max(x1, r) : r;
+    y1 = bAny ? std::max(y1, b) : b;
+    bAny = true;
+  }
+  return bAny;
+}
+
+// Open water as the maps paint it (the light blues of the water's gradient,
+// in or out of a shadow), told from the palace's pale windows and its slate
+// blue roofs.
+bool IsWater(const uint8_t* p) { return p[1] > p[0] + 55 && p[2] > p[0] + 80; }
+
+// No water runs over the palace on any map that shows one: inside its walls
+// (and a few pixels about them) the built picture shows no open water.
+TEST(ContentPack, NoMapsWaterRunsOverItsPalace) {
+  Pack pack = ReadPack();
+  ASSERT_FALSE(pack.items.empty()) << "cannot read " << GW_CONTENT_DATA << "/MAIN.REZ";
+  int nPalaces = 0;
+  for (int nMap = 1; nMap <= 35; nMap++) {
+    char sName[32];
+    snprintf(sName, sizeof(sName), "LEVEL%02d", nMap);
+    SCOPED_TRACE(sName);
+    const std::string sSvg = ReadWhole(std::string(GW_CONTENT_DIR) + "/art/override/MAPS/IMAGES/BKGNDS/" + sName + ".svg");
+    ASSERT_FALSE(sSvg.empty());
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!PalaceWalls(sSvg, x0, y0, x1, y1)) continue;
+    nPalaces++;
+    Picture map;
+    ASSERT_TRUE(DecodePicture(pack.items[std::string("MAPS/IMAGES/BKGNDS/") + sName + ".PNG"], map));
+    ASSERT_EQ(1024, map.w);
+    int nWet = 0, xWet = -1, yWet = -1;
+    for (int y = std::max(0, int(y0) - 4); y < std::min(map.h, int(y1) + 6); y++)
+      for (int x = std::max(0, int(x0) - 4); x < std::min(map.w, int(x1) + 4); x++)
+        if (IsWater(map.At(x, y))) {
+          if (!nWet++) xWet = x, yWet = y;
+        }
+    EXPECT_EQ(0, nWet) << "water over the palace (" << x0 << "," << y0 << "-" << x1 << "," << y1 << "), first at "
+                       << xWet << "," << yWet;
+  }
+  // The capital's five maps each show it, in a corner or along the top.
+  EXPECT_EQ(5, nPalaces);
+}
+
 // Paint changes what a house looks like, in every colour the paint menu
 // offers, the house's own colour being none of them.
 TEST(ContentPack, EveryPaintColourChangesTheHouse) {

@@ -554,7 +554,7 @@ def palace_svg(cx, base, s):
     their flags, and broad steps."""
     def p(x, y):
         return cx + x * s, base + y * s
-    out = ['<g filter="url(#sh)" stroke-linejoin="round" transform="translate(%.1f %.1f) scale(%.3f)">'
+    out = ['<g id="palace" filter="url(#sh)" stroke-linejoin="round" transform="translate(%.1f %.1f) scale(%.3f)">'
            % (cx, base, s)]
     out.append('<rect x="-104" y="-6" width="208" height="6" fill="#D8D0BC" stroke="#A89C84" stroke-width="2"/>')
     out.append('<rect x="-92" y="-58" width="184" height="52" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>')
@@ -590,7 +590,7 @@ def palace_front_svg(y):
     """The palace seen over the first row of lots, where a map has no lot to
     spare for it: its long front along the top with the golden dome over the
     middle avenue and a tower at each end."""
-    out = ['<g filter="url(#sh)" stroke-linejoin="round">']
+    out = ['<g id="palace" filter="url(#sh)" stroke-linejoin="round">']
     out.append('<rect x="186" y="%d" width="652" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
                % (y, 76 - y))
     out.append('<path d="M180 %d L196 %d H828 L844 %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
@@ -613,6 +613,20 @@ def palace_front_svg(y):
                    'fill="#F2B13C"/>' % (x, y - 44, y - 54, x, y - 54, x + 11, y - 50, x, y - 46))
     out.append('</g>')
     return "".join(out)
+
+
+# The top of the palace's front wall where a map shows it over the first
+# row of lots (its foot stands at y 76).
+PALACE_FRONT_Y = 52
+
+
+def palace_footprint(district):
+    """Where a district's palace stands on its map, (x0, y0, x1, y1): its
+    towers' roofs, walls and steps with its shadow."""
+    if district["palace"]:
+        px, pbase, ps = district["palace"]
+        return (px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4)
+    return (160, 0, 864, 76 + 6)
 
 
 # Each map of the capital is its own district: where its palace stands (a
@@ -773,6 +787,7 @@ def landscape(pic, city, lots, level):
                 g.append('<rect x="%d" y="36" width="32" height="600" fill="#FFFFFF" opacity="0.035"/>' % i)
         pic.keepout.append((0, 0, W, 34))
         # The palace: in a spare corner of the grid, or its front along the top.
+        palace = palace_footprint(district)
         if district["palace"]:
             px, pbase, ps = district["palace"]
             # Only in a corner no lot of the map takes.
@@ -781,20 +796,25 @@ def landscape(pic, city, lots, level):
                         ROWS[r] + LOT_H / 2 + 6 > pbase - 142 * ps:
                     raise SystemExit("level %d: the palace would stand under the lot at %d,%d" % (level, COLS[k], ROWS[r]))
             pic.things.append(palace_svg(px, pbase, ps))
-            pic.keepout.append((px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4))
+            pic.keepout.append(palace)
             g.append('<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" stroke="#A89C84" '
                      'stroke-width="2"/>' % (px - 120 * ps, pbase - 10 * ps, 240 * ps, 24 * ps))
         else:
-            g.append(palace_front_svg(52))
+            g.append(palace_front_svg(PALACE_FRONT_Y))
             pic.keepout.append((160, 0, 864, 72))
-        # Canals in the gaps between the lots' columns.
+        # Canals in the gaps between the lots' columns. Where the palace
+        # stands across a canal's course the water begins at the foot of
+        # its wall (its shadow left to the paving), not over its front.
         if district["canals"]:
             for x in (350, 670):
-                g.append('<rect x="%d" y="40" width="26" height="556" rx="6" fill="#C8C0AA" stroke="#A89C84" '
-                         'stroke-width="2"/><rect x="%d" y="44" width="18" height="548" rx="4" fill="url(#water)"/>'
-                         '<path d="M%d 80 V560" stroke="#CFE9F7" stroke-width="2" stroke-dasharray="10 26" '
-                         'opacity="0.8"/>' % (x - 13, x - 9, x - 3))
-                pic.keepout.append((x - 16, 36, x + 16, 600))
+                top = 40
+                if palace[0] < x + 16 and x - 16 < palace[2]:
+                    top = int(palace[3]) + 8
+                g.append('<rect x="%d" y="%d" width="26" height="%d" rx="6" fill="#C8C0AA" stroke="#A89C84" '
+                         'stroke-width="2"/><rect x="%d" y="%d" width="18" height="%d" rx="4" fill="url(#water)"/>'
+                         '<path d="M%d %d V560" stroke="#CFE9F7" stroke-width="2" stroke-dasharray="10 26" '
+                         'opacity="0.8"/>' % (x - 13, top, 596 - top, x - 9, top + 4, 588 - top, x - 3, top + 40))
+                pic.keepout.append((x - 16, top - 4, x + 16, 600))
         crowns = AUTUMN if district["autumn"] else ["#4A8F34", "#5FA843"]
         # Boulevard trees along the avenues and the main road (in tubs on the
         # paving of the great square).
