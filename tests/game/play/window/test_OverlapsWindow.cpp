@@ -3,7 +3,8 @@
 // and steps aside while the level's signs are up (the board shows him); the
 // line beside the perfect star keeps off the star; the foreman stands clear
 // of the Help button; a seven-figure career keeps clear of its coin; a
-// lot's price is read whole above the tab row on every town, clear of its
+// lot's price and the earnings it sends up, at the largest value a lot can
+// show, are read whole above the tab row on every town, clear of their
 // neighbours'; Skip Tutorial leaves the screen to the lesson's pass sign;
 // the lesson's arrow at the rent bar ends on the bar.
 #include <gtest/gtest.h>
@@ -35,8 +36,11 @@
 #include "game/play/Bar.h"
 #include "game/play/BarMenuProgress.h"
 #include "game/play/BarTab.h"
+#include "game/play/SpriteNum.h"
 #include "game/sim/HouseData.h"
+#include "game/sim/House.h"
 #include "game/sim/HouseLogics.h"
+#include "game/sim/HouseSprites.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
@@ -163,6 +167,10 @@ const int kTabRowTop = 594, kTopBarFoot = 35;
 // The red digits of a price the town asks.
 bool IsRedPrice(const Rgb& p) { return gwtest::Distance(p, Rgb{240, 124, 110}) < 60; }
 
+// The gold of the earnings' digits (what else moves on the town, chimney
+// smoke and the mayor, is not gold).
+bool IsEarningsGold(const Rgb& p) { return gwtest::Distance(p, Rgb{255, 211, 107}) < 60; }
+
 // The rows under a lot, from its point to 80 pixels below (short of the
 // next row of lots), where pixels that turned to a price's red between two
 // shots span a label's width (the lot's sale sign is narrower), and the
@@ -183,22 +191,6 @@ int PriceRows(const WindowShot& before, const WindowShot& after, const CMapPlot*
     }
   }
   return nRows;
-}
-
-// The width and height of a price label in the pack's price digits, as the
-// number sprite lays them out.
-bool LabelSize(const char* sText, int& w, int& h) {
-  CImageSet* pSet = g_Trov.GetImageMgr() ? g_Trov.GetImageMgr()->GetImageSet("GAME_NUMBERS_GOLD") : nullptr;
-  if (!pSet) return false;
-  w = h = 0;
-  for (const char* c = sText; *c; c++) {
-    const int n = *c == '$' ? 12 : *c == ',' ? 11 : *c - '0';
-    CImage* pImage = pSet->GetImage(n);
-    if (!pImage) return false;
-    w += pImage->GetWidth();
-    h = std::max(h, int(pImage->GetHeight()));
-  }
-  return true;
 }
 
 struct LotPoint {
@@ -231,12 +223,48 @@ std::vector<LotPoint> EveryLot() {
   return lots;
 }
 
+// The largest value a lot can show under it: the dearest building at its
+// last upgrade on a prime lot (a fifth more), a house's raised by the most
+// appeal it can have.
+int LargestLotValue() {
+  int nLargest = 0;
+  for (int m = 0; m < HOUSE_NUM_MODELS; m++)
+    if (const HouseData_struct* d = HD_GetDataStructFromModel(m))
+      for (int v : d->nValue) {
+        int n = Utils_GetPercentageInMultiple(v, 120, 100);
+        if (HD_GetTypeFromModel(m) == HOUSE_TYPE_HOUSE) n = Utils_GetPercentageInMultiple(n, 100 + HOUSE_MAX_APPEAL, 50);
+        nLargest = std::max(nLargest, n);
+      }
+  return nLargest;
+}
+
+// The labels a lot shows under it, as the price tag and the earnings
+// flight make them: the set and the extra pixels per character.
+struct LotLabel {
+  const char* sSet;
+  int nExtraPixels;
+};
+const LotLabel kLotLabels[] = {
+    {"GAME_NUMBERS_GOLD", 0}, {"GAME_NUMBERS_BLUE", 0}, {"GAME_NUMBERS_RED", 0}, {"GAME_EARNINGS_NUMBERS", -1}};
+
+// A lot's label of the value at (x, y), shown opaque as the price tag and
+// the earnings flight show theirs.
+CSprite* AddLotLabel(const LotLabel& l, int nValue, int x, int y) {
+  CSprite* p = g_pHouseNumbers ? g_pHouseNumbers->AddNumber(HOUSESPRITE_PRICE_ID, nValue, l.sSet, x, y, 112, 8,
+                                                            l.nExtraPixels, 168)
+                               : nullptr;
+  if (p) g_pHouseNumbers->SetAlpha(p, false, 0);
+  return p;
+}
+
 // Level 4: two of the town's houses go up for sale, one on the bottom row
 // of lots: its price is read as tall as the other's, above the tab row.
-// And on every lot of every town a price as long as the dearest building's
-// (with a prime lot's fifth on top) stays inside the town, clear of its
-// neighbours' on the same row.
-TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
+// On every lot of every town each of a lot's labels (the price in its three
+// colours, the earnings it sends up at the level's end) at the largest value
+// a lot can show stays inside the town, clear of its neighbours' on the
+// same row, as the number lays it out; and two such earnings labels drawn
+// on neighbouring lots leave the grass showing between them.
+TEST_F(OverlapsWindowTest, EveryLotsPriceAndEarningsAreReadWholeClearOfTheirNeighbours) {
   StartOnWindow();
   EnterLevel(4);
   MoveTo(1000, 60);
@@ -261,32 +289,86 @@ TEST_F(OverlapsWindowTest, APriceIsReadWholeAboveTheTabRowOnEveryLot) {
   EXPECT_GE(nHigh, 12) << "the price of the lot above";
   EXPECT_GE(nLow, nHigh) << "the bottom row's price is cut";
   EXPECT_LT(yLow, kTabRowTop) << "the bottom row's price under the tabs";
+  pLow->SetState(PLOTSTATE_NORMAL);
+  pHigh->SetState(PLOTSTATE_NORMAL);
 
-  int nDigitsW = 0, nDigitsH = 0;
-  ASSERT_TRUE(LabelSize("$0", nDigitsW, nDigitsH));
-  int nDearest = 0;
-  for (int m = 0; m < HOUSE_NUM_MODELS; m++)
-    if (const HouseData_struct* d = HD_GetDataStructFromModel(m))
-      for (int v : d->nValue) nDearest = std::max(nDearest, v * 6 / 5);
-  char sPrice[32];
-  Utils_FormatMoneyString(sPrice, nDearest);
-  int w = 0, h = 0;
-  ASSERT_TRUE(LabelSize(sPrice, w, h)) << sPrice;
+  const int nLargest = LargestLotValue();
+  ASSERT_GE(nLargest, 1000000) << "seven figures";
   const std::vector<LotPoint> lots = EveryLot();
   ASSERT_GE(lots.size(), size_t(35 * 4));
-  for (const LotPoint& a : lots) {
-    SCOPED_TRACE(a.sTown + " lot at " + std::to_string(a.x) + "," + std::to_string(a.y));
-    const int y = HouseLogics_GetPriceY(a.y);
-    EXPECT_GE(y - h / 2, kTopBarFoot);
-    EXPECT_LE(y + h / 2, kTabRowTop) << "under the tab row";
-    EXPECT_GE(a.x - w / 2, 0);
-    EXPECT_LE(a.x + w / 2, 1024);
-    for (const LotPoint& b : lots) {
-      if (b.sTown == a.sTown && b.x > a.x && std::abs(HouseLogics_GetPriceY(b.y) - y) < h) {
-        EXPECT_GT(b.x - a.x, w + 4) << sPrice << " touches its neighbour's at " << b.x << "," << b.y;
-      }
+  for (const LotLabel& l : kLotLabels) {
+    SCOPED_TRACE(l.sSet);
+    CSpriteNum* pNum = static_cast<CSpriteNum*>(AddLotLabel(l, nLargest, 512, 300));
+    ASSERT_NE(nullptr, pNum);
+    char sText[64];
+    pNum->FormatText(sText);
+    const int w = pNum->CalcImageWidthForString(sText);
+    int h = 0;
+    for (int n = 0; n <= 12; n++)
+      if (CImage* pImage = pNum->GetImageSet() ? pNum->GetImageSet()->GetImage(n) : nullptr)
+        h = std::max(h, int(pImage->GetHeight()));
+    pNum->Remove();
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    int nGap = 1024;
+    for (const LotPoint& a : lots) {
+      SCOPED_TRACE(a.sTown + " lot at " + std::to_string(a.x) + "," + std::to_string(a.y));
+      const int y = HouseLogics_GetPriceY(a.y);
+      EXPECT_GE(y - h / 2, kTopBarFoot);
+      EXPECT_LE(y + h / 2, kTabRowTop) << "under the tab row";
+      EXPECT_GE(a.x - w / 2, 0);
+      EXPECT_LE(a.x + w / 2, 1024);
+      for (const LotPoint& b : lots)
+        if (b.sTown == a.sTown && b.x > a.x && std::abs(HouseLogics_GetPriceY(b.y) - y) < h) {
+          nGap = std::min(nGap, b.x - a.x - w);
+          EXPECT_GT(b.x - a.x, w + 4) << sText << " (" << w << " px) runs into its neighbour's at " << b.x << ","
+                                      << b.y;
+        }
     }
+    printf("%s: %s is %d px wide, %d px from its nearest neighbour\n", l.sSet, sText, w, nGap);
   }
+
+  // Drawn: the largest earnings on the two houses of level 4's top row
+  // that stand side by side, in their places at the level's end.
+  CMapPlot* pLeft = nullptr;
+  CMapPlot* pRight = nullptr;
+  for (CMapPlot* p = g_MapMgr.GetFirstPlot(); p && !pRight; p = g_MapMgr.GetNextPlot())
+    for (CMapPlot* q = g_MapMgr.GetFirstPlot(); q; q = g_MapMgr.GetNextPlot())
+      if (p->GetMapY() == q->GetMapY() && q->GetMapX() - p->GetMapX() == 160 && p->GetMapY() < 500) {
+        pLeft = p;
+        pRight = q;
+        break;
+      }
+  ASSERT_TRUE(pLeft && pRight) << "two lots side by side";
+  const int xL = pLeft->GetMapX(), xR = pRight->GetMapX(), yLabel = HouseLogics_GetPriceY(pLeft->GetMapY());
+  Frames(100);
+  const WindowShot bare = Shot();
+  // Each label drawn on its own: the columns it takes on the screen.
+  int aryL[2] = {1024, 1024}, aryR[2] = {-1, -1};
+  for (int k = 0; k < 2; k++) {
+    CSprite* p = AddLotLabel(kLotLabels[3], nLargest, k ? xR : xL, yLabel);
+    ASSERT_NE(nullptr, p);
+    Frames(100);
+    const WindowShot one = Shot(k ? "earnings_right" : "earnings_left");
+    p->Remove();
+    for (int x = 0; x < 1024; x++)
+      for (int y = yLabel - 16; y <= yLabel + 16; y++)
+        if (IsEarningsGold(one.At(x, y)) && gwtest::Distance(bare.At(x, y), one.At(x, y)) > 40) {
+          aryL[k] = std::min(aryL[k], x);
+          aryR[k] = std::max(aryR[k], x);
+        }
+  }
+  CSprite* pA = AddLotLabel(kLotLabels[3], nLargest, xL, yLabel);
+  CSprite* pB = AddLotLabel(kLotLabels[3], nLargest, xR, yLabel);
+  ASSERT_TRUE(pA && pB);
+  Frames(100);
+  Shot("earnings_neighbours");
+  pA->Remove();
+  pB->Remove();
+  EXPECT_GT(aryR[0] - aryL[0], 100) << "the left label";
+  EXPECT_GT(aryR[1] - aryL[1], 100) << "the right label";
+  EXPECT_GE(aryL[1] - aryR[0] - 1, 8) << "the two earnings labels run together: the left ends at " << aryR[0]
+                                      << ", the right begins at " << aryL[1];
   g_StateMgr.Term();
 }
 
