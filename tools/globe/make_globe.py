@@ -31,6 +31,12 @@ CITIES = {
     5: ((137, 561), 41, 45, 697, 5), 6: ((387, 561), 296, 45, 697, 5),
     7: ((637, 560), 551, 45, 697, 5), 8: ((887, 563), 805, 45, 697, 5),
 }
+# The top of the Menu and Play buttons along the foot of the screen (the
+# globe screen centres them on y 746, 120 x 40, at x 412 and 612, or Menu
+# alone at 512). The islands of the lower row end above it, their shore a
+# flat line just under their row of level buttons, so that the buttons
+# stand on the open sea below.
+FOOT_BUTTONS_TOP = 726
 LAND = {  # city -> (grass light, grass dark)
     1: ("#94CF6A", "#5FA843"), 2: ("#8CCB66", "#5FA843"), 3: ("#9AD474", "#6FB64E"),
     4: ("#8CCB66", "#5AA246"), 5: ("#B5D66E", "#8DBB4E"), 6: ("#76B85A", "#4A8F34"),
@@ -101,7 +107,8 @@ def island(cx, top, row, bottom, a, phase, shape, inset=0.0):
         c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
         c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
         d.append("C%s %s %s %s %s %s" % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1])))
-    return " ".join(d) + " Z"
+    return " ".join(d) + " Z", (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts),
+                                max(p[1] for p in pts))
 
 
 def house(x, y, s, wall, roof):
@@ -274,13 +281,28 @@ def main():
         icx = (bx + bx + step * (count - 1)) / 2.0
         a = max(116, (step * (count - 1)) / 2.0 + 32)
         top, bottom = y - 96, by + 40
+        shape = SHAPES[city]
+        if bottom > FOOT_BUTTONS_TOP:
+            bottom = by + 28
+            shape = dict(shape, bottom=12)
+        # A headland under the city's Vote and Bonus buttons (left of its
+        # name board), its grass shaded as the island's.
+        hx, hy = x - 135, y - 75
+        s.append('<!-- A headland under the city\'s Vote and Bonus buttons. -->')
+        s.append('<g filter="url(#shadow)"><rect x="%d" y="%d" width="118" height="60" rx="24" fill="#F1DFA4" '
+                 'stroke="#C9B074" stroke-width="2"/></g>' % (hx, hy))
         s.append('<g filter="url(#shadow)">')
         s.append('<path d="%s" fill="#F1DFA4" stroke="#C9B074" stroke-width="2" transform="translate(0 0)"/>'
-                 % island(icx, top, by, bottom, a, city * 1.3, SHAPES[city]))
+                 % island(icx, top, by, bottom, a, city * 1.3, shape)[0])
         s.append('<radialGradient id="land%d" cx="0.35" cy="0.25" r="0.8"><stop offset="0" stop-color="%s"/>'
                  '<stop offset="1" stop-color="%s"/></radialGradient>' % (city, light, dark))
-        s.append('<path d="%s" fill="url(#land%d)"/>' % (island(icx, top, by, bottom, a, city * 2.1 + 0.7, SHAPES[city], 9), city))
+        land, (l, t, r, b) = island(icx, top, by, bottom, a, city * 2.1 + 0.7, shape, 9)
+        s.append('<path d="%s" fill="url(#land%d)"/>' % (land, city))
         s.append('</g>')
+        s.append('<radialGradient id="land%dh" gradientUnits="userSpaceOnUse" cx="0.35" cy="0.25" r="0.8" '
+                 'gradientTransform="translate(%s %s) scale(%s %s)"><stop offset="0" stop-color="%s"/>'
+                 '<stop offset="1" stop-color="%s"/></radialGradient>' % (city, f(l), f(t), f(r - l), f(b - t), light, dark))
+        s.append('<rect x="%d" y="%d" width="121" height="42" rx="15" fill="url(#land%dh)"/>' % (hx + 9, hy + 9, city))
         # landscape above the name board, houses beside it, trees scattered
         s.extend(landscape(city, x, y - 26))
         s.extend(village(x, y + 58, rnd, 6 if city == 8 else 5, spread=70))

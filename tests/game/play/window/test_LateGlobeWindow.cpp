@@ -61,13 +61,18 @@ TEST_F(LateGlobeWindowTest, LevelButtonsStandOnTheirIslandsAndShowWhatIsPassedAn
     CGlobeHood* pHood = g_GlobeMgr.GetHoodFromLevel(n);
     ASSERT_NE(nullptr, pHood);
     ASSERT_NE(nullptr, CGlobeState::GetGui()->GetControlFromID(GLOBE_ID_LEVEL + n));
-    // The button's top right corner.
+    // The badge pinned over the button's top right corner.
     const int x = pHood->GetDrawX(), y = pHood->GetDrawY();
-    const int l = x + 4, t = y - 13, r = x + 13, b = y - 4;
+    const int l = x + 8, t = y - 18, r = x + 18, b = y - 8;
     const int nGold = Count(globe, l, t, r, b, gold), nGreen = Count(globe, l, t, r, b, green),
               nWhite = Count(globe, l, t, r, b, white);
     if (n == 33) {
-      EXPECT_LT(nWhite + nGreen, 5) << "still to play: no mark (white " << nWhite << ", green " << nGreen << ")";
+      // Where the badge would lie over the button's face, inside its
+      // rounded corner (the island's grass beside the face is green too).
+      const int nFaceGreen = Count(globe, x + 6, y - 13, x + 12, y - 7, green),
+                nFaceWhite = Count(globe, x + 6, y - 13, x + 12, y - 7, white);
+      EXPECT_LT(nFaceWhite + nFaceGreen, 5)
+          << "still to play: no mark (white " << nFaceWhite << ", green " << nFaceGreen << ")";
     } else if (n == 35) {
       // The current level, in its glow.
     } else if (n % 2) {

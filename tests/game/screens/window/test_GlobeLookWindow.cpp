@@ -323,4 +323,73 @@ TEST_F(GlobeLookWindowTest, EveryCitysVoteAndBonusButtonsStandOnItsIslandAndTheT
   g_StateMgr.Term();
 }
 
+// The dark brown of a level button's number.
+bool IsNumberInk(const gwtest::Rgb& p) { return p[0] < 110 && p[1] < 90 && p[2] < 70; }
+// An island's sand, its rim or its grass (the sea, in or out of an
+// island's shadow, is bluer than it is red or green).
+bool IsLand(const gwtest::Rgb& p) { return p[0] > p[2] + 30 || (p[1] > p[2] && p[1] > p[0]); }
+// The green of a passed level's badge.
+bool IsTickBadge(const gwtest::Rgb& p) { return gwtest::Distance(p, gwtest::Rgb{76, 175, 80}) < 50; }
+
+// Every level of the first 35 unlocked, then every one passed: the green
+// badge of a passed level leaves every pixel of its number as it was (the
+// two digits of levels 10 to 35 included). And the Menu and Play buttons
+// stand on the open sea: the globe drawn without them shows no island's
+// sand, rim or grass anywhere in their places.
+TEST_F(GlobeLookWindowTest, APassedLevelsTickLeavesItsNumberWholeAndMenuAndPlayStandOnTheSea) {
+  ASSERT_EQ(1, gwtest::StartGame());
+  Frames(100);
+  for (int n = 1; n <= 35; n++) g_User.SetLevelStatus(n, LEVEL_UNLOCKED);
+  const WindowShot plain = OpenGlobe("globe-unlocked");
+  ASSERT_EQ(1024, plain.w);
+  for (int n = 1; n <= 35; n++) g_User.SetLevelStatus(n, LEVEL_PASSED);
+  const WindowShot passed = OpenGlobe("globe-ticks");
+  int nButtons = 0;
+  for (int c = 1; c <= 8; c++) {
+    CGlobeCity* pCity = g_GlobeMgr.GetCity(c);
+    ASSERT_NE(nullptr, pCity);
+    for (int i = 0; i < pCity->GetNumHoods(); i++) {
+      CGlobeHood* pHood = pCity->GetHood(i);
+      const int x = pHood->GetDrawX(), y = pHood->GetDrawY();
+      int nInk = 0, nCovered = 0, nBadge = 0;
+      for (int j = y - 20; j < y + 20; j++)
+        for (int k = x - 20; k < x + 20; k++) {
+          nBadge += IsTickBadge(passed.At(k, j)) ? 1 : 0;
+          if (!IsNumberInk(plain.At(k, j))) continue;
+          nInk++;
+          nCovered += gwtest::Distance(plain.At(k, j), passed.At(k, j)) > 60 ? 1 : 0;
+        }
+      SCOPED_TRACE("level " + std::to_string(pHood->GetLevel()));
+      EXPECT_GT(nInk, 6) << "its number";
+      EXPECT_GT(nBadge, 15) << "its tick";
+      EXPECT_EQ(0, nCovered) << "the tick covers its number";
+      nButtons++;
+    }
+  }
+  EXPECT_EQ(35, nButtons);
+
+  CZepGuiMgr* pGui = CGlobeState::GetGui();
+  ASSERT_NE(nullptr, pGui);
+  RECT rects[2];
+  const int ids[2] = {GLOBE_CMD_BACK, GLOBE_CMD_PLAY};
+  for (int b = 0; b < 2; b++) {
+    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(ids[b]);
+    ASSERT_NE(nullptr, pCtrl) << ids[b];
+    rects[b] = pCtrl->GetRect();
+    ASSERT_TRUE(pGui->RemoveControl(ids[b]));
+  }
+  Frames(300);
+  const WindowShot bare = gwtest::CaptureWindow(GameWindow());
+  gwtest::KeepShot(bare, "globe-without-menu-play");
+  for (int b = 0; b < 2; b++) {
+    const RECT& r = rects[b];
+    int nLand = 0;
+    for (int j = r.top; j < r.bottom && j < 768; j++)
+      for (int i = r.left; i < r.right; i++) nLand += IsLand(bare.At(i, j)) ? 1 : 0;
+    EXPECT_EQ(0, nLand) << (b ? "Play" : "Menu") << " at " << r.left << "," << r.top << "-" << r.right << ","
+                        << r.bottom << " over an island";
+  }
+  g_StateMgr.Term();
+}
+
 }  // namespace
