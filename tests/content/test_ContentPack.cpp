@@ -1110,7 +1110,8 @@ TEST(ContentPack, NoMapsWaterRunsOverItsPalace) {
     char sName[32];
     snprintf(sName, sizeof(sName), "LEVEL%02d", nMap);
     SCOPED_TRACE(sName);
-    const std::string sSvg = ReadWhole(std::string(GW_CONTENT_DIR) + "/art/override/MAPS/IMAGES/BKGNDS/" + sName + ".svg");
+    const std::string sSvg =
+        ReadWhole(std::string(GW_CONTENT_DIR) + "/art/override/MAPS/IMAGES/BKGNDS/" + sName + ".svg");
     ASSERT_FALSE(sSvg.empty());
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!PalaceWalls(sSvg, x0, y0, x1, y1)) continue;

@@ -37,8 +37,8 @@
 #include "game/play/BarMenuProgress.h"
 #include "game/play/BarTab.h"
 #include "game/play/SpriteNum.h"
-#include "game/sim/HouseData.h"
 #include "game/sim/House.h"
+#include "game/sim/HouseData.h"
 #include "game/sim/HouseLogics.h"
 #include "game/sim/HouseSprites.h"
 #include "game/sim/MapMgr.h"
@@ -232,7 +232,8 @@ int LargestLotValue() {
     if (const HouseData_struct* d = HD_GetDataStructFromModel(m))
       for (int v : d->nValue) {
         int n = Utils_GetPercentageInMultiple(v, 120, 100);
-        if (HD_GetTypeFromModel(m) == HOUSE_TYPE_HOUSE) n = Utils_GetPercentageInMultiple(n, 100 + HOUSE_MAX_APPEAL, 50);
+        if (HD_GetTypeFromModel(m) == HOUSE_TYPE_HOUSE)
+          n = Utils_GetPercentageInMultiple(n, 100 + HOUSE_MAX_APPEAL, 50);
         nLargest = std::max(nLargest, n);
       }
   return nLargest;
@@ -250,9 +251,9 @@ const LotLabel kLotLabels[] = {
 // A lot's label of the value at (x, y), shown opaque as the price tag and
 // the earnings flight show theirs.
 CSprite* AddLotLabel(const LotLabel& l, int nValue, int x, int y) {
-  CSprite* p = g_pHouseNumbers ? g_pHouseNumbers->AddNumber(HOUSESPRITE_PRICE_ID, nValue, l.sSet, x, y, 112, 8,
-                                                            l.nExtraPixels, 168)
-                               : nullptr;
+  CSprite* p = g_pHouseNumbers
+                   ? g_pHouseNumbers->AddNumber(HOUSESPRITE_PRICE_ID, nValue, l.sSet, x, y, 112, 8, l.nExtraPixels, 168)
+                   : nullptr;
   if (p) g_pHouseNumbers->SetAlpha(p, false, 0);
   return p;
 }
