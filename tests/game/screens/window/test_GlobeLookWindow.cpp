@@ -381,12 +381,15 @@ TEST_F(GlobeLookWindowTest, APassedLevelsTickLeavesItsNumberWholeAndMenuAndPlayS
   Frames(300);
   const WindowShot bare = gwtest::CaptureWindow(GameWindow());
   gwtest::KeepShot(bare, "globe-without-menu-play");
-  for (int b = 0; b < 2; b++) {
-    const RECT& r = rects[b];
+  // And where Menu stands alone (centred on x 512), as the screens without
+  // Play show it.
+  const RECT rcAlone = {rects[0].left + 100, rects[0].top, rects[0].right + 100, rects[0].bottom};
+  for (int b = 0; b < 3; b++) {
+    const RECT& r = b < 2 ? rects[b] : rcAlone;
     int nLand = 0;
     for (int j = r.top; j < r.bottom && j < 768; j++)
       for (int i = r.left; i < r.right; i++) nLand += IsLand(bare.At(i, j)) ? 1 : 0;
-    EXPECT_EQ(0, nLand) << (b ? "Play" : "Menu") << " at " << r.left << "," << r.top << "-" << r.right << ","
+    EXPECT_EQ(0, nLand) << (b == 1 ? "Play" : "Menu") << " at " << r.left << "," << r.top << "-" << r.right << ","
                         << r.bottom << " over an island";
   }
   g_StateMgr.Term();
