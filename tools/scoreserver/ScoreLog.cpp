@@ -83,23 +83,29 @@ void CScoreLog::Request(const std::string& client, const std::string& kind, cons
     SweepLocked(now, false);
     m_nLastSweep = now;
   }
-  if (m_clients.size() + m_same.size() + 2 > m_limits.nMaxTracked) SweepLocked(now, true);
+  // Past the clients it can remember, every count is written out and
+  // forgotten.
+  if (m_clients.size() >= m_limits.nMaxTracked && !m_clients.count(client)) SweepLocked(now, true);
   const auto added = m_clients.emplace(client, Client());
   Client& c = added.first->second;
   if (added.second) c.nSince = now;
-  const auto addedSame = m_same.emplace(client + '\n' + line, Same());
-  Same& s = addedSame.first->second;
-  if (addedSame.second) s.nSince = now;
-  if (s.nWritten >= m_limits.nSameLines) {
-    s.nMore++;
-    return;
-  }
+  // A client past its share: its lines are counted by kind (identical or
+  // not), and nothing more is remembered of them.
   if (c.nWritten >= m_limits.nClientLines) {
     c.nMore++;
     if (c.more.size() < kMaxKinds || c.more.count(kind))
       c.more[kind]++;
     else
       c.more["other"]++;
+    return;
+  }
+  const std::string key = client + '\n' + line;
+  if (m_same.size() >= m_limits.nMaxTracked && !m_same.count(key)) SweepSameLocked(now, true);
+  const auto addedSame = m_same.emplace(key, Same());
+  Same& s = addedSame.first->second;
+  if (addedSame.second) s.nSince = now;
+  if (s.nWritten >= m_limits.nSameLines) {
+    s.nMore++;
     return;
   }
   s.nWritten++;
@@ -113,19 +119,24 @@ void CScoreLog::Flush(bool bAll) {
 }
 
 void CScoreLog::SweepLocked(int64_t now, bool bAll) {
+  SweepSameLocked(now, bAll);
+  const int64_t window = m_limits.nWindowSeconds;
+  for (auto it = m_clients.begin(); it != m_clients.end();) {
+    if (bAll || now - it->second.nSince >= window) {
+      if (it->second.nMore > 0) SummariseClient(it->first, it->second);
+      it = m_clients.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CScoreLog::SweepSameLocked(int64_t now, bool bAll) {
   const int64_t window = m_limits.nWindowSeconds;
   for (auto it = m_same.begin(); it != m_same.end();) {
     if (bAll || now - it->second.nSince >= window) {
       if (it->second.nMore > 0) SummariseSame(it->first, it->second);
       it = m_same.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = m_clients.begin(); it != m_clients.end();) {
-    if (bAll || now - it->second.nSince >= window) {
-      if (it->second.nMore > 0) SummariseClient(it->first, it->second);
-      it = m_clients.erase(it);
     } else {
       ++it;
     }

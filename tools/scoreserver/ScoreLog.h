@@ -28,8 +28,8 @@ class CScoreLog {
     // Lines of one client written a minute; the rest are counted by kind.
     int nClientLines = 300;
     int nWindowSeconds = 60;
-    // Clients and identical lines remembered at once; past it every count
-    // is written out and forgotten.
+    // Clients, and lines written, remembered at once; past it their
+    // counts are written out and forgotten.
     size_t nMaxTracked = 4096;
   };
 
@@ -78,6 +78,7 @@ class CScoreLog {
   void Write(const std::string& line);
   void Rotate();
   void SweepLocked(int64_t now, bool bAll);
+  void SweepSameLocked(int64_t now, bool bAll);
   void SummariseClient(const std::string& client, const Client& c);
   void SummariseSame(const std::string& key, const Same& s);
 

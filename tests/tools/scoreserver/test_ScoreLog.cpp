@@ -74,6 +74,9 @@ TEST_F(ScoreLogTest, IdenticalLinesOfAClientAreSummedUpWhenTheirMinuteIsOver) {
 TEST_F(ScoreLogTest, PastItsShareAClientsLinesAreCountedByKindAndSummedUpAtTheEnd) {
   CScoreLog::Limits limits;
   limits.nClientLines = 10;
+  // Fewer lines remembered than a client's share: forgetting them does not
+  // give the client a new share.
+  limits.nMaxTracked = 4;
   Open(limits);
   for (int i = 0; i < 30; i++) m_log.Request("10.0.0.1", "GET 404", "GET /nowhere/" + std::to_string(i) + " 404");
   for (int i = 0; i < 5; i++) m_log.Request("10.0.0.1", "POST 429", "POST /echo " + std::to_string(i) + " 429");
