@@ -215,7 +215,7 @@ void RunGameTest::PlayThroughTheRunCommand(const std::string& address) {
   ASSERT_TRUE(Until([&] { return Text(errors).find(mark) != std::string::npos; }, 15000)) << Text(errors);
   const int port = atoi(Text(errors).c_str() + Text(errors).find(mark) + mark.size());
   ASSERT_GT(port, 0);
-  EXPECT_NE(std::string::npos, Text(errors).find("(database " + Folder() + "/scores.db)")) << Text(errors);
+  EXPECT_NE(std::string::npos, Text(errors).find("(database " + Folder() + "/scores.db, process ")) << Text(errors);
   EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
 
   // The game's window and its title.

@@ -23,8 +23,9 @@ class CScoreLog {
  public:
   struct Limits {
     long nRotateBytes = 1024 * 1024;
-    // Identical lines of one client written a minute; the rest are counted.
-    int nSameLines = 3;
+    // Identical lines of one client written a minute (the game's twelve
+    // board reads of a scores screen among them); the rest are counted.
+    int nSameLines = 20;
     // Lines of one client written a minute; the rest are counted by kind.
     int nClientLines = 300;
     int nWindowSeconds = 60;
