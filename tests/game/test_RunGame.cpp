@@ -601,6 +601,22 @@ TEST_F(RunCommandTest, StartsAtOnceLeaveOneServerThatStopEnds) {
   }
 }
 
+// The run command while start's server serves the folder: the game is
+// given that server (the database has one), and it is left running.
+TEST_F(RunCommandTest, TheRunCommandUsesTheServerStartStarted) {
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const std::string probe = m_Work.File("probe");
+  const Outcome o = Run({"run", "bash", "-c", kProbe, probe}, "127.0.0.1:0");
+  EXPECT_EQ(0, o.nStatus) << o.sErr;
+  std::string given;
+  ReadFile(probe + ".address", given);
+  EXPECT_EQ(started.sOut, given) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("the one started here for " + Folder())) << o.sErr;
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(PortOf(started.sOut), "GET /health HTTP/1.0\r\n\r\n")))
+      << "start's server runs on after the game";
+}
+
 long SizeOf(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
