@@ -581,9 +581,8 @@ TEST_F(RunCommandTest, StartsAtOnceLeaveOneServerThatStopEnds) {
             std::string::npos)
           started++;
         else
-          EXPECT_NE(std::string::npos,
-                    o.sErr.find("already answers at " + o.sOut + ": the one started here for " + folder +
-                                " (process " + server + ")"))
+          EXPECT_NE(std::string::npos, o.sErr.find("already answers at " + o.sOut + ": the one started here for " +
+                                                   folder + " (process " + server + ")"))
               << o.sErr;
       }
       EXPECT_EQ(1, started) << "one start says it started the server";

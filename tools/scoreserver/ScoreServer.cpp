@@ -254,9 +254,8 @@ void CScoreServer::LogRequest(const std::string& address, const std::string& met
                               const std::string& line) {
   // Repeats are summed up by the method (one the routes know, or any
   // other) and the status.
-  const std::string kind =
-      (method == "GET" || method == "HEAD" || method == "POST" ? method : std::string("other")) + " " +
-      std::to_string(status);
+  const std::string kind = (method == "GET" || method == "HEAD" || method == "POST" ? method : std::string("other")) +
+                           " " + std::to_string(status);
   m_log.Request(CScoreRateLimit::ClientOf(address, m_options.bLoopbackApart), kind, line);
 }
 
@@ -413,9 +412,8 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     if (res.body.empty()) res.set_content("retval=error", "text/plain");
     if (t_bLogged) return;
     LogRequest(req.remote_addr, req.method, res.status,
-               "host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " +
-                   ScoreServer_LogSafe(req.method, 10) + " " + ScoreServer_LogSafe(req.path) + " " +
-                   std::to_string(res.status));
+               "host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + ScoreServer_LogSafe(req.method, 10) +
+                   " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
   });
 
   errno = 0;

@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
   });
   // An IPv6 address in brackets, so the port after it reads as one.
   const bool bIPv6 = options.sBind.find(':') != std::string::npos;
-  const std::string address = (bIPv6 ? "[" : "") + options.sBind + (bIPv6 ? "]" : "") + ":" +
-                              std::to_string(server.GetPort());
+  const std::string address =
+      (bIPv6 ? "[" : "") + options.sBind + (bIPv6 ? "]" : "") + ":" + std::to_string(server.GetPort());
   log.SetBanner("listening on " + address + " since " + Stamp() + ", database " + options.sDatabase);
   if (bLogFile) {
     log.Note("scoreserver: listening on " + address + ", database " + options.sDatabase + ", process " +

@@ -105,7 +105,7 @@ TEST_F(ScoreLogTest, TheLogIsRotatedIntoOldAtItsSizeAndSaysWhereItServes) {
   EXPECT_LE(SizeOf(m_dir.File("server.log.old")), 2000);
   EXPECT_NE(std::string::npos, log.find("GET /nowhere/499 404\n")) << "the newest line is kept";
   EXPECT_NE(std::string::npos, log.substr(0, 120).find(" log continued from " + m_dir.File("server.log.old") +
-                                                         ": listening on 127.0.0.1:9\n"))
+                                                       ": listening on 127.0.0.1:9\n"))
       << log.substr(0, 200);
   EXPECT_NE(std::string::npos, old.find(" 404\n")) << old;
 }
@@ -142,8 +142,8 @@ TEST(ScoreServerLog, AFloodOfOneClientKeepsTheLogBoundedAndTheServerServing) {
   EXPECT_LE(SizeOf(old), kSize);
 
   // Another client: served, and its line written.
-  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(server.Port(), "GET /health HTTP/1.1\r\nHost: other\r\n\r\n",
-                                                  5000, "127.0.0.2")));
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(server.Port(), "GET /health HTTP/1.1\r\nHost: other\r\n\r\n", 5000,
+                                                  "127.0.0.2")));
   EXPECT_NE(std::string::npos, Text(log).find("host=other GET /health 200\n")) << Text(log);
 
   EXPECT_EQ(0, server.Stop());
@@ -152,8 +152,8 @@ TEST(ScoreServerLog, AFloodOfOneClientKeepsTheLogBoundedAndTheServerServing) {
   EXPECT_LE(SizeOf(old), kSize);
   EXPECT_NE(std::string::npos, both.find("more like this from 127.0.0.1: host=flood GET /health 200\n")) << both;
   EXPECT_NE(std::string::npos, both.find("more requests from 127.0.0.1 not logged one by one")) << both;
-  EXPECT_NE(std::string::npos, both.find("log continued from " + old + ": listening on 127.0.0.1:" +
-                                         std::to_string(server.Port())))
+  EXPECT_NE(std::string::npos,
+            both.find("log continued from " + old + ": listening on 127.0.0.1:" + std::to_string(server.Port())))
       << both;
   EXPECT_NE(std::string::npos, Text(log).find("scoreserver: stopped\n")) << Text(log);
   EXPECT_LT(Count(both, "host=flood"), 400) << "the flood's requests are summed up, not logged one by one";
