@@ -1,7 +1,7 @@
 # Shared build rules: warnings, sanitizers, and the helpers every folder uses.
 
-# Warnings of our own code are errors (third-party headers come in as system
-# headers and stay quiet).
+# Warnings of our own code are shown, and are errors with GW_WERROR (third-
+# party headers come in as system headers and stay quiet).
 set(GW_WARNINGS -Wall -Wextra)
 if(GW_WERROR)
   list(APPEND GW_WARNINGS -Werror)

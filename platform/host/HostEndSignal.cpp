@@ -33,11 +33,14 @@ void TakeOver(int nSignal, struct sigaction& prev) {
   struct sigaction now {};
   if (sigaction(nSignal, nullptr, &now) != 0) return;
   // Already ours (SDL started again): the handler to hand on stays.
-  if (!(now.sa_flags & SA_SIGINFO) || now.sa_sigaction != OnEndArrived) {
-    if (!IsFunction(now)) return;
-    prev = now;
+  if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == OnEndArrived) {
+    sigaction(nSignal, &s_EndOurs, nullptr);
+    return;
   }
-  sigaction(nSignal, &s_EndOurs, nullptr);
+  if (!IsFunction(now)) return;
+  // The handler we replace is the one to hand on (the system writes it
+  // into prev, so it is never copied from a local).
+  sigaction(nSignal, &s_EndOurs, &prev);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 // port; an IPv6 loopback address is taken with or without its brackets; a
 // data folder that cannot be written is named; stop ends only the server
 // start started, and says so when there is none; a server is started only
-// for a real loopback address.
+// for a real loopback address, and a start that starts none fails without
+// an address; starts at once leave one server that stop ends; a flood of
+// requests does not grow the server's log without bound.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -212,7 +215,7 @@ void RunGameTest::PlayThroughTheRunCommand(const std::string& address) {
   ASSERT_TRUE(Until([&] { return Text(errors).find(mark) != std::string::npos; }, 15000)) << Text(errors);
   const int port = atoi(Text(errors).c_str() + Text(errors).find(mark) + mark.size());
   ASSERT_GT(port, 0);
-  EXPECT_NE(std::string::npos, Text(errors).find("(database " + Folder() + "/scores.db)")) << Text(errors);
+  EXPECT_NE(std::string::npos, Text(errors).find("(database " + Folder() + "/scores.db, process ")) << Text(errors);
   EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
 
   // The game's window and its title.
@@ -302,24 +305,31 @@ class RunCommandTest : public ::testing::Test {
   // The script with these arguments, the game's address asked for and the
   // player's data in m_Data; it is killed should it run past a minute.
   Outcome Run(const std::vector<std::string>& args, const std::string& address, const char* sWrapper = nullptr) {
-    const std::string out = m_Work.File("out"), err = m_Work.File("err");
-    Outcome o;
+    return Finish(Begin(args, address, sWrapper, "run"), "run");
+  }
+  // The script started with its output in files named after tag (and the
+  // player's data in dataHome, else m_Data); Finish waits for it.
+  pid_t Begin(const std::vector<std::string>& args, const std::string& address, const char* sWrapper,
+              const std::string& tag, const std::string& dataHome = "") {
+    const std::string out = m_Work.File(tag + ".out"), err = m_Work.File(tag + ".err");
     const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    setenv("XDG_DATA_HOME", dataHome.empty() ? m_Data.Path().c_str() : dataHome.c_str(), 1);
+    setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
+    setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
+    std::vector<const char*> argv;
+    if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
+    argv.push_back("bash");
+    argv.push_back(GW_SCORE_SERVER_SCRIPT);
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    execvp(argv[0], (char* const*)argv.data());
+    _exit(127);
+  }
+  Outcome Finish(pid_t pid, const std::string& tag) {
+    Outcome o;
     if (pid < 0) return o;
-    if (pid == 0) {
-      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
-      setenv("XDG_DATA_HOME", m_Data.Path().c_str(), 1);
-      setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
-      setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
-      std::vector<const char*> argv;
-      if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
-      argv.push_back("bash");
-      argv.push_back(GW_SCORE_SERVER_SCRIPT);
-      for (const std::string& a : args) argv.push_back(a.c_str());
-      argv.push_back(nullptr);
-      execvp(argv[0], (char* const*)argv.data());
-      _exit(127);
-    }
     int status = 0;
     bool bEnded = false;
     for (int waited = 0; waited < 60000 && !(bEnded = waitpid(pid, &status, WNOHANG) == pid); waited += 50)
@@ -329,8 +339,8 @@ class RunCommandTest : public ::testing::Test {
       waitpid(pid, &status, 0);
     }
     if (bEnded && WIFEXITED(status)) o.nStatus = WEXITSTATUS(status);
-    ReadFile(out, o.sOut);
-    ReadFile(err, o.sErr);
+    ReadFile(m_Work.File(tag + ".out"), o.sOut);
+    ReadFile(m_Work.File(tag + ".err"), o.sErr);
     while (!o.sOut.empty() && o.sOut.back() == '\n') o.sOut.pop_back();
     return o;
   }
@@ -467,19 +477,186 @@ TEST_F(RunCommandTest, StopEndsOnlyTheServerStartStarted) {
   EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
 }
 
-TEST_F(RunCommandTest, OnlyARealLoopbackAddressGetsAServer) {
-  for (const char* sAsked : {"127.example.invalid:0", "127.0.0.1.example.invalid:0", "127.0.0.256:0"}) {
-    SCOPED_TRACE(sAsked);
-    const Outcome o = Run({"start"}, sAsked);
-    EXPECT_EQ(0, o.nStatus) << o.sErr;
-    EXPECT_NE(std::string::npos, o.sErr.find("none is started for an address of another machine")) << o.sErr;
+// A start that starts no server (an address it cannot serve, or a server
+// that does not start) says why, prints no address and fails, so a script
+// that runs it does not go on as if a server answered.
+TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
+  const char kOtherMachine[] = "none is started for an address of another machine";
+  const struct {
+    const char* sAsked;
+    const char* sWhy;
+  } cases[] = {
+      {"127.0.0.1:99999", "is not an address with a port"},
+      {"127.0.0.1", "is not an address with a port"},
+      {"127.1:0", kOtherMachine},
+      {"127.example.invalid:0", kOtherMachine},
+      {"127.0.0.1.example.invalid:0", kOtherMachine},
+      {"127.0.0.256:0", kOtherMachine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sAsked);
+    const Outcome o = Run({"start"}, c.sAsked);
+    EXPECT_EQ(1, o.nStatus) << o.sErr;
+    EXPECT_EQ("", o.sOut) << "no address is given";
+    EXPECT_NE(std::string::npos, o.sErr.find(c.sWhy)) << o.sErr;
     std::string pid;
     EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pid)) << "a server was started: " << pid;
   }
+
+  // The folder's database served by a server not started here: ours does
+  // not start, and says why in the server's own words.
+  mkdir(Folder().c_str(), 0700);
+  const std::string db = Folder() + "/scores.db", said = m_Work.File("other.out");
+  const pid_t other = StartImpostor({"bash", "-c", "exec \"$0\" --bind 127.0.0.1 --port 0 --db \"$1\" >\"$2\" 2>&1",
+                                     GW_SCORESERVER_BINARY, db.c_str(), said.c_str(), nullptr});
+  std::string text;
+  for (int i = 0; i < 200 && text.find("listening on") == std::string::npos; i++) {
+    XPlayer::Pause(50);
+    ReadFile(said, text);
+  }
+  ASSERT_NE(std::string::npos, text.find("listening on")) << text;
+  const Outcome o = Run({"start"}, "127.0.0.1:0");
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_EQ("", o.sOut);
+  EXPECT_NE(std::string::npos, o.sErr.find("the score server did not start: ")) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("is in use by another score server")) << o.sErr;
+  EndImpostor(other);
+
   // A loopback address other than 127.0.0.1 is ours to serve.
-  const Outcome o = Run({"start"}, "127.0.0.2:0");
-  ASSERT_EQ(0, o.nStatus) << o.sErr;
-  EXPECT_EQ(0u, o.sOut.find("127.0.0.2:")) << o.sOut << "\n" << o.sErr;
+  const Outcome served = Run({"start"}, "127.0.0.2:0");
+  ASSERT_EQ(0, served.nStatus) << served.sErr;
+  EXPECT_EQ(0u, served.sOut.find("127.0.0.2:")) << served.sOut << "\n" << served.sErr;
+}
+
+// The processes of our server program serving the database db.
+std::vector<pid_t> ServersOf(const std::string& db) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = readdir(proc)) {
+    const pid_t pid = atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::string cmdline;
+    if (!ReadFile("/proc/" + std::to_string(pid) + "/cmdline", cmdline)) continue;
+    std::vector<std::string> args;
+    for (size_t at = 0; at < cmdline.size();) {
+      const size_t end = cmdline.find('\0', at);
+      args.push_back(cmdline.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? cmdline.size() : end + 1;
+    }
+    if (args.empty() || args[0] != GW_SCORESERVER_BINARY) continue;
+    for (size_t i = 0; i + 1 < args.size(); i++)
+      if (args[i] == "--db" && args[i + 1] == db) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
+// Starts for one data folder at once, as two scripts started together
+// would: one server runs, each start tells the truth about it with the one
+// address, the pid file names it, and stop ends it.
+TEST_F(RunCommandTest, StartsAtOnceLeaveOneServerThatStopEnds) {
+  for (const int n : {2, 3, 5}) {
+    SCOPED_TRACE(std::to_string(n) + " starts at once");
+    TempDir home;
+    const std::string folder = home.Path() + "/GABLEWOOD2", db = folder + "/scores.db";
+    std::vector<pid_t> starts;
+    for (int i = 0; i < n; i++)
+      starts.push_back(Begin({"start"}, "127.0.0.1:0", nullptr, "start" + std::to_string(i), home.Path()));
+    std::vector<Outcome> outcomes;
+    for (int i = 0; i < n; i++) outcomes.push_back(Finish(starts[(size_t)i], "start" + std::to_string(i)));
+
+    const std::vector<pid_t> servers = ServersOf(db);
+    EXPECT_EQ(1u, servers.size());
+    if (servers.size() == 1) {
+      const std::string server = std::to_string(servers[0]);
+      std::string pidfile;
+      EXPECT_TRUE(ReadFile(folder + "/scoreserver.pid", pidfile));
+      EXPECT_EQ(server + "\n" + outcomes[0].sOut + "\n", pidfile) << "the pid file names the server that runs";
+      int started = 0;
+      for (const Outcome& o : outcomes) {
+        EXPECT_EQ(0, o.nStatus) << o.sErr;
+        EXPECT_EQ(outcomes[0].sOut, o.sOut) << "every start gives the one address\n" << o.sErr;
+        if (o.sErr.find("serving online records at " + o.sOut + " (database " + db + ", process " + server + ")") !=
+            std::string::npos)
+          started++;
+        else
+          EXPECT_NE(std::string::npos, o.sErr.find("already answers at " + o.sOut + ": the one started here for " +
+                                                   folder + " (process " + server + ")"))
+              << o.sErr;
+      }
+      EXPECT_EQ(1, started) << "one start says it started the server";
+    }
+    const int port = PortOf(outcomes[0].sOut);
+    EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
+
+    const Outcome stopped = Finish(Begin({"stop"}, "", nullptr, "stop", home.Path()), "stop");
+    EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+    EXPECT_NE(std::string::npos, stopped.sErr.find("stopped the score server")) << stopped.sErr;
+    EXPECT_TRUE(ServersOf(db).empty()) << "a server runs on after stop";
+    EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
+    // Nothing is left behind should the row have failed.
+    for (const pid_t pid : ServersOf(db)) kill(pid, SIGKILL);
+  }
+}
+
+// The run command while start's server serves the folder: the game is
+// given that server (the database has one), and it is left running.
+TEST_F(RunCommandTest, TheRunCommandUsesTheServerStartStarted) {
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const std::string probe = m_Work.File("probe");
+  const Outcome o = Run({"run", "bash", "-c", kProbe, probe}, "127.0.0.1:0");
+  EXPECT_EQ(0, o.nStatus) << o.sErr;
+  std::string given;
+  ReadFile(probe + ".address", given);
+  EXPECT_EQ(started.sOut, given) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("the one started here for " + Folder())) << o.sErr;
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(PortOf(started.sOut), "GET /health HTTP/1.0\r\n\r\n")))
+      << "start's server runs on after the game";
+}
+
+long SizeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
+}
+
+// One client floods start's server with health checks and unknown paths:
+// its log in the player's data folder grows by a bounded amount, not a
+// line a request, and the server still serves; the flood is summed up when
+// the server stops.
+TEST_F(RunCommandTest, AFloodOfRequestsCannotGrowTheServersLogWithoutBound) {
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const int port = PortOf(started.sOut);
+  const std::string log = Folder() + "/scoreserver.log";
+  const long before = SizeOf(log) + SizeOf(log + ".old");
+  const int kRequests = 4000, kSenders = 2;
+  std::atomic<int> answered{0};
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; s++)
+    senders.emplace_back([&, s] {
+      for (int i = s; i < kRequests; i += kSenders) {
+        const std::string path = i % 2 ? "/health" : "/nowhere/" + std::to_string(i);
+        const std::string reply = rawhttp::Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: flood\r\n\r\n", 5000);
+        if (rawhttp::StatusOf(reply) == (i % 2 ? 200 : 404)) answered++;
+      }
+    });
+  for (std::thread& t : senders) t.join();
+  EXPECT_EQ(kRequests, answered.load());
+  // A line a request would be about 200 KB.
+  const long grown = SizeOf(log) + SizeOf(log + ".old") - before;
+  EXPECT_LT(grown, 48 * 1024) << "the log grew by " << grown << " bytes";
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
+
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+  std::string text;
+  ReadFile(log, text);
+  EXPECT_NE(std::string::npos, text.find("more like this from 127.0.0.0/8: host=flood GET /health 200\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("more requests from 127.0.0.0/8 not logged one by one")) << text;
+  EXPECT_NE(std::string::npos, text.find("scoreserver: listening on " + started.sOut)) << text;
+  EXPECT_NE(std::string::npos, text.find("scoreserver: stopped\n")) << text;
 }
 
 }  // namespace

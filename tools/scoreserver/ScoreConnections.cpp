@@ -283,6 +283,7 @@ void CScoreConnections::Refuse(Conn& c, int status) {
     r.sMethod = c.reader.Method();
     r.sTarget = c.reader.Target();
     r.sHost = c.reader.Host();
+    r.sAddress = c.sAddress;
     r.nStatus = status;
     m_log(r);
   }

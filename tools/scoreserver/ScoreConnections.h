@@ -46,6 +46,7 @@ class CScoreConnections {
   // What a whole request looked like, for the log of one that is refused.
   struct Refusal {
     std::string sMethod, sTarget, sHost;
+    std::string sAddress;  // the client's
     int nStatus = 0;
   };
   // Answers one whole request (its bytes as received) with the reply's

@@ -210,7 +210,7 @@ std::string CScoreServer::EncipherReply(const std::string& text, int coding) {
   return text;
 }
 
-CScoreServer::CScoreServer() : m_pConnections(new CScoreConnections), m_pLog(stdout), m_nPort(0) {
+CScoreServer::CScoreServer() : m_pConnections(new CScoreConnections), m_nPort(0) {
   m_pServer.reset(new CScoreHttp(m_pConnections.get()));
   AddStandardRoutes();
 }
@@ -250,16 +250,13 @@ void CScoreServer::AddStandardRoutes() {
   TellFriend_AddRoutes(*this);
 }
 
-void CScoreServer::LogLine(const std::string& line) {
-  if (!m_pLog) return;
-  std::lock_guard<std::mutex> guard(m_logLock);
-  char stamp[32];
-  time_t now = time(nullptr);
-  struct tm parts;
-  gmtime_r(&now, &parts);
-  strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &parts);
-  fprintf(m_pLog, "%s %s\n", stamp, line.c_str());
-  fflush(m_pLog);
+void CScoreServer::LogRequest(const std::string& address, const std::string& method, int status,
+                              const std::string& line) {
+  // Repeats are summed up by the method (one the routes know, or any
+  // other) and the status.
+  const std::string kind = (method == "GET" || method == "HEAD" || method == "POST" ? method : std::string("other")) +
+                           " " + std::to_string(status);
+  m_log.Request(CScoreRateLimit::ClientOf(address, m_options.bLoopbackApart), kind, line);
 }
 
 CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& host, const std::string& address,
@@ -325,7 +322,13 @@ bool CScoreServer::AllowRead(const CScoreRequest& request) {
 
 bool CScoreServer::Start(const Options& options, std::string* error) {
   m_options = options;
-  m_pLog = options.pLog;
+  CScoreLog::Limits logLimits;
+  logLimits.nRotateBytes = options.nLogBytes;
+  if (options.sLogFile.empty()) {
+    m_log.UseStream(options.pLog, logLimits);
+  } else if (!m_log.Open(options.sLogFile, logLimits, error)) {
+    return false;
+  }
   m_sTellFriendHost = options.sTellFriendHost;
   if (options.nPort < 0 || options.nPort > 65535) {
     if (error) *error = "bad port";
@@ -350,8 +353,9 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     return m_pServer->Answer(request, address, port);
   };
   auto refused = [this](const CScoreConnections::Refusal& r) {
-    LogLine("host=" + ScoreServer_LogSafe(r.sHost) + " " + ScoreServer_LogSafe(r.sMethod, 10) + " " +
-            ScoreServer_LogSafe(r.sTarget) + " " + std::to_string(r.nStatus));
+    LogRequest(r.sAddress, r.sMethod, r.nStatus,
+               "host=" + ScoreServer_LogSafe(r.sHost) + " " + ScoreServer_LogSafe(r.sMethod, 10) + " " +
+                   ScoreServer_LogSafe(r.sTarget) + " " + std::to_string(r.nStatus));
   };
   if (!m_pConnections->Start(limits, answer, refused)) {
     if (error) *error = "cannot wait on connections";
@@ -361,15 +365,17 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
 
   auto answerHealth = [this](const httplib::Request& req, httplib::Response& res) {
     res.set_content("ok", "text/plain");
-    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + req.method + " " +
-            ScoreServer_LogSafe(req.path) + " 200");
+    LogRequest(req.remote_addr, req.method, 200,
+               "host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + req.method + " " +
+                   ScoreServer_LogSafe(req.path) + " 200");
   };
   server.Get("/health", answerHealth);
   // A page for the game's more-games link, so its internet check has
   // something to fetch.
   server.Get("/moregames", [this](const httplib::Request& req, httplib::Response& res) {
     res.set_content("<html><body><h1>More games</h1></body></html>", "text/html");
-    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " GET /moregames 200");
+    LogRequest(req.remote_addr, req.method, 200,
+               "host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " GET /moregames 200");
   });
 
   // The body is read by the route itself, up to our own limit (the
@@ -397,15 +403,17 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     // A store found busy past its wait is not kept waiting on again for
     // the request's row.
     if (reply.nStatus != 503) m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
-    LogLine("host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
-            " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
+    LogRequest(req.remote_addr, "POST", reply.nStatus,
+               "host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
+                   " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
     t_bLogged = true;
   });
   server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (res.body.empty()) res.set_content("retval=error", "text/plain");
     if (t_bLogged) return;
-    LogLine("host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + ScoreServer_LogSafe(req.method, 10) +
-            " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
+    LogRequest(req.remote_addr, req.method, res.status,
+               "host=" + ScoreServer_LogSafe(req.get_header_value("Host")) + " " + ScoreServer_LogSafe(req.method, 10) +
+                   " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
   });
 
   errno = 0;
@@ -433,6 +441,8 @@ bool CScoreServer::Run() {
   bool ok = m_pServer->listen_after_bind();
   m_pConnections->Stop();
   m_db.Close();
+  // What is still counted is written before the stop is told.
+  m_log.Flush(true);
   return ok;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/scoreserver/ScoreDatabase.h"
+#include "tools/scoreserver/ScoreLog.h"
 #include "tools/scoreserver/ScoreRateLimit.h"
 
 class CScoreHttp;
@@ -81,6 +82,10 @@ class CScoreServer {
     std::string sDatabase = "scoreserver.db";
     // The server name the tell-a-friend check hands the game for its form.
     std::string sTellFriendHost = "friends.localhost";
+    // The log: the file named here (rotated at nLogBytes, see ScoreLog), or
+    // else the stream pLog (null: none).
+    std::string sLogFile;
+    long nLogBytes = 1024 * 1024;
     FILE* pLog = stdout;
     // Posts to each route that stores (score posts, the echo, the forms
     // and the usage data) taken in a minute from one client (see
@@ -122,6 +127,7 @@ class CScoreServer {
   // handler gets the deciphered body with an empty form and checks it itself.
   void AddRawRoute(const std::string& path, ScoreRouteHandler handler);
   CScoreDatabase& Database() { return m_db; }
+  CScoreLog& Log() { return m_log; }
   const std::string& GetTellFriendHost() const { return m_sTellFriendHost; }
   const Options& GetOptions() const { return m_options; }
   CScoreRateLimit& RateLimit() { return m_rateLimit; }
@@ -142,7 +148,8 @@ class CScoreServer {
   void AddStandardRoutes();
   CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& address,
                        const std::string& body, int* coding, std::string* action);
-  void LogLine(const std::string& line);
+  // A request's line of the client at address.
+  void LogRequest(const std::string& address, const std::string& method, int status, const std::string& line);
   bool Allow(const std::string& what, const CScoreRequest& request, int limit);
 
   std::unique_ptr<CScoreHttp> m_pServer;
@@ -152,9 +159,8 @@ class CScoreServer {
   std::map<std::string, ScoreRouteHandler> m_routes;
   std::set<std::string> m_rawRoutes;
   std::mutex m_routesLock;
-  std::mutex m_logLock;
   CScoreDatabase m_db;
-  FILE* m_pLog;
+  CScoreLog m_log;
   int m_nPort;
   std::string m_sTellFriendHost = "friends.localhost";
 };

@@ -2,9 +2,14 @@
 //             [--posts-per-minute N] [--reads-per-minute N] [--posts-per-install N]
 //             [--connections N] [--connections-per-client N] [--keep N]
 //             [--keep-side N] [--board-rows N] [--loopback-apart 1]
+//             [--log FILE] [--log-size BYTES]
 // Serves the game's exchanges until SIGTERM or SIGINT, then closes its
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (an IPv6 ADDRESS in brackets; --port 0 picks a free port). --posts-per-minute bounds the
+// requests (an IPv6 ADDRESS in brackets; --port 0 picks a free port).
+// Its log goes to standard output, or with --log to FILE, rotated to
+// FILE.old when it would pass --log-size (1 MB); standard output then has
+// the "listening on" line alone, and a failure to start goes to both FILE
+// and standard error. --posts-per-minute bounds the
 // posts to each storing route taken in a minute from one client,
 // --reads-per-minute the score reads answered to one client, and
 // --posts-per-install the score entries stored in a minute for one install
@@ -19,10 +24,13 @@
 // never shared: a second server on either fails with a message.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -34,22 +42,43 @@ static int Usage() {
           "                   [--posts-per-minute N] [--reads-per-minute N] [--posts-per-install N]\n"
           "                   [--connections N] [--connections-per-client N] [--keep N]\n"
           "                   [--keep-side N] [--board-rows N] [--loopback-apart 1]\n"
+          "                   [--log FILE] [--log-size BYTES]\n"
           "  --posts-per-minute   posts to each storing route from one client a minute (240)\n"
           "  --reads-per-minute   score reads answered to one client a minute (600)\n"
           "  --posts-per-install  score entries stored for one install a minute (60)\n"
           "  --connections        connections open at once (512)\n"
           "  --connections-per-client  connections of one client at once (64); past it\n"
-          "                       that client's own oldest connection is dropped\n");
+          "                       that client's own oldest connection is dropped\n"
+          "  --log                the log's file (else standard output), kept as FILE.old\n"
+          "                       when it would pass --log-size bytes (1048576)\n");
   return 2;
 }
 
 // A whole decimal number from low to high.
-static bool ParseCount(const char* text, long low, long high, int* value) {
+static bool ParseLong(const char* text, long low, long high, long* value) {
   char* end = nullptr;
+  errno = 0;
   long n = strtol(text, &end, 10);
-  if (!*text || *end || n < low || n > high) return false;
+  if (!*text || *end || errno || n < low || n > high) return false;
+  *value = n;
+  return true;
+}
+
+static bool ParseCount(const char* text, long low, long high, int* value) {
+  long n = 0;
+  if (!ParseLong(text, low, high, &n)) return false;
   *value = (int)n;
   return true;
+}
+
+// The time now, as the log writes it.
+static std::string Stamp() {
+  char stamp[32];
+  time_t now = time(nullptr);
+  struct tm parts;
+  gmtime_r(&now, &parts);
+  strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return stamp;
 }
 
 int main(int argc, char** argv) {
@@ -84,6 +113,11 @@ int main(int argc, char** argv) {
       if (!ParseCount(value, 1, 100000000, &options.nBoardRows)) return Usage();
     } else if (arg == "--db") {
       options.sDatabase = value;
+    } else if (arg == "--log") {
+      if (!*value) return Usage();
+      options.sLogFile = value;
+    } else if (arg == "--log-size") {
+      if (!ParseLong(value, 4096, 1L << 30, &options.nLogBytes)) return Usage();
     } else if (arg == "--tellfriend-host") {
       options.sTellFriendHost = value;
     } else {
@@ -100,27 +134,35 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   CScoreServer server;
+  CScoreLog& log = server.Log();
+  const bool bLogFile = !options.sLogFile.empty();
   std::string error;
   if (!server.Start(options, &error)) {
     fprintf(stderr, "scoreserver: %s\n", error.c_str());
+    if (bLogFile) log.Note("scoreserver: not started: " + error);
     return 1;
   }
   std::thread waiter([&] {
     int signal = 0;
     sigwait(&signals, &signal);
-    fprintf(stdout, "scoreserver: stopping (signal %d)\n", signal);
-    fflush(stdout);
+    log.Note("scoreserver: stopping (signal " + std::to_string(signal) + ")");
     server.Stop();
   });
   // An IPv6 address in brackets, so the port after it reads as one.
   const bool bIPv6 = options.sBind.find(':') != std::string::npos;
-  fprintf(stdout, "listening on %s%s%s:%d\n", bIPv6 ? "[" : "", options.sBind.c_str(), bIPv6 ? "]" : "",
-          server.GetPort());
+  const std::string address =
+      (bIPv6 ? "[" : "") + options.sBind + (bIPv6 ? "]" : "") + ":" + std::to_string(server.GetPort());
+  log.SetBanner("listening on " + address + " since " + Stamp() + ", database " + options.sDatabase);
+  if (bLogFile) {
+    log.Note("scoreserver: listening on " + address + ", database " + options.sDatabase + ", process " +
+             std::to_string((long)getpid()));
+  }
+  fprintf(stdout, "listening on %s\n", address.c_str());
   fflush(stdout);
   bool ok = server.Run();
   // Run has returned (stopped, or the socket failed): release the waiter.
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
-  fprintf(stdout, "scoreserver: stopped\n");
+  log.Note(ok ? "scoreserver: stopped" : "scoreserver: stopped: the socket failed");
   return ok ? 0 : 1;
 }

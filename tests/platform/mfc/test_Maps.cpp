@@ -68,7 +68,7 @@ TEST(Maps, IterationIsByBucketNewestFirst) {
   POSITION pos = pmap.GetStartPosition();
   while (pos) {
     void* key;
-    void* value;
+    void* value = nullptr;
     pmap.GetNextAssoc(pos, key, value);
     order.push_back(reinterpret_cast<intptr_t>(key));
   }
@@ -124,7 +124,7 @@ TEST(Maps, ManyEntriesAndRemovalWhileIterating) {
   int seen = 0;
   while (pos) {
     CString key;
-    void* value;
+    void* value = nullptr;
     map.GetNextAssoc(pos, key, value);
     EXPECT_EQ(std::to_string(reinterpret_cast<intptr_t>(value)), std::string(key));
     if (reinterpret_cast<intptr_t>(value) % 3 != 0) {
@@ -135,14 +135,14 @@ TEST(Maps, ManyEntriesAndRemovalWhileIterating) {
   EXPECT_EQ(seen, 60);
   EXPECT_EQ(map.GetCount(), 20);
   for (int i = 0; i < 60; i++) {
-    void* value;
+    void* value = nullptr;
     EXPECT_EQ(map.Lookup(std::to_string(i).c_str(), value) != 0, i % 3 == 0) << i;
   }
   // Removing every entry during an iteration, the last one included.
   pos = map.GetStartPosition();
   while (pos) {
     CString key;
-    void* value;
+    void* value = nullptr;
     map.GetNextAssoc(pos, key, value);
     map.RemoveKey(key);
   }

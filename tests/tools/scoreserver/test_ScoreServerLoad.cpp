@@ -268,7 +268,10 @@ TEST_F(ScoreServerLoadTest, BodiesPastTheLimitAreRefusedThereWithoutGrowingTheSe
     senders.emplace_back([&, i] {
       int fd = rawhttp::Connect(m_server.Port());
       if (fd < 0) return;
-      rawhttp::SendAll(fd, "POST " LEADERBOARD_PATH " HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
+      // A host of its own, so that its refusal is a line of its own (the
+      // log sums up identical lines past a few).
+      rawhttp::SendAll(fd, "POST " LEADERBOARD_PATH " HTTP/1.1\r\nHost: c" + std::to_string(i) +
+                               "\r\nTransfer-Encoding: chunked\r\n\r\n");
       const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
       while (sent[i] < (256u << 20) && rawhttp::SendAll(fd, chunk)) sent[i] += 0x10000;
       replies[i] = rawhttp::ReadAll(fd, 5000);
