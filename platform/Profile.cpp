@@ -39,6 +39,18 @@ Profile_WholeFileFn s_pfnWholeFile = nullptr;
 // The longest piece of a file's contents a message quotes.
 const size_t kExcerptBytes = 40;
 
+// Every file the writer leaves opens with the first line and ends with the
+// closing line, so that a file cut at the end of any line is told from a
+// whole one: a file that opens so and does not end so was cut. Both are
+// "key=value" lines whose keys sort before and after every other key, so
+// that an older writer, which keeps them as values and writes its values
+// sorted, leaves the closing line last too. Files of older writers have
+// neither and are read as they stand.
+const char kFirstKey[] = "!Preferences:Version";
+const char kFirstLine[] = "!Preferences:Version=2";
+const char kClosingKey[] = "~Preferences:End";
+const char kClosingLine[] = "~Preferences:End=1";
+
 bool IsValidUtf8(const std::string& s) {
   size_t i = 0, n = s.size();
   while (i < n) {
@@ -196,6 +208,9 @@ void RemoveLeftoverTemporaryFiles(CProfileStore& s, const std::string& path);
 // program knows.
 bool HoldsAKnownKey(const CProfileData& data, const std::string& text) {
   if (!s_pfnKnownKey || text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+  // The writer's first line, or the beginning of it: a file of ours, cut.
+  const std::string first = kFirstLine;
+  if (data.bAnnounced || (text.size() <= first.size() && first.compare(0, text.size(), text) == 0)) return true;
   for (const auto& kv : data.values)
     if (s_pfnKnownKey(kv.first)) return true;
   return false;
@@ -207,6 +222,8 @@ int WhyNotWhole(const CProfileData& data, const std::string& text) {
   if (!s_pfnWholeFile) return 0;
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ENODATA;
   if (text.back() != '\n') return EBADMSG;
+  // Cut at the end of a line before the closing line.
+  if (data.bAnnounced && !data.bClosed) return EBADMSG;
   return s_pfnWholeFile(data);
 }
 
@@ -441,6 +458,8 @@ bool ParseInt(const std::string& s, long& out) {
 // ---------------------------------------------------------------------------
 
 void CProfileData::Parse(const std::string& text) {
+  bAnnounced = false;
+  bClosed = false;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
@@ -452,14 +471,26 @@ void CProfileData::Parse(const std::string& text) {
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) {
       otherLines.push_back(line);
+      bClosed = false;
       continue;
     }
-    values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
+    std::string key = Unescape(line.substr(0, eq));
+    // The first and the closing line are the file's, not values.
+    bClosed = key == kClosingKey;
+    if (key == kFirstKey) {
+      bAnnounced = true;
+    } else if (!bClosed) {
+      values[std::move(key)] = Unescape(line.substr(eq + 1));
+    }
   }
 }
 
 std::string CProfileData::Serialise() const {
   std::string out;
+  // Nothing to hold: no file at all (the writer never leaves an empty one).
+  if (otherLines.empty() && values.empty()) return out;
+  out += kFirstLine;
+  out += '\n';
   for (const std::string& line : otherLines) {
     out += line;
     out += '\n';
@@ -470,6 +501,8 @@ std::string CProfileData::Serialise() const {
     out += Escape(kv.second, false);
     out += '\n';
   }
+  out += kClosingLine;
+  out += '\n';
   return out;
 }
 

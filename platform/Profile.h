@@ -92,8 +92,10 @@ struct CProfileData;
 // cannot have left is unusable like one that cannot be read, and is never
 // written over: an empty one (ENODATA; the writer removes the file rather
 // than leave it empty), one whose last line has no line break (cut in the
-// middle of a line, EBADMSG; the writer ends every line), and one the test
-// finds wanting (its answer). Null: every file is read as it stands.
+// middle of a line, EBADMSG; the writer ends every line), one that opens
+// with the writer's first line and does not end with its closing line (cut
+// at the end of a line, EBADMSG), and one the test finds wanting (its
+// answer). Null: every file is read as it stands.
 typedef int (*Profile_WholeFileFn)(const CProfileData& data);
 void Profile_SetWholeFileTest(Profile_WholeFileFn pfnWholeFile);
 // A short piece of text read from the file, fit for a message: at most 40
@@ -107,10 +109,16 @@ void Profile_SetWriteFunction(Profile_WriteFn pfnWrite);
 
 // Parsing and writing the preferences text, exposed for tests and the fuzzer.
 // Parse never fails: lines it cannot read are kept aside in otherLines so
-// that a later write does not lose them.
+// that a later write does not lose them. Serialise opens the text with a
+// first line that announces a closing line and ends it with that closing
+// line (neither is a value); Parse notes both, so that a file cut at the end
+// of a line is told from a whole one. Files without the first line (older
+// ones) are read as they stand.
 struct CProfileData {
   std::map<std::string, std::string> values;  // "section:key" -> value
   std::vector<std::string> otherLines;
+  bool bAnnounced = false;  // the text holds the first line
+  bool bClosed = false;     // its last line is the closing line
   void Parse(const std::string& text);
   std::string Serialise() const;
 };

@@ -191,12 +191,28 @@ bool CPlayerFiles::IsGameKey(const std::string& key) {
 }
 
 int CPlayerFiles::WhyPreferencesNotWhole(const CProfileData& data) {
+  // A file that ends with the writer's closing line is whole as the game
+  // wrote it (one cut before that line never gets here, see Profile.h).
+  if (data.bClosed) return 0;
+  // An older file: its keys are sorted and the profiles' sections come
+  // last, in order, so a cut shows in the last section it counts. That one
+  // is there up to its name (its id sorts before it), and a section that
+  // begins as the game writes a profile holds the profile's last key too.
+  // A damaged section before it is the profile list's own business.
   const auto count = data.values.find("Misc:NumUsers");
-  if (count == data.values.end() || atoi(count->second.c_str()) <= 0) return 0;
-  // The first profile's section sorts after every other game key.
-  const auto first = data.values.lower_bound("User");
-  if (first != data.values.end() && first->first.compare(0, 4, "User") == 0) return 0;
-  return EBADMSG;
+  // The count is written with the current profile's id, which sorts before
+  // it: cut between the two.
+  if (count == data.values.end()) return data.values.count("Misc:DefaultUserGuid") ? EBADMSG : 0;
+  // A count that is not a number: every section is read as it stands.
+  const char* sCount = count->second.c_str();
+  char* pEnd = nullptr;
+  const long nCount = strtol(sCount, &pEnd, 10);
+  if (pEnd == sCount || *pEnd != 0 || nCount <= 0) return 0;
+  const std::string last =
+      "User" + std::to_string(nCount < USER_MGR_MAX_USERS ? nCount - 1 : USER_MGR_MAX_USERS - 1) + ":";
+  if (!data.values.count(last + "Name")) return EBADMSG;
+  if (data.values.count(last + "AllCasualLevelStatus") && !data.values.count(last + "VotedCity")) return EBADMSG;
+  return 0;
 }
 
 void CPlayerFiles::PrepareLog(const char* sPath) {

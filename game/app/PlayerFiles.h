@@ -44,9 +44,11 @@ class CPlayerFiles {
   // preferences file with none of them is not the game's (see Profile.h).
   static bool IsGameKey(const std::string& key);
   // 0 when preferences read are whole as the game writes them; EBADMSG when
-  // they name profiles ("Misc:NumUsers" above 0) but hold none of their
-  // sections: the file was cut before them (its keys are sorted, the
-  // profiles' sections last). See Profile_SetWholeFileTest.
+  // a file without the writer's closing line (an older one) was cut in or
+  // before the profiles' sections it counts ("Misc:NumUsers"): the last
+  // counted section lacks its name, or begins as a profile the game wrote
+  // and lacks the profile's last key (its keys are sorted, the profiles'
+  // sections last). See Profile_SetWholeFileTest.
   static int WhyPreferencesNotWhole(const CProfileData& data);
   static const long kLogMaxBytes = 4L * 1024 * 1024;
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -59,10 +60,9 @@ int ReadChildren(pid_t* pOut, int nMax) {
   return nCount;
 }
 
-void OnEndSignal(int) {
-  const int nSavedErrno = errno;
-  s_bEndSignal = 1;
-  HostEndSignal_Mark();
+// Ends the children that came since the box's watch began (the box's
+// process); safe in a signal handler.
+void EndNewChildren() {
   pid_t aryNow[kMaxChildren];
   const int nNow = ReadChildren(aryNow, kMaxChildren);
   for (int i = 0; i < nNow; i++) {
@@ -70,6 +70,13 @@ void OnEndSignal(int) {
     for (int k = 0; k < s_nChildrenBefore && !bOld; k++) bOld = aryNow[i] == s_aryChildrenBefore[k];
     if (!bOld) kill(aryNow[i], SIGKILL);
   }
+}
+
+void OnEndSignal(int) {
+  const int nSavedErrno = errno;
+  s_bEndSignal = 1;
+  HostEndSignal_Mark();
+  EndNewChildren();
   errno = nSavedErrno;
 }
 
@@ -105,18 +112,43 @@ volatile bool s_bForkingBox = false;
 pthread_t s_BoxThread;
 pid_t s_nBoxOwner = 0;
 
+bool IsBoxFork() { return s_bForkingBox && pthread_equal(pthread_self(), s_BoxThread); }
+
+// A signal to end that came after the box's call looked for one and before
+// its fork found no box's process to end: the box would come up and hold
+// the program. Both sides of the fork look again. The copy carries the mark
+// of a signal that came before the fork and ends at once; the program ends
+// the copy when the mark came while it forked (a signal during the fork
+// itself is taken before the fork is made again).
 void OnForkedChild() {
-  if (!s_bForkingBox || !pthread_equal(pthread_self(), s_BoxThread)) return;
+  if (!IsBoxFork()) return;
+  if (HostEndSignal_Arrived()) _exit(1);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The program may have ended before that took hold.
   if (getppid() != s_nBoxOwner) _exit(1);
+}
+
+void OnForkedParent() {
+  if (IsBoxFork() && HostEndSignal_Arrived()) EndNewChildren();
+}
+
+// Tests stop the program here, between the look for a signal to end and
+// the box's fork, to send it one (GABLEWOOD2_TEST_STOP_BEFORE_BOX=1: the
+// first box of the run stops).
+void StopBeforeTheBoxForTests() {
+  static bool s_bStopped = false;
+  if (s_bStopped) return;
+  const char* v = getenv("GABLEWOOD2_TEST_STOP_BEFORE_BOX");
+  if (!v || strcmp(v, "1") != 0) return;
+  s_bStopped = true;
+  raise(SIGSTOP);
 }
 
 // Marks the life of the box's call, for the fork it makes.
 class CBoxForkWatch {
  public:
   CBoxForkWatch() {
-    static const bool s_bRegistered = pthread_atfork(nullptr, nullptr, OnForkedChild) == 0;
+    static const bool s_bRegistered = pthread_atfork(nullptr, OnForkedParent, OnForkedChild) == 0;
     (void)s_bRegistered;
     s_BoxThread = pthread_self();
     s_nBoxOwner = getpid();
@@ -258,6 +290,7 @@ int HostMessageBox_Show(int nKind, const char* pszTitle, const char* pszText,
       s_bEndSignal = 1;
     } else {
       CBoxForkWatch fork;
+      StopBeforeTheBoxForTests();
       nShown = s_pShow ? s_pShow(&data, &pressed) : SDL_ShowMessageBox(&data, &pressed);
     }
   }

@@ -547,6 +547,63 @@ TEST_F(PlayerFilesTest, TheGameEndsWhenToldToWhileTheFailedSaveBoxIsUp) {
   EXPECT_EQ(0u, FindBox(x, -1)) << "the box is gone with the game";
 }
 
+// The letter of the process's state in /proc ('T' stopped; 0 when gone).
+char ProcessState(pid_t pid) {
+  std::string stat;
+  if (!ReadFile("/proc/" + std::to_string(pid) + "/stat", stat)) return 0;
+  const size_t at = stat.rfind(')');
+  return at != std::string::npos && at + 2 < stat.size() ? stat[at + 2] : 0;
+}
+
+// Stopped after its box looked for a signal to end and before the box's
+// process was forked (as a debugger stops it; the test build's seam stops
+// there), sent a TERM and let go: before, the box came up all the same and
+// the game still ran 20 s later, waiting for a button. Now the game ends
+// within moments, the town unsaved and its old save whole, and no box is
+// left on the screen.
+TEST_F(PlayerFilesTest, ATermJustBeforeTheBoxsProcessStartsEndsTheGame) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
+  env.push_back("GABLEWOOD2_TEST_STOP_BEFORE_BOX=1");
+  STEP(game.StartToTitle(env));
+  STEP(game.PlayLevelEight());
+  XPlayer::Pause(1500);
+  STEP(SaveAndQuitToTitle(game));
+  const std::string old = Bytes(Save(game));
+  ASSERT_TRUE(IsWholeSave(old));
+  STEP(game.ContinueCareer("the continued town", screens::kTown));
+  XPlayer::Pause(1500);
+
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(game.QuitWithCtrlQ());
+  bool bStopped = false;
+  for (int t = 0; t < 15000 && !bStopped; t += 20) {
+    bStopped = ProcessState(game.Pid()) == 'T';
+    if (!bStopped) XPlayer::Pause(20);
+  }
+  ASSERT_TRUE(bStopped) << "never stopped before the box about the town: " << game.Tail();
+  ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
+  ASSERT_EQ(0, kill(game.Pid(), SIGCONT));
+  // A bound for a fault only (the game waiting behind its box).
+  const int status = game.WaitForEnd(15000);
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  if (status == -1) {
+    const bool bBox = FindBox(x, game.Pid()) != 0;
+    game.Kill(SIGKILL);
+    FAIL() << "still running 15 s after SIGTERM" << (bBox ? ", its box up: " : ": ") << game.Tail();
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status;
+  EXPECT_EQ(old, Bytes(Save(game)));
+  EXPECT_FALSE(Exists(Save(game) + ".tmp"));
+  XPlayer::Pause(500);
+  EXPECT_EQ(0u, FindBox(x, -1)) << "no box is left";
+  remove(flag.c_str());
+}
+
 // Told to end (SIGTERM) in play with no room on the disk: the save failed,
 // the box about it opened and the game was still running long after (the
 // signal had been spent on the close that led to the box), and a game that

@@ -508,12 +508,13 @@ TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
   }
 }
 
-// An empty preferences file, or one cut short (in a line, or before the
-// profiles' sections it counts): before, it was read as a first start, a
-// new player named after the system user took the place of every profile,
-// and their saved games were left with nothing pointing at them, without a
-// word. Now it is kept aside byte for byte and the player is told why, like
-// any file the game cannot read; no saved game is touched.
+// An empty preferences file, or one cut short (in a line, before the
+// profiles' sections it counts, or inside one of them): before, it was read
+// as a first start, or the profile cut was dropped or replaced by a new
+// player named after the system user, and their saved games were left with
+// nothing pointing at them, without a word. Now it is kept aside byte for
+// byte and the player is told why, like any file the game cannot read; no
+// saved game is touched.
 TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
   ASSERT_TRUE(PackMain(""));
   const std::string kWhole =
@@ -523,9 +524,14 @@ TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
     const char* what;
     std::string text;
     const char* why;
-  } cases[] = {{"an empty file", "", "it is empty"},
-               {"cut in a line", kWhole.substr(0, kWhole.find("User1:Name") + 7), "it was cut short"},
-               {"cut before the profiles", kWhole.substr(0, kWhole.find("User0")), "it was cut short"}};
+  } cases[] = {
+      {"an empty file", "", "it is empty"},
+      {"cut in a line", kWhole.substr(0, kWhole.find("User1:Name") + 7), "it was cut short"},
+      {"cut before the profiles", kWhole.substr(0, kWhole.find("User0")), "it was cut short"},
+      {"cut inside a profile, before its name", kWhole.substr(0, kWhole.find("User1:Name")), "it was cut short"},
+      {"cut between two profiles", kWhole.substr(0, kWhole.find("User1")), "it was cut short"},
+      {"the game's own file cut inside a profile, after its name", "!Preferences:Version=2\n" + kWhole,
+       "it was cut short"}};
   const std::map<std::string, std::string> saves = {{"Gablewood2_Campaign_GW-ANN.sav", "Ann's town"},
                                                     {"Gablewood2_Casual_GW-BO.sav", "Bo's town"}};
   for (const Case& c : cases) {

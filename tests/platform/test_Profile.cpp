@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/Profile.h"
 #include "tests/support/TestEnv.h"
@@ -73,10 +75,11 @@ TEST(Profile, AwkwardTextsSurviveTheFile) {
     EXPECT_EQ(fresh.values[key], c.value) << key;
     EXPECT_EQ(Get(c.section, c.key), c.value);
   }
-  // One line per value, and the file stays valid UTF-8 text.
+  // One line per value between the file's first and closing lines, and the
+  // file stays valid UTF-8 text.
   size_t lines = 0;
   for (char ch : text) lines += ch == '\n';
-  EXPECT_EQ(lines, sizeof cases / sizeof cases[0]);
+  EXPECT_EQ(lines, sizeof cases / sizeof cases[0] + 2);
   EXPECT_EQ(text.find("\xFF"), std::string::npos);
   EXPECT_NE(text.find("Text:Utf8=Caf\xC3\xA9"), std::string::npos);
 }
@@ -333,7 +336,7 @@ TEST(Profile, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
       EXPECT_EQ(ReadAll(kept).substr(0, kOld.size()), kOld);
     EXPECT_EQ(Profile_GetProblem(), 0);
     EXPECT_EQ(WritePrivateProfileString("Misc", "NumRuns", "1", kIni), 1);
-    EXPECT_EQ(ReadAll(Profile_GetPreferencesPath()), "Misc:NumRuns=1\n");
+    EXPECT_EQ(ReadAll(Profile_GetPreferencesPath()), "!Preferences:Version=2\nMisc:NumRuns=1\n~Preferences:End=1\n");
     // A usable file is not moved.
     EXPECT_EQ(Profile_KeepAside(&kept), 0);
     Profile_SetMaxFileSize(0);
@@ -431,7 +434,7 @@ TEST(Profile, AFileTheProgramCannotHaveWrittenIsUnusable) {
     EXPECT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 1);
     EXPECT_EQ(Get("Game", "Level"), "4");
     if (c.nProblem) {
-      EXPECT_EQ(ReadAll(path), "Game:Level=4\n");
+      EXPECT_EQ(ReadAll(path), "!Preferences:Version=2\nGame:Level=4\n~Preferences:End=1\n");
       // The writer leaves no empty file: nothing to write removes it.
       EXPECT_EQ(WritePrivateProfileString("Game", "Level", nullptr, kIni), 1);
       struct stat st {};
@@ -440,6 +443,63 @@ TEST(Profile, AFileTheProgramCannotHaveWrittenIsUnusable) {
     }
     Profile_SetWholeFileTest(nullptr);
     Profile_SetKnownKeyTest(nullptr);
+  }
+}
+
+int WholeAsTheWriterLeftIt(const CProfileData&) { return 0; }
+
+// A file cut at the end of a line read as whole: what the lines after the
+// cut held was lost at the next write, without a word. Now the writer opens
+// every file with a line that announces its closing line and ends it with
+// that line, and a file so opened that does not end so was cut. Neither
+// line is a value. Files without them (older ones) are read as they stand,
+// and so are the files an older writer leaves of ours (it keeps both lines
+// as values, and its sorted values put the closing line last).
+TEST(Profile, AFileCutAtTheEndOfAnyLineIsToldByItsClosingLine) {
+  std::string written;
+  {
+    gwtest::ScopedGameFolders folders;
+    ASSERT_EQ(WritePrivateProfileString("Game", "Level", "3", kIni), 1);
+    ASSERT_EQ(WritePrivateProfileString("Player1", "Name", "Ann", kIni), 1);
+    ASSERT_EQ(WritePrivateProfileString("Player2", "Name", "Bo", kIni), 1);
+    written = ReadAll(Profile_GetPreferencesPath());
+    EXPECT_EQ(written, "!Preferences:Version=2\nGame:Level=3\nPlayer1:Name=Ann\nPlayer2:Name=Bo\n~Preferences:End=1\n");
+    EXPECT_EQ(Profile_Exists("!Preferences", "Version"), 0) << "not a value";
+    EXPECT_EQ(Profile_Exists("~Preferences", "End"), 0) << "not a value";
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    int nProblem;
+  } cases[] = {
+      {"as written", written, 0},
+      {"an older file", "Game:Level=3\nPlayer1:Name=Ann\n", 0},
+      {"an older writer's rewrite", "a note\n!Preferences:Version=2\nGame:Level=3\n~Preferences:End=1\n", 0},
+      {"an older writer's rewrite, cut", "a note\n!Preferences:Version=2\nGame:Level=3\n", EBADMSG},
+      {"values after the closing line", written + "Game:Extra=1\n", EBADMSG},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (size_t at = written.find('\n') + 1; at < written.size(); at = written.find('\n', at) + 1)
+    all.push_back({"cut at the end of a line", written.substr(0, at), EBADMSG});
+  for (const Case& c : all) {
+    SCOPED_TRACE(std::string(c.what) + ": " + c.text);
+    gwtest::ScopedGameFolders folders;
+    const std::string dir = folders.ConfigHome() + "/GABLEWOOD2";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_TRUE(gwtest::WriteFile(dir + "/preferences", c.text));
+    EXPECT_EQ(Profile_GetProblem(), 0) << "without a test every file is read as it stands";
+    Profile_SetWholeFileTest(WholeAsTheWriterLeftIt);
+    EXPECT_EQ(Profile_GetProblem(), c.nProblem);
+    if (!c.nProblem) {
+      EXPECT_EQ(Get("Game", "Level"), "3");
+      // The next write leaves a file of ours.
+      ASSERT_EQ(WritePrivateProfileString("Game", "Level", "4", kIni), 1);
+      const std::string now = ReadAll(dir + "/preferences");
+      EXPECT_EQ(0u, now.find("!Preferences:Version=2\n")) << now;
+      EXPECT_EQ(now.size() - 19, now.find("~Preferences:End=1\n")) << now;
+      EXPECT_EQ(Profile_GetProblem(), 0);
+    }
+    Profile_SetWholeFileTest(nullptr);
   }
 }
 

@@ -3,12 +3,17 @@
 // same list, with no profile read twice or back from the dead, and the
 // unreadable sections kept as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include "game/app/GameGlobals.h"
+#include "game/app/PlayerFiles.h"
+#include "game/app/User.h"
 #include "game/app/UserMgr.h"
 #include "platform/Profile.h"
 #include "tests/support/TestEnv.h"
@@ -22,7 +27,7 @@ std::vector<std::string> Names() {
 }
 
 std::string UserPref(const char* section, const char* key) {
-  char text[256];
+  char text[4096];
   GetPrivateProfileString(section, key, "<missing>", text, sizeof(text), nullptr);
   return text;
 }
@@ -120,6 +125,131 @@ TEST(UserSections, AHeldCareerIsWhatEveryWriteOfTheListGivesItsProfile) {
   }
   g_UserMgr.Init();
   g_User.Clear();
+}
+
+// The game's own preferences with two profiles that have played, and a few
+// options: the text as the writer leaves it.
+std::string TwoProfilesAsWritten() {
+  gwtest::ScopedGameFolders folders;
+  WritePrivateProfileString("Audio", "MusicVolume", "80", nullptr);
+  WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+  WritePrivateProfileString("Misc", "NumRuns", "7", nullptr);
+  g_UserMgr.Init();
+  g_User.Clear();
+  g_nPlayMode = 0;
+  g_UserMgr.AddUser("Ann", false);
+  g_UserMgr.AddUser("Bo", true);
+  for (int i = 0; i < 2; i++) {
+    CUser* pUser = g_UserMgr.GetUserAt(i);
+    pUser->SetLevelStatus(4, 2 + i);
+    pUser->SetCareerEarnings(6000 * (i + 1));
+    pUser->SetCityRating(2, 3);
+    pUser->IncNumPlays();
+  }
+  g_UserMgr.Save(g_sIniFile, g_UserMgr.GetUserAt(1)->GetGuid());
+  std::string text;
+  gwtest::ReadFile(Profile_GetPreferencesPath(), text);
+  g_UserMgr.Init();
+  g_User.Clear();
+  return text;
+}
+
+// The text without the writer's first and closing lines: a file of an
+// older build.
+std::string AsAnOlderBuildWroteIt(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t nl = text.find('\n', at);
+    const std::string line = text.substr(at, nl + 1 - at);
+    at = nl + 1;
+    if (line[0] != '!' && line[0] != '~') out += line;
+  }
+  return out;
+}
+
+// Before, the game's own two-profile file cut at the end of any line of
+// the profiles' sections before a section's id or name was read as whole:
+// a profile was lost or replaced by a new one at the next write, without a
+// word. Now a file cut at any byte either reads every profile whole or is
+// unusable as cut short (the game then keeps it aside byte for byte and
+// tells the player). The game's files end with a closing line, so every cut
+// of them is told; an older file (without it) still loads, and every cut of
+// it in its profiles' sections that loses a profile's value is told too.
+TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
+  const std::string whole = TwoProfilesAsWritten();
+  EXPECT_EQ(0u, whole.find("!Preferences:Version=2\n")) << whole.substr(0, 200);
+  ASSERT_NE(std::string::npos, whole.find("User1:VotedCity"));
+  const std::string older = AsAnOlderBuildWroteIt(whole);
+  CProfileData all;
+  all.Parse(whole);
+  struct Kind {
+    const char* what;
+    std::string text;
+  } kinds[] = {{"the game's file", whole}, {"an older build's file", older}};
+  for (const Kind& kind : kinds) {
+    // Every end of a line, and a byte into each line and in its middle.
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at <= kind.text.size(); at = kind.text.find('\n', at) + 1) {
+      cuts.push_back(at);
+      if (at == kind.text.size()) break;
+      cuts.push_back(at + 1);
+      cuts.push_back(at + (kind.text.find('\n', at) - at) / 2);
+    }
+    int nWhole = 0, nTold = 0;
+    for (size_t nCut : cuts) {
+      const std::string text = kind.text.substr(0, nCut);
+      SCOPED_TRACE(std::string(kind.what) + " cut after byte " + std::to_string(nCut) + ", before \"" +
+                   kind.text.substr(nCut, 30) + "\"");
+      gwtest::ScopedGameFolders folders;
+      const std::string path = Profile_GetPreferencesPath();
+      ASSERT_EQ(0, mkdir(path.substr(0, path.rfind('/')).c_str(), 0700));
+      ASSERT_TRUE(gwtest::WriteFile(path, text));
+      Profile_SetKnownKeyTest(CPlayerFiles::IsGameKey);
+      Profile_SetWholeFileTest(CPlayerFiles::WhyPreferencesNotWhole);
+      const int nProblem = Profile_GetProblem();
+      if (nProblem == 0) {
+        // Read as whole: the profiles, if it names any, are every one
+        // whole, each of its values as written.
+        g_UserMgr.Init();
+        g_User.Clear();
+        const int nUsers = g_UserMgr.Load(g_sIniFile);
+        if (nUsers > 0 || Profile_Exists("Misc", "NumUsers")) {
+          EXPECT_EQ(2, nUsers);
+          for (const auto& kv : all.values) {
+            if (kv.first.compare(0, 4, "User") != 0) continue;
+            const std::string section = kv.first.substr(0, kv.first.find(':'));
+            EXPECT_EQ(kv.second, UserPref(section.c_str(), kv.first.substr(kv.first.find(':') + 1).c_str()))
+                << kv.first;
+          }
+        } else {
+          // Older files only: cut before the profiles' count, nothing of
+          // them is there to lose or to tell from a file before them.
+          EXPECT_EQ(kind.text, older);
+          EXPECT_LE(nCut, older.find("Misc:DefaultUserGuid"));
+        }
+        nWhole++;
+      } else {
+        // Cut short, empty, or (an older file cut in its first line) none
+        // of the game's settings: each told as such.
+        EXPECT_TRUE(nProblem == EBADMSG || nProblem == ENODATA || (nProblem == EILSEQ && nCut < 20)) << nProblem;
+        std::string kept, bytes;
+        ASSERT_TRUE(Profile_KeepAside(&kept));
+        EXPECT_EQ(path + ".unreadable", kept);
+        ASSERT_TRUE(gwtest::ReadFile(kept, bytes));
+        EXPECT_TRUE(bytes == text) << "kept byte for byte";
+        nTold++;
+      }
+      g_UserMgr.Init();
+      g_User.Clear();
+      Profile_SetWholeFileTest(nullptr);
+      Profile_SetKnownKeyTest(nullptr);
+    }
+    SCOPED_TRACE(kind.what);
+    EXPECT_GT(nTold, 100);
+    if (kind.text == whole) {
+      EXPECT_EQ(1, nWhole) << "only the whole file reads as whole";
+    }
+  }
 }
 
 }  // namespace

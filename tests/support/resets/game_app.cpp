@@ -37,8 +37,10 @@ void ResetAppState() {
   // The information files a start read (the build's parameters among them):
   // the next start reads its own.
   g_ZepInfo.Clear();
-  // The game's start tells the preferences which keys are its own.
+  // The game's start tells the preferences which keys are its own, and what
+  // a whole file holds.
   Profile_SetKnownKeyTest(nullptr);
+  Profile_SetWholeFileTest(nullptr);
 }
 
 [[maybe_unused]] const bool s_bAppResetAdded =
