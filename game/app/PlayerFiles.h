@@ -11,6 +11,9 @@
 //   the player is told where; it is never written over.
 // - Leaving play writes the town first; when that fails the player is told
 //   why and chooses between going back to the town and leaving unsaved.
+// - The town and the preferences move as one: the preferences that go with
+//   a staged town name it, and a start after a kill finishes or drops it,
+//   so the saved town and the career on disk always come from one moment.
 // - The log keeps the current run and the one before, each of bounded size.
 #pragma once
 
