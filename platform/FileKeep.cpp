@@ -59,3 +59,15 @@ bool FileKeep_LinkAside(const std::string& path, const char* tag, std::string* p
   return KeepUnderFreeName(path, tag, pNewPath,
                            [](const std::string& from, const std::string& to) { return link(from.c_str(), to.c_str()) == 0; });
 }
+
+void FileKeep_SyncFolderOf(const std::string& path) {
+  const int nErr = errno;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  errno = nErr;
+}

@@ -13,3 +13,7 @@ bool FileKeep_MoveAside(const std::string& path, const char* tag, std::string* p
 // it is: when path is then replaced, the old contents stay under the new
 // name. True with the new path in *pNewPath.
 bool FileKeep_LinkAside(const std::string& path, const char* tag, std::string* pNewPath);
+// Flushes the folder that holds path (its names), so that a file created or
+// renamed in it stays so after a power cut. Errors are ignored: some file
+// systems cannot flush a folder, and the rename itself has happened.
+void FileKeep_SyncFolderOf(const std::string& path);

@@ -320,8 +320,38 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   if (close(fd) != 0 && !err) err = errno;
   if (!err && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err) unlink(tmp.c_str());
+  // The new name flushed too: a file written after this one (a saved game
+  // that goes with it) never reaches the disk before it.
+  if (!err) FileKeep_SyncFolderOf(path);
   errno = err;
   return err == 0;
+}
+
+// Writes text to the temporary file of path as a write does, flushes it and
+// removes it again: 0, or why it could not be written (an errno value).
+int TryTemporaryFile(const std::string& path, const std::string& text) {
+  if (CInstanceLock::IsForkedCopy()) return EPERM;
+  if (!MakeProfileFolders(path)) return errno ? errno : EIO;
+  const std::string tmp = path + kTempMark + std::to_string(getpid());
+  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return errno ? errno : EIO;
+  const char* p = text.data();
+  size_t left = text.size();
+  int err = 0;
+  while (left > 0) {
+    const ssize_t n = s_pfnWrite(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  unlink(tmp.c_str());
+  return err;
 }
 
 // The text of the values as the file holds it. When that would pass the
@@ -659,6 +689,20 @@ BOOL Profile_KeepAside(std::string* pKeptAs) {
   s.bLoaded = false;
   Refresh(s);
   return s.bUsable ? 1 : 0;
+}
+
+int Profile_TestWrite() {
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  if (!s.bUsable) return s.nProblem;
+  if (s.sPath.empty()) return ENOENT;
+  // As many bytes as the next write puts down, and at least a line.
+  std::string text = s.data.Serialise();
+  if (text.empty()) text = "\n";
+  const int err = TryTemporaryFile(s.sPath, text);
+  if (err) fprintf(stderr, "Preferences: %s cannot be written (%s)\n", s.sPath.c_str(), strerror(err));
+  return err;
 }
 
 void Profile_SetMaxFileSize(long long nBytes) {

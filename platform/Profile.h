@@ -9,7 +9,9 @@
 // key. Keys and values are escaped: "\\" for a backslash, "\n" and "\r" for
 // line breaks, "\xHH" for other control bytes, for '=' inside a key and for
 // bytes that are not valid UTF-8. Every write replaces the file atomically
-// (temporary file, then rename), so a failed write leaves the old file whole.
+// (temporary file flushed, then renamed, then its folder flushed), so a
+// failed write leaves the old file whole, and a write that succeeded stays
+// on disk before anything written after it.
 //
 // A file that cannot be read (a folder in its place, no permission, larger
 // than the reader takes, its folder not a folder, nothing in it the program
@@ -72,6 +74,12 @@ std::string Profile_GetPreferencesPath();
 int Profile_GetProblem();
 // The errno value of the last write that failed (0: none yet).
 int Profile_GetLastWriteError();
+// Whether the file can be written now: its folders are made and a temporary
+// file as large as the next write is written, flushed and removed beside it,
+// as a write does; the file itself is left as it is. 0, or why not (an errno
+// value: the problem of a file that cannot be used, no room, no permission,
+// a name too long for the system ...).
+int Profile_TestWrite();
 // Moves the unusable file (or the file that stands where its folder should
 // be) aside to a new name beside it ("preferences.unreadable", ...), so that
 // the game can start afresh without losing it; *pKeptAs receives the new

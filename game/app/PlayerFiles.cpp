@@ -29,8 +29,10 @@ CInstanceLock s_aryLocks[2];
 const char kLockName[] = "running.lock";
 // Why the data folder could not be made (0: it was).
 int s_nDataFolderError = 0;
-// Play was last left without its town written.
+// Play was last left without its town written (until a town is).
 bool s_bTownLeftUnsaved = false;
+// The last write of play failed on the preferences (else on the town).
+bool s_bFailedInPreferences = false;
 
 // A line for the log, or for stderr while the log is off.
 void Note(const char* sLine) {
@@ -157,21 +159,61 @@ void CPlayerFiles::CheckAtStart() {
           ShownPath(path).c_str(), sWhy);
   }
 
-  // A save killed while it was written leaves "<save>.tmp" behind; no other
-  // copy of the game runs, so no write is under way.
-  if (!g_sUserDataPath[0]) return;
-  DIR* pDir = opendir(g_sUserDataPath);
-  if (!pDir) return;
-  while (const dirent* pEntry = readdir(pDir)) {
-    const std::string name = pEntry->d_name;
-    const std::string kTail = ".sav.tmp";
-    if (name.compare(0, 11, "Gablewood2_") != 0 || name.size() < kTail.size() ||
-        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
-      continue;
-    const std::string path = std::string(g_sUserDataPath) + name;
-    if (unlink(path.c_str()) == 0) Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
+  // Preferences that can be read but not written (a folder that is full or
+  // read-only, a name too long for the write's temporary file) are told
+  // now: nothing the player does would be kept.
+  if (Profile_GetProblem() == 0) {
+    if (const int nErr = Profile_TestWrite()) {
+      ReasonText(nErr, sWhy, sizeof(sWhy));
+      const std::string path = Profile_GetPreferencesPath();
+      Utils_LogTrace("The preferences %s cannot be written (%s)\n", path.c_str(), sWhy);
+      Box(MB_OK | MB_ICONWARNING, "ERROR_PREFERENCES_NOTWRITABLE",
+          "Your players and settings cannot be saved in %s (%s). You can play, but your progress and your towns "
+          "cannot be saved until the game can write there.",
+          ShownPath(path).c_str(), sWhy);
+    }
   }
-  closedir(pDir);
+
+  FinishOrDropStagedTowns();
+}
+
+void CPlayerFiles::FinishOrDropStagedTowns() {
+  // A way out writes the town to "<save>.tmp", then the preferences naming
+  // it, then renames it over the save. A kill between the two renames
+  // leaves preferences that go with the staged town: its commit is
+  // finished. Any other staged town (killed before the preferences were
+  // replaced, or written by an older build) goes: the preferences on disk
+  // go with the save. No other copy of the game runs, so no write is under
+  // way.
+  char sMark[512] = "";
+  if (Profile_GetProblem() == 0)
+    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), g_sIniFile);
+  if (g_sUserDataPath[0]) {
+    if (DIR* pDir = opendir(g_sUserDataPath)) {
+      while (const dirent* pEntry = readdir(pDir)) {
+        const std::string name = pEntry->d_name;
+        const std::string kTail = ".sav.tmp";
+        if (name.compare(0, 11, "Gablewood2_") != 0 || name.size() < kTail.size() ||
+            name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+          continue;
+        const std::string path = std::string(g_sUserDataPath) + name;
+        if (CSaveGame::IsStagedFileMarked(path.c_str(), sMark)) {
+          if (CSaveGame::FinishStagedFile(path.c_str()))
+            Utils_LogTrace("Finished the save of %s, interrupted after the preferences were written\n", path.c_str());
+          else
+            Utils_LogTrace(
+                "The save of %s, interrupted after the preferences were written, could not be "
+                "finished (%s)\n",
+                path.c_str(), strerror(errno));
+        } else if (unlink(path.c_str()) == 0) {
+          Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
+        }
+      }
+      closedir(pDir);
+    }
+  }
+  // The mark has served; the next write of the preferences goes without it.
+  if (sMark[0]) WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
 }
 
 bool CPlayerFiles::IsGameKey(const std::string& key) {
@@ -232,19 +274,26 @@ bool CPlayerFiles::WriteThroughProfile() {
   return g_UserMgr.SaveCurrentUser();
 }
 
+void CPlayerFiles::NoteWriteFailedIn(bool bPreferences) { s_bFailedInPreferences = bPreferences; }
+
+void CPlayerFiles::NoteTownSaved() { s_bTownLeftUnsaved = false; }
+
 bool CPlayerFiles::ConfirmLeavingPlay() {
   if (!g_pSaveGameBody) return true;
   // Without a data folder the player was told at start that nothing is
   // saved.
   if (!g_sUserDataPath[0]) return true;
+  s_bFailedInPreferences = false;
   const int nErr = g_pSaveGameBody->WriteOnLeaving(true);
-  s_bTownLeftUnsaved = false;
+  // Nothing here clears the mark of a town left unsaved: only a town
+  // written does (NoteTownSaved).
   if (nErr == 0) return true;
-  char sWhy[256];
-  ReasonText(nErr, sWhy, sizeof(sWhy));
+  char sWhy[512];
+  std::string folder = g_sUserDataPath;
+  FailureText(nErr, sWhy, sizeof(sWhy), &folder);
   Utils_LogTrace("The town could not be saved on the way out (%s)\n", sWhy);
   // The advice follows the cause: room on the disk, or the right to write
-  // in the data folder.
+  // in the folder of the file that could not be written.
   int nAnswer;
   if (nErr == ENOSPC || nErr == EDQUOT)
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
@@ -255,7 +304,7 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_NOPERMISSION",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
                   "allow the game to write in %s and try again.",
-                  sWhy, g_sUserDataPath);
+                  sWhy, ShownPath(folder).c_str());
   else
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_OTHER",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town "
@@ -280,9 +329,26 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
 
 bool CPlayerFiles::IsTownLeftUnsaved() { return s_bTownLeftUnsaved; }
 
-void CPlayerFiles::TellLevelEndNotSaved(int nErr, bool bPassed) {
+void CPlayerFiles::FailureText(int nErr, char* sText, size_t nSize, std::string* pFolder) {
   char sWhy[256];
   ReasonText(nErr, sWhy, sizeof(sWhy));
+  if (!s_bFailedInPreferences) {
+    Utils_CopyUTF8(sText, sWhy, nSize);
+    return;
+  }
+  const std::string path = Profile_GetPreferencesPath();
+  if (pFolder) *pFolder = Folder(path) + "/";
+  const char* sDefault = "your players and settings could not be written to %s (%s)";
+  char sFormat[512];
+  ZepInfoLoadString("ERROR_PREFERENCES_NOTWRITTEN", sFormat, sizeof(sFormat), sDefault);
+  const std::string shown = ShownPath(path);
+  if (!zifsnprintf_text(sText, nSize, sFormat, "ERROR_PREFERENCES_NOTWRITTEN", shown.c_str(), sWhy))
+    zifsnprintf_text(sText, nSize, sDefault, "ERROR_PREFERENCES_NOTWRITTEN", shown.c_str(), sWhy);
+}
+
+void CPlayerFiles::TellLevelEndNotSaved(int nErr, bool bPassed) {
+  char sWhy[512];
+  FailureText(nErr, sWhy, sizeof(sWhy), nullptr);
   Utils_LogTrace("The %s level could not be saved (%s)\n", bPassed ? "passed" : "failed", sWhy);
   if (bPassed)
     Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",

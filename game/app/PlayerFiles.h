@@ -11,6 +11,9 @@
 //   the player is told where; it is never written over.
 // - Leaving play writes the town first; when that fails the player is told
 //   why and chooses between going back to the town and leaving unsaved.
+// - The town and the preferences move as one: the preferences that go with
+//   a staged town name it, and a start after a kill finishes or drops it,
+//   so the saved town and the career on disk always come from one moment.
 // - The log keeps the current run and the one before, each of bounded size.
 #pragma once
 
@@ -31,10 +34,16 @@ class CPlayerFiles {
   // it when the folder cannot be made; false then.
   static bool FindDataFolder();
   // Once the texts are loaded: the boxes about a data folder that could not
-  // be made and about preferences that could not be read (kept aside
-  // first, written again only after the player has seen the box), and the
-  // temporary save files a killed write left behind.
+  // be made, about preferences that could not be read (kept aside first,
+  // written again only after the player has seen the box) and about
+  // preferences that cannot be written; then FinishOrDropStagedTowns.
   static void CheckAtStart();
+  // The towns a killed way out of play left staged beside their saves
+  // ("<save>.tmp"): the one the preferences name (the kill came between
+  // the preferences' rename and the town's) takes its save's place; any
+  // other is removed. Either way the preferences and the saves on disk
+  // come from one moment.
+  static void FinishOrDropStagedTowns();
   // Before the log opens at sPath: a log grown past its bound is moved to
   // "<log>.old" (replacing the one before), so the log holds this run and
   // at most the one before it.
@@ -60,8 +69,14 @@ class CPlayerFiles {
   static bool ConfirmLeavingPlay();
   // Whether play was last left with its town unsaved (the write failed and
   // the player chose to leave, or the game was told to end): the game's
-  // exit status says so.
+  // exit status says so, on whatever screen the game ends. Only a town
+  // written clears it (NoteTownSaved).
   static bool IsTownLeftUnsaved();
+  static void NoteTownSaved();
+  // Which file the last failed write of play failed on: the preferences
+  // (the town beside them was then not committed) or the town. The boxes
+  // name the file and its folder.
+  static void NoteWriteFailedIn(bool bPreferences);
   // A level passed (bPassed) or failed could not be written (nErr: why, an
   // errno value): the player is told at once, in the words of the ways out
   // of play.
@@ -79,4 +94,10 @@ class CPlayerFiles {
   // Why a file could not be read or written, for the player (nErr an errno
   // value; 0 for damaged contents).
   static void ReasonText(int nErr, char* sText, size_t nSize);
+
+ private:
+  // Why play's last write failed, for the boxes: the reason alone for the
+  // town, or the preferences' path and the reason; *pFolder (when given)
+  // becomes the folder of the preferences in that case.
+  static void FailureText(int nErr, char* sText, size_t nSize, std::string* pFolder);
 };

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Trov.h"
 #include "game/app/BaseState.h"
@@ -18,6 +20,7 @@
 #include "game/app/UserMgr.h"
 #include "lib/encrypt/ZepEncrypt.h"
 #include "lib/std/ZepRand.h"
+#include "platform/FileKeep.h"
 #include "platform/InstanceLock.h"
 
 BYTE g_SaveData[SAVEGAME_FILE_SIZE];
@@ -51,8 +54,26 @@ bool TempFileName(const char* sPath, char* sTemp, size_t nSize) {
   return snprintf(sTemp, nSize, "%s.tmp", sPath) < (int)nSize;
 }
 
-// The save file the staged town replaces ("" when none is staged).
+// The save file the staged town replaces ("" when none is staged), and its
+// mark (see GetStagedMark).
 char s_sStagedPath[USER_SAVE_NAME_SIZE] = "";
+std::string s_sStagedMark;
+
+// The mark of a file's bytes: the save's name (without its folder), the
+// length and a 64-bit FNV-1a sum, e.g. "Gablewood2_Campaign_x.sav 190000
+// 5c1f...".
+std::string MarkOf(const char* sSavePath, const BYTE* pBytes, size_t nBytes) {
+  uint64_t nSum = 1469598103934665603ull;
+  for (size_t i = 0; i < nBytes; i++) {
+    nSum ^= pBytes[i];
+    nSum *= 1099511628211ull;
+  }
+  const char* sName = strrchr(sSavePath, '/');
+  sName = sName ? sName + 1 : sSavePath;
+  char sText[64];
+  snprintf(sText, sizeof(sText), " %zu %016llx", nBytes, (unsigned long long)nSum);
+  return std::string(sName) + sText;
+}
 
 bool Fail(int nErr) {
   s_nLastError = nErr;
@@ -107,7 +128,11 @@ bool CSaveGame::WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize
   }
   if (!nErr && fsync(fd) != 0) nErr = errno;
   if (close(fd) != 0 && !nErr) nErr = errno;
-  if (!nErr) return true;
+  if (!nErr) {
+    // Its name flushed too: the preferences may name it next.
+    FileKeep_SyncFolderOf(sTemp);
+    return true;
+  }
   unlink(sTemp);
   return Fail(nErr);
 }
@@ -115,7 +140,10 @@ bool CSaveGame::WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize
 bool CSaveGame::RenameTempFile(const char* sPath) {
   char sTemp[USER_SAVE_NAME_SIZE + 8];
   if (!sPath || !TempFileName(sPath, sTemp, sizeof(sTemp))) return Fail(EINVAL);
-  if (rename(sTemp, sPath) == 0) return true;
+  if (rename(sTemp, sPath) == 0) {
+    FileKeep_SyncFolderOf(sPath);
+    return true;
+  }
   const int nErr = errno;
   unlink(sTemp);
   return Fail(nErr);
@@ -170,6 +198,7 @@ bool CSaveGame::StageGameDataToFile() {
   if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
   if (!WriteTempFile(sName, s_aryFileImage, SAVEGAME_FILE_SIZE)) return false;
   snprintf(s_sStagedPath, sizeof(s_sStagedPath), "%s", sName);
+  s_sStagedMark = MarkOf(sName, s_aryFileImage, SAVEGAME_FILE_SIZE);
   return true;
 }
 
@@ -177,6 +206,7 @@ bool CSaveGame::CommitStagedGameData() {
   if (!s_sStagedPath[0]) return Fail(ENOENT);
   const bool bOk = RenameTempFile(s_sStagedPath);
   s_sStagedPath[0] = 0;
+  s_sStagedMark.clear();
   return bOk;
 }
 
@@ -185,6 +215,30 @@ void CSaveGame::DiscardStagedGameData() {
   char sTemp[USER_SAVE_NAME_SIZE + 8];
   if (TempFileName(s_sStagedPath, sTemp, sizeof(sTemp))) unlink(sTemp);
   s_sStagedPath[0] = 0;
+  s_sStagedMark.clear();
+}
+
+const char* CSaveGame::GetStagedMark() { return s_sStagedMark.c_str(); }
+
+bool CSaveGame::IsStagedFileMarked(const char* sTemp, const char* sMark) {
+  const size_t nTail = 4;  // ".tmp"
+  if (!sTemp || !sMark || !sMark[0] || strlen(sTemp) <= nTail) return false;
+  const std::string save(sTemp, strlen(sTemp) - nTail);
+  FILE* pFile = fopen(sTemp, "rb");
+  if (!pFile) return false;
+  // One byte more than a whole save: a longer file is not the one staged.
+  static BYTE s_aryStaged[SAVEGAME_FILE_SIZE + 1];
+  const size_t nRead = fread(s_aryStaged, 1, sizeof(s_aryStaged), pFile);
+  const bool bError = ferror(pFile) != 0;
+  fclose(pFile);
+  return !bError && nRead == SAVEGAME_FILE_SIZE && MarkOf(save.c_str(), s_aryStaged, nRead) == sMark;
+}
+
+bool CSaveGame::FinishStagedFile(const char* sTemp) {
+  const size_t nTail = 4;  // ".tmp"
+  if (!sTemp || strlen(sTemp) <= nTail) return Fail(EINVAL);
+  const std::string save(sTemp, strlen(sTemp) - nTail);
+  return RenameTempFile(save.c_str());
 }
 
 bool CSaveGame::SaveGame() {

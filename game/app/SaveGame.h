@@ -4,8 +4,10 @@
 // follow at fixed offsets: the save version (12) at 189905 and the play mode
 // (0 campaign, 1 casual) at 189910. The other bytes have no meaning.
 //
-// A file is written to a temporary file beside it and renamed over it, so a
-// failed save leaves the last good one in place.
+// A file is written to a temporary file beside it (flushed, its name
+// flushed) and renamed over it (the folder flushed again), so a failed save
+// leaves the last good one in place and a power cut keeps the order of the
+// writes.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -17,6 +19,9 @@
 // The longest body whose text (two letters a byte, a check byte, a zero)
 // ends before the version byte.
 #define SAVEGAME_MAX_BODY_SIZE 94951
+// The preferences' key that names the staged town ("Misc" section; see
+// CSaveGame::GetStagedMark).
+#define SAVEGAME_STAGED_KEY "StagedTown"
 
 // The plain save image: the body the play screen wrote, or the body a load
 // read back.
@@ -62,6 +67,18 @@ class CSaveGame {
   static bool StageGameDataToFile();
   static bool CommitStagedGameData();
   static void DiscardStagedGameData();
+  // What names the staged town ("" when none is staged): its save's file
+  // name, its length and a sum of its bytes. The preferences written
+  // between the stage and the commit hold it, so that a start after a kill
+  // between the two renames finishes the commit (the preferences name the
+  // staged file) or drops the staged file (they do not).
+  static const char* GetStagedMark();
+  // Whether the staged file at sTemp ("<save>.tmp") is the one sMark names,
+  // byte for byte.
+  static bool IsStagedFileMarked(const char* sTemp, const char* sMark);
+  // Renames the staged file at sTemp over its save, durably (the commit a
+  // kill interrupted). False (errno says why) when the save is untouched.
+  static bool FinishStagedFile(const char* sTemp);
   // As SaveGameDataToFile, after filling g_SaveData with random bytes and
   // having the play screen write the body (g_dwSaveDataSize is kept).
   static bool SaveGame();

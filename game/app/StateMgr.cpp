@@ -2,6 +2,7 @@
 
 #include "game/app/GameUtils.h"
 #include "game/app/PlayerFiles.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ BOOL CStateMgr::SetState(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
   // when that fails. Whatever the screen changed of the profile reaches the
   // file before the next one shows.
   if (dwID != GAMESTATE_PLAY && !CPlayerFiles::ConfirmLeavingPlay()) return 0;
+  // Told to end (at the box about the town, or before): the game ends
+  // within moments, and loading the next screen would only hold it up.
+  if (MessageBox_IsEnding()) {
+    Utils_LogTrace("CStateMgr: the game is ending; the %s screen is not loaded\n", GetStateName(dwID));
+    return 0;
+  }
   CPlayerFiles::WriteThroughProfile();
   return CZepGameStateMgr::SetState(dwID, nParam, pParam, dwFlags);
 }

@@ -8,6 +8,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
+#include "game/app/SaveGame.h"
 #include "platform/Profile.h"
 
 CUserMgr g_UserMgr;
@@ -151,8 +152,10 @@ void CUserMgr::UpdateDefaultUser() {
 
 int CUserMgr::Save(const char* file, const char* currentId) {
   if (!file) return 0;
-  // One replacement of the preferences for the whole list.
-  CProfileBatch batch;
+  // One replacement of the preferences for the whole list; every write
+  // and the replacement must succeed for the list to be written.
+  Profile_BeginBatch();
+  bool bWritten = true;
   // Profiles go to the sections in order, past the sections that could not
   // be read at start: those are never written over. "NumUsers" covers them
   // too, so that the next start still finds (and skips) them.
@@ -165,8 +168,13 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   for (int s = 0; s < USER_MGR_MAX_USERS; s++)
     if (m_aryUnreadSections[s]) nSpan = s + 1;
   if (m_nNumUsers > 0 && aSections[m_nNumUsers - 1] + 1 > nSpan) nSpan = aSections[m_nNumUsers - 1] + 1;
-  WritePrivateProfileInt("Misc", "NumUsers", nSpan, file);
-  WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file);
+  bWritten &= WritePrivateProfileInt("Misc", "NumUsers", nSpan, file) != 0;
+  bWritten &= WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file) != 0;
+  // A town staged beside its save goes with this list: the file names it,
+  // so that a start after a kill before its commit knows it for the town of
+  // these profiles (see CPlayerFiles::CheckAtStart).
+  const char* sStaged = CSaveGame::GetStagedMark();
+  if (sStaged[0]) bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, sStaged, file) != 0;
   bool written[USER_MGR_MAX_USERS] = {};
   for (int i = 0; i < m_nNumUsers; i++) {
     char section[32];
@@ -192,7 +200,9 @@ int CUserMgr::Save(const char* file, const char* currentId) {
     WritePrivateProfileString(section, "Name", nullptr, file);
     WritePrivateProfileString(section, "Guid", nullptr, file);
   }
-  return m_nNumUsers;
+  if (!Profile_EndBatch()) bWritten = false;
+  if (!bWritten) Utils_LogTrace("CUserMgr::Save : the profiles could not be written\n");
+  return bWritten ? m_nNumUsers : -1;
 }
 
 int CUserMgr::Load(const char* file) {

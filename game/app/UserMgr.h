@@ -32,10 +32,13 @@ class CUserMgr {
   void UpdateDefaultUser();
 
   int Load(const char* file);
+  // Writes the list in one replacement of the preferences: the count
+  // written, or -1 when the file could not be written (it is unchanged).
   int Save(const char* file, const char* currentId);
 
   // Copies g_User into its list entry and writes the whole list to the
-  // options file (g_sIniFile), with g_User as the current profile.
+  // options file (g_sIniFile), with g_User as the current profile. False
+  // when the file could not be written.
   bool SaveCurrentUser();
 
   // A town that could not be written holds its profile's career earnings

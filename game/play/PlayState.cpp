@@ -1,6 +1,7 @@
 // The play state's set-up, its sub-states and leaving it.
 #include "game/play/PlayState.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,7 @@
 #include "lib/std/ZepRandom.h"
 #include "lib/std/ZepTime.h"
 #include "game/app/FrameLinks.h"
+#include "platform/Profile.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessages.h"
 
@@ -631,6 +633,12 @@ void CPlayState::RecordPassResults() {
     StopMapAndBarSounds();
     g_MapMgr.ClearSelectedPlot();
     g_User.RecordCasualResult(g_nLevel);
+    // The map's pass reaches the preferences at once; when it cannot, the
+    // player is told at once too.
+    if (!CPlayerFiles::WriteThroughProfile()) {
+      CPlayerFiles::NoteWriteFailedIn(true);
+      CPlayerFiles::TellLevelEndNotSaved(Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO, true);
+    }
   }
 }
 

@@ -63,6 +63,7 @@ void HoldTownCareer() {
 void NoteTownWritten() {
   s_nTownCareer = s_nImageCareer;
   g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
+  CPlayerFiles::NoteTownSaved();
   Utils_LogTrace("CPlayState: the town of level %i is saved at %u ms of the level: $%i in the bank, career earnings "
                  "$%" PRId64 "\n",
                  s_nImageLevel, (unsigned)s_dwImageLevelTime, s_nImageMoney, s_nImageCareer);
@@ -71,6 +72,7 @@ void NoteTownWritten() {
 // The profile written through: 0, or why not (an errno value).
 int WriteProfile() {
   if (CPlayerFiles::WriteThroughProfile()) return 0;
+  CPlayerFiles::NoteWriteFailedIn(true);
   return Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO;
 }
 
@@ -83,6 +85,7 @@ int TownNotWritten() {
   const int nErr = TownError();
   HoldTownCareer();
   WriteProfile();
+  CPlayerFiles::NoteWriteFailedIn(false);
   return nErr;
 }
 
@@ -174,12 +177,16 @@ int PlayState_WriteProfileAndTown() {
   if (!PlayState_IsSaveImageOwned()) return WriteProfile();
   // The town first, whole, beside its save: the profile is written with
   // the career of the town on disk until the new town takes its place, so
-  // the two always come from the same moment.
+  // the two always come from the same moment. The preferences name the
+  // staged town (its mark): their rename is the moment the new pair counts,
+  // and a start after a kill before the town's rename finishes it. When
+  // they cannot be written the staged town goes, and the old pair stays.
   if (!CSaveGame::StageGameDataToFile()) return TownNotWritten();
   g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
   if (const int nErr = WriteProfile()) {
     CSaveGame::DiscardStagedGameData();
     HoldTownCareer();
+    Utils_LogTrace("CPlayState: the preferences could not be written; the town stays as it was on disk\n");
     return nErr;
   }
   if (!CSaveGame::CommitStagedGameData()) return TownNotWritten();

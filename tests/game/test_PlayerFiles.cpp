@@ -939,6 +939,289 @@ TEST_F(PlayerFilesTest, ALevelFailedOnAFullDiskIsTold) {
   EXPECT_FALSE(Exists(Save(game)));
 }
 
+// The folder of the preferences (the config home's game folder).
+std::string PrefsFolder(const std::string& configHome) { return configHome + "/GABLEWOOD2"; }
+
+// Files a write left beside the player's files: "<save>.tmp" in the data
+// folder, "preferences.tmp-<pid>" beside the preferences.
+std::vector<std::string> LeftOvers(const std::vector<std::string>& folders) {
+  std::vector<std::string> left;
+  for (const std::string& dir : folders) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) continue;
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.find(".tmp") != std::string::npos) left.push_back(dir + "/" + n);
+    }
+    closedir(d);
+  }
+  return left;
+}
+
+// A way out of play killed at a step of its two writes (the write shim
+// kills the game just before the n-th such call on the player's files):
+// the town's temporary file opened, written, flushed and closed; the
+// preferences' the same, then renamed and their folder flushed; the town
+// renamed over its save and its folder flushed. Before, a kill between the
+// two renames left the preferences of the new town beside the old save,
+// and the start removed the staged town: Continue collected the rent
+// again. Now each start after a kill finds the old pair or the new one:
+// the bank holds the rents the career counts, and nothing is left beside
+// the files. The runs follow each other, each continuing the town the
+// last one left (a town saved a few seconds before its first rent, so
+// that each run collects one soon), the kills that leave the new pair
+// last.
+TEST_F(PlayerFilesTest, AKillAtAnyStepOfAWayOutLeavesTheOldPairOrTheNewOne) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("kill-from-now");
+  // The calls on the player's files of a way out, in order: open:2,
+  // fsync:2 and close:2 are the data folder's flush after the town's
+  // file, open:4 ... the preferences' folder, open:5 ... the data folder
+  // after the town's rename (the same files on disk as the step before).
+  static const char* const s_aryKills[] = {"open:1",  "write:1", "fsync:1",  "close:1", "fsync:2",  "open:3", "write:2",
+                                           "fsync:3", "close:3", "rename:1", "fsync:4", "rename:2", "fsync:5"};
+  const size_t nKills = sizeof(s_aryKills) / sizeof(s_aryKills[0]);
+  long nBank = -1;
+  for (size_t i = 0; i <= nKills; i++) {
+    const std::string sKill = i < nKills ? s_aryKills[i] : "none:0";
+    SCOPED_TRACE("the start after a kill at " + (i > 0 ? std::string(s_aryKills[i - 1]) : std::string("none")));
+    // A log of this run alone (many runs would move it aside as too long).
+    remove(game.LogPath().c_str());
+    STEP(game.StartToTitle({"LD_PRELOAD=" GW_FULL_DISK_SHIM,
+                            "GW_KILL_FOLDERS=" + game.DataFolder() + ":" + PrefsFolder(m_Config.Path()),
+                            "GW_KILL_FLAG=" + flag, "GW_KILL_AT=" + sKill}));
+    EXPECT_EQ(std::vector<std::string>(), LeftOvers({game.DataFolder(), PrefsFolder(m_Config.Path())}));
+    if (i == 0) {
+      // The first town on disk, a few seconds before its first rent.
+      STEP(game.PlayLevelEight());
+      XPlayer::Pause(9000);
+      STEP(SaveAndQuitToTitle(game));
+    }
+    STEP(game.ContinueCareer("the continued town", screens::kTown));
+    const TownNumbers continued = LastTownNumbers(game.RunLog(), kContinued);
+    ASSERT_GE(continued.nBank, 0) << game.Tail();
+    EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer)
+        << "the career on disk goes with the town on disk: each rent counted once";
+    EXPECT_GE(continued.nBank, nBank) << "the town of the last way out or the one before";
+    nBank = continued.nBank;
+    if (i == nKills) break;
+    SCOPED_TRACE("killed at " + sKill);
+    STEP(game.WaitForLog("of rent collected", 60000));
+    ASSERT_TRUE(WriteFile(flag, "now"));
+    STEP(game.QuitWithCtrlQ());
+    const int status = game.WaitForEnd(15000);
+    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the step was never reached: " << status << " " << game.Tail();
+    if (status == -1) game.Kill(SIGKILL);
+    ASSERT_EQ(0, remove(flag.c_str()));
+  }
+}
+
+// The write shim's settings for preferences that cannot be written while
+// the flag file is there: their folder on a full disk, or on one that can
+// only be read. The data folder has room.
+struct PrefsTrouble {
+  const char* sWhat;
+  const char* sCause;
+  bool bReadOnly;
+};
+const PrefsTrouble kPrefsTroubles[] = {{"a full disk", "the disk is full", false},
+                                       {"a read-only disk", "the disk can only be read", true}};
+std::vector<std::string> PrefsTroubleEnv(const PrefsTrouble& t, const std::string& folder, const std::string& flag) {
+  if (t.bReadOnly)
+    return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_READ_ONLY_FOLDERS=" + folder, "GW_READ_ONLY_FLAG=" + flag};
+  return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_FULL_DISK_FOLDERS=" + folder, "GW_FULL_DISK_FLAG=" + flag};
+}
+
+// The preferences' folder full or read-only while the data folder has
+// room. Before, CUserMgr::Save answered the count of profiles whatever the
+// write did: a way out put the new town in place beside the old career and
+// ended the game as if saved, a pass showed its sign with nothing written,
+// and a start said nothing. Now the way out leaves both files as they were
+// and tells why, naming the preferences; a pass is told at once; a start
+// says that the preferences cannot be written.
+TEST_F(PlayerFilesTest, PreferencesThatCannotBeWrittenAreToldAndTheTownWaitsForThem) {
+  SKIP_WITHOUT_DISPLAY();
+  for (const PrefsTrouble& t : kPrefsTroubles) {
+    SCOPED_TRACE(t.sWhat);
+    TempDir config, data;
+    ASSERT_EQ(0, mkdir(PrefsFolder(config.Path()).c_str(), 0700));
+    const std::string prefs = PrefsFolder(config.Path()) + "/preferences";
+    ASSERT_TRUE(WriteFile(prefs, PlayerAtLevelEight()));
+    GameProgram game(config.Path(), data.Path());
+    const std::string flag = data.File("trouble");
+    const std::vector<std::string> env = PrefsTroubleEnv(t, PrefsFolder(config.Path()), flag);
+    const std::string save = game.SavePath(0, kGuid);
+    const std::string kTold = "Your town could not be saved: your players and settings could not be written to " +
+                              prefs + " (" + t.sCause + ").";
+    STEP(game.StartToTitle(env));
+    STEP(game.PlayLevelEight());
+    XPlayer::Pause(1500);
+    ASSERT_TRUE(WriteFile(flag, "full"));
+    const std::string before = Bytes(prefs);
+
+    // A way out: told, the player stays (the box's default), nothing moved.
+    STEP(game.QuitWithCtrlQ());
+    STEP(game.WaitForLog(kTold, 10000));
+    STEP(game.WaitForLog("The player stays in the town", 5000));
+    EXPECT_FALSE(Exists(save)) << "the town waits for its preferences";
+    EXPECT_EQ(before, Bytes(prefs));
+    EXPECT_EQ(std::vector<std::string>(), LeftOvers({game.DataFolder(), PrefsFolder(config.Path())}));
+
+    // A pass: told at once.
+    STEP(game.Reach("the town after the box", screens::kTown, 10000));
+    STEP(game.PassWithTheCheatWord());
+    STEP(game.WaitForLog("The passed level could not be saved (your players and settings could not be written", 5000));
+    STEP(game.WaitForLog(kTold + "\n\nYour pass is kept while the game runs.", 5000));
+    EXPECT_EQ(before, Bytes(prefs));
+    EXPECT_FALSE(Exists(save));
+    game.Kill(SIGKILL);
+
+    // The next start says so before anything is played.
+    STEP(game.StartToTitle(env));
+    EXPECT_NE(game.RunLog().find("Your players and settings cannot be saved in " + prefs + " (" + t.sCause + ")."),
+              std::string::npos)
+        << game.Tail();
+    EXPECT_EQ(before, Bytes(prefs));
+    game.Kill(SIGKILL);
+  }
+}
+
+// From play: the game menu's quit box, and its button to the title or to
+// the desktop.
+bool QuitToTitle(GameProgram& g) { return OpenQuitBox(g) && (g.Click(432, 439), true); }
+bool QuitToDesktop(GameProgram& g) { return OpenQuitBox(g) && (g.Click(592, 439), true); }
+
+// The exit status on every way out, with room and without (the data
+// folder full, the player's Yes to leaving without saving; a pass or a
+// fail first tells its own box). Before, Quit to Title cleared the mark of
+// a town left unsaved at the title's close, and the game said 0; and a
+// TERM at the box loaded the title before the game ended. Now the status
+// says whether play was last left unsaved, on whatever screen the game
+// ends, and the TERM ends the game without loading the title.
+TEST_F(PlayerFilesTest, TheExitStatusSaysWhetherPlayWasLastLeftUnsavedOnEveryWayOut) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  const std::string flag = m_Data.File("disk-is-full");
+  const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  struct Way {
+    const char* sName;
+    bool (*pfnLeave)(GameProgram&);
+    const char* sFirstBox;  // the box the way shows first without room (null: the way out's own)
+  };
+  static const Way s_aryWays[] = {
+      {"Quit to Title, then the close button at the title", QuitToTitle, nullptr},
+      {"Quit to Desktop", QuitToDesktop, nullptr},
+      {"Ctrl+Q", [](GameProgram& g) { return g.QuitWithCtrlQ(); }, nullptr},
+      {"the close button", [](GameProgram& g) { return g.CloseWindow(), true; }, nullptr},
+      {"a pass, then the close button",
+       [](GameProgram& g) { return TypeUntilLogged(g, "ZEPFINISH", "CPlayState::SetSubState(7)"), true; },
+       "The passed level could not be saved"},
+      {"a fail, then the close button",
+       [](GameProgram& g) { return TypeUntilLogged(g, "ZEPTHEEND", "CPlayState::SetSubState(8)"), true; },
+       "The failed level could not be saved"},
+  };
+  // The pair the first way out leaves (a town in play), put back before
+  // each of the others.
+  std::string baseSave, basePrefs;
+  for (const bool bFull : {false, true}) {
+    for (const Way& way : s_aryWays) {
+      SCOPED_TRACE(std::string(way.sName) + (bFull ? ", no room" : ", room"));
+      // A log of this run alone (many runs would move it aside as too long).
+      remove(game.LogPath().c_str());
+      if (!baseSave.empty()) {
+        ASSERT_TRUE(WriteFile(Save(game), baseSave) && WriteFile(Prefs(), basePrefs));
+      }
+      STEP(game.StartToTitle(env));
+      if (!baseSave.empty()) {
+        STEP(game.ContinueCareer("the continued town", screens::kTown));
+      } else {
+        STEP(game.PlayLevelEight());
+      }
+      XPlayer::Pause(1000);
+      const std::string old = Bytes(Save(game));
+      if (bFull) {
+        ASSERT_TRUE(WriteFile(flag, "full"));
+      }
+      STEP(way.pfnLeave(game));
+      if (way.sFirstBox) {
+        if (bFull) {
+          // The level's own box (OK), then the way out.
+          STEP(game.WaitForLog(way.sFirstBox, 10000));
+          const Window box = WaitForBox(x, game.Pid(), 15000);
+          ASSERT_NE(0u, box) << game.Tail();
+          AnswerBox(x, box, false);
+          for (int ms = 0; ms < 5000 && FindBox(x, game.Pid()) == box; ms += 50) XPlayer::Pause(50);
+        }
+        STEP(game.WaitForWindow());
+        XPlayer::Pause(1500);
+        game.CloseWindow();
+      }
+      if (bFull) {
+        const Window box = WaitForBox(x, game.Pid(), 15000);
+        ASSERT_NE(0u, box) << "the box about the town: " << game.Tail();
+        XPlayer::Pause(300);
+        AnswerBox(x, box, true);
+      }
+      if (way.pfnLeave == QuitToTitle) {
+        STEP(game.WaitForLog("The title town is up", 20000, 2));
+        STEP(game.Reach("the title", screens::kTitle, 20000));
+        XPlayer::Pause(500);
+        game.CloseWindow();
+      }
+      const int status = game.WaitForEnd(20000);
+      ASSERT_NE(-1, status) << "still running: " << game.Tail();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (bFull ? GAME_EXIT_TOWN_NOT_SAVED : 0))
+          << "wait status " << status << " " << game.Tail();
+      if (bFull) {
+        EXPECT_EQ(old, Bytes(Save(game))) << "the old save";
+      } else {
+        EXPECT_TRUE(IsWholeSave(Bytes(Save(game))));
+      }
+      if (baseSave.empty()) {
+        baseSave = Bytes(Save(game));
+        basePrefs = Bytes(Prefs());
+      }
+      remove(flag.c_str());
+    }
+  }
+
+  // A TERM at the box of Quit to Title: the game ends without loading the
+  // title, and says the town was not saved.
+  remove(game.LogPath().c_str());
+  ASSERT_TRUE(WriteFile(Save(game), baseSave) && WriteFile(Prefs(), basePrefs));
+  STEP(game.StartToTitle(env));
+  STEP(game.ContinueCareer("the continued town", screens::kTown));
+  XPlayer::Pause(1000);
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  STEP(QuitToTitle(game));
+  ASSERT_NE(0u, WaitForBox(x, game.Pid(), 15000)) << game.Tail();
+  const size_t nTitles = [&] {
+    size_t n = 0;
+    const std::string log = game.RunLog();
+    for (size_t at = log.find("The title town is up"); at != std::string::npos;
+         at = log.find("The title town is up", at + 1))
+      n++;
+    return n;
+  }();
+  ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
+  const int status = game.WaitForEnd(20000);
+  ASSERT_NE(-1, status) << game.Tail();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status << " " << game.Tail();
+  size_t nAfter = 0;
+  const std::string log = game.RunLog();
+  for (size_t at = log.find("The title town is up"); at != std::string::npos;
+       at = log.find("The title town is up", at + 1))
+    nAfter++;
+  EXPECT_EQ(nTitles, nAfter) << "the title was loaded after the TERM: " << game.Tail();
+  remove(flag.c_str());
+}
+
 }  // namespace
 
 #undef STEP

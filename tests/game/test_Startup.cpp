@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -641,6 +642,60 @@ TEST_F(StartupTest, UnderAHomeOfAnyLengthTheFilesHaveTheirNames) {
         << box.substr(0, 300) << " ... " << box.substr(box.size() > 300 ? box.size() - 300 : 0);
     EXPECT_NE(BoxLines()[1].find("(" + kTooLong + ")"), std::string::npos) << BoxLines()[1].substr(0, 300);
     EXPECT_STREQ(g_sUserDataPath, "");
+  }
+}
+
+// Preferences that can be read but not written (no room in their folder,
+// or a home so long that the folders can be made but the write's
+// temporary file "preferences.tmp-<pid>" cannot): before, nothing was
+// said, and every profile, option and result of the run was dropped at
+// exit. Now the start says so, with the system's reason.
+TEST_F(StartupTest, PreferencesThatCannotBeWrittenAreToldAtStart) {
+  ASSERT_TRUE(PackMain(""));
+  struct Case {
+    const char* sWhat;
+    size_t nHome;
+    Profile_WriteFn pfnWrite;
+    const char* sWhy;  // null: no box
+  } cases[] = {
+      {"a home too long for the temporary file", 4060, nullptr, "its name is too long for the system"},
+      {"no room", 200, [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }, "the disk is full"},
+      {"room", 200, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    ScopedHome home(c.nHome, 200);
+    CGameMgr::ResetTermOnceForTests();
+    ClearInfoStore(g_ZepInfo);
+    const std::string config = home.Path() + "/.config/GABLEWOOD2";
+    ASSERT_EQ(0, mkdir((home.Path() + "/.config").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(config.c_str(), 0700));
+    // No log: the boxes' texts go to the test's sink.
+    const std::string text = "Display:FullScreen=0\nInternal:EnableLogging=0\n";
+    ASSERT_TRUE(WriteFile(config + "/preferences", text));
+    BoxLines().clear();
+    MessageBox_SetLogSink(KeepBoxLine);
+    Profile_SetWriteFunction(c.pfnWrite);
+    const BOOL bStarted = StartGame();
+    g_GameApp.Term();
+    Profile_SetWriteFunction(nullptr);
+    MessageBox_SetLogSink(nullptr);
+    ASSERT_EQ(bStarted, 1);
+    size_t nTold = 0;
+    for (const std::string& line : BoxLines())
+      if (line.find("Your players and settings cannot be saved in ") != std::string::npos) {
+        nTold++;
+        EXPECT_NE(line.find(std::string("(") + (c.sWhy ? c.sWhy : "") +
+                            "). You can play, but your progress and your towns cannot be saved"),
+                  std::string::npos)
+            << line.substr(0, 200) << " ... " << line.substr(line.size() > 200 ? line.size() - 200 : 0);
+      }
+    EXPECT_EQ(c.sWhy ? 1u : 0u, nTold);
+    if (c.sWhy) {
+      std::string now;
+      ASSERT_TRUE(ReadFile(config + "/preferences", now));
+      EXPECT_EQ(text, now) << "the file as it was";
+    }
   }
 }
 

@@ -10,11 +10,23 @@
 // figures must not) then share what they held then plus those bytes; a
 // write that does not fit writes what fits, the next one fails, and a file
 // removed or replaced gives its bytes back, as on a real disk.
+//
+// A kill at a chosen instant: with GW_KILL_AT="<call>:<n>" (call one of
+// open, write, fsync, close, rename), the program kills itself (SIGKILL)
+// just before the n-th such call on a file of the folders GW_KILL_FOLDERS
+// names (or on one of those folders), counted from the moment the file
+// GW_KILL_FLAG exists. The log and the lock files do not count.
+//
+// A read-only disk: while the file GW_READ_ONLY_FLAG exists, the folders
+// GW_READ_ONLY_FOLDERS names can only be read (an open to write, a rename
+// and a removal there fail with EROFS), whoever the program runs as.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -95,10 +107,150 @@ long long Room(int fd, size_t count) {
   return room <= 0 ? 0 : room < (long long)count ? room : (long long)count;
 }
 
+// Whether path is one of the folders of the list (':' between them) or
+// lies directly or deeper inside one.
+bool InFolders(const char* path, const char* folders) {
+  if (!path || !folders) return false;
+  for (const char* p = folders; *p;) {
+    const char* end = strchr(p, ':');
+    const size_t len = end ? (size_t)(end - p) : strlen(p);
+    if (len > 0 && strncmp(path, p, len) == 0 && (path[len] == '/' || path[len] == 0)) return true;
+    if (!end) break;
+    p = end + 1;
+  }
+  return false;
+}
+
+// The path an open file descriptor stands for ("" when unknown).
+void FdPath(int fd, char* path, size_t size) {
+  char link[64];
+  snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, size - 1);
+  path[n > 0 ? n : 0] = 0;
+}
+
+// Before a call of the kind on path: the kill, when this is the one
+// GW_KILL_AT names.
+void MaybeKill(const char* sKind, const char* path) {
+  const char* at = getenv("GW_KILL_AT");
+  const char* flag = getenv("GW_KILL_FLAG");
+  if (!at || !flag || !path || !InFolders(path, getenv("GW_KILL_FOLDERS"))) return;
+  if (EndsWith(path, ".log") || EndsWith(path, ".log.old") || EndsWith(path, "/running.lock")) return;
+  const size_t nKind = strlen(sKind);
+  if (strncmp(at, sKind, nKind) != 0 || at[nKind] != ':') return;
+  struct stat st;
+  if (stat(flag, &st) != 0) return;
+  static int s_nCount = 0;
+  if (++s_nCount == atoi(at + nKind + 1)) raise(SIGKILL);
+}
+
+void MaybeKillAtFd(const char* sKind, int fd) {
+  if (fd <= 2 || !getenv("GW_KILL_AT")) return;
+  char path[PATH_MAX];
+  FdPath(fd, path, sizeof(path));
+  if (path[0]) MaybeKill(sKind, path);
+}
+
+// An absolute path for a name relative to the working folder.
+void FullPath(const char* name, char* path, size_t size) {
+  if (name[0] == '/' || !getcwd(path, size)) {
+    snprintf(path, size, "%s", name);
+    return;
+  }
+  const size_t n = strlen(path);
+  snprintf(path + n, size - n, "/%s", name);
+}
+
+// Whether path lies in a folder that can only be read now.
+bool ReadOnly(const char* path) {
+  const char* flag = getenv("GW_READ_ONLY_FLAG");
+  const char* folders = getenv("GW_READ_ONLY_FOLDERS");
+  if (!flag || !folders || !path) return false;
+  char full[PATH_MAX];
+  FullPath(path, full, sizeof(full));
+  struct stat st;
+  return InFolders(full, folders) && stat(flag, &st) == 0;
+}
+
+typedef int (*OpenFn)(const char*, int, ...);
+typedef int (*FdFn)(int);
+typedef int (*RenameFn)(const char*, const char*);
+
+int OpenWatched(const char* sReal, const char* name, int flags, va_list args) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) mode = (mode_t)va_arg(args, int);
+  if (name && getenv("GW_KILL_AT")) {
+    char path[PATH_MAX];
+    FullPath(name, path, sizeof(path));
+    MaybeKill("open", path);
+  }
+  if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && ReadOnly(name)) {
+    errno = EROFS;
+    return -1;
+  }
+  static OpenFn s_pfnOpen = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
+  static OpenFn s_pfnOpen64 = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open64"));
+  OpenFn pfn = strcmp(sReal, "open64") == 0 && s_pfnOpen64 ? s_pfnOpen64 : s_pfnOpen;
+  return pfn(name, flags, mode);
+}
+
 }  // namespace
+
+extern "C" int open(const char* name, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = OpenWatched("open", name, flags, args);
+  va_end(args);
+  return fd;
+}
+
+extern "C" int open64(const char* name, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = OpenWatched("open64", name, flags, args);
+  va_end(args);
+  return fd;
+}
+
+extern "C" int fsync(int fd) {
+  static FdFn s_pfn = reinterpret_cast<FdFn>(dlsym(RTLD_NEXT, "fsync"));
+  MaybeKillAtFd("fsync", fd);
+  return s_pfn(fd);
+}
+
+extern "C" int close(int fd) {
+  static FdFn s_pfn = reinterpret_cast<FdFn>(dlsym(RTLD_NEXT, "close"));
+  MaybeKillAtFd("close", fd);
+  return s_pfn(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  static RenameFn s_pfn = reinterpret_cast<RenameFn>(dlsym(RTLD_NEXT, "rename"));
+  if (from && to && getenv("GW_KILL_AT")) {
+    char path[PATH_MAX];
+    FullPath(to, path, sizeof(path));
+    MaybeKill("rename", path);
+  }
+  if (ReadOnly(from) || ReadOnly(to)) {
+    errno = EROFS;
+    return -1;
+  }
+  return s_pfn(from, to);
+}
+
+extern "C" int unlink(const char* name) {
+  typedef int (*UnlinkFn)(const char*);
+  static UnlinkFn s_pfn = reinterpret_cast<UnlinkFn>(dlsym(RTLD_NEXT, "unlink"));
+  if (ReadOnly(name)) {
+    errno = EROFS;
+    return -1;
+  }
+  return s_pfn(name);
+}
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   static WriteFn s_pfnWrite = reinterpret_cast<WriteFn>(dlsym(RTLD_NEXT, "write"));
+  MaybeKillAtFd("write", fd);
   if (count > 0) {
     const long long room = Room(fd, count);
     if (room == 0) {

@@ -11,6 +11,8 @@
 #include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -18,8 +20,12 @@ namespace {
 class FailingBody : public CSaveGameBody {
  public:
   BYTE* Save(BYTE*, DWORD) override { return nullptr; }
-  int WriteOnLeaving(bool) override { return m_nErr; }
+  int WriteOnLeaving(bool) override {
+    if (m_nErr) CPlayerFiles::NoteWriteFailedIn(m_bPreferences);
+    return m_nErr;
+  }
   int m_nErr = 0;
+  bool m_bPreferences = false;
 };
 
 TEST(LeavingUnsaved, TheBoxNamesTheCauseAndTheAdviceThatFitsIt) {
@@ -50,6 +56,44 @@ TEST(LeavingUnsaved, TheBoxNamesTheCauseAndTheAdviceThatFitsIt) {
     if (c.nErr != ENOSPC && c.nErr != EDQUOT) {
       EXPECT_EQ(text.find("make some room"), std::string::npos) << text;
     }
+  }
+  memcpy(g_sUserDataPath, sOldPath, sizeof(g_sUserDataPath));
+  g_pSaveGameBody = pOld;
+}
+
+// The town staged whole, the preferences beside it not written (their
+// folder full or read-only): before, the town was put in place beside the
+// old career and nothing was said. Now the box says that the town was not
+// saved, names the preferences and the cause, and its advice is for their
+// folder.
+TEST(LeavingUnsaved, PreferencesThatCannotBeWrittenAreNamedInTheBox) {
+  gwtest::ScopedGameFolders folders;
+  const std::string prefs = Profile_GetPreferencesPath();
+  const std::string folder = prefs.substr(0, prefs.rfind('/') + 1);
+  struct Case {
+    int nErr;
+    const char* sCause;
+    std::string sAdvice;
+  } cases[] = {{ENOSPC, "the disk is full", "make some room and try again"},
+               {EROFS, "the disk can only be read", "allow the game to write in " + folder + " and try again"}};
+  FailingBody body;
+  body.m_bPreferences = true;
+  CSaveGameBody* pOld = g_pSaveGameBody;
+  g_pSaveGameBody = &body;
+  char sOldPath[sizeof(g_sUserDataPath)];
+  memcpy(sOldPath, g_sUserDataPath, sizeof(g_sUserDataPath));
+  snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", folders.DataHome().c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sCause);
+    body.m_nErr = c.nErr;
+    EXPECT_FALSE(CPlayerFiles::ConfirmLeavingPlay());
+    const std::string text = MessageBox_GetLast().sText;
+    EXPECT_NE(text.find("Your town could not be saved: your players and settings could not be written to " + prefs +
+                        " (" + c.sCause + ")."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.sAdvice), std::string::npos) << text;
+    EXPECT_EQ(text.find(folders.DataHome()), std::string::npos) << "not the data folder: " << text;
   }
   memcpy(g_sUserDataPath, sOldPath, sizeof(g_sUserDataPath));
   g_pSaveGameBody = pOld;

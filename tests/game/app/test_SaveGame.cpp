@@ -7,6 +7,7 @@
 
 #include "StatesTest.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/User.h"
 #include "game/app/UserMgr.h"
@@ -284,6 +285,69 @@ TEST_F(SaveGameTest, AStagedTownReplacesTheSaveOnlyWhenCommitted) {
   ASSERT_TRUE(CSaveGame::LoadGame());
   EXPECT_EQ(Body(800, 2), Loaded());
   EXPECT_FALSE(CSaveGame::CommitStagedGameData()) << "a stage is committed once";
+}
+
+// A kill between the preferences' rename and the town's left the
+// preferences of the new town beside the old save, and the next start
+// removed the staged town: Continue counted its rents again. Now the
+// preferences written while a town is staged name it, and the start puts
+// the town they name in its save's place; one they do not name (a kill
+// before their rename, a staged file changed or cut since) goes, and the
+// save stays.
+TEST_F(SaveGameTest, TheStartFinishesTheStagedTownThePreferencesNameAndDropsAnyOther) {
+  g_UserMgr.UpdateDefaultUser();
+  ASSERT_TRUE(Save(Body(700, 1)));
+  const std::string good = FileBytes(0);
+  const std::string temp = FileName(0) + ".tmp";
+  struct Case {
+    const char* sWhat;
+    bool bNamed;                                  // the preferences written while it is staged
+    void (*pfnChange)(const std::string& sTemp);  // the staged file since (null: as written)
+    bool bFinished;
+  };
+  const Case cases[] = {
+      {"named by the preferences", true, nullptr, true},
+      {"staged after the preferences were written", false, nullptr, false},
+      {"named, but a byte changed since", true,
+       [](const std::string& t) {
+         std::string b;
+         ReadFile(t, b);
+         b[100] ^= 1;
+         WriteFile(t, b);
+       },
+       false},
+      {"named, but cut short", true,
+       [](const std::string& t) { ASSERT_EQ(0, truncate(t.c_str(), SAVEGAME_FILE_SIZE - 1)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    ASSERT_TRUE(WriteFile(FileName(0), good));
+    m_Body.m_sBody = Body(800, 2);
+    ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+    if (!c.bNamed) {
+      ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+    }
+    ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+    const std::string staged = [&] {
+      std::string b;
+      ReadFile(temp, b);
+      return b;
+    }();
+    if (c.bNamed) {
+      ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+      char sMark[512] = "";
+      GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), nullptr);
+      EXPECT_STREQ(CSaveGame::GetStagedMark(), sMark);
+      EXPECT_EQ(0u, std::string(sMark).find(FileName(0).substr(FileName(0).rfind('/') + 1) + " 190000 ")) << sMark;
+    }
+    if (c.pfnChange) c.pfnChange(temp);
+    // The game killed here: the next start.
+    CPlayerFiles::FinishOrDropStagedTowns();
+    EXPECT_FALSE(Utils_ExistFile(temp.c_str()));
+    EXPECT_EQ(c.bFinished ? staged : good, FileBytes(0));
+    EXPECT_FALSE(Profile_Exists("Misc", SAVEGAME_STAGED_KEY)) << "the mark has served";
+    CSaveGame::DiscardStagedGameData();
+  }
 }
 
 TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {

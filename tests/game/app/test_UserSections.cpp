@@ -4,12 +4,13 @@
 // unreadable sections kept as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <cerrno>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/PlayerFiles.h"
@@ -249,6 +250,50 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
     if (kind.text == whole) {
       EXPECT_EQ(1, nWhole) << "only the whole file reads as whole";
     }
+// A list whose write failed was reported as written (the count of
+// profiles, whatever the file did): a way out of play then put the town in
+// place beside the old career. Now a list that does not reach the file
+// says so, and the file stays as it was.
+TEST(UserSections, AListThatCannotBeWrittenSaysSoAndTheFileStays) {
+  struct Case {
+    const char* sWhat;
+    ssize_t (*pfnWrite)(int, const void*, size_t);  // null: write()
+    bool bFolderInPlace;                            // a folder where the file should be
+  } cases[] = {
+      {"no room", [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }, false},
+      {"nothing written, no reason given", [](int, const void*, size_t) -> ssize_t { return 0; }, false},
+      {"a folder in its place", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    gwtest::ScopedGameFolders folders;
+    g_UserMgr.Init();
+    g_User.Clear();
+    ASSERT_TRUE(g_UserMgr.AddUser("Ann", true));
+    std::string before;
+    gwtest::ReadFile(Profile_GetPreferencesPath(), before);
+    ASSERT_FALSE(before.empty());
+    g_User.SetCareerEarnings(12000);
+    if (c.bFolderInPlace) {
+      ASSERT_EQ(0, rename(Profile_GetPreferencesPath().c_str(), (Profile_GetPreferencesPath() + ".away").c_str()));
+      ASSERT_EQ(0, mkdir(Profile_GetPreferencesPath().c_str(), 0700));
+    }
+    Profile_SetWriteFunction(c.pfnWrite);
+    EXPECT_FALSE(g_UserMgr.SaveCurrentUser());
+    EXPECT_EQ(-1, g_UserMgr.Save(g_sIniFile, g_User.GetGuid()));
+    Profile_SetWriteFunction(nullptr);
+    if (c.bFolderInPlace) {
+      ASSERT_EQ(0, rmdir(Profile_GetPreferencesPath().c_str()));
+      ASSERT_EQ(0, rename((Profile_GetPreferencesPath() + ".away").c_str(), Profile_GetPreferencesPath().c_str()));
+    }
+    std::string after;
+    gwtest::ReadFile(Profile_GetPreferencesPath(), after);
+    EXPECT_EQ(before, after);
+    // With room again the same write goes through and says so.
+    EXPECT_TRUE(g_UserMgr.SaveCurrentUser());
+    EXPECT_EQ("12000", UserPref("User0", "CareerEarnings"));
+    g_UserMgr.Init();
+    g_User.Clear();
   }
 }
 

@@ -2,8 +2,9 @@
 // in yet (the state table without screens, the named logics as the program
 // loads them, no links to the parts above), the values of play are as at
 // load (the clicks a box's end told play to ignore until a time of the last
-// test's clock among them), a missing screen is named in the log again, and
-// no information file is read yet.
+// test's clock among them), a missing screen is named in the log again,
+// no information file is read yet, and no write of the player's files is
+// under way or remembered as failed.
 #include "game/app/FrameLinks.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -13,6 +14,7 @@
 #include "game/app/HighScoreMgr.h"
 #include "game/app/LogicLinks.h"
 #include "game/app/Logics.h"
+#include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
 #include "platform/Profile.h"
@@ -41,6 +43,10 @@ void ResetAppState() {
   // a whole file holds.
   Profile_SetKnownKeyTest(nullptr);
   Profile_SetWholeFileTest(nullptr);
+  // No play left unsaved, no failed write of play, no town staged.
+  CPlayerFiles::NoteTownSaved();
+  CPlayerFiles::NoteWriteFailedIn(false);
+  CSaveGame::DiscardStagedGameData();
 }
 
 [[maybe_unused]] const bool s_bAppResetAdded =
