@@ -60,6 +60,15 @@ BOOL CAddEmailState::BuildBox(bool bFromWorkPage) {
   return BuildBoxFinish(bFromWorkPage);
 }
 
+RECT CAddEmailState::GetFieldRect() const {
+  const int cx = m_nBoxLeft + m_EditEmail.GetX(), cy = m_nBoxTop + m_EditEmail.GetY() + kFieldDrop;
+  CImageSet* pSet = g_pTrov && g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
+  CImage* pImage = pSet ? pSet->GetImage(m_EditEmail.IsFocus() ? 2 : 1) : nullptr;
+  if (!pImage) return RECT{cx - 187, cy - 20, cx + 188, cy + 21};
+  return RECT{cx - pImage->GetWidth() / 2, cy - pImage->GetHeight() / 2, cx + (pImage->GetWidth() + 1) / 2,
+              cy + (pImage->GetHeight() + 1) / 2};
+}
+
 void CAddEmailState::DrawEditControl() {
   m_EditEmail.SetDirty(false);
   CDirectSurf* pTarget = NetBoxes_BackSurface();
@@ -70,10 +79,7 @@ void CAddEmailState::DrawEditControl() {
   CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
   CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr;
   // A clean piece of the box under the field, then the field and its text.
-  RECT rcField = {cx - 187, cy - 20, cx + 188, cy + 21};
-  if (pImage)
-    rcField = {cx - pImage->GetWidth() / 2, cy - pImage->GetHeight() / 2, cx + (pImage->GetWidth() + 1) / 2,
-               cy + (pImage->GetHeight() + 1) / 2};
+  RECT rcField = GetFieldRect();
   NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, m_nBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
   if (pImage) m_MBDraw.DrawByCenter(cx, cy, pSet, nFrame);
   // Light letters in the dark field, dimmer without the focus.
