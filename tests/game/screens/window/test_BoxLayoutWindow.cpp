@@ -2,7 +2,7 @@
 // longest texts it is given: its buttons, check boxes, sliders (the knob at
 // either end of its track), typing fields and the texts it draws stand
 // clear of one another, with the panel showing between them; the buttons
-// of its row are one width; and a typed name keeps a margin inside its
+// of its row are one width; and typed text keeps a margin inside its
 // field.
 #include <gtest/gtest.h>
 
@@ -364,43 +364,66 @@ TEST_F(BoxLayoutWindowTest, EveryBoxsPartsStandClearOfOneAnother) {
   }
 }
 
-// The name typed in the profile box: its letters start well inside the
-// field's left edge and, at the longest name, end inside its right edge.
-TEST_F(BoxLayoutWindowTest, ATypedNameKeepsAMarginInsideItsField) {
+// Text typed in a box's dark field (a new player's name, an e-mail
+// address): its letters start well inside the field's left edge and, at
+// the longest text, end inside its right edge.
+struct TypedCase {
+  const char* sName;
+  std::function<void()> open;
+  std::function<RECT(CMessageBoxState&)> field;
+  std::function<CBasicEditCtrl&(CMessageBoxState&)> edit;
+  int nMax;
+};
+
+TEST_F(BoxLayoutWindowTest, TypedTextKeepsAMarginInsideItsField) {
   ASSERT_NO_FATAL_FAILURE(StartOnTitle());
-  CUserNameState::Do(true);
-  for (int i = 0; i < 8 && g_StateMgr.GetCurStateID() != GAMESTATE_USERNAME; i++) Frame();
-  CUserNameState* pBox = dynamic_cast<CUserNameState*>(g_StateMgr.GetCurState());
-  ASSERT_NE(nullptr, pBox);
-  const RECT rcField = pBox->GetFieldRect();
+  const TypedCase kCases[] = {
+      {"name", [] { CUserNameState::Do(true); },
+       [](CMessageBoxState& box) { return dynamic_cast<CUserNameState&>(box).GetFieldRect(); },
+       [](CMessageBoxState& box) -> CBasicEditCtrl& { return dynamic_cast<CUserNameState&>(box).GetEdit(); },
+       CUserNameState::kMaxNameLength},
+      {"e-mail", [] { CAddEmailState::Do(true); },
+       [](CMessageBoxState& box) { return dynamic_cast<CAddEmailState&>(box).GetFieldRect(); },
+       [](CMessageBoxState& box) -> CBasicEditCtrl& { return dynamic_cast<CAddEmailState&>(box).GetEdit(); },
+       CAddEmailState::kMaxChars},
+  };
   // The well inside the field's rim.
   const int nRim = 4;
-  const char* const kNames[] = {"Wally", "WWWWWWWWWWWWWWWWWWWWWWWWW"};
-  for (const char* sName : kNames) {
-    SCOPED_TRACE(sName);
-    while (pBox->GetEdit().GetLength() > 0) {
-      gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, true);
-      gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, false);
-      Frame();
+  for (const TypedCase& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    c.open();
+    for (int i = 0; i < 8 && !g_StateMgr.ExistSaveState(); i++) Frame();
+    for (int i = 0; i < 3; i++) Frame();
+    CMessageBoxState* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+    ASSERT_NE(nullptr, pBox);
+    const RECT rcField = c.field(*pBox);
+    for (const std::string& sText : {std::string("Wally"), std::string(c.nMax, 'W')}) {
+      SCOPED_TRACE(sText);
+      while (c.edit(*pBox).GetLength() > 0) {
+        gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, true);
+        gwtest::InjectKey(GameWindow(), SDL_SCANCODE_BACKSPACE, false);
+        Frame();
+      }
+      Type(sText);
+      ASSERT_EQ(sText, c.edit(*pBox).GetText());
+      const Shot shot = gwtest::CaptureWindow(GameWindow());
+      gwtest::KeepShot(shot, (std::string("typed-") + c.sName + "-" + std::to_string(sText.size())).c_str());
+      // The focused field's letters are white; the paper round the field's
+      // corners is cream.
+      int nLeft = INT_MAX, nRight = INT_MIN;
+      for (int y = rcField.top; y < rcField.bottom; y++)
+        for (int x = rcField.left; x < rcField.right; x++)
+          if (IsWhite(shot.At(x, y))) {
+            nLeft = std::min(nLeft, x);
+            nRight = std::max(nRight, x + 1);
+          }
+      ASSERT_LT(nLeft, nRight) << "the text on the field";
+      EXPECT_GE(nLeft - (rcField.left + nRim), 8) << "field from " << rcField.left << ", text from " << nLeft;
+      EXPECT_GE(rcField.right - nRim - nRight, 4) << "field to " << rcField.right << ", text to " << nRight;
     }
-    Type(sName);
-    ASSERT_STREQ(sName, pBox->GetEdit().GetText());
-    const Shot shot = gwtest::CaptureWindow(GameWindow());
-    gwtest::KeepShot(shot, (std::string("name-field-") + std::to_string(std::strlen(sName))).c_str());
-    // The focused field's letters are white; the paper round the field's
-    // corners is cream.
-    int nLeft = INT_MAX, nRight = INT_MIN;
-    for (int y = rcField.top; y < rcField.bottom; y++)
-      for (int x = rcField.left; x < rcField.right; x++)
-        if (IsWhite(shot.At(x, y))) {
-          nLeft = std::min(nLeft, x);
-          nRight = std::max(nRight, x + 1);
-        }
-    ASSERT_LT(nLeft, nRight) << "the name on the field";
-    EXPECT_GE(nLeft - (rcField.left + nRim), 8) << "field from " << rcField.left << ", name from " << nLeft;
-    EXPECT_GE(rcField.right - nRim - nRight, 4) << "field to " << rcField.right << ", name to " << nRight;
+    Close();
+    ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   }
-  Close();
 }
 
 }  // namespace boxlayout
