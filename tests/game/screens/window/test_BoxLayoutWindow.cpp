@@ -305,7 +305,8 @@ TEST_F(BoxLayoutWindowTest, EveryBoxsPartsStandClearOfOneAnother) {
            if (InkOfSetAt("TELLFRIEND_EDIT", tell.GetField(i).IsFocus() ? 2 : 1, c.x, c.y, &rc)) rects.push_back(rc);
          }
          return rects;
-       }, 2},
+       },
+       2},
   };
   for (const BoxCase& c : kCases) {
     SCOPED_TRACE(c.sName);
