@@ -331,10 +331,10 @@ void CMessageBoxState::LayoutButtonRow(int nCount, int nBoxLeft, int nBoxWidth, 
       pX[0] = nCentre;
       break;
     case 2:
-      // A pair centred on the box, 20 apart (of one width, their centres
-      // are that width and 20 apart).
-      pX[0] = nCentre - (nFirstWidth + 20 + nLastWidth) / 2 + nFirstWidth / 2;
-      pX[1] = pX[0] + (nFirstWidth + nLastWidth) / 2 + 20;
+      // A pair centred on the box, its centres the first width and 20 apart
+      // (the pairs the game shows are of one width).
+      pX[0] = nCentre - (nFirstWidth + 20) / 2;
+      pX[1] = pX[0] + (nFirstWidth + 20);
       break;
     case 3:
       pX[0] = nBoxLeft + 30 + nFirstWidth / 2;
