@@ -23,6 +23,7 @@ const char* const kFieldSet = "ADDEMAIL_EDIT";
 // The field's place relative to the box's top-left corner; its picture and
 // text are centred 16 pixels lower.
 const int kFieldX = 225, kFieldY = 167, kFieldDrop = 16;
+const int kTextInsetLeft = 176, kTextInsetRight = 180;
 const int kBlinkMs = 250;
 const int kKeyEnter = 13, kKeyEscape = 27;
 
@@ -60,6 +61,15 @@ BOOL CAddEmailState::BuildBox(bool bFromWorkPage) {
   return BuildBoxFinish(bFromWorkPage);
 }
 
+RECT CAddEmailState::GetFieldRect() const {
+  const int cx = m_nBoxLeft + m_EditEmail.GetX(), cy = m_nBoxTop + m_EditEmail.GetY() + kFieldDrop;
+  CImageSet* pSet = g_pTrov && g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
+  CImage* pImage = pSet ? pSet->GetImage(m_EditEmail.IsFocus() ? 2 : 1) : nullptr;
+  if (!pImage) return RECT{cx - 187, cy - 20, cx + 188, cy + 21};
+  return RECT{cx - pImage->GetWidth() / 2, cy - pImage->GetHeight() / 2, cx + (pImage->GetWidth() + 1) / 2,
+              cy + (pImage->GetHeight() + 1) / 2};
+}
+
 void CAddEmailState::DrawEditControl() {
   m_EditEmail.SetDirty(false);
   CDirectSurf* pTarget = NetBoxes_BackSurface();
@@ -70,14 +80,12 @@ void CAddEmailState::DrawEditControl() {
   CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet(kFieldSet) : nullptr;
   CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr;
   // A clean piece of the box under the field, then the field and its text.
-  RECT rcField = {cx - 187, cy - 20, cx + 188, cy + 21};
-  if (pImage)
-    rcField = {cx - pImage->GetWidth() / 2, cy - pImage->GetHeight() / 2, cx + (pImage->GetWidth() + 1) / 2,
-               cy + (pImage->GetHeight() + 1) / 2};
+  RECT rcField = GetFieldRect();
   NetBoxes_RestoreBoxPicture(m_MBDraw, kBoxSet, m_nBoxFrame, m_nBoxLeft, m_nBoxTop, rcField);
   if (pImage) m_MBDraw.DrawByCenter(cx, cy, pSet, nFrame);
-  // Light letters in the dark field, dimmer without the focus.
-  const RECT rcText = {cx - 186, cy - 20, cx + 187, cy + 20};
+  // Light letters in the dark field, dimmer without the focus, a little
+  // way in from its rims.
+  const RECT rcText = {cx - kTextInsetLeft, cy - 20, cx + kTextInsetRight, cy + 20};
   NetBoxes_DrawFieldText(pTarget, bFocus ? m_EditEmail.GetTextWithCursor() : m_EditEmail.GetText(), rcText, "Comic",
                          1300, bFocus ? 0xFFFFFF : 0xC8C8C8, 75);
   m_MBDraw.SetNeedToUpdateDisplay(true, rcField);

@@ -32,6 +32,8 @@ class CAddEmailState : public CMessageBoxState {
   // Draws the field (its picture and its text) and clears its dirty flag.
   void DrawEditControl();
   CBasicEditCtrl& GetEdit() { return m_EditEmail; }
+  // Where the field's picture lies on the screen.
+  RECT GetFieldRect() const;
 
  private:
   CBasicEditCtrl m_EditEmail;

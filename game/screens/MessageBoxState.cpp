@@ -331,7 +331,8 @@ void CMessageBoxState::LayoutButtonRow(int nCount, int nBoxLeft, int nBoxWidth, 
       pX[0] = nCentre;
       break;
     case 2:
-      // A pair centred on the box, its centres the first width and 20 apart.
+      // A pair centred on the box, its centres the first width and 20 apart
+      // (the pairs the game shows are of one width).
       pX[0] = nCentre - (nFirstWidth + 20) / 2;
       pX[1] = pX[0] + (nFirstWidth + 20);
       break;

@@ -23,6 +23,9 @@
 namespace {
 
 const int kUserNameFieldX = 225, kUserNameFieldY = 167;
+// The name's letters from the field's centre: they start a little way in
+// from the left rim and stop short of the right one.
+const int kFieldTextInsetLeft = 176, kFieldTextInsetRight = 180;
 // The field's letters, drawn smaller for a long name (down to this share of
 // their height) so that the whole name and its caret stay in the field.
 const int kFieldTextHeight = 1200, kFieldTextMinPercent = 55, kFieldTextSpacing = 50;
@@ -65,7 +68,25 @@ BOOL CUserNameState::BuildBox(bool bFromWorkPage) {
 
 RECT CUserNameState::GetTextRect() const {
   const int fx = m_nBoxLeft + m_EditName.GetX(), fy = m_nBoxTop + m_EditName.GetY() + 16;
-  return RECT{fx - 186, fy - 18, fx + 187, fy + 22};
+  // Inside the field's rim, with room before the first letter.
+  return RECT{fx - kFieldTextInsetLeft, fy - 18, fx + kFieldTextInsetRight, fy + 22};
+}
+
+namespace {
+
+CImageSet* UserNameFieldSet() {
+  return g_pTrov && g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet("USERNAME_EDIT") : nullptr;
+}
+
+}  // namespace
+
+RECT CUserNameState::GetFieldRect() const {
+  CImageSet* pSet = UserNameFieldSet();
+  CImage* pImage = pSet ? pSet->GetImage(m_EditName.IsFocus() ? 2 : 1) : nullptr;
+  if (!pImage) return GetTextRect();
+  const int fx = m_nBoxLeft + m_EditName.GetX(), fy = m_nBoxTop + m_EditName.GetY() + 16;
+  const int l = fx - pImage->GetWidth() / 2, t = fy - pImage->GetHeight() / 2;
+  return RECT{l, t, l + pImage->GetWidth(), t + pImage->GetHeight()};
 }
 
 void CUserNameState::DrawEditControl(CBasicEditCtrl* pCtrl) {
@@ -78,7 +99,7 @@ void CUserNameState::DrawEditControl(CBasicEditCtrl* pCtrl) {
   const int fx = m_nBoxLeft + pCtrl->GetX(), fy = m_nBoxTop + pCtrl->GetY() + 16;
   RECT rcText = GetTextRect();
   // The field's background, lit while it has the focus, centred on it.
-  CImageSet* pSet = g_pTrov->GetImageMgr() ? g_pTrov->GetImageMgr()->GetImageSet("USERNAME_EDIT") : nullptr;
+  CImageSet* pSet = UserNameFieldSet();
   const int nFrame = pCtrl->IsFocus() ? 2 : 1;
   CImage* pImage = pSet ? pSet->GetImage(nFrame) : nullptr;
   // Whatever the last draw left (letters, their shadow, a cursor) goes with

@@ -33,6 +33,8 @@ class CUserNameState : public CMessageBoxState {
   CBasicEditCtrl& GetEdit() { return m_EditName; }
   // The box the name is written in: one line, left-aligned, clipped.
   RECT GetTextRect() const;
+  // Where the field's picture lies on the screen (the text box without one).
+  RECT GetFieldRect() const;
 
  private:
   CBasicEditCtrl m_EditName;

@@ -70,9 +70,13 @@ TEST_F(LateBoxesWindowTest, TheTitlesBoxesAndTheNameBoxHaveACancelThatLeavesThem
   ASSERT_TRUE(gwtest::InjectText(gwtest::GameWindow(), "Wren"));
   Frames(100);
   const int wOK = CMessageBoxState::ButtonWidth("GAME_BUTTONS_OK");
+  const int wCancel = CMessageBoxState::ButtonWidth("GAME_BUTTONS_CANCEL");
+  CMessageBoxState* pNameBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pNameBox);
+  const RECT rcNameBox = pNameBox->GetBoxRect();
   int xs[2] = {0, 0};
-  CMessageBoxState::LayoutButtonRow(2, 512 - 230, 460, wOK, wOK, xs);
-  const int yRow = 384 + 130 - CMessageBoxState::kButtonRowAboveFoot;
+  CMessageBoxState::LayoutButtonRow(2, rcNameBox.left, rcNameBox.right - rcNameBox.left, wOK, wCancel, xs);
+  const int yRow = rcNameBox.bottom - CMessageBoxState::kButtonRowAboveFoot;
   const Shot name = Capture("late_name_box");
   EXPECT_GT(Face(name, xs[0], yRow), 500) << "OK";
   EXPECT_GT(Face(name, xs[1], yRow), 500) << "Cancel beside it";
