@@ -250,6 +250,9 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
     if (kind.text == whole) {
       EXPECT_EQ(1, nWhole) << "only the whole file reads as whole";
     }
+  }
+}
+
 // A list whose write failed was reported as written (the count of
 // profiles, whatever the file did): a way out of play then put the town in
 // place beside the old career. Now a list that does not reach the file
