@@ -284,6 +284,28 @@ bool MakeProfileFolders(const std::string& path) {
   return true;
 }
 
+// Writes the whole text to the open file, flushes and closes it: 0, or why
+// it failed (an errno value).
+int WriteAndClose(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  int err = 0;
+  while (left > 0) {
+    const ssize_t n = s_pfnWrite(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Nothing written and no reason given: trying again would never end.
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
 // False with errno set when the file was not replaced. Nothing to write
 // removes the file: an empty file is never left, the reader takes it for
 // one cut short.
@@ -302,22 +324,7 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   std::string tmp = path + kTempMark + std::to_string(getpid());
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  int err = 0;
-  while (left > 0) {
-    ssize_t n = s_pfnWrite(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // Nothing written and no reason given: trying again would never end.
-      err = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (!err && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && !err) err = errno;
+  int err = WriteAndClose(fd, text);
   if (!err && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err) unlink(tmp.c_str());
   // The new name flushed too: a file written after this one (a saved game
@@ -335,21 +342,7 @@ int TryTemporaryFile(const std::string& path, const std::string& text) {
   const std::string tmp = path + kTempMark + std::to_string(getpid());
   const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return errno ? errno : EIO;
-  const char* p = text.data();
-  size_t left = text.size();
-  int err = 0;
-  while (left > 0) {
-    const ssize_t n = s_pfnWrite(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (!err && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && !err) err = errno;
+  const int err = WriteAndClose(fd, text);
   unlink(tmp.c_str());
   return err;
 }

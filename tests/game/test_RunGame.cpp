@@ -632,18 +632,7 @@ TEST_F(RunCommandTest, AFloodOfRequestsCannotGrowTheServersLogWithoutBound) {
   const std::string log = Folder() + "/scoreserver.log";
   const long before = SizeOf(log) + SizeOf(log + ".old");
   const int kRequests = 4000, kSenders = 2;
-  std::atomic<int> answered{0};
-  std::vector<std::thread> senders;
-  for (int s = 0; s < kSenders; s++)
-    senders.emplace_back([&, s] {
-      for (int i = s; i < kRequests; i += kSenders) {
-        const std::string path = i % 2 ? "/health" : "/nowhere/" + std::to_string(i);
-        const std::string reply = rawhttp::Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: flood\r\n\r\n", 5000);
-        if (rawhttp::StatusOf(reply) == (i % 2 ? 200 : 404)) answered++;
-      }
-    });
-  for (std::thread& t : senders) t.join();
-  EXPECT_EQ(kRequests, answered.load());
+  EXPECT_EQ(kRequests, rawhttp::Flood(port, kRequests, kSenders));
   // A line a request would be about 200 KB.
   const long grown = SizeOf(log) + SizeOf(log + ".old") - before;
   EXPECT_LT(grown, 48 * 1024) << "the log grew by " << grown << " bytes";

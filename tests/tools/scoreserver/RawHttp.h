@@ -9,9 +9,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace rawhttp {
 
@@ -107,6 +110,24 @@ inline PaddedRequests Padded() {
   r.nBodyAt = r.sBody.size();
   r.sBody += pad;
   return r;
+}
+
+// One client's flood: requests alternately for /health and for a path that
+// is not there, sent by senders at once from the loopback address from;
+// how many got their answer (200 and 404).
+inline int Flood(int port, int nRequests, int nSenders, const char* from = nullptr) {
+  std::atomic<int> answered{0};
+  std::vector<std::thread> senders;
+  for (int s = 0; s < nSenders; s++)
+    senders.emplace_back([&, s] {
+      for (int i = s; i < nRequests; i += nSenders) {
+        const std::string path = i % 2 ? "/health" : "/nowhere/" + std::to_string(i);
+        const std::string reply = Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: flood\r\n\r\n", 5000, from);
+        if (StatusOf(reply) == (i % 2 ? 200 : 404)) answered++;
+      }
+    });
+  for (std::thread& t : senders) t.join();
+  return answered.load();
 }
 
 }  // namespace rawhttp

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/ScoreServerProcess.h"
@@ -125,19 +123,7 @@ TEST(ScoreServerLog, AFloodOfOneClientKeepsTheLogBoundedAndTheServerServing) {
   EXPECT_EQ(std::string::npos, server.Output().find("host=")) << "the log goes to its file";
 
   const int kRequests = 4000, kSenders = 4;
-  std::atomic<int> answered{0};
-  std::vector<std::thread> senders;
-  for (int s = 0; s < kSenders; s++)
-    senders.emplace_back([&, s] {
-      for (int i = s; i < kRequests; i += kSenders) {
-        const std::string path = i % 2 ? "/health" : "/nowhere/" + std::to_string(i);
-        const std::string reply =
-            rawhttp::Exchange(server.Port(), "GET " + path + " HTTP/1.1\r\nHost: flood\r\n\r\n", 5000, "127.0.0.1");
-        if (rawhttp::StatusOf(reply) == (i % 2 ? 200 : 404)) answered++;
-      }
-    });
-  for (std::thread& t : senders) t.join();
-  EXPECT_EQ(kRequests, answered.load());
+  EXPECT_EQ(kRequests, rawhttp::Flood(server.Port(), kRequests, kSenders, "127.0.0.1"));
   EXPECT_LE(SizeOf(log), kSize);
   EXPECT_LE(SizeOf(old), kSize);
 
