@@ -70,8 +70,8 @@ const Probes kGlobeBox = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}
                           {20, 740, {63, 146, 203}, 50}};
 const Probes kGlobeNoBox = {{300, 20, {32, 66, 126}, 40}, {20, 740, {63, 146, 203}, 50}, {400, 493, kButton, 45, true}};
 const Probes kModeBoxOne = {{320, 300, kCream, 20}, {470, 400, {247, 210, 143}, 40}, {392, 411, kCream, 20}};
-const Probes kOptions = {{300, 400, {93, 71, 53}, 25}, {700, 400, {93, 71, 53}, 25}, {339, 277, {255, 248, 228}, 20},
-                         {400, 563, kButton, 45}};
+const Probes kOptions = {{340, 400, {93, 71, 53}, 25}, {660, 400, {93, 71, 53}, 25}, {390, 261, {255, 248, 228}, 20},
+                         {430, 572, kButton, 45}};
 const Probes kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
 const Probes kHelp = {{230, 450, {255, 246, 220}, 20}, {620, 500, kButton, 45}};
 const Probes kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};
@@ -621,8 +621,8 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   {
     // Cancel, until the box has gone (the title's marks show beside it).
     Probes closed = kTitle;
-    closed.push_back({339, 277, {255, 248, 228}, 20, true});
-    STEP(tour.ClickUntil(579, 563, "the title after the options", closed, 5000));
+    closed.push_back({390, 261, {255, 248, 228}, 20, true});
+    STEP(tour.ClickUntil(589, 572, "the title after the options", closed, 5000));
   }
 
   // A window made larger by the desktop: the whole title, scaled once and
