@@ -167,6 +167,12 @@ class GameProgram {
     x.Focus(m_Window);
     return true;
   }
+  // Gives the game's window the keyboard focus again (a game without it
+  // stands still, as in the background).
+  void Focus() {
+    XEvents x(m_sDisplay.empty() ? nullptr : m_sDisplay.c_str());
+    if (x.IsOpen() && m_Window) x.Focus(m_Window);
+  }
   bool IsRunning() {
     if (m_pid <= 0) return false;
     if (waitpid(m_pid, &m_nStatus, WNOHANG) == m_pid) {

@@ -1008,6 +1008,8 @@ TEST_F(PlayerFilesTest, AKillAtAnyStepOfAWayOutLeavesTheOldPairOrTheNewOne) {
     nBank = continued.nBank;
     if (i == nKills) break;
     SCOPED_TRACE("killed at " + sKill);
+    // The rent comes only while the game has the focus.
+    game.Focus();
     STEP(game.WaitForLog("of rent collected", 60000));
     ASSERT_TRUE(WriteFile(flag, "now"));
     STEP(game.QuitWithCtrlQ());
