@@ -10,7 +10,9 @@ namespace {
 // Kinds of one client counted apart; the rest are counted as one.
 const size_t kMaxKinds = 16;
 
-std::string Stamp() {
+}  // namespace
+
+std::string ScoreLog_Stamp() {
   char stamp[32];
   time_t now = time(nullptr);
   struct tm parts;
@@ -18,8 +20,6 @@ std::string Stamp() {
   strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &parts);
   return stamp;
 }
-
-}  // namespace
 
 CScoreLog::CScoreLog()
     : m_clock([] {
@@ -160,7 +160,7 @@ void CScoreLog::SummariseClient(const std::string& client, const Client& c) {
 
 void CScoreLog::Write(const std::string& line) {
   if (!m_pFile) return;
-  const std::string text = Stamp() + " " + line + "\n";
+  const std::string text = ScoreLog_Stamp() + " " + line + "\n";
   if (!m_sPath.empty() && m_nSize > 0 && m_nSize + (long)text.size() > m_limits.nRotateBytes) Rotate();
   if (!m_pFile) return;
   m_nSize += (long)fwrite(text.data(), 1, text.size(), m_pFile);
@@ -181,6 +181,6 @@ void CScoreLog::Rotate() {
   m_pFile = fopen(m_sPath.c_str(), "w");
   m_nSize = 0;
   if (!m_pFile) return;
-  const std::string text = Stamp() + " " + first + "\n";
+  const std::string text = ScoreLog_Stamp() + " " + first + "\n";
   m_nSize += (long)fwrite(text.data(), 1, text.size(), m_pFile);
 }

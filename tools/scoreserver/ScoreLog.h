@@ -19,6 +19,9 @@
 #include <mutex>
 #include <string>
 
+// The time now (UTC) as the log's lines begin with it.
+std::string ScoreLog_Stamp();
+
 class CScoreLog {
  public:
   struct Limits {

@@ -34,6 +34,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/scoreserver/ScoreLog.h"
 #include "tools/scoreserver/ScoreServer.h"
 
 static int Usage() {
@@ -69,16 +70,6 @@ static bool ParseCount(const char* text, long low, long high, int* value) {
   if (!ParseLong(text, low, high, &n)) return false;
   *value = (int)n;
   return true;
-}
-
-// The time now, as the log writes it.
-static std::string Stamp() {
-  char stamp[32];
-  time_t now = time(nullptr);
-  struct tm parts;
-  gmtime_r(&now, &parts);
-  strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S UTC", &parts);
-  return stamp;
 }
 
 int main(int argc, char** argv) {
@@ -152,7 +143,7 @@ int main(int argc, char** argv) {
   const bool bIPv6 = options.sBind.find(':') != std::string::npos;
   const std::string address =
       (bIPv6 ? "[" : "") + options.sBind + (bIPv6 ? "]" : "") + ":" + std::to_string(server.GetPort());
-  log.SetBanner("listening on " + address + " since " + Stamp() + ", database " + options.sDatabase);
+  log.SetBanner("listening on " + address + " since " + ScoreLog_Stamp() + " UTC, database " + options.sDatabase);
   if (bLogFile) {
     log.Note("scoreserver: listening on " + address + ", database " + options.sDatabase + ", process " +
              std::to_string((long)getpid()));
