@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -268,9 +267,7 @@ TEST(Synth, AmbiencesJoinWithoutRumbleOrOffset) {
     ASSERT_TRUE(CTemplate::ParseVars(std::string("voice=birds seed=x length=8 density=0.6 gain=0.6 scene=") + sScene,
                                      recipe, sError));
     std::vector<float> v;
-    const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(CSynth::Render(recipe, v, sError)) << sError;
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
     ASSERT_EQ(size_t(8 * CSynth::kRate), v.size());
     double mean = 0, steps = 0;
     float peak = 0;

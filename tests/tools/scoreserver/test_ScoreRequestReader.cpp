@@ -1,6 +1,7 @@
 // The score server's request reader on its own, where the cost of its
 // reading is not hidden behind a socket's: however the bytes come, each is
-// looked at once.
+// looked at once. (What the server's CPU pays for a header that arrives
+// a byte at a time, socket and all, bench/score_trickle measures.)
 #include <gtest/gtest.h>
 #include <time.h>
 
