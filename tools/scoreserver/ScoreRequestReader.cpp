@@ -94,7 +94,13 @@ CScoreRequestReader::Verdict CScoreRequestReader::HeaderLine(const std::string& 
   const bool bHost = NameIs(in, start, colon, "Host");
   const bool bLength = NameIs(in, start, colon, "Content-Length");
   const bool bCoding = NameIs(in, start, colon, "Transfer-Encoding");
-  if (bHost) m_sHost = ValueOf(in, colon, end);
+  const bool bExpect = NameIs(in, start, colon, "Expect");
+  if (bHost) {
+    // A second host: the library would take the first, we the last.
+    if (m_bHost) return BAD;
+    m_bHost = true;
+    m_sHost = ValueOf(in, colon, end);
+  }
   if (bLength) {
     const std::string value = ValueOf(in, colon, end);
     if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos) return BAD;
@@ -110,8 +116,10 @@ CScoreRequestReader::Verdict CScoreRequestReader::HeaderLine(const std::string& 
     else
       m_bOtherCoding = true;
   }
-  // The framing is passed on as we read it, once the head is whole.
-  if (!bLength && !bCoding) m_sHead.append(in, start, end - start + 2);
+  // The framing is passed on as we read it, once the head is whole. A
+  // client's wish to be told to go on is not: the body is whole before
+  // anyone answers, so the reply is the only one it gets.
+  if (!bLength && !bCoding && !bExpect) m_sHead.append(in, start, end - start + 2);
   return INCOMPLETE;
 }
 

@@ -6,7 +6,8 @@
 // folded onto the one before), a body has either a length or chunks (a
 // request naming both is refused, and one that may carry a body and names
 // neither is refused as needing a length), chunk trailers are read and
-// dropped, and nothing is read past the limits.
+// dropped, a second Host line is refused, and nothing is read past the
+// limits.
 //
 // Each byte is looked at once, whatever the pieces it comes in: the reader
 // keeps its place between calls. What it understood is handed on as
@@ -33,9 +34,10 @@ class CScoreRequestReader {
   // The body of a request Scan found COMPLETE, its chunks undone.
   std::string Body(const std::string& in) const;
   // The request Scan found COMPLETE as we read it: its request line, its
-  // header lines but those of the framing, a Content-Length when it has a
-  // body or may carry one, the blank line and the body. Bytes after the
-  // request are left out.
+  // header lines but those of the framing and Expect (its body is whole:
+  // there is nothing to go on to), a Content-Length when it has a body or
+  // may carry one, the blank line and the body. Bytes after the request
+  // are left out.
   std::string Request(const std::string& in) const;
 
   // What the request line and headers said (filled as they come).
@@ -62,7 +64,7 @@ class CScoreRequestReader {
   size_t m_nLineStart = 0;  // where the line being read starts
   int m_nLine = 0;          // lines of the head read
   size_t m_nHeaderEnd = 0;  // the body's first byte, once the head is whole
-  bool m_bLength = false, m_bChunked = false, m_bOtherCoding = false;
+  bool m_bHost = false, m_bLength = false, m_bChunked = false, m_bOtherCoding = false;
   int64_t m_nLength = 0;
   size_t m_nChunkLeft = 0;    // data bytes (and their CRLF) still to come
   size_t m_nTrailerSize = 0;  // bytes of trailers read

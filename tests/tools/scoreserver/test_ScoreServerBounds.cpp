@@ -503,6 +503,12 @@ TEST_F(ScoreServerBoundsTest, ARequestHasOneReadingOfItsFraming) {
       {"a request after a body without framing", "\r\n" + smuggled, "411 retval=error&reason=request"},
       {"a request after a body with a length", "Content-Length: 3\r\n\r\na=1" + smuggled, "200 retval=ok&echo=a=1"},
       {"a request after chunks", chunks + "\r\n" + smuggled, "200 retval=ok&echo=a=1"},
+      // Two hosts: our reader and the library would each take another.
+      {"a second host", "Host: other\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      {"a second host, told apart by case", "host: other\r\nContent-Length: 3\r\n\r\na=1", kBad},
+      // The body is whole before anyone answers: one reply, no interim one.
+      {"a client waiting to go on", "Expect: 100-continue\r\nContent-Length: 3\r\n\r\na=1",
+       "200 retval=ok&echo=a=1"},
   };
   int n = 0;
   for (const Case& c : cases) {
