@@ -728,9 +728,11 @@ void CPlayState::Term() {
   if (!g_bGameOver && g_pPlayState) {
     UpdateSaveGameData(false);
     Utils_LogTrace("CPlayState::Term() - Auto-saving the game data...\n");
-    // The profile written below goes with this image.
-    PlayState_MatchProfileToImage();
-    PlayState_WriteSaveImage();
+    // The town and the profile as a pair, as on a way out: a town put in
+    // place alone would stand beside preferences of another moment (those
+    // that could not be written when the player left without saving, or
+    // older ones when the game is killed before they are).
+    PlayState_WriteProfileAndTown();
   }
   PlayState_ForgetUnsavedCareer();
   if (EngineValid()) {

@@ -174,7 +174,10 @@ void PlayState_UndoProfileMatch() {
 int PlayState_WriteProfileAndTown() {
   PlayState_MatchProfileToImage();
   // Without an image of this game there is nothing of it to write.
-  if (!PlayState_IsSaveImageOwned()) return WriteProfile();
+  if (!PlayState_IsSaveImageOwned()) {
+    Utils_LogTrace("CPlayState: no memory image of this game and profile; the save file is left as it was\n");
+    return WriteProfile();
+  }
   // The town first, whole, beside its save: the profile is written with
   // the career of the town on disk until the new town takes its place, so
   // the two always come from the same moment. The preferences name the

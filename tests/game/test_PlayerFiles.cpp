@@ -1224,6 +1224,58 @@ TEST_F(PlayerFilesTest, TheExitStatusSaysWhetherPlayWasLastLeftUnsavedOnEveryWay
   remove(flag.c_str());
 }
 
+
+// The preferences' folder full, the data folder with room, and the
+// player's Yes to leaving without saving, from play (Ctrl+Q) and to the
+// title. Before, play's end wrote the town alone once the player had
+// left: the new town took the save's place beside the old career (a rent
+// in the bank that the career never counted), and the game ended with 0
+// as if saved. Now the town stays unwritten with its preferences, and the
+// status says so.
+TEST_F(PlayerFilesTest, LeavingWithoutSavingWhenOnlyThePreferencesCannotBeWrittenWritesNoTown) {
+  SKIP_WITHOUT_DISPLAY();
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
+  for (const bool bToTitle : {false, true}) {
+    SCOPED_TRACE(bToTitle ? "Quit to Title" : "Ctrl+Q");
+    TempDir config, data;
+    ASSERT_EQ(0, mkdir(PrefsFolder(config.Path()).c_str(), 0700));
+    const std::string prefs = PrefsFolder(config.Path()) + "/preferences";
+    ASSERT_TRUE(WriteFile(prefs, PlayerAtLevelEight()));
+    GameProgram game(config.Path(), data.Path());
+    const std::string flag = data.File("full");
+    std::vector<std::string> env = PrefsTroubleEnv(kPrefsTroubles[0], PrefsFolder(config.Path()), flag);
+    env.push_back("GABLEWOOD2_NO_DIALOGS=0");
+    STEP(game.StartToTitle(env));
+    STEP(game.PlayLevelEight());
+    game.Focus();
+    STEP(game.WaitForLog("of rent collected", 60000));
+    ASSERT_TRUE(WriteFile(flag, "full"));
+    const std::string before = Bytes(prefs);
+    if (bToTitle) {
+      STEP(QuitToTitle(game));
+    } else {
+      STEP(game.QuitWithCtrlQ());
+    }
+    const Window box = WaitForBox(x, game.Pid(), 15000);
+    ASSERT_NE(0u, box) << game.Tail();
+    XPlayer::Pause(300);
+    AnswerBox(x, box, true);
+    if (bToTitle) {
+      STEP(game.WaitForLog("The title town is up", 20000, 2));
+      STEP(game.Reach("the title", screens::kTitle, 20000));
+      XPlayer::Pause(500);
+      game.CloseWindow();
+    }
+    const int status = game.WaitForEnd(20000);
+    ASSERT_NE(-1, status) << game.Tail();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status << " " << game.Tail();
+    EXPECT_FALSE(Exists(game.SavePath(0, kGuid))) << "the town waits for its preferences: " << game.Tail();
+    EXPECT_EQ(before, Bytes(prefs));
+    EXPECT_EQ(std::vector<std::string>(), LeftOvers({game.DataFolder(), PrefsFolder(config.Path())}));
+  }
+}
+
 }  // namespace
 
 #undef STEP
