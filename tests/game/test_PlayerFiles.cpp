@@ -1224,7 +1224,6 @@ TEST_F(PlayerFilesTest, TheExitStatusSaysWhetherPlayWasLastLeftUnsavedOnEveryWay
   remove(flag.c_str());
 }
 
-
 // The preferences' folder full, the data folder with room, and the
 // player's Yes to leaving without saving, from play (Ctrl+Q) and to the
 // title. Before, play's end wrote the town alone once the player had
