@@ -32,6 +32,18 @@ std::string KindsText(const std::map<std::string, long>& kinds) {
   return text;
 }
 
+// The count of key in table, begun now when it is new; null when the table
+// holds max counts already.
+template <class Count>
+Count* Follow(std::map<std::string, Count>* table, const std::string& key, size_t max, int64_t now) {
+  const auto found = table->find(key);
+  if (found != table->end()) return &found->second;
+  if (table->size() >= max) return nullptr;
+  Count& count = (*table)[key];
+  count.nSince = now;
+  return &count;
+}
+
 void CountKind(std::map<std::string, long>* kinds, const std::string& kind) {
   if (kinds->size() < kMaxKinds || kinds->count(kind))
     (*kinds)[kind]++;
@@ -156,34 +168,23 @@ void CScoreLog::Request(const std::string& client, const std::string& kind, cons
   }
   // A count is forgotten only when its minute is over: a client, or a
   // line, that finds the tables full is counted aside.
-  auto found = m_clients.find(client);
-  if (found == m_clients.end()) {
-    if (m_clients.size() >= m_limits.nMaxTracked) return CountAside(now, kind);
-    found = m_clients.emplace(client, Client()).first;
-    found->second.nSince = now;
-  }
-  Client& c = found->second;
+  Client* c = Follow(&m_clients, client, m_limits.nMaxTracked, now);
+  if (!c) return CountAside(now, kind);
   // A client past its share: its lines are counted by kind (identical or
   // not), and nothing more is remembered of them.
-  if (c.nWritten >= m_limits.nClientLines) {
-    c.nMore++;
-    CountKind(&c.more, kind);
+  if (c->nWritten >= m_limits.nClientLines) {
+    c->nMore++;
+    CountKind(&c->more, kind);
     return;
   }
-  const std::string key = client + '\n' + line;
-  auto same = m_same.find(key);
-  if (same == m_same.end()) {
-    if (m_same.size() >= m_limits.nMaxLines) return CountAside(now, kind);
-    same = m_same.emplace(key, Same()).first;
-    same->second.nSince = now;
-  }
-  Same& s = same->second;
-  if (s.nWritten >= m_limits.nSameLines) {
-    s.nMore++;
+  Same* s = Follow(&m_same, client + '\n' + line, m_limits.nMaxLines, now);
+  if (!s) return CountAside(now, kind);
+  if (s->nWritten >= m_limits.nSameLines) {
+    s->nMore++;
     return;
   }
-  s.nWritten++;
-  c.nWritten++;
+  s->nWritten++;
+  c->nWritten++;
   Write(line);
 }
 
