@@ -13,9 +13,11 @@
 // program on the game's port is left alone and ours is served on a free
 // port; an IPv6 loopback address is taken with or without its brackets; a
 // data folder that cannot be written is named; stop ends only the server
-// start started, and says so when there is none; a server is started only
-// for a real loopback address, and a start that starts none fails without
-// an address; starts at once leave one server that stop ends; a flood of
+// start started, and says so when there is none, and finds it however its
+// data folder is spelled; a server is started only for a real loopback
+// address, and a start that starts none fails without an address, naming
+// what stands in the way; starts at once leave one server that stop ends;
+// a start asked to end leaves no server without its pid file; a flood of
 // requests does not grow the server's log without bound.
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -30,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -315,9 +318,12 @@ class RunCommandTest : public ::testing::Test {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    // A group of its own, as a command started from a terminal has.
+    if (m_bOwnGroup) setpgid(0, 0);
     setenv("XDG_DATA_HOME", dataHome.empty() ? m_Data.Path().c_str() : dataHome.c_str(), 1);
     setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
     setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
+    for (const std::string& variable : m_env) putenv(const_cast<char*>(variable.c_str()));
     std::vector<const char*> argv;
     if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
     argv.push_back("bash");
@@ -346,9 +352,16 @@ class RunCommandTest : public ::testing::Test {
   }
   // The port of "host:port" or "[host]:port".
   static int PortOf(const std::string& address) { return atoi(address.c_str() + address.rfind(':') + 1); }
-  void TearDown() override { Run({"stop"}, ""); }
+  void TearDown() override {
+    m_env.clear();
+    Run({"stop"}, "");
+  }
 
   TempDir m_Data, m_Work;
+  // Environment variables ("NAME=value") of the scripts started from now,
+  // and whether each is started in a process group of its own.
+  std::vector<std::string> m_env;
+  bool m_bOwnGroup = false;
 };
 
 // The command stands for the game here: it writes down the address it was
@@ -477,6 +490,30 @@ TEST_F(RunCommandTest, StopEndsOnlyTheServerStartStarted) {
   EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
 }
 
+// The processes of our server program serving the database db.
+std::vector<pid_t> ServersOf(const std::string& db) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = readdir(proc)) {
+    const pid_t pid = atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::string cmdline;
+    if (!ReadFile("/proc/" + std::to_string(pid) + "/cmdline", cmdline)) continue;
+    std::vector<std::string> args;
+    for (size_t at = 0; at < cmdline.size();) {
+      const size_t end = cmdline.find('\0', at);
+      args.push_back(cmdline.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? cmdline.size() : end + 1;
+    }
+    if (args.empty() || args[0] != GW_SCORESERVER_BINARY) continue;
+    for (size_t i = 0; i + 1 < args.size(); i++)
+      if (args[i] == "--db" && args[i + 1] == db) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
 // A start that starts no server (an address it cannot serve, or a server
 // that does not start) says why, prints no address and fails, so a script
 // that runs it does not go on as if a server answered.
@@ -503,6 +540,56 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
     EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pid)) << "a server was started: " << pid;
   }
 
+  // What stands in the way in the data folder, or of the server program:
+  // each named as what it is.
+  const std::string notRun = m_Work.File("not-a-program");
+  ASSERT_TRUE(WriteFile(notRun, "#!/bin/sh\n"));
+  ASSERT_EQ(0, chmod(notRun.c_str(), 0644));
+  // The data folder on a small file system that is full.
+  const char kFull[] =
+      "mount -t tmpfs -o size=64k tmpfs \"$XDG_DATA_HOME/GABLEWOOD2\" || exit 125; "
+      "head -c 65536 /dev/zero >\"$XDG_DATA_HOME/GABLEWOOD2/filler\" 2>/dev/null; exec \"$@\"";
+  const struct {
+    const char* sWhat;
+    const char* sMade;  // made in the data folder: a folder of that name
+    std::string sProgram;
+    const char* sWrapper;
+    std::string sWhy;
+  } stands[] = {
+      {"a lock file that is a folder", "scoreserver.lock", "", nullptr,
+       "the lock file {F}/scoreserver.lock is a folder"},
+      {"a log that is a folder", "scoreserver.log", "", nullptr, "the log {F}/scoreserver.log is a folder"},
+      {"a program without its permission to run", nullptr, notRun, nullptr,
+       notRun + " is not a program that can be run"},
+      {"a program that is a folder", nullptr, m_Work.Path(), nullptr,
+       m_Work.Path() + " is not a program that can be run"},
+      {"a full data folder", nullptr, "", kFull,
+       "the score server did not start: cannot open database {F}/scores.db: database or disk is full"},
+  };
+  for (const auto& c : stands) {
+    SCOPED_TRACE(c.sWhat);
+    TempDir home;
+    const std::string folder = home.Path() + "/GABLEWOOD2";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    if (c.sMade) {
+      ASSERT_EQ(0, mkdir((folder + "/" + c.sMade).c_str(), 0700));
+    }
+    m_env.clear();
+    if (!c.sProgram.empty()) m_env.push_back("GABLEWOOD2_SCORESERVER=" + c.sProgram);
+    const Outcome o = Finish(Begin({"start"}, "127.0.0.1:0", c.sWrapper, "stands", home.Path()), "stands");
+    m_env.clear();
+    if (c.sWrapper && (o.nStatus == 125 || o.sErr.compare(0, 9, "unshare: ") == 0)) {
+      std::printf("  (no small file system can be mounted here: %s left out)\n", c.sWhat);
+      continue;
+    }
+    std::string why = c.sWhy;
+    if (why.find("{F}") != std::string::npos) why.replace(why.find("{F}"), 3, folder);
+    EXPECT_EQ(1, o.nStatus) << o.sErr;
+    EXPECT_EQ("", o.sOut) << "no address is given";
+    EXPECT_NE(std::string::npos, o.sErr.find(why)) << o.sErr;
+    EXPECT_TRUE(ServersOf(folder + "/scores.db").empty());
+  }
+
   // The folder's database served by a server not started here: ours does
   // not start, and says why in the server's own words.
   mkdir(Folder().c_str(), 0700);
@@ -526,30 +613,6 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
   const Outcome served = Run({"start"}, "127.0.0.2:0");
   ASSERT_EQ(0, served.nStatus) << served.sErr;
   EXPECT_EQ(0u, served.sOut.find("127.0.0.2:")) << served.sOut << "\n" << served.sErr;
-}
-
-// The processes of our server program serving the database db.
-std::vector<pid_t> ServersOf(const std::string& db) {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (!proc) return found;
-  while (const dirent* entry = readdir(proc)) {
-    const pid_t pid = atoi(entry->d_name);
-    if (pid <= 0) continue;
-    std::string cmdline;
-    if (!ReadFile("/proc/" + std::to_string(pid) + "/cmdline", cmdline)) continue;
-    std::vector<std::string> args;
-    for (size_t at = 0; at < cmdline.size();) {
-      const size_t end = cmdline.find('\0', at);
-      args.push_back(cmdline.substr(at, end == std::string::npos ? std::string::npos : end - at));
-      at = end == std::string::npos ? cmdline.size() : end + 1;
-    }
-    if (args.empty() || args[0] != GW_SCORESERVER_BINARY) continue;
-    for (size_t i = 0; i + 1 < args.size(); i++)
-      if (args[i] == "--db" && args[i + 1] == db) found.push_back(pid);
-  }
-  closedir(proc);
-  return found;
 }
 
 // Starts for one data folder at once, as two scripts started together
@@ -596,6 +659,105 @@ TEST_F(RunCommandTest, StartsAtOnceLeaveOneServerThatStopEnds) {
     EXPECT_TRUE(ServersOf(db).empty()) << "a server runs on after stop";
     EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
     // Nothing is left behind should the row have failed.
+    for (const pid_t pid : ServersOf(db)) kill(pid, SIGKILL);
+  }
+}
+
+// One data folder spelled two ways, and the server program too: start
+// with one spelling, then start and stop with the other. The second start
+// names the server that runs, stop ends it, and its pid file goes only
+// then.
+TEST_F(RunCommandTest, StopFindsTheServerStartStartedHoweverItsFolderIsSpelled) {
+  const std::string dataLink = m_Work.File("data-link"), program = GW_SCORESERVER_BINARY;
+  ASSERT_EQ(0, symlink(m_Data.Path().c_str(), dataLink.c_str()));
+  const std::string programLink = m_Work.File("scoreserver-link"), programHard = m_Work.File("scoreserver-hard");
+  ASSERT_EQ(0, symlink(program.c_str(), programLink.c_str()));
+  const bool bHard = link(program.c_str(), programHard.c_str()) == 0;
+  const struct {
+    const char* sWhat;
+    std::string sStartHome, sStopHome, sStopProgram;
+  } cases[] = {
+      {"a slash at its end, then none", m_Data.Path() + "/", m_Data.Path(), program},
+      {"as it is, then through a link", m_Data.Path(), dataLink, program},
+      {"through a link with slashes at its end, then as it is", dataLink + "//", m_Data.Path(), program},
+      {"the program through a link", m_Data.Path(), m_Data.Path(), programLink},
+      {"the program by another name of its file", m_Data.Path(), m_Data.Path(), programHard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    if (c.sStopProgram == programHard && !bHard) {
+      std::printf("  (no second name can be given to the program here: %s left out)\n", c.sWhat);
+      continue;
+    }
+    m_env.clear();
+    const Outcome started = Finish(Begin({"start"}, "127.0.0.1:0", nullptr, "start", c.sStartHome), "start");
+    ASSERT_EQ(0, started.nStatus) << started.sErr;
+    const int port = PortOf(started.sOut);
+    const std::string folder = (c.sStartHome == dataLink + "//" ? dataLink : m_Data.Path()) + "/GABLEWOOD2";
+    EXPECT_NE(std::string::npos, started.sErr.find("(database " + folder + "/scores.db, process ")) << started.sErr;
+
+    m_env = {"GABLEWOOD2_SCORESERVER=" + c.sStopProgram};
+    const Outcome again = Finish(Begin({"start"}, "127.0.0.1:0", nullptr, "again", c.sStopHome), "again");
+    EXPECT_EQ(started.sOut, again.sOut) << again.sErr;
+    EXPECT_NE(std::string::npos, again.sErr.find("the one started here for ")) << again.sErr;
+    const Outcome stopped = Finish(Begin({"stop"}, "", nullptr, "stop", c.sStopHome), "stop");
+    EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+    EXPECT_NE(std::string::npos, stopped.sErr.find("stopped the score server")) << stopped.sErr;
+    EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
+    std::string pidfile;
+    EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pidfile)) << pidfile;
+    m_env.clear();
+    // Nothing is left behind should the row have failed.
+    for (const pid_t pid : ServersOf(folder + "/scores.db")) kill(pid, SIGKILL);
+    unlink((Folder() + "/scoreserver.pid").c_str());
+  }
+}
+
+// Start asked to end while its server starts (held at a step of its start
+// by the server's test seam): by Ctrl+C (SIGINT to start and its server,
+// as a terminal sends it), by a signal to start alone, or to both (as a
+// time limit sends it). No server is left without the pid file that stop
+// finds it by.
+TEST_F(RunCommandTest, StartAskedToEndLeavesNoServerWithoutItsPidFile) {
+  const struct {
+    const char* sHow;
+    int nSignal;
+    bool bGroup;
+    const char* sStep;
+  } cases[] = {
+      {"Ctrl+C at the database", SIGINT, true, "database"},
+      {"Ctrl+C at the socket", SIGINT, true, "bind"},
+      {"SIGTERM to start alone at the socket", SIGTERM, false, "bind"},
+      {"SIGHUP to start alone at the log", SIGHUP, false, "log"},
+      {"SIGTERM to start and its server at the log", SIGTERM, true, "log"},
+  };
+  m_bOwnGroup = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sHow);
+    TempDir home;
+    const std::string folder = home.Path() + "/GABLEWOOD2", db = folder + "/scores.db", held = m_Work.File("held");
+    m_env = {"GABLEWOOD2_TEST_SCORESERVER_HOLD=" + std::string(c.sStep) + ":" + held};
+    const pid_t start = Begin({"start"}, "127.0.0.1:0", nullptr, "start", home.Path());
+    for (int i = 0; i < 300 && access(held.c_str(), F_OK) != 0; i++) XPlayer::Pause(50);
+    ASSERT_EQ(0, access(held.c_str(), F_OK)) << "the server was held";
+    ASSERT_EQ(0, kill(c.bGroup ? -start : start, c.nSignal));
+    unlink(held.c_str());
+    const Outcome o = Finish(start, "start");
+    EXPECT_NE(-1, o.nStatus) << "start ends with a status of its own: " << o.sErr;
+    m_env.clear();
+    // Every server of the folder named by the pid file (those that end
+    // given the time to).
+    std::string pidfile;
+    auto unnamed = [&] {
+      pidfile.clear();
+      ReadFile(folder + "/scoreserver.pid", pidfile);
+      for (const pid_t pid : ServersOf(db))
+        if (pidfile.compare(0, std::to_string(pid).size() + 1, std::to_string(pid) + "\n") != 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 100 && unnamed(); i++) XPlayer::Pause(50);
+    EXPECT_FALSE(unnamed()) << "a server runs that no pid file names\n" << o.sErr;
+    Finish(Begin({"stop"}, "", nullptr, "stop", home.Path()), "stop");
     for (const pid_t pid : ServersOf(db)) kill(pid, SIGKILL);
   }
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "tools/scoreserver/LeaderBoard.h"
@@ -29,14 +31,15 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
   m_nLock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (m_nLock < 0 || flock(m_nLock, LOCK_EX | LOCK_NB) != 0) {
     if (error)
-      *error = m_nLock < 0 ? "cannot open database " + path : "database " + path + " is in use by another score server";
+      *error = m_nLock < 0 ? "cannot open database " + path + ": " + strerror(errno)
+                           : "database " + path + " is in use by another score server";
     if (m_nLock >= 0) close(m_nLock);
     m_nLock = -1;
     return false;
   }
   if (sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
-    if (error) *error = m_pDb ? sqlite3_errmsg(m_pDb) : "cannot open database";
+    if (error) *error = "cannot open database " + path + ": " + (m_pDb ? sqlite3_errmsg(m_pDb) : "no memory");
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
     Unlock();
@@ -63,6 +66,7 @@ bool CScoreDatabase::Open(const std::string& path, std::string* error) {
       " coding INTEGER NOT NULL,"
       " body BLOB NOT NULL);";
   if (!Exec(kSchema, error) || !LeaderBoard_CreateTables(m_pDb, error) || !Exec("PRAGMA quick_check;", error)) {
+    if (error) *error = "cannot open database " + path + ": " + *error;
     sqlite3_close(m_pDb);
     m_pDb = nullptr;
     Unlock();

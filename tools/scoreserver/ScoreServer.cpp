@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,6 +89,20 @@ std::string KeptForm(sqlite3* db, const CScoreForm& form) {
   return kept;
 }
 
+// Tests hold the start before one of its steps ("database", "bind", "log",
+// "serve") to send the server a signal there:
+// GABLEWOOD2_TEST_SCORESERVER_HOLD=STEP:FILE makes FILE at that step and
+// waits until it is removed.
+void HoldForTests(const char* step) {
+  const char* hold = getenv("GABLEWOOD2_TEST_SCORESERVER_HOLD");
+  const char* colon = hold ? strchr(hold, ':') : nullptr;
+  if (!colon || strlen(step) != (size_t)(colon - hold) || strncmp(hold, step, strlen(step)) != 0) return;
+  const int fd = open(colon + 1, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  close(fd);
+  while (access(colon + 1, F_OK) == 0) usleep(5000);
+}
+
 }  // namespace
 
 // The HTTP library's server with its sockets handed to our connections: the
@@ -99,6 +114,15 @@ class CScoreHttp : public httplib::Server {
   // The library listens with a backlog of five, so a burst of clients has
   // its connections dropped and retried seconds later: a longer one.
   void LengthenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+  // Closes the listening socket at any instant: the library's own stop does
+  // nothing before it serves, and a server stopped then would serve on.
+  // Serving then ends at once, or never begins.
+  void StopListening() {
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock == INVALID_SOCKET) return;
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+  }
   std::string Answer(const std::string& request, const std::string& address, int port) {
     std::string reply;
     CRequestStream stream(request, address, port, &reply);
@@ -320,20 +344,30 @@ bool CScoreServer::AllowRead(const CScoreRequest& request) {
   return Allow("read " + request.sPath, request, m_options.nReadsPerAddress);
 }
 
+bool CScoreServer::OpenLog(std::string* error) {
+  CScoreLog::Limits logLimits;
+  logLimits.nRotateBytes = m_options.nLogBytes;
+  if (!m_options.sLogFile.empty()) return m_log.Open(m_options.sLogFile, logLimits, error);
+  m_log.UseStream(m_options.pLog, logLimits);
+  return true;
+}
+
 bool CScoreServer::Start(const Options& options, std::string* error) {
   m_options = options;
-  CScoreLog::Limits logLimits;
-  logLimits.nRotateBytes = options.nLogBytes;
-  if (options.sLogFile.empty()) {
-    m_log.UseStream(options.pLog, logLimits);
-  } else if (!m_log.Open(options.sLogFile, logLimits, error)) {
-    return false;
-  }
   m_sTellFriendHost = options.sTellFriendHost;
   if (options.nPort < 0 || options.nPort > 65535) {
     if (error) *error = "bad port";
     return false;
   }
+  // A stop between the steps: what was taken is let go.
+  auto stopped = [&] {
+    if (!m_bStopping) return false;
+    if (error) *error = "stopped before it served";
+    LetGo();
+    return true;
+  };
+  HoldForTests("database");
+  if (stopped()) return false;
   if (!m_db.Open(options.sDatabase, error)) return false;
   httplib::Server& server = *m_pServer;
   server.set_payload_max_length(MAX_BODY);
@@ -359,7 +393,7 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   };
   if (!m_pConnections->Start(limits, answer, refused)) {
     if (error) *error = "cannot wait on connections";
-    m_db.Close();
+    LetGo();
     return false;
   }
 
@@ -416,6 +450,8 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
                    " " + ScoreServer_LogSafe(req.path) + " " + std::to_string(res.status));
   });
 
+  HoldForTests("bind");
+  if (stopped()) return false;
   errno = 0;
   if (options.nPort == 0) {
     m_nPort = server.bind_to_any_port(options.sBind);
@@ -429,16 +465,31 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
                (why == EADDRINUSE ? ": the port is taken (is another server running?)"
                 : why             ? std::string(": ") + strerror(why)
                                   : std::string());
-    m_pConnections->Stop();
-    m_db.Close();
+    LetGo();
     return false;
   }
   m_pServer->LengthenBacklog();
-  return true;
+  // The log last: a server that found the port or the database held
+  // has not touched it.
+  HoldForTests("log");
+  if (stopped()) return false;
+  if (!OpenLog(error)) {
+    LetGo();
+    return false;
+  }
+  return !stopped();
+}
+
+void CScoreServer::LetGo() {
+  m_pServer->StopListening();
+  m_pConnections->Stop();
+  m_db.Close();
 }
 
 bool CScoreServer::Run() {
-  bool ok = m_pServer->listen_after_bind();
+  HoldForTests("serve");
+  // Stopped before: the socket is closed, and serving ends at once.
+  const bool ok = m_bStopping || m_pServer->listen_after_bind();
   m_pConnections->Stop();
   m_db.Close();
   // What is still counted is written before the stop is told.
@@ -446,4 +497,7 @@ bool CScoreServer::Run() {
   return ok;
 }
 
-void CScoreServer::Stop() { m_pServer->stop(); }
+void CScoreServer::Stop() {
+  m_bStopping = true;
+  m_pServer->StopListening();
+}

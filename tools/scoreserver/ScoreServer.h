@@ -13,6 +13,7 @@
 // logs in the database are kept to a bounded number of rows.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -113,13 +114,21 @@ class CScoreServer {
   CScoreServer();
   ~CScoreServer();
 
-  // Opens the database and binds the socket; false with a message.
+  // Opens the database, binds the socket and then opens the log, so that
+  // a server that cannot serve leaves another's log alone; false with a
+  // message (also when stopped meanwhile).
   bool Start(const Options& options, std::string* error);
+  // Opens the log the options name (for a failure to start to be told
+  // there: refused while another server writes it).
+  bool OpenLog(std::string* error);
   int GetPort() const { return m_nPort; }
   // Serves until Stop; closes the database before it returns.
   bool Run();
-  // Safe from any thread (and from a signal-waiting thread).
+  // Safe from any thread (and from a signal-waiting thread), at any
+  // instant: a stop before or during Start makes Start fail and Run return
+  // at once.
   void Stop();
+  bool Stopping() const { return m_bStopping; }
 
   // path starts with "/"; a later route for the same path replaces it.
   void AddRoute(const std::string& path, ScoreRouteHandler handler);
@@ -146,6 +155,9 @@ class CScoreServer {
 
  private:
   void AddStandardRoutes();
+  // Lets the socket, the connections and the database go (a start that
+  // fails).
+  void LetGo();
   CScoreReply Dispatch(const std::string& path, const std::string& host, const std::string& address,
                        const std::string& body, int* coding, std::string* action);
   // A request's line of the client at address.
@@ -162,6 +174,7 @@ class CScoreServer {
   CScoreDatabase m_db;
   CScoreLog m_log;
   int m_nPort;
+  std::atomic<bool> m_bStopping{false};
   std::string m_sTellFriendHost = "friends.localhost";
 };
 

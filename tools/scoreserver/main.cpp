@@ -7,9 +7,11 @@
 // database and exits. Prints "listening on ADDRESS:PORT" once it accepts
 // requests (an IPv6 ADDRESS in brackets; --port 0 picks a free port).
 // Its log goes to standard output, or with --log to FILE, rotated to
-// FILE.old when it would pass --log-size (1 MB); standard output then has
-// the "listening on" line alone, and a failure to start goes to both FILE
-// and standard error. --posts-per-minute bounds the
+// FILE.old when it would pass --log-size (1 MB) when FILE is a regular file
+// (anything else is written as it is); standard output then has the
+// "listening on" line alone, and a failure to start goes to standard error
+// and to FILE, unless another server writes FILE. A SIGTERM or SIGINT at
+// any instant, during the start too, ends it. --posts-per-minute bounds the
 // posts to each storing route taken in a minute from one client,
 // --reads-per-minute the score reads answered to one client, and
 // --posts-per-install the score entries stored in a minute for one install
@@ -26,6 +28,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,80 +68,117 @@ static bool ParseLong(const char* text, long low, long high, long* value) {
   return true;
 }
 
-static bool ParseCount(const char* text, long low, long high, int* value) {
-  long n = 0;
-  if (!ParseLong(text, low, high, &n)) return false;
-  *value = (int)n;
-  return true;
+// What is wrong with the command line, then how it is used.
+static int Refuse(const std::string& why) {
+  fprintf(stderr, "scoreserver: %s\n", why.c_str());
+  return Usage();
 }
+
+// The signals are taken by one thread of our own, started before anything
+// else, so the server's threads are never interrupted, the stop is an
+// ordinary call, and a stop at any instant of the start is taken.
+class CSignalWaiter {
+ public:
+  explicit CSignalWaiter(CScoreServer* server) : m_pServer(server) {
+    sigemptyset(&m_signals);
+    sigaddset(&m_signals, SIGTERM);
+    sigaddset(&m_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+    m_thread = std::thread([this] { Wait(); });
+  }
+  // Releases the thread when the server ended by itself.
+  ~CSignalWaiter() {
+    m_bEnding = true;
+    pthread_kill(m_thread.native_handle(), SIGTERM);
+    m_thread.join();
+  }
+  int Signal() const { return m_nSignal; }
+
+ private:
+  void Wait() {
+    int signal = 0;
+    sigwait(&m_signals, &signal);
+    if (m_bEnding) return;
+    m_nSignal = signal;
+    m_pServer->Log().Note("scoreserver: stopping (signal " + std::to_string(signal) + ")");
+    m_pServer->Stop();
+  }
+
+  CScoreServer* m_pServer;
+  sigset_t m_signals;
+  std::atomic<bool> m_bEnding{false};
+  std::atomic<int> m_nSignal{0};
+  std::thread m_thread;
+};
 
 int main(int argc, char** argv) {
   CScoreServer::Options options;
+  int loopbackApart = 0;
+  // The options that take a number, and the numbers they take.
+  const struct {
+    const char* sName;
+    long nLow, nHigh;
+    int* pInt;
+    long* pLong;
+  } counts[] = {
+      {"--port", 0, 65535, &options.nPort, nullptr},
+      {"--posts-per-minute", 0, 1000000, &options.nPostsPerAddress, nullptr},
+      {"--reads-per-minute", 0, 1000000, &options.nReadsPerAddress, nullptr},
+      {"--posts-per-install", 0, 1000000, &options.nPostsPerInstall, nullptr},
+      {"--connections", 1, 100000, &options.nConnections, nullptr},
+      {"--connections-per-client", 1, 100000, &options.nConnectionsPerClient, nullptr},
+      {"--loopback-apart", 0, 1, &loopbackApart, nullptr},
+      {"--keep", 1, 100000000, &options.nKeepRows, nullptr},
+      {"--keep-side", 1, 100000000, &options.nKeepSideRows, nullptr},
+      {"--board-rows", 1, 100000000, &options.nBoardRows, nullptr},
+      {"--log-size", 4096, 1L << 30, nullptr, &options.nLogBytes},
+  };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (i + 1 >= argc) return Usage();
+    if (i + 1 >= argc) return Refuse(arg.compare(0, 2, "--") == 0 ? arg + " needs a value" : "unknown option " + arg);
     const char* value = argv[++i];
+    bool bCount = false;
+    for (const auto& count : counts) {
+      if (arg != count.sName) continue;
+      bCount = true;
+      long n = 0;
+      if (!ParseLong(value, count.nLow, count.nHigh, &n))
+        return Refuse(arg + " takes a whole number from " + std::to_string(count.nLow) + " to " +
+                      std::to_string(count.nHigh) + ", not \"" + value + "\"");
+      if (count.pInt) *count.pInt = (int)n;
+      if (count.pLong) *count.pLong = n;
+    }
+    if (bCount) continue;
     if (arg == "--bind") {
       options.sBind = value;
-    } else if (arg == "--port") {
-      if (!ParseCount(value, 0, 65535, &options.nPort)) return Usage();
-    } else if (arg == "--posts-per-minute") {
-      if (!ParseCount(value, 0, 1000000, &options.nPostsPerAddress)) return Usage();
-    } else if (arg == "--reads-per-minute") {
-      if (!ParseCount(value, 0, 1000000, &options.nReadsPerAddress)) return Usage();
-    } else if (arg == "--posts-per-install") {
-      if (!ParseCount(value, 0, 1000000, &options.nPostsPerInstall)) return Usage();
-    } else if (arg == "--connections") {
-      if (!ParseCount(value, 1, 100000, &options.nConnections)) return Usage();
-    } else if (arg == "--connections-per-client") {
-      if (!ParseCount(value, 1, 100000, &options.nConnectionsPerClient)) return Usage();
-    } else if (arg == "--loopback-apart") {
-      int apart = 0;
-      if (!ParseCount(value, 0, 1, &apart)) return Usage();
-      options.bLoopbackApart = apart != 0;
-    } else if (arg == "--keep") {
-      if (!ParseCount(value, 1, 100000000, &options.nKeepRows)) return Usage();
-    } else if (arg == "--keep-side") {
-      if (!ParseCount(value, 1, 100000000, &options.nKeepSideRows)) return Usage();
-    } else if (arg == "--board-rows") {
-      if (!ParseCount(value, 1, 100000000, &options.nBoardRows)) return Usage();
     } else if (arg == "--db") {
       options.sDatabase = value;
     } else if (arg == "--log") {
-      if (!*value) return Usage();
+      if (!*value) return Refuse("--log needs a file name");
       options.sLogFile = value;
-    } else if (arg == "--log-size") {
-      if (!ParseLong(value, 4096, 1L << 30, &options.nLogBytes)) return Usage();
     } else if (arg == "--tellfriend-host") {
       options.sTellFriendHost = value;
     } else {
-      return Usage();
+      return Refuse("unknown option " + arg);
     }
   }
-
-  // The signals are taken by one thread of our own, so the server's threads
-  // are never interrupted and the stop is an ordinary call.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  options.bLoopbackApart = loopbackApart != 0;
 
   CScoreServer server;
   CScoreLog& log = server.Log();
   const bool bLogFile = !options.sLogFile.empty();
+  CSignalWaiter waiter(&server);
   std::string error;
   if (!server.Start(options, &error)) {
+    const bool bStopped = server.Stopping();
+    if (bStopped) error = "stopped (signal " + std::to_string(waiter.Signal()) + ") before it served";
     fprintf(stderr, "scoreserver: %s\n", error.c_str());
-    if (bLogFile) log.Note("scoreserver: not started: " + error);
-    return 1;
+    // Told in the log too, unless another server writes it.
+    std::string ignored;
+    if (bLogFile && (log.IsFile() || server.OpenLog(&ignored)))
+      log.Note(bStopped ? "scoreserver: " + error : "scoreserver: not started: " + error);
+    return bStopped ? 0 : 1;
   }
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&signals, &signal);
-    log.Note("scoreserver: stopping (signal " + std::to_string(signal) + ")");
-    server.Stop();
-  });
   // An IPv6 address in brackets, so the port after it reads as one.
   const bool bIPv6 = options.sBind.find(':') != std::string::npos;
   const std::string address =
@@ -150,10 +190,7 @@ int main(int argc, char** argv) {
   }
   fprintf(stdout, "listening on %s\n", address.c_str());
   fflush(stdout);
-  bool ok = server.Run();
-  // Run has returned (stopped, or the socket failed): release the waiter.
-  pthread_kill(waiter.native_handle(), SIGTERM);
-  waiter.join();
+  const bool ok = server.Run();
   log.Note(ok ? "scoreserver: stopped" : "scoreserver: stopped: the socket failed");
   return ok ? 0 : 1;
 }
