@@ -143,6 +143,15 @@ bool CSpriteNumBase::InitRow(DWORD dwID, const char* sSet, int x, int y, int z, 
   return true;
 }
 
+bool CSpriteNumBase::SetDigitSet(const char* sSet, int nExtra) {
+  CImageMgr* pImages = m_pTrov ? m_pTrov->GetImageMgr() : nullptr;
+  CImageSet* pSet = sSet && pImages ? pImages->GetImageSet(sSet) : nullptr;
+  if (!pSet) return false;
+  if (pSet != GetImageSet()) SetImage(pSet, pSet->GetFirstImageIndex());
+  m_nExtraPixels = nExtra;
+  return true;
+}
+
 void CSpriteNumBase::SetAlphaValues(bool bOn, int nAlpha) {
   for (CSprite* p = GetFirstSprite(); p; p = GetNextSprite()) {
     if (bOn) {

@@ -61,6 +61,10 @@ class CSpriteNumBase : public CMultiSprite {
   void SetLastCoord();
   int GetZeroFillWidth() const { return m_nZeroFill; }
   int GetExtraPixels() const { return m_nExtraPixels; }
+  // Lays the row out from now on in the engine's digit set of that name,
+  // with that many extra pixels per character; false (nothing changed)
+  // when there is no such set.
+  bool SetDigitSet(const char* sSet, int nExtra);
   int GetMaxChars() const { return m_nChildren; }
 
   // flags, value (32 bits), zero-fill width, extra pixels, the digit set's

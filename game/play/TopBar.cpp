@@ -39,11 +39,23 @@ const int kFlowDepth = 200;
 const char* const kIcons = "GAME_TOPBAR_ICONS";
 const char* const kNumbers = "GAME_TOPBAR_NUMBERS";
 const char* const kMeter = "GAME_BAR_OPP_METER";
-const int kSmileyX = 364, kSmileyY = 16;
-// The career earnings: centred under their heading, beside their coin (icon
-// 1); a long figure grows to the right rather than over the coin.
+const int kSmileyX = 364, kSmileyY = 16, kSmileyHalfWidth = 14;
+// The career earnings: centred under their heading, between their coin
+// (icon 1) and the appeal's face, a few pixels clear of each. A long figure
+// moves off the centre towards the room there is.
 const int kEarningsX = 264, kEarningsY = 23;
 const int kCoinX = 182, kCoinY = 17, kCoinHalfWidth = 14, kCoinGap = 3;
+const int kEarningsLeft = kCoinX + kCoinHalfWidth + kCoinGap;
+const int kEarningsRight = kSmileyX - kSmileyHalfWidth - kCoinGap;
+// How the earnings are drawn, the first that fits the room: the bar's
+// digits, then set closer, then the bar's small digits (on the line of the
+// large ones), which hold every figure the career can reach.
+struct EarningsLook {
+  const char* sSet;
+  int nExtra, y;
+};
+const EarningsLook kEarningsLooks[] = {
+    {kNumbers, 0, kEarningsY}, {kNumbers, -2, kEarningsY}, {"GAME_TOPBAR_SMALLNUMBERS", 0, kEarningsY + 2}};
 // The labels sit 3 px lower than the layout's 6: drawn centred on 6, their
 // capitals were cut by the top of the window.
 const int kHeadingY = 9, kGoalLineY = 24, kGoalX = 754;
@@ -291,6 +303,9 @@ bool CTopBar::AddSprites_Career() {
         CSpriteNum64::CreateNew(TOPBAR_ID_EARNINGS, g_User.GetCareerEarnings(), kNumbers, kEarningsX, kEarningsY,
                                 kDepth, 10, 0, SPRITENUM_FLAG_PREFIX | SPRITENUM_FLAG_COMMAS | SPRITENUM_FLAG_CENTRED);
     m_dwEarningsBrand = pEarnings ? pEarnings->GetBrand() : 0;
+    // Laid out for the room it has from its first frame on.
+    Update_Career();
+    if (pEarnings) pEarnings->Update();
   }
   if (g_nLevel >= 5) AddAppealSprites();
   AddGoalChecks();
@@ -342,8 +357,14 @@ void CTopBar::Update_Career() {
   pEarnings->SetNumber(g_User.GetCareerEarnings());
   char sText[64];
   pEarnings->FormatText(sText);
-  const int nHalf = pEarnings->CalcImageWidthForString(sText) / 2;
-  pEarnings->SetX(std::max(kEarningsX, kCoinX + kCoinHalfWidth + kCoinGap + nHalf));
+  int nWidth = 0;
+  for (const EarningsLook& look : kEarningsLooks) {
+    if (!pEarnings->SetDigitSet(look.sSet, look.nExtra)) continue;
+    pEarnings->SetY(look.y);
+    nWidth = pEarnings->CalcImageWidthForString(sText);
+    if (nWidth <= kEarningsRight - kEarningsLeft) break;
+  }
+  pEarnings->SetX(std::min(std::max(kEarningsX, kEarningsLeft + nWidth / 2), kEarningsRight - nWidth / 2));
 }
 
 void CTopBar::Update_Endless() {

@@ -19,8 +19,13 @@ int g_nHighestTipFrame = CGameplayState::kMaxPages;
 
 const int CGameplayState::s_aCareerFrames[kMaxPages + 1] = {0, 1, 2,  3,  4,  5,  6,  7,  8,  15,
                                                             16, 14, 9, 10, 17, 11, 12, 18, 19, 13};
-const int CGameplayState::s_aEndlessFrames[kMaxPages + 1] = {0, 1, 2,  3,  4,  5,  6,  7,  8,  15,
+// Page 8 tells what the top left of the bar shows: the deadline meter in
+// the campaign, the clock of the time played on a casual map (frame 20), and
+// nothing on the tutorial's levels (frame 21).
+const int CGameplayState::s_aEndlessFrames[kMaxPages + 1] = {0, 1, 2,  3,  4,  5,  6,  7,  20, 15,
                                                              16, 14, 9, 10, 17, 11, 12, 18, 19, 13};
+const int CGameplayState::s_aTutorialFrames[kMaxPages + 1] = {0, 1, 2,  3,  4,  5,  6,  7,  21, 15,
+                                                              16, 14, 9, 10, 17, 11, 12, 18, 19, 13};
 const int CGameplayState::s_aMaxFrames[2] = {kMaxPages, kMaxPages};
 
 namespace {
@@ -42,16 +47,16 @@ int CGameplayState::GetMaxTipFrame(int nMode) {
   return g_nHighestTipFrame;
 }
 
-int CGameplayState::PageFrame(int nMode, int nPage) {
+int CGameplayState::PageFrame(int nMode, int nLevel, int nPage) {
   if (nPage < 1 || nPage > kMaxPages) return 1;
-  if (nMode == 0) return s_aCareerFrames[nPage];
+  if (nMode == 0) return nLevel <= kLastTutorialLevel ? s_aTutorialFrames[nPage] : s_aCareerFrames[nPage];
   if (nMode == 1) return s_aEndlessFrames[nPage];
   return 1;
 }
 
 void CGameplayState::SetImageInfo() {
   snprintf(m_szBoxImageSet, sizeof(m_szBoxImageSet), "%s", kPageSet);
-  m_nBoxFrame = PageFrame(g_nPlayMode, g_nTipFrame);
+  m_nBoxFrame = PageFrame(g_nPlayMode, g_nLevel, g_nTipFrame);
   CImageMgr* pImages = g_pTrov ? g_pTrov->GetImageMgr() : nullptr;
   if (pImages && !pImages->GetImage(kPageSet, m_nBoxFrame)) {
     SetThemeCursor(THEME_CURSOR_BUSY);

@@ -16,16 +16,20 @@ class CGameplayState : public CMessageBoxState {
  public:
   static const int kMaxPages = 19;
   // The frame of "GAME_TIPS" shown for each page (index 0 unused), for the
-  // campaign and the casual mode.
+  // campaign, the casual mode and the campaign's first levels (the
+  // tutorial's, whose top bar shows no deadline).
   static const int s_aCareerFrames[kMaxPages + 1];
   static const int s_aEndlessFrames[kMaxPages + 1];
+  static const int s_aTutorialFrames[kMaxPages + 1];
   static const int s_aMaxFrames[2];
+  static const int kLastTutorialLevel = 3;
 
   // Opens the help over the current screen; nothing while a state is pushed.
   static void Do(bool bDarken);
   static int GetMaxTipFrame(int nMode);
-  // The frame of the page for the play mode (1 in an unknown mode).
-  static int PageFrame(int nMode, int nPage);
+  // The frame of the page for the play mode and level (1 in an unknown
+  // mode).
+  static int PageFrame(int nMode, int nLevel, int nPage);
 
   BOOL Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) override;
   BOOL OnCommand(int nNotifyCode, int nID, LPARAM lParam) override;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -1130,6 +1131,280 @@ TEST(ContentPack, NoMapsWaterRunsOverItsPalace) {
   }
   // The capital's five maps each show it, in a corner or along the top.
   EXPECT_EQ(5, nPalaces);
+}
+
+// --- what a map's source draws over its ground --------------------------------
+
+typedef std::pair<double, double> Pt;
+
+void AddLine(std::vector<Pt>& pts, Pt a, Pt b) {
+  const int n = std::max(1, int(std::hypot(b.first - a.first, b.second - a.second) / 2));
+  for (int i = 0; i <= n; i++)
+    pts.push_back({a.first + (b.first - a.first) * i / n, a.second + (b.second - a.second) * i / n});
+}
+
+// A number attribute of a tag (dDefault when it has none).
+double Attr(const std::string& sTag, const char* sName, double dDefault = 0) {
+  const std::string sKey = std::string(" ") + sName + "=\"";
+  const size_t n = sTag.find(sKey);
+  return n == std::string::npos ? dDefault : std::strtod(sTag.c_str() + n + sKey.size(), nullptr);
+}
+
+// A text attribute of a tag (empty when it has none).
+std::string TextAttr(const std::string& sTag, const char* sName) {
+  const std::string sKey = std::string(" ") + sName + "=\"";
+  const size_t n = sTag.find(sKey);
+  if (n == std::string::npos) return std::string();
+  const size_t nFrom = n + sKey.size();
+  return sTag.substr(nFrom, sTag.find('"', nFrom) - nFrom);
+}
+
+// Points every 2 pixels or so along a path's lines (a curve or an arc by the
+// lines through its points).
+void AddPath(std::vector<Pt>& pts, const std::string& sPath) {
+  std::vector<double> nums;
+  char cmd = 0;
+  Pt cur{0, 0}, start{0, 0};
+  auto run = [&]() {
+    const bool rel = std::islower((unsigned char)cmd) != 0;
+    const char c = char(std::toupper((unsigned char)cmd));
+    const size_t arity = c == 'H' || c == 'V' ? 1 : c == 'C' ? 6 : c == 'Q' || c == 'S' ? 4 : c == 'A' ? 7 : 2;
+    if (c == 'Z') {
+      AddLine(pts, cur, start);
+      cur = start;
+      return;
+    }
+    for (size_t i = 0; i + arity <= nums.size(); i += arity) {
+      const double* v = &nums[i];
+      const double ox = rel ? cur.first : 0, oy = rel ? cur.second : 0;
+      Pt end = c == 'H'   ? Pt{ox + v[0], cur.second}
+               : c == 'V' ? Pt{cur.first, oy + v[0]}
+                          : Pt{ox + v[arity - 2], oy + v[arity - 1]};
+      if (c == 'M' && i == 0) {
+        start = end;
+      } else {
+        Pt from = cur;
+        // Through the control points of a curve.
+        for (size_t k = 0; c != 'A' && k + 2 < arity; k += 2) {
+          const Pt ctl{ox + v[k], oy + v[k + 1]};
+          AddLine(pts, from, ctl);
+          from = ctl;
+        }
+        AddLine(pts, from, end);
+      }
+      cur = end;
+    }
+  };
+  const char* p = sPath.c_str();
+  while (*p) {
+    if (std::isalpha((unsigned char)*p)) {
+      if (cmd) run();
+      cmd = *p++;
+      nums.clear();
+    } else if (*p == '-' || *p == '.' || std::isdigit((unsigned char)*p)) {
+      char* pEnd = nullptr;
+      nums.push_back(std::strtod(p, &pEnd));
+      p = pEnd;
+    } else {
+      p++;
+    }
+  }
+  if (cmd) run();
+}
+
+// Points along the outline of every shape of one element (one line) of a
+// map's source: its circles, ellipses, rectangles and paths (strokes left
+// to the caller), through the element's own move and scale.
+std::vector<Pt> Outline(const std::string& sElement) {
+  std::vector<Pt> pts;
+  for (size_t n = sElement.find('<'); n != std::string::npos; n = sElement.find('<', n + 1)) {
+    const std::string sTag = sElement.substr(n, sElement.find('>', n) - n);
+    if (sTag.rfind("<circle ", 0) == 0 || sTag.rfind("<ellipse ", 0) == 0) {
+      const bool bCircle = sTag[1] == 'c';
+      const double cx = Attr(sTag, "cx"), cy = Attr(sTag, "cy");
+      const double rx = bCircle ? Attr(sTag, "r") : Attr(sTag, "rx"), ry = bCircle ? rx : Attr(sTag, "ry");
+      for (int i = 0; i < 48; i++)
+        pts.push_back({cx + rx * std::cos(i * M_PI / 24), cy + ry * std::sin(i * M_PI / 24)});
+    } else if (sTag.rfind("<rect ", 0) == 0) {
+      const double x = Attr(sTag, "x"), y = Attr(sTag, "y"), w = Attr(sTag, "width"), h = Attr(sTag, "height");
+      AddLine(pts, {x, y}, {x + w, y});
+      AddLine(pts, {x + w, y}, {x + w, y + h});
+      AddLine(pts, {x + w, y + h}, {x, y + h});
+      AddLine(pts, {x, y + h}, {x, y});
+    } else if (sTag.rfind("<path ", 0) == 0) {
+      AddPath(pts, TextAttr(sTag, "d"));
+    }
+  }
+  const std::string sHead = sElement.substr(0, sElement.find('>'));
+  double dx = 0, dy = 0, k = 1;
+  const size_t nMove = sHead.find("translate("), nScale = sHead.find("scale(");
+  if (nMove != std::string::npos) {
+    char* pEnd = nullptr;
+    dx = std::strtod(sHead.c_str() + nMove + 10, &pEnd);
+    dy = std::strtod(pEnd, nullptr);
+  }
+  if (nScale != std::string::npos) k = std::strtod(sHead.c_str() + nScale + 6, nullptr);
+  for (Pt& p : pts) p = {dx + k * p.first, dy + k * p.second};
+  return pts;
+}
+
+double SegmentDistance(Pt p, Pt a, Pt b) {
+  const double dx = b.first - a.first, dy = b.second - a.second, ll = dx * dx + dy * dy;
+  const double t =
+      ll == 0 ? 0 : std::max(0.0, std::min(1.0, ((p.first - a.first) * dx + (p.second - a.second) * dy) / ll));
+  return std::hypot(p.first - (a.first + t * dx), p.second - (a.second + t * dy));
+}
+
+// A map's source read as the game's map shows it: its roads (their widest
+// stroke, their round ends and the capital's fountains where they meet),
+// its palace with the paving it stands on, and what is drawn over them all
+// (each line after the lots: the trees, bushes, rocks, reeds and the
+// landmarks, whose id names them), with the crowns that hang over the
+// truck's route on purpose (cut out as cover sprites) told apart.
+struct MapArt {
+  struct Road {
+    Pt a, b;
+    double dHalf;
+  };
+  struct End {
+    Pt c;
+    double r;
+  };
+  struct Thing {
+    std::string sLine;
+    std::vector<Pt> outline;
+    bool bLandmark = false, bCoverCrown = false;
+  };
+  std::vector<Road> roads;
+  std::vector<End> ends;
+  bool bPalace = false;
+  double px0 = 1e9, py0 = 1e9, px1 = -1e9, py1 = -1e9;
+  std::vector<Thing> things;
+
+  bool OnRoad(Pt p, double dMargin) const {
+    for (const Road& r : roads)
+      if (SegmentDistance(p, r.a, r.b) < r.dHalf + dMargin) return true;
+    for (const End& e : ends)
+      if (std::hypot(p.first - e.c.first, p.second - e.c.second) < e.r + dMargin) return true;
+    return false;
+  }
+  bool OnPalace(Pt p, double dMargin) const {
+    return bPalace && p.first > px0 - dMargin && p.first < px1 + dMargin && p.second > py0 - dMargin &&
+           p.second < py1 + dMargin;
+  }
+};
+
+MapArt ReadMapArt(int nMap) {
+  char sName[32];
+  snprintf(sName, sizeof(sName), "LEVEL%02d", nMap);
+  MapArt art;
+  std::istringstream in(ReadWhole(std::string(GW_CONTENT_DIR) + "/art/override/MAPS/IMAGES/BKGNDS/" + sName + ".svg"));
+  std::vector<std::string> lines;
+  for (std::string s; std::getline(in, s);) lines.push_back(s.substr(std::min(s.size(), s.find_first_not_of(' '))));
+  static const std::regex road(
+      "^<path d=\"([^\"]*)\" fill=\"none\" stroke=\"(#[0-9A-F]{6})\" stroke-width=\"([0-9]+)\" "
+      "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>$");
+  std::set<std::string> roadColours;
+  size_t nLastLot = 0;
+  for (size_t i = 0; i < lines.size(); i++) {
+    std::smatch m;
+    if (lines[i].rfind("<path d=", 0) == 0 && std::regex_match(lines[i], m, road)) {
+      // A road runs straight from point to point ("Mx y Lx y ...").
+      std::vector<double> v;
+      const std::string sPath = m[1].str();
+      for (const char* p = sPath.c_str(); *p;) {
+        char* pEnd = nullptr;
+        const double d = std::strtod(p, &pEnd);
+        if (pEnd == p) {
+          p++;
+        } else {
+          v.push_back(d);
+          p = pEnd;
+        }
+      }
+      for (size_t k = 3; k < v.size(); k += 2)
+        art.roads.push_back({{v[k - 3], v[k - 2]}, {v[k - 1], v[k]}, std::stod(m[3].str()) / 2});
+      roadColours.insert(m[2].str());
+    }
+    if (lines[i].find("url(#lot)") != std::string::npos) nLastLot = i;
+    if (lines[i].find("id=\"palace") != std::string::npos) {
+      for (const Pt& p : Outline(lines[i])) {
+        art.px0 = std::min(art.px0, p.first), art.py0 = std::min(art.py0, p.second);
+        art.px1 = std::max(art.px1, p.first), art.py1 = std::max(art.py1, p.second);
+      }
+      art.bPalace = true;
+    }
+  }
+  // The round ends of the roads and the fountains where they meet: circles
+  // in the roads' colours.
+  for (const std::string& s : lines)
+    for (size_t n = s.rfind("<circle ", 0) == 0 ? 0 : std::string::npos; n != std::string::npos;
+         n = s.find("<circle ", n + 1)) {
+      const std::string sTag = s.substr(n, s.find('>', n) - n);
+      if (roadColours.count(TextAttr(sTag, "fill")))
+        art.ends.push_back({{Attr(sTag, "cx"), Attr(sTag, "cy")}, Attr(sTag, "r") + Attr(sTag, "stroke-width") / 2});
+    }
+  // The crowns over the truck's route: the centres of the map's cut-outs.
+  std::vector<Pt> covers;
+  {
+    std::istringstream list(ReadWhole(std::string(GW_CONTENT_DIR) + "/tree/MAPS/IMAGES/CUTOUTS/" + sName + ".ZIF"));
+    double x = 0;
+    for (std::string s; std::getline(list, s);) {
+      if (s.rfind("xstart=", 0) == 0) x = std::stod(s.substr(7));
+      if (s.rfind("ystart=", 0) == 0) covers.push_back({x, std::stod(s.substr(7))});
+    }
+  }
+  static const std::regex hedge("^<path d=\"M[0-9]+ [0-9]+ h-?[0-9]+ M[0-9]+ [0-9]+ v[0-9]+\" stroke=.*");
+  for (size_t i = nLastLot + 1; i < lines.size(); i++) {
+    const std::string& s = lines[i];
+    if (s.empty() || s[0] != '<' || s.rfind("</", 0) == 0 ||
+        (s.rfind("<path d=\"M", 0) == 0 && std::regex_match(s, hedge)))
+      continue;
+    if (s.find("id=\"palace\"") != std::string::npos) continue;
+    MapArt::Thing t;
+    t.sLine = s.substr(0, 90);
+    t.outline = Outline(s);
+    t.bLandmark = s.substr(0, s.find('>')).find(" id=") != std::string::npos;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const Pt& p : t.outline) {
+      x0 = std::min(x0, p.first), y0 = std::min(y0, p.second), x1 = std::max(x1, p.first), y1 = std::max(y1, p.second);
+    }
+    for (const Pt& c : covers)
+      if (c.first > x0 && c.first < x1 && c.second > y0 && c.second < y1) t.bCoverCrown = true;
+    if (!t.outline.empty()) art.things.push_back(t);
+  }
+  return art;
+}
+
+// Nothing a map draws over its ground stands on a palace or a road, on any
+// map of a level or a casual map (they all show these 35 pictures): no tree,
+// bush, rock, reed or landmark over the palace or its paving, and no
+// decoration over a road, but for the crowns that hang over the truck's
+// route on purpose (the truck drives under them). A pixel of each outline's
+// stroke is counted.
+TEST(ContentPack, NoMapArtStandsOnAPalaceOrARoad) {
+  int nPalaces = 0, nCovers = 0;
+  for (int nMap = 1; nMap <= 35; nMap++) {
+    SCOPED_TRACE("map " + std::to_string(nMap));
+    const MapArt art = ReadMapArt(nMap);
+    ASSERT_GT(art.roads.size(), 10u);
+    ASSERT_GT(art.things.size(), 40u);
+    nPalaces += art.bPalace;
+    for (const MapArt::Thing& t : art.things) {
+      nCovers += t.bCoverCrown;
+      int nOnPalace = 0, nOnRoad = 0;
+      for (const Pt& p : t.outline) {
+        nOnPalace += art.OnPalace(p, 2);
+        nOnRoad += art.OnRoad(p, 1);
+      }
+      EXPECT_EQ(0, nOnPalace) << "over the palace: " << t.sLine;
+      if (!t.bLandmark && !t.bCoverCrown) {
+        EXPECT_EQ(0, nOnRoad) << "over a road: " << t.sLine;
+      }
+    }
+  }
+  EXPECT_EQ(5, nPalaces) << "the capital's five maps each show it";
+  EXPECT_GT(nCovers, 30) << "crowns over the truck's route";
 }
 
 // Paint changes what a house looks like, in every colour the paint menu

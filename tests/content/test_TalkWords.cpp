@@ -147,6 +147,31 @@ TEST_F(TalkWords, EveryLevelOfACityPassesAndFailsInItsOwnWords) {
   }
 }
 
+// At a held pass every goal is ticked while damaged or taxed houses keep the
+// neighborhood from its end: what the mayor says there, on every level,
+// names what holds it (the repairs, the taxes) and speaks of no goal as
+// still to do.
+TEST_F(TalkWords, AHeldPassNamesWhatHoldsItAndNoGoalLeftToDo) {
+  const struct {
+    const char* sTopic;
+    std::vector<const char*> need;
+  } held[] = {{"GoalMetWithDamage", {"repair"}},
+              {"GoalMetWithTaxes", {"tax"}},
+              {"GoalMetWithDamageAndTaxes", {"repair", "tax"}}};
+  static const std::regex undone("\\b(that|this|a|one more|the last) goal\\b|goal is done", std::regex::icase);
+  static const std::regex met("every goal|all (of )?(the |your )?goals", std::regex::icase);
+  for (int n = 1; n <= LEVEL_LAST_CAREER; ++n)
+    for (const auto& h : held) {
+      SCOPED_TRACE("level " + std::to_string(n) + ", " + h.sTopic);
+      std::string s = Resolved(n, h.sTopic);
+      ASSERT_FALSE(s.empty());
+      EXPECT_FALSE(std::regex_search(s, undone)) << s;
+      EXPECT_TRUE(std::regex_search(s, met)) << "says that the goals are met: " << s;
+      for (char& c : s) c = char(std::tolower((unsigned char)c));
+      for (const char* sWord : h.need) EXPECT_NE(std::string::npos, s.find(sWord)) << s;
+    }
+}
+
 TEST_F(TalkWords, MayorsAndTheForemanSayMoreThanOneThing) {
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE("mayor " + std::to_string(n));

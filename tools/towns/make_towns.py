@@ -314,6 +314,9 @@ def cover_trees(pic, city, lots, mapno):
                         continue
                     if any(circle_hits_rect(cx, cy, radius + 2, rc) for rc in lot_rects):
                         continue
+                    # Over the road the crown may hang, never over a palace.
+                    if any(circle_hits_rect(cx, cy, radius + 4, p) for p in pic.palaces):
+                        continue
                     if min(seg_dist(cx, cy, a, b) for (a, b) in segs) > radius - 10:
                         continue
                     cands.append((rnd.random(), tx, ty, cx, cy, radius))
@@ -390,6 +393,34 @@ def lighten(hexc, f):
     return "#%02X%02X%02X" % (r, g, b)
 
 
+def ring(cx, cy, rx, ry, n=32):
+    """Points around an ellipse."""
+    return [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n)) for i in range(n)]
+
+
+def outline(pts, closed=True, step=2.0):
+    """Points every step pixels along a polygon (or an open line)."""
+    out = []
+    pairs = list(zip(pts, pts[1:] + pts[:1])) if closed else list(zip(pts, pts[1:]))
+    for (x0, y0), (x1, y1) in pairs:
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / step))
+        out += [(x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n) for i in range(n + 1)]
+    return out
+
+
+def tree_outline(x, y, s=1.0, kind="round"):
+    """The outline of a tree as Picture.tree draws it, its stroke included:
+    a pine's triangle over its trunk, or a round crown over its trunk."""
+    if kind == "pine":
+        h = 34 * s
+        return (outline([(x, y - h - 1.5), (x - 13 * s - 1.5, y - 2 * s + 1), (x + 13 * s + 1.5, y - 2 * s + 1)]) +
+                outline([(x - 2.5 * s, y - 4 * s), (x + 2.5 * s, y - 4 * s), (x + 2.5 * s, y + 4 * s),
+                         (x - 2.5 * s, y + 4 * s)]))
+    r = 13 * s
+    return ring(x, y - r, r + 1, r + 1) + outline([(x - 2.5 * s, y - 4 * s), (x + 2.5 * s, y - 4 * s),
+                                                   (x + 2.5 * s, y + 6 * s), (x - 2.5 * s, y + 6 * s)])
+
+
 class Picture:
     def __init__(self, seed):
         self.rnd = random.Random(seed)
@@ -399,6 +430,12 @@ class Picture:
         self.things = []    # boats, barns and rocks of the landscape
         self.sprites = []   # (y, svg): trees and bushes, drawn from the back to the front
         self.keepout = []   # rectangles decorations avoid (x0, y0, x1, y1)
+        # What no decoration is drawn over, whatever the keepout lets
+        # through: the roads (segments with their half width, and round
+        # ends) and the palace with its paving.
+        self.road_segs = []  # (a, b, half width)
+        self.road_ends = []  # (x, y, radius)
+        self.palaces = []    # (x0, y0, x1, y1)
 
     def free(self, x, y, r):
         for (x0, y0, x1, y1) in self.keepout:
@@ -406,7 +443,23 @@ class Picture:
                 return False
         return True
 
+    def stands_clear(self, outline):
+        """Whether a decoration with these points on its outline (its stroke
+        included) is drawn over no road and no palace, a pixel or two apart."""
+        for (px, py) in outline:
+            if any(seg_dist(px, py, a, b) < hw + 1 for (a, b, hw) in self.road_segs):
+                return False
+            if any(math.hypot(px - x, py - y) < r + 1 for (x, y, r) in self.road_ends):
+                return False
+            if any(x0 - 2 < px < x1 + 2 and y0 - 2 < py < y1 + 2 for (x0, y0, x1, y1) in self.palaces):
+                return False
+        return True
+
     def tree(self, x, y, s=1.0, crown="#5FA843", kind="round"):
+        """Adds a tree standing at (x, y), unless it would be drawn over a
+        road or a palace; answers whether it stands."""
+        if not self.stands_clear(tree_outline(x, y, s, kind)):
+            return False
         dark = lighten(crown, -0.4)
         light = lighten(crown, 0.25)
         if kind == "pine":
@@ -417,7 +470,7 @@ class Picture:
                 'stroke-linejoin="round"/></g>'
                 % (x - 2.5 * s, y - 4 * s, 5 * s, 8 * s, x, y - h, x - 13 * s, y - 2 * s, x + 13 * s, y - 2 * s,
                    crown, dark)))
-            return
+            return True
         r = 13 * s
         self.sprites.append((y,
             '<g filter="url(#sh)"><rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="2" fill="#8C5A3C"/>'
@@ -425,10 +478,14 @@ class Picture:
             '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.7"/></g>'
             % (x - 2.5 * s, y - 4 * s, 5 * s, 10 * s, x, y - r, r, crown, dark,
                x - r * 0.35, y - r * 1.35, r * 0.4, light)))
+        return True
 
     def bush(self, x, y, colour="#4A8F34"):
+        if not self.stands_clear(ring(x, y, 9.75, 6.75)):
+            return False
         self.sprites.append((y, '<ellipse cx="%.1f" cy="%.1f" rx="9" ry="6" fill="%s" stroke="%s" '
                              'stroke-width="1.5" filter="url(#sh)"/>' % (x, y, colour, lighten(colour, -0.4))))
+        return True
 
     def flowers(self, x, y):
         cols = ["#F5B8C8", "#FFF6DC", "#F6DF8E", "#E8A39A"]
@@ -461,6 +518,8 @@ def paint_roads(pic, segs, ends, edge, face, road_w, cap):
         for (x0, y0), (x1, y1) in zip(s, s[1:]):
             pic.keepout.append((min(x0, x1) - road_w, min(y0, y1) - road_w, max(x0, x1) + road_w,
                                 max(y0, y1) + road_w))
+            pic.road_segs.append(((x0, y0), (x1, y1), (road_w + 4) / 2))
+    pic.road_ends += [(x, y, (road_w + 4) // 2 + cap) for (x, y) in ends]
     body = []
     for width, colour in ((road_w + 4, edge), (road_w, face)):
         for s in segs:
@@ -498,6 +557,7 @@ def draw_roads(pic, city, lots, capital):
     if capital:
         # Fountains where the avenues meet the main road, lamps along it.
         for a in c["avenues"]:
+            pic.road_ends.append((a, MAIN_Y, 21.5))
             body.append('<circle cx="%d" cy="%d" r="20" fill="#D8D0BC" stroke="#A89C84" stroke-width="3"/>'
                         '<circle cx="%d" cy="%d" r="12" fill="#6CB8E6" stroke="#3C8FC9" stroke-width="2"/>'
                         '<circle cx="%d" cy="%d" r="4" fill="#FFFFFF" opacity="0.8"/>'
@@ -546,6 +606,13 @@ def willow_svg(x, y):
     return ('<g filter="url(#sh)"><path d="M%d %d L%d %d L%d %d L%d %d Z" fill="#8C5A3C" stroke="#5A3A26" '
             'stroke-width="1.5"/><ellipse cx="%d" cy="%d" rx="22" ry="14" fill="#7CC35A" stroke="#4A8F34" '
             'stroke-width="2"/>%s</g>' % (x - 3, y, x - 2, y - 34, x + 2, y - 34, x + 3, y, x, y - 42, strands))
+
+
+def willow_outline(x, y):
+    """The outline of a willow as willow_svg draws it: its crown with the
+    strands hanging from it, over its trunk."""
+    return outline([(x - 23, y - 57), (x + 23, y - 57), (x + 23, y - 8), (x - 23, y - 8)]) + \
+        outline([(x - 4, y + 1), (x + 4, y + 1), (x + 3, y - 34), (x - 3, y - 34)])
 
 
 def palace_svg(cx, base, s):
@@ -684,8 +751,10 @@ def landscape(pic, city, lots, level):
                           'stroke-width="3"/></g>' % (MAIN_Y - 17, MAIN_Y - 13, MAIN_Y + 13))
         for i in range(10):
             x, y = 560 + rnd.uniform(-70, 70), rnd.uniform(40, 580)
-            pic.things.append('<path d="M%.0f %.0f v-10 M%.0f %.0f v-13 M%.0f %.0f v-9" stroke="#4A8F34" '
-                              'stroke-width="2"/>' % (x, y, x + 3, y, x + 6, y))
+            # Tufts of reeds along the banks, none on a road.
+            if pic.stands_clear(outline([(x - 2, y + 1), (x + 8, y + 1), (x + 8, y - 15), (x - 2, y - 15)])):
+                pic.things.append('<path d="M%.0f %.0f v-10 M%.0f %.0f v-13 M%.0f %.0f v-9" stroke="#4A8F34" '
+                                  'stroke-width="2"/>' % (x, y, x + 3, y, x + 6, y))
     elif name == "hills":
         for (cx, cy, rx, ry) in ((120, 60, 240, 110), (520, 20, 300, 70), (930, 70, 230, 120), (60, 760, 200, 80)):
             g.append('<ellipse%s cx="%d" cy="%d" rx="%d" ry="%d" fill="url(#hill)" stroke="#4A8F34" stroke-width="3" '
@@ -742,8 +811,9 @@ def landscape(pic, city, lots, level):
                           'stroke="#6E4A28" stroke-width="2" transform="rotate(-8 122 307)"/>'
                           '<path d="M108 301 V313 M118 300 V312 M128 299 V311 M138 298 V310" stroke="#6E4A28" '
                           'stroke-width="1.5" transform="rotate(-8 122 307)"/></g>')
-        for (wx, wy) in ((40, 200), (164, 420), (36, 410)):
-            pic.sprites.append((wy, willow_svg(wx, wy)))
+        for (wx, wy) in ((40, 200), (150, 420), (36, 410)):
+            if pic.stands_clear(willow_outline(wx, wy)):
+                pic.sprites.append((wy, willow_svg(wx, wy)))
         pic.things.append('<g id="barn" filter="url(#sh)"><rect x="912" y="40" width="64" height="50" fill="#B85C45" '
                           'stroke="#7A3A2B" stroke-width="2"/><path d="M906 42 l38 -26 l38 26 Z" fill="#8C5A3C" '
                           'stroke="#5A3A26" stroke-width="2"/><rect x="934" y="62" width="20" height="28" '
@@ -775,7 +845,7 @@ def landscape(pic, city, lots, level):
         pic.keepout.append((340, 0, 680, 60))
         for i in range(12):
             x, y = rnd.uniform(20, 1000), rnd.uniform(200, 580)
-            if pic.free(x, y, 20):
+            if pic.free(x, y, 20) and pic.stands_clear(ring(x, y, 11.5, 8.5)):
                 pic.things.append('<ellipse cx="%.0f" cy="%.0f" rx="10" ry="7" fill="#B8B0A0" stroke="#6B7280" '
                                   'stroke-width="1.5" filter="url(#sh)"/>' % (x, y))
                 pic.keepout.append((x - 10, y - 10, x + 10, y + 10))
@@ -797,11 +867,14 @@ def landscape(pic, city, lots, level):
                     raise SystemExit("level %d: the palace would stand under the lot at %d,%d" % (level, COLS[k], ROWS[r]))
             pic.things.append(palace_svg(px, pbase, ps))
             pic.keepout.append(palace)
-            g.append('<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" stroke="#A89C84" '
-                     'stroke-width="2"/>' % (px - 120 * ps, pbase - 10 * ps, 240 * ps, 24 * ps))
+            g.append('<rect id="palace-paving" x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" '
+                     'stroke="#A89C84" stroke-width="2"/>' % (px - 120 * ps, pbase - 10 * ps, 240 * ps, 24 * ps))
+            # The paving reaches a little below the walls' foot.
+            pic.palaces.append((palace[0], palace[1], palace[2], pbase + 15 * ps))
         else:
             g.append(palace_front_svg(PALACE_FRONT_Y))
             pic.keepout.append((160, 0, 864, 72))
+            pic.palaces.append(palace)
         # Canals in the gaps between the lots' columns. Where the palace
         # stands across a canal's course the water begins at the foot of
         # its wall (its shadow left to the paving), not over its front.
@@ -821,7 +894,7 @@ def landscape(pic, city, lots, level):
         for a in CITIES[city]["avenues"]:
             for y in range(70, 600, 46):
                 for x in (a - 36, a + 36):
-                    if pic.free(x, y, 8):
+                    if pic.free(x, y, 8) and pic.stands_clear(tree_outline(x, y, 0.75)):
                         if district["paved"]:
                             g.append('<rect x="%d" y="%d" width="14" height="10" rx="2" fill="#B5834F" '
                                      'stroke="#7A5535" stroke-width="1.5"/>' % (x - 7, y - 6))

@@ -290,7 +290,7 @@ class HelpPagesTest : public InGameBoxesTest {
  protected:
   void SetUp() override {
     InGameBoxesTest::SetUp();
-    for (int n = 1; n <= 19; n++) AddSet("GAME_TIPS", n, 400 + n * 10, 400);
+    for (int n = 1; n <= 21; n++) AddSet("GAME_TIPS", n, 400 + n * 10, 400);
     for (const char* s : {"GAME_BUTTONS_TIPS_RESUME", "GAME_BUTTONS_TIPS_NEXT", "GAME_BUTTONS_TIPS_PREVIOUS"})
       for (int n = 1; n <= 4; n++) AddSet(s, n, 120, 40);
   }
@@ -308,6 +308,7 @@ class HelpPagesTest : public InGameBoxesTest {
 };
 
 TEST_F(HelpPagesTest, PagesInTheirOrderWithTheEndsClosed) {
+  g_nLevel = 4;  // a campaign level past the tutorial's
   g_nTipFrame = 7;
   g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
   ASSERT_NE(Help(), nullptr);
@@ -340,6 +341,31 @@ TEST_F(HelpPagesTest, PagesInTheirOrderWithTheEndsClosed) {
     Pump();
     EXPECT_EQ(CurID(), (DWORD)GAMESTATE_PLAY) << nKey;
     EXPECT_EQ(CPlayUnder::Log(), (std::vector<std::string>{"repaint", "pop 21", "42200 42032"})) << nKey;
+  }
+}
+
+// Page 8 tells what the top left of the bar shows, which differs by mode:
+// the deadline meter in the campaign, nothing on the tutorial's levels, the
+// time played on a casual map. The pages around it are the same in each.
+TEST_F(HelpPagesTest, PageEightFollowsTheMode) {
+  struct Case {
+    int nMode, nLevel, nFrame;
+  };
+  for (const Case& c :
+       {Case{0, 4, 8}, Case{0, 35, 8}, Case{0, 1, 21}, Case{0, 3, 21}, Case{1, 1, 20}, Case{1, 6, 20}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.nMode) + ", level " + std::to_string(c.nLevel));
+    g_nPlayMode = c.nMode;
+    g_nLevel = c.nLevel;
+    g_StateMgr.PushState(GAMESTATE_GAMEPLAY);
+    ASSERT_NE(Help(), nullptr);
+    for (int nPage = 1; nPage < 8; nPage++) Help()->OnCommand(0, HELPCMD_NEXT, 0);
+    EXPECT_EQ(g_nTipFrame, 8);
+    EXPECT_EQ(Help()->GetBoxFrame(), c.nFrame);
+    EXPECT_EQ(Box()->GetBoxRect().right - Box()->GetBoxRect().left, 400 + c.nFrame * 10) << "the page drawn";
+    Help()->OnCommand(0, HELPCMD_NEXT, 0);
+    EXPECT_EQ(Help()->GetBoxFrame(), 15);
+    Box()->OnKeyDown(27, 0);
+    Pump();
   }
 }
 

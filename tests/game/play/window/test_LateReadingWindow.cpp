@@ -1,0 +1,287 @@
+// What a player reads late in a career, on the real game's window with the
+// player's mouse and keys: the career earnings of eight, nine and twelve
+// digits stand whole in the top bar, between their coin and the appeal's
+// face; the capital's palace on its map stands clear of the trees; at a pass
+// held by a damaged house, with every goal ticked, the mayor speaks of the
+// repairs; and the help's page on time tells what the top left of the bar
+// shows in each mode.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/DynamicMgr.h"
+#include "engine/core/Image.h"
+#include "engine/core/ImageMgr.h"
+#include "engine/core/ImageSet.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Trov.h"
+#include "engine/ddraw/DirectSurf.h"
+#include "game/app/BaseState.h"
+#include "game/app/SaveGame.h"
+#include "game/app/SpriteUtils.h"
+#include "game/app/User.h"
+#include "game/hints/Person.h"
+#include "game/hints/PersonLogics.h"
+#include "game/hints/SignLogics.h"
+#include "game/hints/SignMgr.h"
+#include "game/play/PlayState.h"
+#include "game/play/SpriteNum.h"
+#include "game/play/TopBar.h"
+#include "game/screens/GameplayState.h"
+#include "game/sim/EventMgr.h"
+#include "game/sim/GoalBase.h"
+#include "game/sim/GoalMgr.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
+#include "tests/game/play/window/LateGameWindow.h"
+
+namespace {
+
+using namespace latetest;
+
+// Levels 1 to 32 passed, 33 to 35 to play.
+const char* const kToTheLastCity = "0222222222222222222222222222222221110000000000";
+
+// A screen point.
+typedef std::pair<int, int> Px;
+
+// Where a picture is drawn opaque on the screen, centred on (x, y) as the
+// engine draws a sprite, with its colour there.
+struct Drawn {
+  Px at;
+  Rgb colour;
+};
+std::vector<Drawn> Opaque(CImage* pImage, int x, int y) {
+  std::vector<Drawn> out;
+  CDirectSurf* pSurf = pImage ? pImage->GetSurface() : nullptr;
+  if (!pSurf) return out;
+  const int w = pImage->GetWidth(), h = pImage->GetHeight();
+  BYTE* p = pSurf->LockBytes(nullptr);
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++) {
+      const BYTE* q = p + j * pSurf->GetPitch() + i * 4;
+      if (q[3] == 255) out.push_back({{x - w / 2 + i, y - h / 2 + j}, {q[0], q[1], q[2]}});
+    }
+  pSurf->Unlock();
+  return out;
+}
+
+// The figure as the bar writes it: "P" for its "$", then the digits grouped
+// in threes.
+std::string BarFigure(int64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(size_t(i), ",");
+  return "P" + s;
+}
+
+class LateReadingWindowTest : public LateGameWindowTest {
+ protected:
+  // Level n of the mode from the title straight to its intro sign (the
+  // roads there are other tests' business).
+  void EnterLevel(int nMode, int nLevel) {
+    g_nPlayMode = nMode;
+    g_nStartLevel = nLevel;
+    g_bUseSaveGameData = false;
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_PLAY));
+    ASSERT_TRUE(FramesUntilTrue(
+        [] {
+          return g_pPlayState &&
+                 (g_pPlayState->GetSubState() == PLAYSUB_INTRO_LEVEL || g_pPlayState->GetSubState() == PLAYSUB_PLAY);
+        },
+        200));
+    ASSERT_EQ(nLevel, g_nLevel);
+    // The pointer rests away from the town and the bars.
+    gwtest::InjectMouseMove(gwtest::GameWindow(), 1000, 740, 0, 0);
+    Frame();
+  }
+  // The intro sign's Continue once the sign has come down: the level in
+  // play.
+  void ContinueIntoPlay() {
+    ASSERT_TRUE(
+        FramesUntilTrue([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 400));
+    Frames(500);
+    Click(512, 550);
+    ASSERT_TRUE(FramesUntilTrue([] { return g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 200));
+    gwtest::InjectMouseMove(gwtest::GameWindow(), 1000, 740, 0, 0);
+    Frame();
+  }
+};
+
+// The career in the top bar, as a profile far into the game has it and as
+// large as the career can grow: every character of the figure is drawn
+// whole (its picture shows on the screen pixel for pixel), inside the bar
+// and clear of the coin before it and the appeal's face after it. On the
+// same screen the capital's palace of level 33 stands clear of the trees.
+TEST_F(LateReadingWindowTest, TheCareerStandsWholeBetweenItsCoinAndTheFaceAndThePalaceInTheClear) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100", "CareerEarnings=17787100"});
+  StartToTitle();
+  EnterLevel(0, 33);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(17787100, g_User.GetCareerEarnings()) << "the profile's career";
+
+  CImageSet* pIcons = g_Trov.GetImageMgr()->GetImageSet("GAME_TOPBAR_ICONS");
+  ASSERT_NE(nullptr, pIcons);
+  for (int64_t nCareer : {int64_t(17787100), int64_t(987654321), int64_t(USER_MAX_CAREER_EARNINGS)}) {
+    SCOPED_TRACE(nCareer);
+    g_User.SetCareerEarnings(nCareer);
+    Frames(100);
+    const Shot shot = Capture(("late_topbar_" + std::to_string(nCareer)).c_str());
+    CSpriteNum64* pEarnings = g_TopBar.GetEarningsNum();
+    CSprite* pFace = g_Trov.GetDynamicMgr()->GetSpriteFromID(TOPBAR_ID_SMILEY);
+    ASSERT_NE(nullptr, pEarnings);
+    ASSERT_NE(nullptr, pFace);
+    // What the coin and the face take on the screen.
+    std::vector<std::vector<bool>> taken(1024, std::vector<bool>(35, false));
+    for (const Drawn& d : Opaque(pIcons->GetImage(1), 182, 17)) taken[d.at.first][d.at.second] = true;
+    for (const Drawn& d : Opaque(pFace->GetImage(), pFace->GetX(), pFace->GetY()))
+      taken[d.at.first][d.at.second] = true;
+
+    char sText[64];
+    pEarnings->FormatText(sText);
+    ASSERT_EQ(BarFigure(nCareer), sText);
+    int nShown = 0, nPixels = 0, nOut = 0, nOnCoinOrFace = 0, nNotSeen = 0;
+    for (CSprite* p = pEarnings->GetFirstSprite(); p; p = pEarnings->GetNextSprite()) {
+      if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
+      nShown++;
+      for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
+        nPixels++;
+        const int x = d.at.first, y = d.at.second;
+        if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
+          nOut++;
+          continue;
+        }
+        if (taken[x][y]) nOnCoinOrFace++;
+        if (gwtest::Distance(shot.At(x, y), d.colour) > 40) nNotSeen++;
+      }
+    }
+    EXPECT_EQ(int(strlen(sText)), nShown) << "a character for each of " << sText;
+    EXPECT_GT(nPixels, nShown * 20);
+    EXPECT_EQ(0, nOut) << "digit pixels outside the bar";
+    EXPECT_EQ(0, nOnCoinOrFace) << "digit pixels on the coin or the face";
+    EXPECT_EQ(0, nNotSeen) << "digit pixels not on the screen as drawn";
+  }
+
+  // The palace of this map (its foot at (912, 172), drawn at 0.56 of its
+  // size): its walls and the paving it stands on show none of a tree's
+  // green. The paving's rounded ends are left out.
+  const Shot town = Capture("late_palace_33");
+  auto leafy = [](const Rgb& p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
+  EXPECT_EQ(0, Count(town, 861, 140, 963, 168, leafy)) << "leaves over the palace's walls";
+  EXPECT_EQ(0, Count(town, 851, 167, 973, 178, leafy)) << "leaves over the palace's paving";
+  g_StateMgr.Term();
+}
+
+// A level whose every goal is met while a house the town damaged holds the
+// pass: the level stays in play, every goal shows its tick, and the mayor's
+// words (in his bubble on the screen) ask for the repairs and speak of no
+// goal as still to do.
+TEST_F(LateReadingWindowTest, AtAPassHeldByDamageTheMayorAsksForTheRepairs) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  // Level 34: one goal, the money.
+  EnterLevel(0, 34);
+  ContinueIntoPlay();
+  if (HasFatalFailure()) return;
+  CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex(0);
+  ASSERT_NE(nullptr, pGoal);
+  ASSERT_FALSE(pGoal->IsMet());
+
+  // The town damages one of the player's houses; then the money comes in.
+  ASSERT_TRUE(g_EventMgr.ForceDamageEventEx(0));
+  ASSERT_GT(g_MapMgr.GetNumPlotsEx(PLOTSTATE_DAMAGED, 1, 1), 0);
+  g_Player.AddMoney(6000000, false);
+  ASSERT_TRUE(FramesUntilTrue([] { return g_GoalMgr.AreAllGoalsMet(); }, 200));
+
+  // The mayor's words on it, once he has greeted the player and the town is
+  // quiet.
+  ASSERT_TRUE(FramesUntilTrue(
+      [] {
+        return g_Person.IsTalking() && std::string(g_Person.GetTopicName()) == "GoalMetWithDamage" &&
+               Utils_ExistSpriteWithIDAndLogicState(PERSON_BUBBLE_SPRITE_ID, PERSON_LOGIC_SHOWN);
+      },
+      2000));
+  const Shot shot = Capture("late_held_pass");
+  EXPECT_EQ(PLAYSUB_PLAY, g_pPlayState->GetSubState()) << "the pass is held";
+  for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++) {
+    CSprite* pCheck = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(g_TopBar.GetGoalCheckBrand(i));
+    if (pCheck && !pCheck->IsDrawFlagSet(VISUAL_HIDDEN)) {
+      EXPECT_EQ(6, pCheck->GetImageNum()) << "goal " << i << " ticked";
+    }
+  }
+  // The bubble's paper beside the mayor, in the top right.
+  auto paper = [](const Rgb& p) { return p[0] > 245 && p[1] > 238 && p[2] > 210 && p[2] < 240; };
+  EXPECT_GT(Count(shot, 600, 30, 1024, 300, paper), 2000) << "the bubble on the screen";
+  std::string sLine = g_Person.GetCurrentItem().GetString();
+  for (char& c : sLine) c = char(std::tolower((unsigned char)c));
+  EXPECT_NE(std::string::npos, sLine.find("repair")) << sLine;
+  EXPECT_EQ(std::string::npos, sLine.find("that goal")) << sLine;
+  EXPECT_EQ(std::string::npos, sLine.find("goal is done")) << sLine;
+  g_StateMgr.Term();
+}
+
+// The help's eighth page (on time) in each mode, opened with F1 (over the
+// level's intro sign) and leafed to with the Next button: the page drawn is the mode's own, which tells of
+// the deadline meter in the campaign, of no meter on the tutorial's levels
+// and of the clock of the time played on a casual map.
+TEST_F(LateReadingWindowTest, TheHelpsPageOnTimeTellsWhatTheModeShows) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* sName;
+    int nMode, nLevel, nFrame;
+  };
+  const int kTimeFrames[] = {8, 20, 21};
+  for (const Case& c : {Case{"campaign", 0, 33, 8}, Case{"tutorial", 0, 2, 21}, Case{"casual", 1, 2, 20}}) {
+    SCOPED_TRACE(c.sName);
+    EnterLevel(c.nMode, c.nLevel);
+    if (HasFatalFailure()) return;
+
+    // F1, then Next (the page's centre + 155, 36 above its foot) until page 8.
+    Key(SDL_SCANCODE_F1);
+    ASSERT_TRUE(FramesUntil(GAMESTATE_GAMEPLAY, 40));
+    Frames(100);
+    CGameplayState* pHelp = dynamic_cast<CGameplayState*>(g_StateMgr.GetCurState());
+    ASSERT_NE(nullptr, pHelp);
+    const RECT rc = pHelp->GetBoxRect();
+    for (int nPage = 2; nPage <= 8; nPage++) {
+      Click((rc.left + rc.right) / 2 + 155, rc.bottom - 36);
+      ASSERT_TRUE(FramesUntilTrue([nPage] { return g_nTipFrame == nPage; }, 40));
+    }
+    Frames(100);
+    const Shot page = Capture((std::string("late_help_time_") + c.sName).c_str());
+    // The page on the screen, pixel for pixel, against each page on time.
+    CImageSet* pPages = g_Trov.GetImageMgr()->GetImageSet("GAME_TIPS");
+    ASSERT_NE(nullptr, pPages);
+    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    for (int nFrame : kTimeFrames) {
+      if (!pPages->GetImage(nFrame))
+        g_Trov.GetImageMgr()->LoadImage("GAME_TIPS", nFrame, g_pStateRezMgr, "GAME_IMAGES_TIPS");
+      int nOff = 0, nAll = 0;
+      // Above the row of buttons.
+      for (const Drawn& d : Opaque(pPages->GetImage(nFrame), cx, cy))
+        if (d.at.second < rc.bottom - 60) {
+          nAll++;
+          nOff += gwtest::Distance(page.At(d.at.first, d.at.second), d.colour) > 40;
+        }
+      if (nFrame == c.nFrame) {
+        EXPECT_GT(nAll, 100000) << "the mode's page on time, frame " << nFrame;
+        EXPECT_LT(nOff, nAll / 200) << "the mode's page on time, frame " << nFrame;
+      } else if (nAll) {
+        EXPECT_GT(nOff, nAll / 100) << "another mode's page on time, frame " << nFrame;
+      }
+    }
+    Key(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil(GAMESTATE_PLAY, 40));
+    ASSERT_TRUE(g_StateMgr.SetState(GAMESTATE_TITLE));
+    ASSERT_TRUE(FramesUntil(GAMESTATE_TITLE, 40));
+  }
+  g_StateMgr.Term();
+}
+
+}  // namespace
