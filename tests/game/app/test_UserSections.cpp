@@ -318,10 +318,14 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
   const std::string older = AsAnOlderBuildWroteIt(whole);
   CProfileData all;
   all.Parse(whole);
+  const std::string guid = all.values["User0:Guid"];
   struct Kind {
     const char* what;
     std::string text;
-  } kinds[] = {{"the game's file", whole}, {"an older build's file", older}};
+    bool bSaves;  // the profiles' saved games in the data folder
+  } kinds[] = {{"the game's file", whole, false},
+               {"an older build's file", older, false},
+               {"an older build's file, its profiles' saved games there", older, true}};
   for (const Kind& kind : kinds) {
     // Every end of a line, and a byte into each line and in its middle.
     std::vector<size_t> cuts;
@@ -337,6 +341,10 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
       SCOPED_TRACE(std::string(kind.what) + " cut after byte " + std::to_string(nCut) + ", before \"" +
                    kind.text.substr(nCut, 30) + "\"");
       gwtest::ScopedGameFolders folders;
+      ScopedDataFolder data(folders);
+      if (kind.bSaves) {
+        ASSERT_TRUE(gwtest::WriteFile(data.Path() + "Gablewood2_Casual_" + guid + ".sav", "a town"));
+      }
       const std::string path = Profile_GetPreferencesPath();
       ASSERT_EQ(0, mkdir(path.substr(0, path.rfind('/')).c_str(), 0700));
       ASSERT_TRUE(gwtest::WriteFile(path, text));
@@ -358,9 +366,11 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
                 << kv.first;
           }
         } else {
-          // Older files only: cut before the profiles' count, nothing of
-          // them is there to lose or to tell from a file before them.
+          // Older files only, without saved games: cut before the
+          // profiles' count, nothing of them is there to lose or to tell
+          // from a first start's file. With their saves, it is told.
           EXPECT_EQ(kind.text, older);
+          EXPECT_FALSE(kind.bSaves) << "read as a first start beside the profiles' saved games";
           EXPECT_LE(nCut, older.find("Misc:DefaultUserGuid"));
         }
         nWhole++;
