@@ -83,6 +83,38 @@ std::string DataFolderName() {
   return name;
 }
 
+// Whether the values hold a profile's name.
+bool NamesAProfile(const CProfileData& data) {
+  for (auto it = data.values.lower_bound("User"); it != data.values.end() && it->first.compare(0, 4, "User") == 0;
+       ++it) {
+    const size_t nColon = it->first.find(':');
+    if (nColon > 4 && it->first.find_first_not_of("0123456789", 4) == nColon &&
+        it->first.compare(nColon, std::string::npos, ":Name") == 0 && !it->second.empty())
+      return true;
+  }
+  return false;
+}
+
+// Whether the data folder holds a saved game of a profile
+// ("Gablewood2_<mode>_<profile>.sav").
+bool DataFolderHoldsSaves() {
+  if (!g_sUserDataPath[0]) return false;
+  DIR* pDir = opendir(g_sUserDataPath);
+  if (!pDir) return false;
+  bool bFound = false;
+  while (const dirent* pEntry = readdir(pDir)) {
+    const std::string name = pEntry->d_name;
+    for (const char* sMode : {"Gablewood2_Campaign_", "Gablewood2_Casual_"}) {
+      const size_t nHead = strlen(sMode);
+      if (name.size() > nHead + 4 && name.compare(0, nHead, sMode) == 0 &&
+          name.compare(name.size() - 4, 4, ".sav") == 0)
+        bFound = true;
+    }
+  }
+  closedir(pDir);
+  return bFound;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -244,17 +276,23 @@ int CPlayerFiles::WhyPreferencesNotWhole(const CProfileData& data) {
   const auto count = data.values.find("Misc:NumUsers");
   // The count is written with the current profile's id, which sorts before
   // it: cut between the two.
-  if (count == data.values.end()) return data.values.count("Misc:DefaultUserGuid") ? EBADMSG : 0;
-  // A count that is not a number: every section is read as it stands.
-  const char* sCount = count->second.c_str();
-  char* pEnd = nullptr;
-  const long nCount = strtol(sCount, &pEnd, 10);
-  if (pEnd == sCount || *pEnd != 0 || nCount <= 0) return 0;
-  const std::string last =
-      "User" + std::to_string(nCount < USER_MGR_MAX_USERS ? nCount - 1 : USER_MGR_MAX_USERS - 1) + ":";
-  if (!data.values.count(last + "Name")) return EBADMSG;
-  if (data.values.count(last + "AllCasualLevelStatus") && !data.values.count(last + "VotedCity")) return EBADMSG;
-  return 0;
+  if (count == data.values.end() && data.values.count("Misc:DefaultUserGuid")) return EBADMSG;
+  if (count != data.values.end()) {
+    // A count that is not a number: every section is read as it stands.
+    const char* sCount = count->second.c_str();
+    char* pEnd = nullptr;
+    const long nCount = strtol(sCount, &pEnd, 10);
+    if (pEnd != sCount && *pEnd == 0 && nCount > 0) {
+      const std::string last =
+          "User" + std::to_string(nCount < USER_MGR_MAX_USERS ? nCount - 1 : USER_MGR_MAX_USERS - 1) + ":";
+      if (!data.values.count(last + "Name")) return EBADMSG;
+      if (data.values.count(last + "AllCasualLevelStatus") && !data.values.count(last + "VotedCity")) return EBADMSG;
+    }
+  }
+  // A file that names no profile is a first start's, unless the profiles'
+  // saved games are there: then it was cut before them (an older build
+  // wrote its profiles with the rest, never a file without them).
+  return NamesAProfile(data) || !DataFolderHoldsSaves() ? 0 : EBADMSG;
 }
 
 void CPlayerFiles::PrepareLog(const char* sPath) {

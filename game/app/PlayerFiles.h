@@ -57,7 +57,8 @@ class CPlayerFiles {
   // before the profiles' sections it counts ("Misc:NumUsers"): the last
   // counted section lacks its name, or begins as a profile the game wrote
   // and lacks the profile's last key (its keys are sorted, the profiles'
-  // sections last). See Profile_SetWholeFileTest.
+  // sections last), or names no profile at all while the data folder holds
+  // profiles' saved games. See Profile_SetWholeFileTest.
   static int WhyPreferencesNotWhole(const CProfileData& data);
   static const long kLogMaxBytes = 4L * 1024 * 1024;
 

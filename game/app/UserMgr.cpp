@@ -1,10 +1,14 @@
 #include "game/app/UserMgr.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
@@ -109,13 +113,47 @@ bool CUserMgr::DeleteUser(const char* id) {
     }
   }
   if (found < 0) return false;
-  // The id may be the entry's own, which the list moves over.
-  ReleaseCareerOnDisk(id);
+  // The id may be the entry's own or g_User's, which the list and the
+  // choice of the current profile move over.
+  CUser gone;
+  gone.Copy(m_aryUsers[found]);
+  ReleaseCareerOnDisk(gone.GetGuid());
   for (int i = found; i + 1 < m_nNumUsers; i++) m_aryUsers[i].Copy(m_aryUsers[i + 1]);
   m_nNumUsers--;
   m_aryUsers[m_nNumUsers].Clear();
-  WriteThrough();
+  // The current profile deleted: the first one left takes its place, and
+  // the list names it, never the one gone. What the current profile did so
+  // far goes with the list (WriteThrough).
+  if (strcmp(g_User.GetGuid(), gone.GetGuid()) == 0) {
+    g_User.Clear();
+    if (m_nNumUsers > 0) g_User.Copy(m_aryUsers[0]);
+  }
+  // The player was told that all of the profile's progress goes: its saved
+  // games go with it, once the list without it is on disk (a list that
+  // could not be written still names it at the next start).
+  if (WriteThrough()) {
+    for (int nMode = 0; nMode < 2; nMode++) RemoveSavedGame(gone, nMode);
+  } else {
+    Utils_LogTrace("CUserMgr::DeleteUser : the list could not be written; the saved games of %s stay\n",
+                   gone.GetGuid());
+  }
   return true;
+}
+
+void CUserMgr::RemoveSavedGame(const CUser& user, int nMode) {
+  char sName[USER_SAVE_NAME_SIZE];
+  if (!user.GetSaveFileName(sName, nMode)) return;
+  // A town staged beside it goes too: it would take the save's place at
+  // the next start.
+  for (const std::string& path : {std::string(sName), std::string(sName) + ".tmp"}) {
+    // Only a file: something else at its name is not ours to remove.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlink(path.c_str()) == 0)
+      Utils_LogTrace("Removed %s with its profile\n", path.c_str());
+    else
+      Utils_LogTrace("%s could not be removed with its profile (%s)\n", path.c_str(), strerror(errno));
+  }
 }
 
 void CUserMgr::MakeDefaultName(char* name, size_t size, bool& guest) {
@@ -140,7 +178,8 @@ void CUserMgr::UpdateDefaultUser() {
   }
   if (g_User.IsValid()) return;
   if (m_nNumUsers > 0) {
-    m_aryUsers[0].SetScoreName("");
+    // The first profile, as it is: the name it posts scores under is its
+    // own (only a new guest starts without one).
     g_User.Copy(m_aryUsers[0]);
     return;
   }
@@ -254,8 +293,9 @@ bool CUserMgr::SaveCurrentUser() {
   return Save(g_sIniFile, g_User.IsValid() ? g_User.GetGuid() : nullptr) == m_nNumUsers;
 }
 
-void CUserMgr::WriteThrough() {
+bool CUserMgr::WriteThrough() {
   // Profiles are also written whenever the list changes, so that a crash
-  // later in the session cannot lose them.
-  Save(g_sIniFile, g_User.IsValid() ? g_User.GetGuid() : nullptr);
+  // later in the session cannot lose them; the current one as g_User holds
+  // it.
+  return SaveCurrentUser();
 }

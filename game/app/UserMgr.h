@@ -28,6 +28,9 @@ class CUserMgr {
   CUser* GetUserFromGuid(const char* id);
 
   bool AddUser(const char* name, bool makeCurrent);
+  // Deletes the profile and, once the list without it is written, its
+  // saved games. When it was the current one, the first profile left
+  // becomes current.
   bool DeleteUser(const char* id);
   void UpdateDefaultUser();
 
@@ -54,8 +57,12 @@ class CUserMgr {
  private:
   // The name for a first profile: the logged-in user's, else the guest text.
   void MakeDefaultName(char* name, size_t size, bool& guest);
-  // Writes the list after a change, keeping g_User current.
-  void WriteThrough();
+  // Writes the list after a change, with g_User as the current profile:
+  // false when the file could not be written.
+  bool WriteThrough();
+  // Removes the profile's saved game of the mode (and a town staged beside
+  // it).
+  static void RemoveSavedGame(const CUser& user, int nMode);
 
   CUser m_aryUsers[USER_MGR_MAX_USERS];
   int m_nNumUsers;

@@ -402,8 +402,8 @@ BOOL CTitleState::OnCommand(int, int nID, LPARAM lParam) {
       switch (lParam) {
         case BOX_DELETEPROFILE:
           if (CMessageBoxState::m_nButtonPressed == MBCMD_YES) {
+            // The list makes the first profile left current.
             g_UserMgr.DeleteUser(g_User.GetGuid());
-            g_User.Term();
             g_UserMgr.UpdateDefaultUser();
           }
           TitlePost(TITLECMD_CHANGEPROFILE, 0);

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +319,32 @@ class GameProgram {
   Window m_Window = 0;
   size_t m_nLogStart = 0;
   std::string m_sWhy;
+};
+
+// A test of the program in folders of its own (XDG_CONFIG_HOME and
+// XDG_DATA_HOME), with a connection to its X server held throughout: a
+// server whose last client leaves starts afresh and may refuse the next
+// one. m_pHold is null without a display.
+class GameProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) return;
+    m_pHold.reset(new GameProgram(m_Config.Path(), m_Data.Path()));
+    if (!m_pHold->Ready()) m_pHold.reset();
+  }
+  void WritePrefs(const std::string& text) {
+    ASSERT_EQ(0, mkdir((m_Config.Path() + "/GABLEWOOD2").c_str(), 0700));
+    ASSERT_TRUE(WriteFile(m_Config.Path() + "/GABLEWOOD2/preferences", text));
+  }
+  std::string Prefs() const { return m_Config.Path() + "/GABLEWOOD2/preferences"; }
+  std::string Bytes(const std::string& path) const {
+    std::string text;
+    ReadFile(path, text);
+    return text;
+  }
+
+  TempDir m_Config, m_Data;
+  std::unique_ptr<GameProgram> m_pHold;
 };
 
 // A private X server for a test that takes its display away.

@@ -95,29 +95,9 @@ TownNumbers LastTownNumbers(const std::string& log, const std::string& sWhat) {
 const char kSaved[] = "CPlayState: the town of level 8 is saved";
 const char kContinued[] = "CPlayState::Init() - continuing level 8 in sub-state 2";
 
-class PlayerFilesTest : public ::testing::Test {
+class PlayerFilesTest : public GameProgramTest {
  protected:
-  // The test holds a connection to its X server throughout: a server whose
-  // last client leaves starts afresh and may refuse the next one.
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) return;
-    m_pHold.reset(new GameProgram(m_Config.Path(), m_Data.Path()));
-    if (!m_pHold->Ready()) m_pHold.reset();
-  }
-  void WritePrefs(const std::string& text) {
-    ASSERT_EQ(0, mkdir((m_Config.Path() + "/GABLEWOOD2").c_str(), 0700));
-    ASSERT_TRUE(WriteFile(m_Config.Path() + "/GABLEWOOD2/preferences", text));
-  }
-  std::string Prefs() const { return m_Config.Path() + "/GABLEWOOD2/preferences"; }
   std::string Save(const GameProgram& game) const { return game.SavePath(0, kGuid); }
-  std::string Bytes(const std::string& path) const {
-    std::string text;
-    ReadFile(path, text);
-    return text;
-  }
-
-  TempDir m_Config, m_Data;
-  std::unique_ptr<GameProgram> m_pHold;
 };
 
 // Level 8 passed perfectly (the developer's word for a pass, typed), level 9

@@ -510,16 +510,19 @@ TEST_F(StartupTest, PreferencesWithNothingOfTheGameAreKeptAsideWhole) {
 }
 
 // An empty preferences file, or one cut short (in a line, before the
-// profiles' sections it counts, or inside one of them): before, it was read
-// as a first start, or the profile cut was dropped or replaced by a new
-// player named after the system user, and their saved games were left with
-// nothing pointing at them, without a word. Now it is kept aside byte for
+// profiles' sections it counts, or inside one of them; an older build's
+// file cut before it names any profile, its profiles' saved games in the
+// data folder): before, it was read as a first start, or the profile cut
+// was dropped or replaced by a new player named after the system user, and
+// their saved games were left with nothing pointing at them, without a
+// word. Now it is kept aside byte for
 // byte and the player is told why, like any file the game cannot read; no
 // saved game is touched.
 TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
   ASSERT_TRUE(PackMain(""));
   const std::string kWhole =
-      "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:DefaultUserGuid=GW-BO\nMisc:NumUsers=2\n"
+      "Display:FullScreen=0\nInternal:EnableLogging=1\nLevels:MaxLevel1=8\nMisc:AppGuid=GW-APP\n"
+      "Misc:DefaultUserGuid=GW-BO\nMisc:NumUsers=2\n"
       "User0:Guid=GW-ANN\nUser0:Name=Ann\nUser1:Guid=GW-BO\nUser1:Name=Bo\n";
   struct Case {
     const char* what;
@@ -529,6 +532,11 @@ TEST_F(StartupTest, EmptyOrCutPreferencesAreKeptAsideAndTold) {
       {"an empty file", "", "it is empty"},
       {"cut in a line", kWhole.substr(0, kWhole.find("User1:Name") + 7), "it was cut short"},
       {"cut before the profiles", kWhole.substr(0, kWhole.find("User0")), "it was cut short"},
+      {"cut before the profiles' count, after the display", kWhole.substr(0, kWhole.find("Internal:")),
+       "it was cut short"},
+      {"cut before the profiles' count, after the levels", kWhole.substr(0, kWhole.find("Misc:")), "it was cut short"},
+      {"cut before the profiles' count, after the installation's id",
+       kWhole.substr(0, kWhole.find("Misc:DefaultUserGuid")), "it was cut short"},
       {"cut inside a profile, before its name", kWhole.substr(0, kWhole.find("User1:Name")), "it was cut short"},
       {"cut between two profiles", kWhole.substr(0, kWhole.find("User1")), "it was cut short"},
       {"the game's own file cut inside a profile, after its name", "!Preferences:Version=2\n" + kWhole,

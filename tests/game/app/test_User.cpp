@@ -257,7 +257,8 @@ TEST_F(ProfileTest, LoadMatchesTheDefaultGuidAndCapsTheCount) {
   EXPECT_FALSE(g_User.IsValid());
   mgr.UpdateDefaultUser();
   EXPECT_STREQ("Ann", g_User.GetName());
-  EXPECT_STREQ("", g_User.GetScoreName());
+  // The first profile made current keeps the name it posts scores under.
+  EXPECT_STREQ("Ann", g_User.GetScoreName());
 }
 
 TEST_F(ProfileTest, PlayModeGuardsAndCaps) {

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +130,139 @@ TEST(UserSections, AHeldCareerIsWhatEveryWriteOfTheListGivesItsProfile) {
   g_User.Clear();
 }
 
+// g_sUserDataPath set to the data folder of the test's folders (made), and
+// put back at the end.
+class ScopedDataFolder {
+ public:
+  explicit ScopedDataFolder(const gwtest::ScopedGameFolders& folders) {
+    memcpy(m_sOld, g_sUserDataPath, sizeof(m_sOld));
+    m_sPath = folders.DataHome() + "/GABLEWOOD2/";
+    mkdir(m_sPath.c_str(), 0700);
+    snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s", m_sPath.c_str());
+  }
+  ~ScopedDataFolder() { memcpy(g_sUserDataPath, m_sOld, sizeof(m_sOld)); }
+  const std::string& Path() const { return m_sPath; }
+
+ private:
+  char m_sOld[sizeof(g_sUserDataPath)];
+  std::string m_sPath;
+};
+
+// The keys of each profile section of the preferences on disk, by the
+// profile's id.
+std::map<std::string, std::map<std::string, std::string>> ProfilesOnDisk() {
+  std::string text;
+  gwtest::ReadFile(Profile_GetPreferencesPath(), text);
+  CProfileData data;
+  data.Parse(text);
+  std::map<std::string, std::map<std::string, std::string>> byGuid;
+  const int nCount = atoi(data.values["Misc:NumUsers"].c_str());
+  for (int i = 0; i < nCount; i++) {
+    const std::string section = "User" + std::to_string(i) + ":";
+    std::map<std::string, std::string> keys;
+    for (const auto& kv : data.values)
+      if (kv.first.compare(0, section.size(), section) == 0) keys[kv.first.substr(section.size())] = kv.second;
+    byGuid[keys["Guid"]] = keys;
+  }
+  return byGuid;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Deleting the current one of two profiles (the title's Delete): before,
+// the file written named the deleted profile as the current one, the
+// profile left was written with an empty score name (the name it posts
+// scores under), and the deleted profile's saved games stayed, though the
+// box said that all of its progress would go. Now every profile left keeps
+// every value, the current profile named is one that exists, and the
+// deleted profile's saved games go; so for a profile that is not the
+// current one, and in a list of five.
+TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
+  struct Case {
+    const char* what;
+    int nUsers, nCurrent, nDelete;
+    int nCurrentAfter;  // the current profile after, by its place before
+  } cases[] = {
+      {"the current one of two", 2, 1, 1, 0},
+      {"the other one of two", 2, 1, 0, 1},
+      {"the current one of five, in the middle", 5, 2, 2, 0},
+      {"the first of five while the last is current", 5, 4, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gwtest::ScopedGameFolders folders;
+    ScopedDataFolder data(folders);
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nPlayMode = 0;
+    g_nLevel = 9;
+    const char* const kNames[] = {"Ann", "Bo", "Cy", "Di", "Ed"};
+    std::vector<std::string> guids;
+    for (int i = 0; i < c.nUsers; i++) {
+      ASSERT_TRUE(g_UserMgr.AddUser(kNames[i], false));
+      CUser* pUser = g_UserMgr.GetUserAt(i);
+      // Every profile its own values, the score name not its name.
+      pUser->SetScoreName((std::string(kNames[i]) + " the Builder").c_str());
+      pUser->SetLevelStatus(4 + i, 2 + i % 2);
+      pUser->SetLevelBestTimeIfBetter(4 + i, 60000 + i);
+      pUser->SetCareerEarnings(1000 * (i + 1));
+      pUser->SetCityRating(1 + i, 1 + i % 4);
+      pUser->SetCityGiftReceived(i);
+      pUser->SetTipDisplayed(i);
+      pUser->SetHouseConstructed(i);
+      pUser->SetCasualLevelStatus(1 + i, 2);
+      pUser->SetDisableTips(i % 2 == 1);
+      for (int n = 0; n <= i; n++) pUser->IncNumPlays();
+      guids.push_back(pUser->GetGuid());
+      for (int nMode = 0; nMode < 2; nMode++) {
+        char sSave[USER_SAVE_NAME_SIZE];
+        ASSERT_TRUE(pUser->GetSaveFileName(sSave, nMode));
+        ASSERT_TRUE(gwtest::WriteFile(sSave, std::string(kNames[i]) + "'s town"));
+      }
+    }
+    ASSERT_EQ(c.nUsers, g_UserMgr.Save(g_sIniFile, guids[c.nCurrent].c_str()));
+    auto before = ProfilesOnDisk();
+    ASSERT_EQ((size_t)c.nUsers, before.size());
+    before.erase(guids[c.nDelete]);
+
+    // A start, then the deletion as the title makes it.
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_UserMgr.Load(g_sIniFile);
+    g_UserMgr.UpdateDefaultUser();
+    ASSERT_EQ(guids[c.nCurrent], g_User.GetGuid());
+    ASSERT_TRUE(g_UserMgr.DeleteUser(guids[c.nDelete].c_str()));
+    g_UserMgr.UpdateDefaultUser();
+    const char* const kWhen[] = {"the file the deletion wrote", "the file after the game's end and a start"};
+    for (const char* sWhen : kWhen) {
+      SCOPED_TRACE(sWhen);
+      EXPECT_EQ(guids[c.nCurrentAfter], g_User.GetGuid());
+      EXPECT_EQ(std::string(kNames[c.nCurrentAfter]) + " the Builder", g_User.GetScoreName());
+      EXPECT_EQ(guids[c.nCurrentAfter], UserPref("Misc", "DefaultUserGuid"));
+      EXPECT_EQ(std::to_string(c.nUsers - 1), UserPref("Misc", "NumUsers"));
+      EXPECT_EQ(before, ProfilesOnDisk()) << "every profile left keeps every value";
+      for (int i = 0; i < c.nUsers; i++)
+        for (const char* sMode : {"Campaign", "Casual"}) {
+          const std::string save = data.Path() + "Gablewood2_" + sMode + "_" + guids[i] + ".sav";
+          EXPECT_EQ(i != c.nDelete, FileExists(save)) << kNames[i] << "'s " << sMode << " save";
+        }
+      // The game's end writes the current profile; the next start reads it.
+      ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+      g_UserMgr.Init();
+      g_User.Clear();
+      g_UserMgr.Load(g_sIniFile);
+      g_UserMgr.UpdateDefaultUser();
+      EXPECT_EQ(c.nUsers - 1, g_UserMgr.GetNumUsers());
+    }
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nLevel = 0;
+  }
+}
+
 // The game's own preferences with two profiles that have played, and a few
 // options: the text as the writer leaves it.
 std::string TwoProfilesAsWritten() {
@@ -183,10 +318,14 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
   const std::string older = AsAnOlderBuildWroteIt(whole);
   CProfileData all;
   all.Parse(whole);
+  const std::string guid = all.values["User0:Guid"];
   struct Kind {
     const char* what;
     std::string text;
-  } kinds[] = {{"the game's file", whole}, {"an older build's file", older}};
+    bool bSaves;  // the profiles' saved games in the data folder
+  } kinds[] = {{"the game's file", whole, false},
+               {"an older build's file", older, false},
+               {"an older build's file, its profiles' saved games there", older, true}};
   for (const Kind& kind : kinds) {
     // Every end of a line, and a byte into each line and in its middle.
     std::vector<size_t> cuts;
@@ -202,6 +341,10 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
       SCOPED_TRACE(std::string(kind.what) + " cut after byte " + std::to_string(nCut) + ", before \"" +
                    kind.text.substr(nCut, 30) + "\"");
       gwtest::ScopedGameFolders folders;
+      ScopedDataFolder data(folders);
+      if (kind.bSaves) {
+        ASSERT_TRUE(gwtest::WriteFile(data.Path() + "Gablewood2_Casual_" + guid + ".sav", "a town"));
+      }
       const std::string path = Profile_GetPreferencesPath();
       ASSERT_EQ(0, mkdir(path.substr(0, path.rfind('/')).c_str(), 0700));
       ASSERT_TRUE(gwtest::WriteFile(path, text));
@@ -223,9 +366,11 @@ TEST(UserSections, PreferencesCutAnywhereReadEveryProfileWholeOrAreTold) {
                 << kv.first;
           }
         } else {
-          // Older files only: cut before the profiles' count, nothing of
-          // them is there to lose or to tell from a file before them.
+          // Older files only, without saved games: cut before the
+          // profiles' count, nothing of them is there to lose or to tell
+          // from a first start's file. With their saves, it is told.
           EXPECT_EQ(kind.text, older);
+          EXPECT_FALSE(kind.bSaves) << "read as a first start beside the profiles' saved games";
           EXPECT_LE(nCut, older.find("Misc:DefaultUserGuid"));
         }
         nWhole++;
