@@ -4,7 +4,8 @@
 // apart, and clearing the records keeps the volume the player has just set
 // and heard. And on the options box and every other frame a box is drawn
 // in, the buttons stand on the panel inside the frame, clear of its
-// bottom rail.
+// bottom rail. Played with the X server's own pointer, a knob dragged
+// past either end of its track, quickly or slowly, takes that end's value.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
