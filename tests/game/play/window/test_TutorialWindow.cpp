@@ -1,7 +1,8 @@
 // Level 1's lesson in the real game on its window: after the intro sign the
 // mayor tells the player to collect the rent, and a tip arrow points down at
 // the bar's Money tab, the only tab that takes a click, naming the tab as
-// its header reads.
+// its header reads. A lesson left with Save & Quit and continued from the
+// title is as it was left.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -241,12 +242,14 @@ class TutorialContinueWindowTest : public gwtest::PlayerWindowTest {
   // buttons are greyed, the mayor's words, the arrows.
   struct Lesson {
     int nStep, nFinal, nMenu;
-    std::vector<int> greyed;
+    std::vector<int> greyed, lockedTabs;
     std::string sTopic;
     int nArrows;
   };
   static Lesson Now() {
-    Lesson l{g_TipMgr.GetLevelTip(8), g_TipMgr.GetLevelTip(26), g_Bar.GetCurMenuType(), {}, Topic(), 0};
+    Lesson l{g_TipMgr.GetLevelTip(8), g_TipMgr.GetLevelTip(26), g_Bar.GetCurMenuType(), {}, {}, Topic(), 0};
+    for (int nTab = 1; nTab <= 4; nTab++)
+      if (g_Bar.GetTab(nTab)->IsLocked()) l.lockedTabs.push_back(nTab);
     CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
     for (int nID : {3025, 3027, 3028, 3029})
       if (CZepGuiCtrl* p = pGui->GetControlFromID(nID))
@@ -259,8 +262,8 @@ class TutorialContinueWindowTest : public gwtest::PlayerWindowTest {
 };
 
 // Continued, the lesson is where it was left: the same step and words, the
-// arrow at the rent line again, and the house menu's Sell, Upgrade, Repair
-// and Demolish greyed, as drawn.
+// arrow at the rent line again, the tabs locked, and the house menu's Sell,
+// Upgrade, Repair and Demolish greyed, as drawn.
 TEST_F(TutorialContinueWindowTest, ContinueRestoresTheLessonAsItWasLeft) {
   StartOnWindow();
   EnterLevel(1);
@@ -273,6 +276,7 @@ TEST_F(TutorialContinueWindowTest, ContinueRestoresTheLessonAsItWasLeft) {
   ASSERT_EQ(13, left.nMenu) << "the house menu";
   ASSERT_EQ((std::vector<int>{3025, 3027, 3028, 3029}), left.greyed);
   ASSERT_EQ(1, left.nArrows) << "the arrow at the rent line";
+  ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), left.lockedTabs) << "the bar rests while the mayor speaks";
   const gwtest::WindowShot before = Shot("lesson_left");
   SaveAndQuitToTitle();
 
@@ -289,6 +293,7 @@ TEST_F(TutorialContinueWindowTest, ContinueRestoresTheLessonAsItWasLeft) {
   EXPECT_EQ(left.sTopic, now.sTopic) << "the mayor's words";
   EXPECT_EQ(left.nMenu, now.nMenu);
   EXPECT_EQ(left.greyed, now.greyed) << "the buttons the lesson greyed";
+  EXPECT_EQ(left.lockedTabs, now.lockedTabs) << "the tabs it locked";
   EXPECT_EQ(left.nArrows, now.nArrows) << "the lesson's arrow";
   const gwtest::WindowShot after = Shot("lesson_continued");
   // The bar's buttons as drawn: as they were left.
