@@ -231,7 +231,7 @@ class OptionsPointerWindowTest : public gwtest::PlayerWindowTest {
   COptionsState* OpenOptions() {
     Click(440, 737);
     FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_OPTIONS; }, 40);
-    Frames(300);
+    Frames(150);
     return dynamic_cast<COptionsState*>(g_StateMgr.GetCurState());
   }
 };
@@ -262,8 +262,8 @@ TEST_F(OptionsPointerWindowTest, AKnobDraggedPastAnEndTakesThatEndsValue) {
   StartOnWindow();
   ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 2000));
   Frames(2000);
-  const DragCase kCases[] = {{"effects, slowly left", false, -1, 5},  {"effects, quickly right", false, 1, 0},
-                             {"effects, quickly left", false, -1, 0}, {"music, slowly left", true, -1, 5},
+  const DragCase kCases[] = {{"effects, slowly left", false, -1, 10}, {"effects, quickly right", false, 1, 0},
+                             {"effects, quickly left", false, -1, 0}, {"music, slowly left", true, -1, 10},
                              {"music, quickly right", true, 1, 0},    {"music, quickly left", true, -1, 0}};
   for (const DragCase& c : kCases) {
     SCOPED_TRACE(c.sName);
@@ -286,11 +286,11 @@ TEST_F(OptionsPointerWindowTest, AKnobDraggedPastAnEndTakesThatEndsValue) {
     } else {
       for (int k = 0; x != xFar; k++) {
         x = c.nDir < 0 ? std::max(xFar, x - c.nStep) : std::min(xFar, x + c.nStep);
-        MoveTo(x, y + k / 2);
+        MoveTo(x, y + k);
       }
     }
     Press(false);
-    Frames(100);
+    Frames(50);
     const gwtest::WindowShot shot = Shot(c.bMusic ? "options-music-dragged" : "options-effects-dragged");
     const int nEnd = c.nDir < 0 ? 0 : 100;
     EXPECT_EQ(nEnd, pSlider->GetVal());
