@@ -33,7 +33,9 @@ enum {
   kVarBobPhase = 4,
   kVarBobSteps = 5,
   kVarArrowFadeStart = 6,
-  kVarArrowFadeEnd = 7
+  kVarArrowFadeEnd = 7,
+  kVarTipX = 8,  // the point the arrow's tip was sent to
+  kVarTipY = 9
 };
 
 const DWORD kFadeInAfterMs = 450;
@@ -79,6 +81,7 @@ CSprite* CTipMgr::AddTipArrowSprite(int x, int y, int nDir, bool bStay, DWORD dw
   CImageSet* pSet = pImages->GetImageSet(sSet);
   CImage* pImage = pSet ? pSet->GetImage(1) : nullptr;
   if (!pImage) return nullptr;
+  const int xTip = x, yTip = y;
   // The arrow's tip lies about half its picture from its centre.
   const int hw = pImage->GetWidth() / 2 - 4, hh = pImage->GetHeight() / 2 - 4;
   switch (nDir) {
@@ -102,6 +105,8 @@ CSprite* CTipMgr::AddTipArrowSprite(int x, int y, int nDir, bool bStay, DWORD dw
   pLogic->m_aryVars[kVarDir] = (DWORD)nDir;
   pLogic->m_aryVars[kVarStay] = bStay ? 1 : 0;
   pLogic->m_aryVars[kVarControl] = 0;
+  pLogic->m_aryVars[kVarTipX] = (DWORD)xTip;
+  pLogic->m_aryVars[kVarTipY] = (DWORD)yTip;
   if (dwDelay != 0) {
     pLogic->SetTimeDelay(dwDelay);
     pSprite->SetDrawFlag(VISUAL_HIDDEN);
@@ -176,6 +181,25 @@ int CTipMgr::AddTipArrowsToPlots_ModelStateOwner(int nModel, int nState, int nOw
 
 int CTipMgr::RemoveTipArrowSprites() {
   return Utils_SetStateForSpriteIDIfNotState(TIPARROW_SPRITE_ID, TIPARROW_FADEOUT_START, TIPARROW_FADEOUT);
+}
+
+int CTipMgr::GetTipArrowPlaces(ArrowPlace* pPlaces, int nMax) {
+  CDynamicMgr* pDyn = g_Trov.IsValid() ? g_Trov.GetDynamicMgr() : nullptr;
+  int n = 0;
+  for (CSprite* p = pDyn ? pDyn->GetFirstSprite() : nullptr; p && n < nMax; p = pDyn->GetNextSprite()) {
+    CLogic* pLogic = p->GetID() == TIPARROW_SPRITE_ID && !(p->GetFlags() & DYN_REMOVE) ? p->GetLogic() : nullptr;
+    if (!pLogic || pLogic->GetState() == TIPARROW_FADEOUT_START || pLogic->GetState() == TIPARROW_FADEOUT) continue;
+    const DWORD* v = pLogic->m_aryVars;
+    pPlaces[n++] = {int(v[kVarTipX]), int(v[kVarTipY]), int(v[kVarDir]), v[kVarStay] != 0, int(v[kVarControl])};
+  }
+  return n;
+}
+
+bool CTipMgr::RestoreTipArrow(const ArrowPlace& place) {
+  CSprite* pSprite = AddTipArrowSprite(place.x, place.y, place.nDir, place.bStay, 0);
+  if (!pSprite) return false;
+  pSprite->GetLogic()->m_aryVars[kVarControl] = (DWORD)place.nControl;
+  return true;
 }
 
 int TipArrowLogic(CDynamic* pObj) {

@@ -91,6 +91,19 @@ class CTipMgr {
   static int AddTipArrowsToPlots_ModelStateOwner(int nModel, int nState, int nOwner, bool bClearNoSelect, bool bStay,
                                                  DWORD dwDelay);
   static int RemoveTipArrowSprites();
+  // An arrow as a hint left it: the point its tip was sent to, its
+  // direction, whether it stays until a click, and the bar button it
+  // points at (0 for none).
+  struct ArrowPlace {
+    int x, y, nDir;
+    bool bStay;
+    int nControl;
+  };
+  // The arrows that show or are about to (not those on their way out), at
+  // most nMax of them: how many were written.
+  static int GetTipArrowPlaces(ArrowPlace* pPlaces, int nMax);
+  // The arrow made again at its place, to fade in; false when it cannot be.
+  static bool RestoreTipArrow(const ArrowPlace& place);
 
   // The scripts (TipHints.cpp; the level scripts through TipLinks.h).
   bool UpdateCommon();

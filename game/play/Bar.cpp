@@ -199,6 +199,8 @@ void CBar::DisableAllInput() {
 }
 
 void CBar::EnableAllInput() {
+  const int32_t aryNone[kNumLessonMarks] = {};
+  SetLessonMarks(aryNone);
   ClearIgnoreMouseEvents();
   UnlockAllTabs();
   g_MapMgr.ClearIgnoreMouseEvents();
@@ -284,6 +286,62 @@ namespace {
 
 enum Adjust { kDisable, kEnable, kFreeze, kThaw };
 
+// The buttons the lessons adjust; a lesson mark is the bit of the button's
+// place here in a mask.
+const int kLessonButtons[] = {3008, 3009, 3010, 3011, 3012, 3013, 3024, 3025, 3026, 3027, 3028,
+                              3029, 3032, 3033, 3041, 3042, 3045, 3046, 3049, 3050, 3061, 3352};
+enum { kGreyed, kLit, kFrozen };
+
+int LessonBit(int nID) {
+  for (size_t i = 0; i < sizeof(kLessonButtons) / sizeof(kLessonButtons[0]); i++)
+    if (kLessonButtons[i] == nID) return int(i);
+  return -1;
+}
+
+void Mark(int32_t* pMasks, Adjust how, int nID) {
+  const int nBit = LessonBit(nID);
+  if (nBit < 0) return;
+  const int32_t n = int32_t(1) << nBit;
+  switch (how) {
+    case kDisable:
+      pMasks[kGreyed] |= n;
+      pMasks[kLit] &= ~n;
+      break;
+    case kEnable:
+      pMasks[kLit] |= n;
+      pMasks[kGreyed] &= ~n;
+      break;
+    case kFreeze:
+      pMasks[kFrozen] |= n;
+      break;
+    case kThaw:
+      pMasks[kFrozen] &= ~n;
+      break;
+  }
+}
+
+// True when the control's grey look changed.
+bool AdjustControl(CZepGuiCtrl* pCtrl, Adjust how) {
+  const bool bGreyChanged = (how == kDisable && !pCtrl->IsDisabled()) || (how == kEnable && pCtrl->IsDisabled());
+  switch (how) {
+    case kDisable:
+      pCtrl->SetDisabled();
+      break;
+    case kEnable:
+      pCtrl->ClearDisabled();
+      break;
+    case kFreeze:
+      pCtrl->SetFlag(BARMENU_FLAG_FROZEN);
+      break;
+    case kThaw:
+      pCtrl->ClearFlag(BARMENU_FLAG_FROZEN);
+      break;
+  }
+  return bGreyChanged;
+}
+
+// The open menu's buttons of those ids, adjusted; each one there is marked,
+// so that the menu's buttons made anew are adjusted alike.
 void AdjustControls(Adjust how, std::initializer_list<int> ids) {
   CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
   if (!pGui) return;
@@ -291,21 +349,8 @@ void AdjustControls(Adjust how, std::initializer_list<int> ids) {
   for (int nID : ids) {
     CZepGuiCtrl* pCtrl = pGui->GetControlFromID(nID);
     if (!pCtrl) continue;
-    if ((how == kDisable && !pCtrl->IsDisabled()) || (how == kEnable && pCtrl->IsDisabled())) bGreyChanged = true;
-    switch (how) {
-      case kDisable:
-        pCtrl->SetDisabled();
-        break;
-      case kEnable:
-        pCtrl->ClearDisabled();
-        break;
-      case kFreeze:
-        pCtrl->SetFlag(BARMENU_FLAG_FROZEN);
-        break;
-      case kThaw:
-        pCtrl->ClearFlag(BARMENU_FLAG_FROZEN);
-        break;
-    }
+    bGreyChanged |= AdjustControl(pCtrl, how);
+    Mark(g_Bar.GetMenuMgr()->GetLessonMarks(), how, nID);
   }
   // The plate speaks of the buttons (an upgrade invited or refused): it is
   // drawn again when one greys or comes back.
@@ -313,6 +358,28 @@ void AdjustControls(Adjust how, std::initializer_list<int> ids) {
 }
 
 }  // namespace
+
+void CBar::GetLessonMarks(int32_t aryMasks[kNumLessonMarks]) const {
+  for (int i = 0; i < kNumLessonMarks; i++) aryMasks[i] = m_MenuMgr.GetLessonMarks()[i];
+}
+
+void CBar::SetLessonMarks(const int32_t aryMasks[kNumLessonMarks]) {
+  for (int i = 0; i < kNumLessonMarks; i++) m_MenuMgr.GetLessonMarks()[i] = aryMasks[i];
+}
+
+void CBar::ApplyLessonMarks() {
+  CZepGuiMgr* pGui = CBarMenuBase::GetGuiMgr();
+  if (!pGui) return;
+  const int32_t* pMasks = m_MenuMgr.GetLessonMarks();
+  for (size_t i = 0; i < sizeof(kLessonButtons) / sizeof(kLessonButtons[0]); i++) {
+    CZepGuiCtrl* pCtrl = pGui->GetControlFromID(kLessonButtons[i]);
+    const int32_t n = int32_t(1) << i;
+    if (!pCtrl) continue;
+    if (pMasks[kGreyed] & n) AdjustControl(pCtrl, kDisable);
+    if (pMasks[kLit] & n) AdjustControl(pCtrl, kEnable);
+    if (pMasks[kFrozen] & n) AdjustControl(pCtrl, kFreeze);
+  }
+}
 
 void CBar::TutorialAdjust1(bool b) {
   AdjustControls(b ? kFreeze : kThaw, {3025, 3027, 3028});

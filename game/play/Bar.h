@@ -145,6 +145,17 @@ class CBar {
   void TutorialAdjust17();
   void TutorialAdjust17a();
 
+  // What the lesson's adjustments hold on the open menu's buttons: the
+  // buttons it greyed, lit again and froze, each a bit of its mask (in the
+  // order of the buttons the lessons adjust). The open menu's buttons made
+  // anew (its data changed, the game continued) get them back; another
+  // menu, or all input on (the lesson over), lets go of them.
+  enum { kNumLessonMarks = CBarMenuMgr::kNumLessonMarks };
+  void GetLessonMarks(int32_t aryMasks[kNumLessonMarks]) const;
+  void SetLessonMarks(const int32_t aryMasks[kNumLessonMarks]);
+  // Puts the marks on the open menu's buttons.
+  void ApplyLessonMarks();
+
   unsigned char* Save(unsigned char* pCursor);
   const unsigned char* Load(const unsigned char* pCursor);
 

@@ -144,6 +144,8 @@ bool CBarMenuBase::OnDataChange() {
   const bool bInit = Init(m_nType);
   pGui->RestoreControlInfo();
   if (!bInit) return false;
+  // The buttons a lesson greyed or froze stay so.
+  g_Bar.ApplyLessonMarks();
   m_nMouseID = nHovered;
   bool bInBand = false;
   const int nID = GetIdUnderCursor(10, 650, 1020, 765, bInBand);

@@ -76,6 +76,11 @@ void CBarMenuMgr::Clear() {
   m_bDataChanged = false;
   m_pMenu = nullptr;
   m_nLastCommand = 0;
+  ClearLessonMarks();
+}
+
+void CBarMenuMgr::ClearLessonMarks() {
+  for (int32_t& n : m_aryLessonMarks) n = 0;
 }
 
 bool CBarMenuMgr::Init() {
@@ -105,6 +110,7 @@ CBarMenuBase* CBarMenuMgr::CreateMenuObjectFromType(int nType) {
 }
 
 bool CBarMenuMgr::SetMenu(int nType) {
+  ClearLessonMarks();
   if (m_pMenu) {
     m_pMenu->OnExit();
     m_pMenu->Term();

@@ -4,6 +4,8 @@
 // commands, and saved as the type of the open menu.
 #pragma once
 
+#include <cstdint>
+
 class CBarMenuBase;
 
 // Menu types; 0 is no menu and 14 has no class.
@@ -92,9 +94,18 @@ class CBarMenuMgr {
   bool IsInitialised() const { return m_bInit; }
   bool IsDataChanged() const { return m_bDataChanged; }
 
+  // The marks a lesson put on the open menu's buttons (CBar keeps their
+  // meaning): they go with the menu, so a menu set anew has none.
+  enum { kNumLessonMarks = 3 };
+  int32_t* GetLessonMarks() { return m_aryLessonMarks; }
+  const int32_t* GetLessonMarks() const { return m_aryLessonMarks; }
+
  private:
+  void ClearLessonMarks();
+
   bool m_bInit;
   bool m_bDataChanged;
   CBarMenuBase* m_pMenu;
   int m_nLastCommand;
+  int32_t m_aryLessonMarks[kNumLessonMarks];
 };

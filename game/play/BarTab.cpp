@@ -44,7 +44,6 @@ const TabInfo kTabs[BARTAB_NUM_TABS + 1] = {
     {573, "GAME_BAR_TABS_BLUEPRINTS", "GAME_BAR_TABS_BLUEPRINTS_CLEAN"},
     {0, "GAME_BAR_TABS_PLOT", "GAME_BAR_TABS_PLOT_CLEAN"},
 };
-const int kHeaderY = 618;
 
 bool IsTabType(int n) { return n >= 1 && n <= BARTAB_NUM_TABS; }
 
@@ -260,7 +259,7 @@ bool CBarTabMgr::Init() {
   Term();
   // A tab whose header cannot be shown still keeps its record.
   for (int n = 1; n <= BARTAB_NUM_TABS; n++)
-    if (!m_aryTabs[n].Init(n, kTabs[n].x, kHeaderY)) Utils_LogTrace("Bar tab %d shows no header\n", n);
+    if (!m_aryTabs[n].Init(n, kTabs[n].x, BARTAB_HEADER_Y)) Utils_LogTrace("Bar tab %d shows no header\n", n);
   m_bInit = true;
   return true;
 }

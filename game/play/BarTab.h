@@ -21,6 +21,8 @@ enum enBarTabType { BARTAB_MONEY = 1, BARTAB_WORKERS, BARTAB_MATERIALS, BARTAB_B
 #define BARTAB_HEADER_SPRITE_ID 40012
 // A click on a tab's header posts this plus the tab type.
 #define BARTAB_COMMAND_BASE 2999
+// The headers stand in a row centred on this y.
+#define BARTAB_HEADER_Y 618
 
 class CBarTab {
  public:

@@ -23,6 +23,7 @@
 #include "game/play/Bar.h"
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
+#include "game/play/PlayTutorial.h"
 #include "game/play/TopBar.h"
 #include "game/sim/EventMgr.h"
 #include "game/sim/GameStats.h"
@@ -168,6 +169,8 @@ const BYTE* CPlayState::Load(const BYTE* p, const BYTE* pEnd) {
   // were made for whatever level was current then, so again for the saved
   // one (a blueprint's lock and the Workshop's offers are the level's).
   if (g_Bar.GetCurMenuType() != 0) g_Bar.SetMenu(g_Bar.GetCurMenuType(), false);
+  // A lesson left mid-way: its marks on the menu's buttons and its arrows.
+  if (g_PlayParts.pTips) Tutorial_RestoreLessonState(g_TipMgr);
   g_TopBar.AddSprites();
   LoadSignImages();
   GetZepGui()->Update();

@@ -1,5 +1,7 @@
 #include "game/play/PlayTutorial.h"
 
+#include <cstdint>
+
 #include "game/app/GameGlobals.h"
 #include "game/hints/Person.h"
 #include "game/hints/TipLinks.h"
@@ -51,7 +53,12 @@ enum {
   kOneMoreMs = 84,
   kMaterialsMs = 85,
   kSharedMs = 86,
-  kBuildReminderMs = 87
+  kBuildReminderMs = 87,
+  // What the lesson holds on the screen (Tutorial_KeepLessonState): the
+  // marks on the open menu's buttons, then its arrows, two words each.
+  kLessonMarks = 89,
+  kLessonArrows = kLessonMarks + CBar::kNumLessonMarks,
+  kNumLessonArrows = 4
 };
 
 const int kSkipCounters1[] = {kHousesLesson, kRent, kMoneyMenu, kBuild, kFinal};
@@ -920,6 +927,54 @@ bool Skip(CTipMgr& mgr, const int (&aCounters)[N]) {
 }
 
 }  // namespace
+
+namespace {
+
+// An arrow in a word: its point (11 bits each), its direction (4), whether
+// it stays, and a bit that says a word holds an arrow; the button it
+// points at in the next word.
+const int kArrowHeld = 1 << 27, kArrowStays = 1 << 26;
+
+int ArrowWord(const CTipMgr::ArrowPlace& a) {
+  auto Clamp = [](int n) { return n < 0 ? 0 : (n > 2047 ? 2047 : n); };
+  return kArrowHeld | (a.bStay ? kArrowStays : 0) | ((a.nDir & 15) << 22) | (Clamp(a.y) << 11) | Clamp(a.x);
+}
+
+CTipMgr::ArrowPlace ArrowFromWords(int nWord, int nControl) {
+  return {nWord & 2047, (nWord >> 11) & 2047, (nWord >> 22) & 15, (nWord & kArrowStays) != 0, nControl};
+}
+
+}  // namespace
+
+void Tutorial_KeepLessonState(CTipMgr& mgr) {
+  if (!g_LevelMgr.IsTutorialLevel()) return;
+  int32_t aryMarks[CBar::kNumLessonMarks];
+  g_Bar.GetLessonMarks(aryMarks);
+  for (int i = 0; i < CBar::kNumLessonMarks; i++) mgr.SetLevelTip(kLessonMarks + i, aryMarks[i]);
+  CTipMgr::ArrowPlace aryArrows[kNumLessonArrows];
+  const int n = CTipMgr::GetTipArrowPlaces(aryArrows, kNumLessonArrows);
+  for (int i = 0; i < kNumLessonArrows; i++) {
+    mgr.SetLevelTip(kLessonArrows + 2 * i, i < n ? ArrowWord(aryArrows[i]) : 0);
+    mgr.SetLevelTip(kLessonArrows + 2 * i + 1, i < n ? aryArrows[i].nControl : 0);
+  }
+}
+
+void Tutorial_RestoreLessonState(CTipMgr& mgr) {
+  if (!g_LevelMgr.IsTutorialLevel()) return;
+  int32_t aryMarks[CBar::kNumLessonMarks];
+  for (int i = 0; i < CBar::kNumLessonMarks; i++) aryMarks[i] = mgr.GetLevelTip(kLessonMarks + i);
+  g_Bar.SetLessonMarks(aryMarks);
+  g_Bar.ApplyLessonMarks();
+  g_Bar.DrawMenu();
+  CTipMgr::RemoveTipArrowSprites();
+  for (int i = 0; i < kNumLessonArrows; i++) {
+    const int nWord = mgr.GetLevelTip(kLessonArrows + 2 * i);
+    if (!(nWord & kArrowHeld)) continue;
+    const CTipMgr::ArrowPlace a = ArrowFromWords(nWord, mgr.GetLevelTip(kLessonArrows + 2 * i + 1));
+    // An arrow that lasts while the mayor talks comes back with his words.
+    if (a.bStay || g_Person.IsTalking()) CTipMgr::RestoreTipArrow(a);
+  }
+}
 
 bool Tutorial_UpdateLevel(CTipMgr& mgr, int nLevel) {
   // The mayor greets the player before the lesson begins.

@@ -17,6 +17,13 @@ bool Tutorial_UpdateLevel(CTipMgr& mgr, int nLevel);
 // off a tutorial level or once the lesson is over.
 bool Tutorial_SkipInstructions(CTipMgr& mgr);
 
+// What the lesson holds on the screen, kept in level counters of its own
+// each frame (so the saved game carries it): the marks it put on the open
+// menu's buttons and its arrows. Restore puts them back on a continued
+// game, once its bar menu is made. Both do nothing off the tutorial levels.
+void Tutorial_KeepLessonState(CTipMgr& mgr);
+void Tutorial_RestoreLessonState(CTipMgr& mgr);
+
 // The hints of levels 4 to 10 and 16 (the last always answers false) and of
 // casual play.
 bool LevelHints_Update(CTipMgr& mgr, int nLevel);

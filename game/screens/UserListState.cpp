@@ -149,10 +149,9 @@ CMessageBoxButtonCtrl* CUserListState::AddUserButton(CUser* pUser, int nIndex, b
   if (!pStep) return nullptr;
   const int h = pStep->GetHeight();
   const int x = m_nBoxLeft + m_nBoxWidth / 2 - 1;
-  int y = m_nBoxTop + kFirstUserTop;
-  if (nIndex > 0) y += (h + 1) + (nIndex - 1) * h;
-  // The last bar sits a little higher, closing the list.
-  if (nIndex == USER_MGR_MAX_USERS - 1) y -= 7;
+  // Each bar one bar's height below the one before, the last one too: the
+  // bars stand evenly apart down the whole list.
+  const int y = m_nBoxTop + kFirstUserTop + nIndex * h;
   const int nCommand = USERLISTCMD_FIRSTUSER + nIndex;
   CMessageBoxButtonCtrl* pCtrl = new CMessageBoxButtonCtrl;
   if (!pCtrl->Init(nCommand, x, y, nCommand, g_pTrov, pSet, 0, kUserButtonFlags)) {

@@ -69,6 +69,8 @@ enum {
 DWORD Now() { return g_dwGameTime; }
 CSprite* AsSprite(CDynamic* p) { return dynamic_cast<CSprite*>(p); }
 CMapPlot* PlotOf(CLogic* pLogic) { return static_cast<CMapPlot*>(pLogic->m_pUser1); }
+// How far the plot's foot (its price and badges) is raised above the tab row.
+int FootLift(const CMapPlot* pPlot) { return HouseLogics_GetFootLift(pPlot->GetMapY()); }
 CSprite* SpriteOfBrand(DWORD dwBrand) {
   return dwBrand && g_Trov.IsValid() ? g_Trov.GetDynamicMgr()->GetSpriteFromBrand(dwBrand) : nullptr;
 }
@@ -260,10 +262,12 @@ const char* HouseLogics_GetPriceImageSet(CMapPlot* pPlot) {
   return "GAME_NUMBERS_BLUE";
 }
 
-int HouseLogics_GetPriceY(int nMapY) {
-  const int y = nMapY + HOUSE_PRICE_BELOW_LOT;
-  return y < HOUSE_PRICE_LOWEST_Y ? y : HOUSE_PRICE_LOWEST_Y;
+int HouseLogics_GetFootLift(int nMapY) {
+  const int nOver = nMapY + HOUSE_FOOT_DEPTH - HOUSE_FOOT_LOWEST_Y;
+  return nOver > 0 ? nOver : 0;
 }
+
+int HouseLogics_GetPriceY(int nMapY) { return nMapY + HOUSE_PRICE_BELOW_LOT - HouseLogics_GetFootLift(nMapY); }
 
 void AddEarningsGlitter() {
   if (!g_Trov.IsValid()) return;
@@ -443,7 +447,7 @@ int HouseUpgradeLogic(CDynamic* pObj) {
   CMapPlot* pPlot = PlotOf(pLogic);
   if (pLogic->GetState() == kNew) {
     pSprite->SetImage("GAME_HOUSES_ICONS_UPGRADES");
-    pSprite->AddPos(-9, 68);
+    pSprite->AddPos(-9, 68 - FootLift(pPlot));
     pLogic->SetState(kShow);
   }
   pSprite->SetImage(pPlot->GetHouse()->GetUpgradeLevel());
@@ -461,7 +465,7 @@ int HouseWorkersLogic(CDynamic* pObj) {
   CMapPlot* pPlot = PlotOf(pLogic);
   if (pLogic->GetState() == kNew) {
     pSprite->SetImage("GAME_HOUSES_ICONS_WORKERS");
-    pSprite->AddPos(50, 62);
+    pSprite->AddPos(50, 62 - FootLift(pPlot));
     pLogic->SetState(kShow);
   }
   pSprite->SetImage(pPlot->IsJobLightning() ? "GAME_HOUSES_ICONS_WORKERS_LIGHTNING" : "GAME_HOUSES_ICONS_WORKERS",
@@ -719,7 +723,7 @@ int HousePrimeLogic(CDynamic* pObj) {
       pSprite->Remove();
       return 1;
     }
-    pSprite->AddPos(-60, 55);
+    pSprite->AddPos(-60, 55 - FootLift(PlotOf(pLogic)));
     pSprite->SetImage("GAME_HOUSES_ICONS_PRIME");
     pSprite->SetAni("GAME_PRIME", 0);
     pLogic->SetState(kShow);
@@ -752,14 +756,14 @@ void RunBadge(CSprite* pSprite, CLogic* pLogic, CMapPlot* pPlot, const Badge& b)
     v[V_SHOWN] = 0;
     if (!b.bHome) {
       // The donate icon keeps the offset of its first call.
-      pSprite->AddPos(b.nOffsetX, b.pOffsetY(pPlot));
+      pSprite->AddPos(b.nOffsetX, b.pOffsetY(pPlot) - FootLift(pPlot));
     }
     Hide(pSprite);
     pLogic->SetState(kShow);
   }
   if (b.bHome) {
     pSprite->SetX(int(v[V_HOMEX]) + b.nOffsetX);
-    pSprite->SetY(int(v[V_HOMEY]) + b.pOffsetY(pPlot));
+    pSprite->SetY(int(v[V_HOMEY]) + b.pOffsetY(pPlot) - FootLift(pPlot));
   }
   if (RunFadeIn(pSprite, pLogic, 200, kShow) || RunFadeOut(pSprite, pLogic, 500, kShow)) return;
   if (pLogic->GetState() != kShow) return;
@@ -833,7 +837,7 @@ int HouseAppealRingLogic(CDynamic* pObj) {
     pLogic->SetState(kShow);
   }
   pSprite->SetX(int(v[V_HOMEX]) - 47);
-  pSprite->SetY(int(v[V_HOMEY]) + 55);
+  pSprite->SetY(int(v[V_HOMEY]) + 55 - FootLift(pPlot));
   const int nAppeal = pPlot->GetHouse()->GetAppeal();
   if (nAppeal != int(v[V_MEMO])) {
     v[V_MEMO] = DWORD(nAppeal);

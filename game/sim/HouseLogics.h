@@ -75,11 +75,18 @@ bool GetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRight);
 bool SetHouseTouchImageSet(CSprite* pSprite, CMapPlot* pPlot);
 // The price colour of a plot: gold, blue or red digits.
 const char* HouseLogics_GetPriceImageSet(CMapPlot* pPlot);
+// A lot's foot, what stands under its building: its price label and its
+// badges (upgrade stars, workers, the icons on its left, the appeal ring,
+// whose picture reaches lowest, 85 pixels below the lot's point). On a lot
+// so low that the bar's tab row (its top at y 594) would hide part of it,
+// the whole foot is raised together, its pictures keeping their order: by
+// how many pixels.
+#define HOUSE_FOOT_DEPTH 85
+#define HOUSE_FOOT_LOWEST_Y 594
+int HouseLogics_GetFootLift(int nMapY);
 // Where a lot's price label is centred: 40 pixels below the lot's point,
-// but never so low that the bar's tab row hides it (a lot on the bottom
-// row has its label lifted onto the lot).
+// raised with the lot's foot.
 #define HOUSE_PRICE_BELOW_LOT 40
-#define HOUSE_PRICE_LOWEST_Y 578
 int HouseLogics_GetPriceY(int nMapY);
 void AddEarningsGlitter();
 // The show and take-off times of an earnings carrier.

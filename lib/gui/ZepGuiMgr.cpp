@@ -171,9 +171,16 @@ bool CZepGuiMgr::OnPress(PressFn pfn, unsigned short wKeys, int x, int y) {
   return (p->*pfn)(wKeys, x - p->GetRectLeft(), y - p->GetRectTop());
 }
 
+CZepGuiCtrl* CZepGuiMgr::GetDraggedControl() const {
+  const CZepGuiSliderCtrl* pSlider = dynamic_cast<const CZepGuiSliderCtrl*>(m_pFocus);
+  return pSlider && pSlider->IsDragging() ? m_pFocus : nullptr;
+}
+
 bool CZepGuiMgr::OnRelease(PressFn pfn, bool bLeft, unsigned short wKeys, int x, int y) {
   if (!m_pFocus) return false;
-  if (GetControlFromPoint(x, y) != m_pFocus) {
+  // A knob let go past its track's end or off its line is released all the
+  // same: the drag ends with its release command.
+  if (GetControlFromPoint(x, y) != m_pFocus && !GetDraggedControl()) {
     ClearFocus();
     return false;
   }
@@ -214,6 +221,13 @@ bool CZepGuiMgr::OnRButtonUp(unsigned short wKeys, int x, int y) {
 }
 
 bool CZepGuiMgr::OnMouseMove(unsigned short wKeys, int x, int y) {
+  // A knob being dragged follows the pointer wherever it goes, however far
+  // one move takes it from the slider: past an end of the track the knob
+  // stands at that end.
+  if (CZepGuiCtrl* pDragged = GetDraggedControl()) {
+    pDragged->OnMouseMove(wKeys, x - pDragged->GetRectLeft(), y - pDragged->GetRectTop());
+    return true;
+  }
   CZepGuiCtrl* p = GetControlFromPoint(x, y);
   if (p && p->IsFlagSet(ZEPGUI_FLAG_IGNOREINPUT)) return true;
   m_pMouse = p;

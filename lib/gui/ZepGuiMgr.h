@@ -78,6 +78,9 @@ class CZepGuiMgr {
   typedef bool (CZepGuiCtrl::*PressFn)(unsigned short, int, int);
   bool OnPress(PressFn pfn, unsigned short wKeys, int x, int y);
   bool OnRelease(PressFn pfn, bool bLeft, unsigned short wKeys, int x, int y);
+  // The focus while it is a slider being dragged, else null: it holds the
+  // pointer until its release, wherever the pointer goes.
+  CZepGuiCtrl* GetDraggedControl() const;
   static bool IgnoresInput(const CZepGuiCtrl* pCtrl) {
     return pCtrl->IsFlagSet(ZEPGUI_FLAG_DISABLED | ZEPGUI_FLAG_IGNOREINPUT);
   }

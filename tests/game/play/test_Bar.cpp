@@ -365,6 +365,46 @@ TEST_F(BarTest, TutorialAdjustmentsTouchOnlyExistingButtons) {
   EXPECT_FALSE(m_Gui.GetControlFromID(3042)->IsFlagSet(BARMENU_FLAG_FROZEN));
 }
 
+// What a lesson did to the open menu's buttons holds when the menu's
+// buttons are made anew (its data changed, or the marks set back on a
+// continued game), not for a menu set anew nor once all input is on.
+TEST_F(BarTest, ALessonsMarksOutliveTheMenusButtonsMadeAnewOnly) {
+  ASSERT_TRUE(g_Bar.Init(1, 1));
+  ASSERT_TRUE(g_Bar.SetMenu(9, false));
+  auto Greyed = [this](int nID) { return m_Gui.GetControlFromID(nID)->IsDisabled(); };
+  auto Frozen = [this](int nID) { return m_Gui.GetControlFromID(nID)->IsFlagSet(BARMENU_FLAG_FROZEN); };
+  auto Rebuild = [] {
+    g_Bar.OnDataChange();
+    g_Bar.Update();
+  };
+  g_Bar.TutorialAdjust17();     // 3041 and 3042 greyed
+  g_Bar.TutorialAdjust4(true);  // 3042 frozen
+  Rebuild();
+  EXPECT_TRUE(Greyed(3041)) << "made anew, as the lesson left it";
+  EXPECT_TRUE(Frozen(3042));
+  int32_t aryMarks[CBar::kNumLessonMarks];
+  g_Bar.GetLessonMarks(aryMarks);
+
+  ASSERT_TRUE(g_Bar.SetMenu(9, false));
+  EXPECT_FALSE(Greyed(3041)) << "another menu";
+  EXPECT_FALSE(Frozen(3042));
+  Rebuild();
+  EXPECT_FALSE(Greyed(3041));
+
+  // The marks set back (a continued game) and put on the menu.
+  g_Bar.SetLessonMarks(aryMarks);
+  g_Bar.ApplyLessonMarks();
+  EXPECT_TRUE(Greyed(3041));
+  EXPECT_TRUE(Frozen(3042));
+  Rebuild();
+  EXPECT_TRUE(Greyed(3041));
+
+  g_Bar.EnableAllInput();
+  Rebuild();
+  EXPECT_FALSE(Greyed(3041)) << "all input on";
+  EXPECT_FALSE(Frozen(3042));
+}
+
 TEST_F(BarTest, MenuBaseGeometryAndLocks) {
   RECT rc;
   POINT pt;

@@ -281,7 +281,7 @@ TEST_F(CasualBoxesTest, ModeBoxEscAndBackspaceCloseSilentlyOtherKeysDoNothing) {
 // ---------------------------------------------------------------------------
 // The profile list
 
-TEST_F(CasualBoxesTest, ProfileListBarsStandInAColumnTheLastOneRaised) {
+TEST_F(CasualBoxesTest, ProfileListBarsStandInAColumnEvenlyApart) {
   for (const char* s : {"Robin", "Sam", "Lee", "Kim"}) g_UserMgr.AddUser(s, false);
   ASSERT_EQ(g_UserMgr.GetNumUsers(), 5);
   MakeUserListSets();
@@ -292,10 +292,10 @@ TEST_F(CasualBoxesTest, ProfileListBarsStandInAColumnTheLastOneRaised) {
                                                              {USERLISTCMD_DELETE, cx, top + 400},
                                                              {USERLISTCMD_ACCEPT, cx + 112, top + 400},
                                                              {51001, cx - 1, top + 190},
-                                                             {51002, cx - 1, top + 231},
-                                                             {51003, cx - 1, top + 271},
-                                                             {51004, cx - 1, top + 311},
-                                                             {51005, cx - 1, top + 344}}));
+                                                             {51002, cx - 1, top + 230},
+                                                             {51003, cx - 1, top + 270},
+                                                             {51004, cx - 1, top + 310},
+                                                             {51005, cx - 1, top + 350}}));
   // The current profile took the lit top bar, the others the plain ones,
   // the last the bottom one; the pressed and lit frames took frame 4.
   auto Corner = [&](int i, int n) {

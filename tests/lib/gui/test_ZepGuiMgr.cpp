@@ -2,6 +2,7 @@
 // and release rules, the focus time-out, removal and saved references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "lib/gui/ZepGuiMgr.h"
@@ -208,6 +209,47 @@ TEST_F(GuiMgrTest, PressAndReleasePostOneCommandAndTheFocusClearsOnTheFourthIdle
   EXPECT_EQ(nullptr, m_Mgr.GetFocus());
   EXPECT_FALSE(b->IsFlagSet(ZEPGUI_FLAG_FOCUS));
   EXPECT_TRUE(TakeCommands().empty()) << "losing the focus posts nothing";
+}
+
+// A knob pressed and taken far off its slider in one move (past an end of
+// its track, off its line, over another control) stands at that end; let
+// go out there, the drag ends with its release command. Each track: a
+// horizontal one, the same reversed, a vertical one.
+TEST_F(GuiMgrTest, ASliderBeingDraggedFollowsThePointerFarOffItAndIsReleasedThere) {
+  struct Case {
+    const char* sName;
+    int x1, y1, x2, y2;
+    POINT ptFar;
+    int nValue;
+  };
+  const Case kCases[] = {{"left past the minimum", 100, 50, 199, 50, {-400, 300}, 0},
+                         {"right past the maximum", 100, 50, 199, 50, {900, 300}, 100},
+                         {"reversed, left past the maximum", 199, 50, 100, 50, {20, 90}, 100},
+                         {"vertical, down past the maximum", 150, 100, 150, 199, {600, 700}, 100},
+                         {"vertical, up past the minimum", 150, 100, 150, 199, {150, -50}, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    m_Mgr.Term();
+    m_Mgr.Init(FakeWindow(), nullptr);
+    CZepGuiSliderCtrl* pSlider = new CZepGuiSliderCtrl;
+    const RECT rc = MakeRect(std::min(c.x1, c.x2) - 5, std::min(c.y1, c.y2) - 10, std::max(c.x1, c.x2) + 5,
+                             std::max(c.y1, c.y2) + 10);
+    ASSERT_TRUE(pSlider->Init(1, rc, 42001, 42002, 42003, c.x1, c.y1, c.x2, c.y2, 0, 100, 50, 10, 20, nullptr, 0, 0));
+    ASSERT_TRUE(m_Mgr.AddControl(pSlider, true));
+    RecordingButton* pOther = AddButton(2, MakeRect(0, 260, 1023, 400), ZEPGUI_FLAG_HILITEONHOVER);
+    const int x = pSlider->GetThumbX(), y = pSlider->GetThumbY();
+    ClearPostedMessages();
+    ASSERT_TRUE(m_Mgr.OnLButtonDown(MK_LBUTTON, x, y));
+    EXPECT_TRUE(m_Mgr.OnMouseMove(MK_LBUTTON, c.ptFar.x, c.ptFar.y));
+    EXPECT_EQ(c.nValue, pSlider->GetVal());
+    EXPECT_FALSE(pOther->IsHilited()) << "the knob holds the pointer";
+    EXPECT_TRUE(m_Mgr.OnLButtonUp(0, c.ptFar.x + 3, c.ptFar.y + 3));
+    EXPECT_FALSE(pSlider->IsDragging());
+    EXPECT_EQ((std::vector<int>{42001, 42002, 42003}), TakeCommands());
+    // After the release the pointer is free again.
+    EXPECT_FALSE(m_Mgr.OnMouseMove(0, c.ptFar.x + 500, c.ptFar.y + 500));
+    EXPECT_EQ(c.nValue, pSlider->GetVal());
+  }
 }
 
 TEST_F(GuiMgrTest, ARightButtonHeldAlsoStopsTheTimeOutAndAPressInBetweenRestartsIt) {

@@ -5,8 +5,9 @@
 // of the Help button; a seven-figure career keeps clear of its coin; a
 // lot's price and the earnings it sends up, at the largest value a lot can
 // show, are read whole above the tab row on every town, clear of their
-// neighbours'; Skip Tutorial leaves the screen to the lesson's pass sign;
-// the lesson's arrow at the rent bar ends on the bar.
+// neighbours'; the workers' badge of a house going up in the bottom row is
+// seen whole above the tab row; Skip Tutorial leaves the screen to the
+// lesson's pass sign; the lesson's arrow at the rent bar ends on the bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Trov.h"
 #include "engine/core/Visual.h"
+#include "engine/ddraw/DirectSurf.h"
 #include "engine/rezmgr/RezMgr.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameUtils.h"
@@ -171,14 +173,15 @@ bool IsRedPrice(const Rgb& p) { return gwtest::Distance(p, Rgb{240, 124, 110}) <
 // smoke and the mayor, is not gold).
 bool IsEarningsGold(const Rgb& p) { return gwtest::Distance(p, Rgb{255, 211, 107}) < 60; }
 
-// The rows under a lot, from its point to 80 pixels below (short of the
-// next row of lots), where pixels that turned to a price's red between two
-// shots span a label's width (the lot's sale sign is narrower), and the
-// lowest of them.
+// The rows about a lot's foot, from 40 pixels above its point (where a
+// bottom-row lot's foot is raised to) to 80 below (short of the next row of
+// lots), where pixels that turned to a price's red between two shots span
+// a label's width (the lot's sale sign is narrower), and the lowest of
+// them.
 int PriceRows(const WindowShot& before, const WindowShot& after, const CMapPlot* p, int& yLowest) {
   int nRows = 0;
   yLowest = -1;
-  for (int y = p->GetMapY(); y < p->GetMapY() + 80; y++) {
+  for (int y = p->GetMapY() - 40; y < p->GetMapY() + 80; y++) {
     int l = 1024, r = -1;
     for (int x = p->GetMapX() - 80; x < p->GetMapX() + 80; x++)
       if (IsRedPrice(after.At(x, y)) && !IsRedPrice(before.At(x, y))) {
@@ -370,6 +373,60 @@ TEST_F(OverlapsWindowTest, EveryLotsPriceAndEarningsAreReadWholeClearOfTheirNeig
   EXPECT_GT(aryR[1] - aryL[1], 100) << "the right label";
   EXPECT_GE(aryL[1] - aryR[0] - 1, 8) << "the two earnings labels run together: the left ends at " << aryR[0]
                                       << ", the right begins at " << aryL[1];
+  g_StateMgr.Term();
+}
+
+// The pixels a sprite puts on the screen: those that change when it is
+// hidden for a frame.
+int DrawnPixels(CSprite* pSprite, const std::function<void()>& drawFrame) {
+  drawFrame();
+  const WindowShot with = gwtest::CaptureWindow(gwtest::GameWindow());
+  pSprite->SetDrawFlag(VISUAL_HIDDEN);
+  drawFrame();
+  const WindowShot without = gwtest::CaptureWindow(gwtest::GameWindow());
+  pSprite->ClearDrawFlag(VISUAL_HIDDEN);
+  drawFrame();
+  return gwtest::Changed(with, without, 0, 0, 1024, 768);
+}
+
+// The pixels of a sprite's current picture that are not see-through.
+int OpaquePixels(CSprite* pSprite) {
+  CImage* pImage = pSprite ? pSprite->GetImage() : nullptr;
+  CDirectSurf* pSurf = pImage ? pImage->GetSurface() : nullptr;
+  BYTE* p = pSurf ? pSurf->LockBytes(nullptr) : nullptr;
+  if (!p) return 0;
+  int n = 0;
+  for (int y = 0; y < pSurf->GetHeight(); y++)
+    for (int x = 0; x < pSurf->GetWidth(); x++) n += p[pSurf->GetIndex(x, y) + 3] >= 128 ? 1 : 0;
+  pSurf->Unlock();
+  return n;
+}
+
+// Level 4: a house going up on the player's lot in the bottom row. Once
+// the workers are there their badge is seen whole, above the bar's tabs.
+TEST_F(OverlapsWindowTest, TheWorkersBadgeOfABottomRowLotBeingBuiltIsSeenWhole) {
+  StartOnWindow();
+  EnterLevel(4);
+  MoveTo(1000, 60);
+  Frames(200);
+  CMapPlot* pLot = nullptr;
+  for (CMapPlot* p = g_MapMgr.GetFirstPlot(); p && !pLot; p = g_MapMgr.GetNextPlot())
+    if (p->GetOwner() == PLAYER_OWNER_ID && p->GetHouseModel() == 0 && p->GetMapY() == 565) pLot = p;
+  ASSERT_NE(nullptr, pLot) << "the player's empty lot in the bottom row";
+  int nModel = 1;
+  while (nModel <= 6 && !pLot->CanStartConstructJob(nModel)) nModel++;
+  ASSERT_EQ(1, pLot->StartConstructJob(nModel));
+  ASSERT_TRUE(FramesUntil([&] { return pLot->IsJobStarted() && pLot->GetNumDisplayJobWorkers() > 0; }, 2000))
+      << "the workers arrive";
+  Frames(200);
+  CSprite* pBadge = g_Trov.GetDynamicMgr()->GetSpriteFromBrand(pLot->GetSprites().GetBrand(CHouseSprites::WORKERS));
+  ASSERT_NE(nullptr, pBadge);
+  const int nOpaque = OpaquePixels(pBadge);
+  ASSERT_GT(nOpaque, 300) << "the badge's picture";
+  const int nDrawn = DrawnPixels(pBadge, [&] { Frame(); });
+  Shot("workers_badge_bottom_row");
+  EXPECT_GE(nDrawn, nOpaque * 9 / 10) << "of the badge's " << nOpaque << " pixels at " << pBadge->GetX() << ","
+                                      << pBadge->GetY();
   g_StateMgr.Term();
 }
 

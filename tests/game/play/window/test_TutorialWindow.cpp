@@ -1,7 +1,8 @@
 // Level 1's lesson in the real game on its window: after the intro sign the
 // mayor tells the player to collect the rent, and a tip arrow points down at
 // the bar's Money tab, the only tab that takes a click, naming the tab as
-// its header reads.
+// its header reads. A lesson left with Save & Quit and continued from the
+// title is as it was left.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,8 +11,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/DynamicMgr.h"
 #include "engine/core/Image.h"
+#include "engine/core/Logic.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Visual.h"
 #include "game/app/CommandIds.h"
@@ -37,9 +41,13 @@
 #include "game/play/PlaySigns.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
+#include "game/sim/MapMgr.h"
+#include "game/sim/MapPlot.h"
 #include "game/sim/PlotLogics.h"
+#include "lib/gui/ZepGuiMgr.h"
 #include "platform/Profile.h"
 #include "platform/WinMessages.h"
+#include "tests/game/WindowPlayer.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/TestEnv.h"
@@ -192,6 +200,105 @@ TEST_F(TutorialWindowTest, TabPromptArrowsEndInsideTheTab) {
       for (int k = 0; k < 3; k++) Frame();
     }
   }
+}
+
+// Level 1 played as the mayor asks, by the player's clicks (Space hurries
+// the words that ask for nothing), up to his words on the new house, whose
+// menu has the lesson's Sell, Upgrade, Repair and Demolish greyed; left
+// with Save & Quit, and continued from the title.
+class TutorialContinueWindowTest : public gwtest::PlayerWindowTest {
+ protected:
+  static std::string Topic() { return g_Person.GetTopicName() ? g_Person.GetTopicName() : ""; }
+  static CMapPlot* OwnEmptyLot() {
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++) {
+      CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+      if (p->GetHouseModel() == 0 && p->GetOwner() == PLAYER_OWNER_ID && p->GetState() == PLOTSTATE_NORMAL) return p;
+    }
+    return nullptr;
+  }
+  // Follows the lesson until the mayor speaks sTopic.
+  bool PlayLessonUntil(const std::string& sTopic) {
+    for (int i = 0; i < 2000 && Topic() != sTopic; i++) {
+      const std::string t = Topic();
+      if (!g_Person.IsTalking()) {
+      } else if (t == "Intro2" || t == "TutYouOwnHouses" || t == "TutMoneyMenu" || t == "TutMoneyMenuGoals" ||
+                 t == "TutConstructHouse6") {
+        if (g_Person.GetTalkCurTime() > 600) Key(XK_space);
+      } else if (t == "TutYouCollectRent" || t == "TutClickMoney") {
+        if (g_Bar.GetCurMenuType() != 1) Click(g_Bar.GetTab(1)->GetHeaderX(), g_Bar.GetTab(1)->GetHeaderY());
+      } else if (t == "TutConstructHouse0" || t == "TutConstructHouseClickLot") {
+        if (!g_MapMgr.GetSelectedPlot() || g_MapMgr.GetSelectedPlot()->GetHouseModel() != 0)
+          if (CMapPlot* p = OwnEmptyLot()) Click(p->GetMapX(), p->GetMapY());
+      } else if (t == "TutConstructHouse2" || t == "TutConstructHouseClickConstructButton") {
+        ClickPlayControl(3045);
+      } else if (t == "TutConstructHouse4" || t == "TutConstructHouseClickRamblerButton") {
+        ClickPlayControl(3061);
+      }
+      Frame();
+    }
+    return Topic() == sTopic;
+  }
+  // The lesson as the screen shows it: its step, the menu and which of its
+  // buttons are greyed, the mayor's words, the arrows.
+  struct Lesson {
+    int nStep, nFinal, nMenu;
+    std::vector<int> greyed, lockedTabs;
+    std::string sTopic;
+    int nArrows;
+  };
+  static Lesson Now() {
+    Lesson l{g_TipMgr.GetLevelTip(8), g_TipMgr.GetLevelTip(26), g_Bar.GetCurMenuType(), {}, {}, Topic(), 0};
+    for (int nTab = 1; nTab <= 4; nTab++)
+      if (g_Bar.GetTab(nTab)->IsLocked()) l.lockedTabs.push_back(nTab);
+    CZepGuiMgr* pGui = g_pPlayState->GetZepGui();
+    for (int nID : {3025, 3027, 3028, 3029})
+      if (CZepGuiCtrl* p = pGui->GetControlFromID(nID))
+        if (p->IsDisabled()) l.greyed.push_back(nID);
+    CDynamicMgr* pDyn = g_Trov.GetDynamicMgr();
+    for (CSprite* p = pDyn->GetFirstSprite(); p; p = pDyn->GetNextSprite())
+      if (p->GetID() == TIPARROW_SPRITE_ID && p->GetLogic() && p->GetLogic()->GetState() == TIPARROW_SHOWN) l.nArrows++;
+    return l;
+  }
+};
+
+// Continued, the lesson is where it was left: the same step and words, the
+// arrow at the rent line again, the tabs locked, and the house menu's Sell,
+// Upgrade, Repair and Demolish greyed, as drawn.
+TEST_F(TutorialContinueWindowTest, ContinueRestoresTheLessonAsItWasLeft) {
+  StartOnWindow();
+  EnterLevel(1);
+  MoveTo(1000, 300);
+  m_dwStep = 100;  // the lesson's words and the house take their time
+  ASSERT_TRUE(PlayLessonUntil("TutConstructHouse8"));
+  m_dwStep = 25;
+  Frames(1000);
+  const Lesson left = Now();
+  ASSERT_EQ(13, left.nMenu) << "the house menu";
+  ASSERT_EQ((std::vector<int>{3025, 3027, 3028, 3029}), left.greyed);
+  ASSERT_EQ(1, left.nArrows) << "the arrow at the rent line";
+  ASSERT_EQ((std::vector<int>{1, 2, 3, 4}), left.lockedTabs) << "the bar rests while the mayor speaks";
+  const gwtest::WindowShot before = Shot("lesson_left");
+  SaveAndQuitToTitle();
+
+  Click(287, 711);  // the career: the mode box
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_MODE; }, 80));
+  Frames(500);
+  Click(437, 414);  // Continue
+  ASSERT_TRUE(FramesUntil([] { return g_pPlayState && g_pPlayState->GetSubState() == PLAYSUB_PLAY; }, 400));
+  MoveTo(1000, 300);
+  Frames(1000);
+  const Lesson now = Now();
+  EXPECT_EQ(left.nStep, now.nStep);
+  EXPECT_EQ(left.nFinal, now.nFinal);
+  EXPECT_EQ(left.sTopic, now.sTopic) << "the mayor's words";
+  EXPECT_EQ(left.nMenu, now.nMenu);
+  EXPECT_EQ(left.greyed, now.greyed) << "the buttons the lesson greyed";
+  EXPECT_EQ(left.lockedTabs, now.lockedTabs) << "the tabs it locked";
+  EXPECT_EQ(left.nArrows, now.nArrows) << "the lesson's arrow";
+  const gwtest::WindowShot after = Shot("lesson_continued");
+  // The bar's buttons as drawn: as they were left.
+  EXPECT_LT(gwtest::Changed(before, after, 380, 650, 820, 730), 200) << "the menu's buttons";
+  g_StateMgr.Term();
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // apart, and clearing the records keeps the volume the player has just set
 // and heard. And on the options box and every other frame a box is drawn
 // in, the buttons stand on the panel inside the frame, clear of its
-// bottom rail.
+// bottom rail. Played with the X server's own pointer, a knob dragged
+// past either end of its track, quickly or slowly, takes that end's value.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,12 +23,15 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMgr.h"
+#include "game/app/GameOptions.h"
 #include "game/app/StateMgr.h"
 #include "game/screens/MessageBoxCtrls.h"
 #include "game/screens/MessageBoxState.h"
 #include "game/screens/OptionsState.h"
 #include "lib/gui/ZepGuiCtrl.h"
 #include "lib/gui/ZepGuiMgr.h"
+#include "platform/Profile.h"
+#include "tests/game/WindowPlayer.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/SdlInject.h"
 #include "tests/support/WindowShot.h"
@@ -215,6 +219,91 @@ TEST_F(OptionsWindowTest, EveryBoxsButtonsStandOnItsPanelClearOfTheFrame) {
     for (int i = 0; i < 20 && g_StateMgr.GetCurStateID() != GAMESTATE_TITLE; i++) Frame();
     ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
   }
+}
+
+// The options box played with the X server's own pointer: a knob pressed
+// and dragged past an end of its track, quickly (the pointer leaps there in
+// one move, far past the slider) or slowly (a few pixels a frame, drifting
+// off the track's line), and let go out there: the knob is drawn at that
+// end, the volume is that end's, and so is the volume the game keeps.
+class OptionsPointerWindowTest : public gwtest::PlayerWindowTest {
+ protected:
+  COptionsState* OpenOptions() {
+    Click(440, 737);
+    FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_OPTIONS; }, 40);
+    Frames(150);
+    return dynamic_cast<COptionsState*>(g_StateMgr.GetCurState());
+  }
+};
+
+struct DragCase {
+  const char* sName;
+  bool bMusic;  // the music knob, else the effects knob
+  int nDir;     // -1 past the left end, +1 past the right end
+  int nStep;    // pixels a move; 0: one leap
+};
+
+// Where the knob is drawn on the track's row: the middle of its orange
+// face; -1 when none shows.
+int KnobX(const Shot& shot, int l, int r, int y) {
+  int nSum = 0, n = 0;
+  for (int yy = y - 4; yy <= y + 4; yy++)
+    for (int x = l; x < r; x++) {
+      const gwtest::Rgb c = shot.At(x, yy);
+      if (c[0] > 230 && c[1] > 165 && c[1] < 215 && c[2] > 60 && c[2] < 130) {
+        nSum += x;
+        n++;
+      }
+    }
+  return n > 20 ? nSum / n : -1;
+}
+
+TEST_F(OptionsPointerWindowTest, AKnobDraggedPastAnEndTakesThatEndsValue) {
+  StartOnWindow();
+  ASSERT_TRUE(FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 2000));
+  Frames(2000);
+  const DragCase kCases[] = {{"effects, slowly left", false, -1, 10}, {"effects, quickly right", false, 1, 0},
+                             {"effects, quickly left", false, -1, 0}, {"music, slowly left", true, -1, 10},
+                             {"music, quickly right", true, 1, 0},    {"music, quickly left", true, -1, 0}};
+  for (const DragCase& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    COptionsState* pBox = OpenOptions();
+    ASSERT_NE(nullptr, pBox);
+    CMessageBoxSliderCtrl* pSlider = c.bMusic ? pBox->GetMusicSlider() : pBox->GetEffectsSlider();
+    ASSERT_NE(nullptr, pSlider);
+    // The track's ends as the box places them.
+    const RECT rcBox = pBox->GetBoxRect();
+    const int xEnd = rcBox.left + (c.nDir < 0 ? 61 : 313);
+    const RECT rc = pSlider->GetRect();
+    int x = pSlider->GetThumbX();
+    const int y = pSlider->GetThumbY();
+    MoveTo(x, y);
+    Press(true);
+    Frame();
+    const int xFar = c.nDir < 0 ? rc.left - 150 : rc.right + 150;
+    if (c.nStep == 0) {
+      MoveTo(xFar, y + 40);
+    } else {
+      for (int k = 0; x != xFar; k++) {
+        x = c.nDir < 0 ? std::max(xFar, x - c.nStep) : std::min(xFar, x + c.nStep);
+        MoveTo(x, y + k);
+      }
+    }
+    Press(false);
+    Frames(50);
+    const gwtest::WindowShot shot = Shot(c.bMusic ? "options-music-dragged" : "options-effects-dragged");
+    const int nEnd = c.nDir < 0 ? 0 : 100;
+    EXPECT_EQ(nEnd, pSlider->GetVal());
+    EXPECT_NEAR(xEnd, KnobX(shot, rcBox.left, rcBox.right, y), 3) << "the knob drawn at the end";
+    Key(XK_Return);
+    FramesUntil([] { return g_StateMgr.GetCurStateID() == (DWORD)GAMESTATE_TITLE; }, 40);
+    ASSERT_EQ((DWORD)GAMESTATE_TITLE, g_StateMgr.GetCurStateID());
+    EXPECT_EQ(nEnd, c.bMusic ? g_nMusicVolume : g_pTrov->GetSoundMgr()->GetMasterVolume()) << "OK keeps it";
+  }
+  // What the game keeps for the next start: both at their left ends.
+  g_GameApp.Term();
+  EXPECT_EQ(0, GetPrivateProfileInt("Audio", "EffectsVolume", -1, nullptr));
+  EXPECT_EQ(0, GetPrivateProfileInt("Audio", "MusicVolume", -1, nullptr));
 }
 
 }  // namespace

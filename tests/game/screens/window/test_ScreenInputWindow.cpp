@@ -147,6 +147,53 @@ TEST_F(ScreenInputWindowTest, OneClickInTheProfileListMakesTheWholeTitleThatPlay
   EXPECT_EQ(24202, TitleCasualButton()) << "Mia's casual is open";
 }
 
+// Five players: the list shows five bars, one under the other, as they
+// are drawn on the screen (the rows of the box's paper between two bars
+// down the middle of the list), each gap as wide as the others.
+TEST_F(ScreenInputWindowTest, FiveProfilesStandEvenlyInTheList) {
+  const char* kNames[] = {"Mia", "Rosa", "Ted", "Uma", "Vic"};
+  WritePrivateProfileString("Misc", "NumUsers", "5", nullptr);
+  WritePrivateProfileString("Misc", "DefaultUserGuid", "TEST-0", nullptr);
+  for (int i = 0; i < 5; i++) {
+    const std::string sSection = "User" + std::to_string(i);
+    WritePrivateProfileString(sSection.c_str(), "Name", kNames[i], nullptr);
+    WritePrivateProfileString(sSection.c_str(), "Guid", ("TEST-" + std::to_string(i)).c_str(), nullptr);
+  }
+  StartOnWindow();
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_TITLE); }, 2000));
+  Frames(2000);
+  Click(512, 700);  // Change Player
+  ASSERT_TRUE(FramesUntil([] { return Is(GAMESTATE_USERLIST); }, 80));
+  MoveTo(20, 20);
+  Frames(500);
+  CMessageBoxState* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState());
+  ASSERT_NE(nullptr, pBox);
+  const gwtest::WindowShot list = Shot("userlist-five");
+  CZepGuiCtrl* pFirst = pBox->GetGuiMgr().GetControlFromID(51001);
+  CZepGuiCtrl* pLast = pBox->GetGuiMgr().GetControlFromID(51005);
+  ASSERT_NE(nullptr, pFirst);
+  ASSERT_NE(nullptr, pLast) << "the fifth player's bar";
+  // Down a column left of the names: the paper is the colour beside the
+  // bars, inside the box.
+  const int x = pFirst->GetCenterX() - 100;
+  const Rgb paper = list.At(pBox->GetBoxRect().left + 40, pFirst->GetCenterY());
+  std::vector<int> aryTops, aryBottoms;
+  bool bInBar = false;
+  for (int y = pFirst->GetRect().top - 4; y < pLast->GetRect().bottom + 4; y++) {
+    const bool bBar = gwtest::Distance(list.At(x, y), paper) > 40;
+    if (bBar && !bInBar) aryTops.push_back(y);
+    if (!bBar && bInBar) aryBottoms.push_back(y);
+    bInBar = bBar;
+  }
+  ASSERT_EQ(5u, aryTops.size()) << "five bars drawn apart";
+  ASSERT_EQ(5u, aryBottoms.size());
+  for (int i = 1; i < 5; i++) {
+    const int nGap = aryTops[i] - aryBottoms[i - 1], nFirstGap = aryTops[1] - aryBottoms[0];
+    EXPECT_GE(nGap, 6) << "paper between bars " << i << " and " << i + 1;
+    EXPECT_NEAR(nFirstGap, nGap, 1) << "between bars " << i << " and " << i + 1;
+  }
+}
+
 // A web server on the loopback address that answers every request with a
 // small page, counting the requests.
 class CLocalPage {
