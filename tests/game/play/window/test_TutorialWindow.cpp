@@ -43,6 +43,7 @@
 #include "game/screens/Screens.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
+#include "game/sim/Player.h"
 #include "game/sim/PlotLogics.h"
 #include "lib/gui/ZepGuiMgr.h"
 #include "platform/Profile.h"
