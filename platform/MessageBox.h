@@ -47,9 +47,9 @@ enum MessageBoxAlert { kAlertPlain = 0, kAlertNote, kAlertCaution, kAlertStop };
 // IDCANCEL, IDYES, IDNO, ...), or 0 when no box could be shown.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 
-// True once the program was told to end (SIGTERM), whatever was on the
-// screen: a box that was up answered 0 at once, a quit is posted, and later
-// boxes answer their default without showing.
+// True once the program was told to end (SIGTERM, SIGINT, SIGHUP), whatever
+// was on the screen: a box that was up answered 0 at once, a quit is
+// posted, and later boxes answer their default without showing.
 bool MessageBox_IsEnding();
 
 // What the last box showed and answered (for tests).

@@ -102,7 +102,7 @@ bool s_bInGameMain = false;
 void EndWithoutDestructors() {
   if (!s_bInGameMain) return;
   fflush(nullptr);
-  _exit(1);
+  _exit(CPlayerFiles::IsTownLeftUnsaved() ? GAME_EXIT_TOWN_NOT_SAVED : 1);
 }
 
 int LeaveGameMain(int nResult) {

@@ -51,6 +51,10 @@ void Game_ReadStartupFile();
 void Game_GetWindowLayout(DWORD* pFlags, int* pWidth, int* pHeight);
 // The whole entry: returns the process result: 0 (also when start-up failed
 // or the start-up dialog was cancelled), or GAME_EXIT_TOWN_NOT_SAVED when
-// play was last left with its town unsaved (its last save kept).
+// play was last left with its town unsaved (its last save kept). A game
+// whose display goes away ends at once with GAME_EXIT_DISPLAY_LOST, or
+// GAME_EXIT_TOWN_NOT_SAVED when its town could not be written then or was
+// left unsaved before (see CGameMgr::OnDisplayLost).
 int Game_Main();
+#define GAME_EXIT_DISPLAY_LOST 1
 #define GAME_EXIT_TOWN_NOT_SAVED 3

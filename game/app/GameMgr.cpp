@@ -648,16 +648,20 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   return 1;
 }
 
-void CGameMgr::OnDisplayLost() {
+int CGameMgr::OnDisplayLost() {
   // File work only: the display, SDL and Xlib are not to be touched.
   Utils_LogTrace("The display is gone: the last memory image and the preferences are written\n");
-  if (g_pSaveGameBody && s_bUsersLoaded) g_pSaveGameBody->WriteOnLeaving(false);
+  const int nErr = g_pSaveGameBody && s_bUsersLoaded ? g_pSaveGameBody->WriteOnLeaving(false) : 0;
   if (s_bInitCalled && !s_bTermDone) {
     CProfileBatch batch;
     if (s_bOptionsLoaded) g_GameOptions.SaveOptions();
     if (s_bUsersLoaded) g_UserMgr.SaveCurrentUser();
   }
-  Utils_LogTrace("The game ends: its display is gone\n");
+  // The status says whether play was last left with its town unsaved, as
+  // any other end does.
+  const bool bUnsaved = nErr != 0 || CPlayerFiles::IsTownLeftUnsaved();
+  Utils_LogTrace("The game ends: its display is gone%s\n", bUnsaved ? ", its town not saved" : "");
+  return bUnsaved ? GAME_EXIT_TOWN_NOT_SAVED : GAME_EXIT_DISPLAY_LOST;
 }
 
 BOOL CGameMgr::StopStarting() {

@@ -102,8 +102,11 @@ class CGameMgr : public CZepGameMgr {
   // several times in one process re-arm it.
   static void ResetTermOnceForTests();
   // The display's connection is gone: the last memory image of play and the
-  // preferences go to their files (file work only), before the process ends.
-  static void OnDisplayLost();
+  // preferences go to their files (file work only), before the process ends
+  // with the status answered: GAME_EXIT_TOWN_NOT_SAVED when the town could
+  // not be written (or play was left unsaved before), else
+  // GAME_EXIT_DISPLAY_LOST.
+  static int OnDisplayLost();
 
  protected:
   // The display: the desktop size and the engine start. Tests replace them

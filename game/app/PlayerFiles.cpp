@@ -220,32 +220,51 @@ void CPlayerFiles::FinishOrDropStagedTowns() {
   char sMark[512] = "";
   if (Profile_GetProblem() == 0)
     GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), g_sIniFile);
-  if (g_sUserDataPath[0]) {
-    if (DIR* pDir = opendir(g_sUserDataPath)) {
-      while (const dirent* pEntry = readdir(pDir)) {
-        const std::string name = pEntry->d_name;
-        const std::string kTail = ".sav.tmp";
-        if (name.compare(0, 11, "Gablewood2_") != 0 || name.size() < kTail.size() ||
-            name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
-          continue;
-        const std::string path = std::string(g_sUserDataPath) + name;
-        if (CSaveGame::IsStagedFileMarked(path.c_str(), sMark)) {
-          if (CSaveGame::FinishStagedFile(path.c_str()))
-            Utils_LogTrace("Finished the save of %s, interrupted after the preferences were written\n", path.c_str());
-          else
-            Utils_LogTrace(
-                "The save of %s, interrupted after the preferences were written, could not be "
-                "finished (%s)\n",
-                path.c_str(), strerror(errno));
-        } else if (unlink(path.c_str()) == 0) {
-          Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
-        }
+  // Why the town the preferences name could not be put in place (0: it
+  // was, or none is named).
+  int nNotFinished = 0;
+  DIR* pDir = g_sUserDataPath[0] ? opendir(g_sUserDataPath) : nullptr;
+  if (!pDir && sMark[0]) nNotFinished = g_sUserDataPath[0] ? (errno ? errno : EIO) : ENOENT;
+  while (const dirent* pEntry = pDir ? readdir(pDir) : nullptr) {
+    const std::string name = pEntry->d_name;
+    const std::string kTail = ".sav.tmp";
+    if (name.compare(0, 11, "Gablewood2_") != 0 || name.size() < kTail.size() ||
+        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+      continue;
+    const std::string path = std::string(g_sUserDataPath) + name;
+    if (CSaveGame::IsStagedFileMarked(path.c_str(), sMark)) {
+      if (CSaveGame::FinishStagedFile(path.c_str())) {
+        Utils_LogTrace("Finished the save of %s, interrupted after the preferences were written\n", path.c_str());
+      } else {
+        nNotFinished = errno ? errno : EIO;
+        Utils_LogTrace(
+            "The save of %s, interrupted after the preferences were written, could not be "
+            "finished (%s); it is kept for a later start\n",
+            path.c_str(), strerror(nNotFinished));
       }
-      closedir(pDir);
+    } else if (unlink(path.c_str()) == 0) {
+      Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
     }
   }
-  // The mark has served; the next write of the preferences goes without it.
-  if (sMark[0]) WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
+  if (pDir) closedir(pDir);
+  if (!nNotFinished) {
+    // The mark has served; the next write of the preferences goes without it.
+    if (sMark[0]) WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
+    return;
+  }
+  // The town stays beside its save and the preferences keep naming it, so
+  // that the start that can write there puts it in place; a Continue
+  // before then plays it.
+  CSaveGame::SetPendingStagedMark(sMark, nNotFinished);
+  // Without a data folder the player has been told that nothing is saved.
+  if (!g_sUserDataPath[0]) return;
+  char sWhy[256];
+  ReasonText(nNotFinished, sWhy, sizeof(sWhy));
+  const std::string folder = g_sUserDataPath;
+  Box(MB_OK | MB_ICONWARNING, "ERROR_SAVEGAME_NOTFINISHED",
+      "The town you saved last could not be put in place in %s (%s). It is kept beside your saved game, and the "
+      "game puts it in place as soon as it can write there.",
+      ShownPath(folder).c_str(), sWhy);
 }
 
 bool CPlayerFiles::IsGameKey(const std::string& key) {

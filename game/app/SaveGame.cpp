@@ -22,6 +22,7 @@
 #include "lib/std/ZepRand.h"
 #include "platform/FileKeep.h"
 #include "platform/InstanceLock.h"
+#include "platform/Profile.h"
 
 BYTE g_SaveData[SAVEGAME_FILE_SIZE];
 DWORD g_dwSaveDataSize = 0;
@@ -41,14 +42,6 @@ bool s_bKeptAside = false;
 
 bool SaveEngineValid() { return g_pTrov && g_pTrov->IsValid(); }
 
-// The save file name of the current profile for a mode (USER_SAVE_NAME_SIZE
-// bytes).
-bool GetSaveFileName(char* sName, int nMode) {
-  g_UserMgr.UpdateDefaultUser();
-  sName[0] = 0;
-  return g_User.GetSaveFileName(sName, nMode) && sName[0];
-}
-
 // The temporary file a save is written to before it replaces the save.
 bool TempFileName(const char* sPath, char* sTemp, size_t nSize) {
   return snprintf(sTemp, nSize, "%s.tmp", sPath) < (int)nSize;
@@ -58,6 +51,29 @@ bool TempFileName(const char* sPath, char* sTemp, size_t nSize) {
 // mark (see GetStagedMark).
 char s_sStagedPath[USER_SAVE_NAME_SIZE] = "";
 std::string s_sStagedMark;
+// The mark of a staged town the preferences named at start that waits to
+// be put in place, and why its last try failed (see SetPendingStagedMark).
+std::string s_sPendingMark;
+int s_nPendingError = 0;
+
+// The save a mark names: its file name, up to the first blank.
+std::string MarkedSaveName(const std::string& mark) { return mark.substr(0, mark.find(' ')); }
+
+// Whether the pending staged town is the one of the save at sPath.
+bool IsPendingFor(const char* sPath) {
+  if (s_sPendingMark.empty()) return false;
+  const char* sName = strrchr(sPath, '/');
+  return MarkedSaveName(s_sPendingMark) == (sName ? sName + 1 : sPath);
+}
+
+// The save file name of the current profile for a mode (USER_SAVE_NAME_SIZE
+// bytes). A staged town waiting to be put in place is tried first.
+bool GetSaveFileName(char* sName, int nMode) {
+  CSaveGame::FinishPendingStagedTown();
+  g_UserMgr.UpdateDefaultUser();
+  sName[0] = 0;
+  return g_User.GetSaveFileName(sName, nMode) && sName[0];
+}
 
 // The mark of a file's bytes: the save's name (without its folder), the
 // length and a 64-bit FNV-1a sum, e.g. "Gablewood2_Campaign_x.sav 190000
@@ -101,7 +117,13 @@ bool CSaveGame::MakeFileImage(const BYTE* pBody, DWORD nBody, int nMode, BYTE* p
 }
 
 bool CSaveGame::WriteFileReplacing(const char* sPath, const BYTE* pImage, DWORD nSize) {
-  return WriteTempFile(sPath, pImage, nSize) && RenameTempFile(sPath);
+  if (!WriteTempFile(sPath, pImage, nSize)) return false;
+  if (RenameTempFile(sPath)) return true;
+  // No preferences name this temporary file: it goes.
+  const int nErr = errno;
+  char sTemp[USER_SAVE_NAME_SIZE + 8];
+  if (TempFileName(sPath, sTemp, sizeof(sTemp))) unlink(sTemp);
+  return Fail(nErr);
 }
 
 bool CSaveGame::WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize) {
@@ -144,9 +166,9 @@ bool CSaveGame::RenameTempFile(const char* sPath) {
     FileKeep_SyncFolderOf(sPath);
     return true;
   }
-  const int nErr = errno;
-  unlink(sTemp);
-  return Fail(nErr);
+  // The staged file stays: preferences written before this rename may name
+  // it, and the next start puts it in place or drops it.
+  return Fail(errno);
 }
 
 bool CSaveGame::ReadFileImage(const BYTE* pImage, DWORD nRead, BYTE* pOut, DWORD* pnBody, int* pnMode) {
@@ -195,6 +217,9 @@ bool CSaveGame::StageGameDataToFile() {
   char sName[USER_SAVE_NAME_SIZE];
   // No name: no data folder (the player was told at start).
   if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
+  // The town staged before, that the preferences name, is never written
+  // over: it must be put in place first.
+  if (IsPendingFor(sName)) return Fail(s_nPendingError ? s_nPendingError : EIO);
   if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
   if (!WriteTempFile(sName, s_aryFileImage, SAVEGAME_FILE_SIZE)) return false;
   snprintf(s_sStagedPath, sizeof(s_sStagedPath), "%s", sName);
@@ -218,7 +243,36 @@ void CSaveGame::DiscardStagedGameData() {
   s_sStagedMark.clear();
 }
 
-const char* CSaveGame::GetStagedMark() { return s_sStagedMark.c_str(); }
+const char* CSaveGame::GetStagedMark() {
+  return s_sStagedMark.empty() ? s_sPendingMark.c_str() : s_sStagedMark.c_str();
+}
+
+void CSaveGame::SetPendingStagedMark(const char* sMark, int nErr) {
+  s_sPendingMark = sMark ? sMark : "";
+  s_nPendingError = nErr;
+}
+
+bool CSaveGame::FinishPendingStagedTown() {
+  if (s_sPendingMark.empty()) return true;
+  if (!g_sUserDataPath[0]) return false;
+  const std::string temp = std::string(g_sUserDataPath) + MarkedSaveName(s_sPendingMark) + ".tmp";
+  if (IsStagedFileMarked(temp.c_str(), s_sPendingMark.c_str())) {
+    if (!FinishStagedFile(temp.c_str())) {
+      s_nPendingError = errno;
+      return false;
+    }
+    Utils_LogTrace("Finished the save of %s, which waited to be put in place\n", temp.c_str());
+  } else {
+    // Gone or changed since the start (not by the game): nothing is left
+    // to finish.
+    Utils_LogTrace("The staged town %s the preferences named is no longer there\n", temp.c_str());
+  }
+  s_sPendingMark.clear();
+  s_nPendingError = 0;
+  // The preferences name it no more.
+  WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
+  return true;
+}
 
 bool CSaveGame::IsStagedFileMarked(const char* sTemp, const char* sMark) {
   const size_t nTail = 4;  // ".tmp"
@@ -259,7 +313,14 @@ bool CSaveGame::LoadGame() {
   char sName[USER_SAVE_NAME_SIZE];
   const int nFileMode = g_nPlayMode;
   if (!GetSaveFileName(sName, nFileMode)) return false;
-  FILE* pFile = fopen(sName, "rb");
+  // A staged town still waiting to take the save's place is the town the
+  // preferences go with.
+  std::string path = sName;
+  if (IsPendingFor(sName)) {
+    path += ".tmp";
+    Utils_LogTrace("Loading the staged town %s, which waits to be put in place\n", path.c_str());
+  }
+  FILE* pFile = fopen(path.c_str(), "rb");
   if (!pFile) {
     // A missing file is no failure to tell about; one that is there and
     // cannot be read is kept aside, never written over by the next save.
@@ -296,6 +357,7 @@ bool CSaveGame::LoadGame() {
 bool CSaveGame::ExistValidSaveFile(int nMode) {
   char sName[USER_SAVE_NAME_SIZE];
   if (!GetSaveFileName(sName, nMode)) return false;
+  if (IsPendingFor(sName)) return true;
   // A save that cannot be read is no missing save: offered, it fails to
   // load and is kept aside instead of being written over by a new game.
   struct stat st {};

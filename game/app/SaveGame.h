@@ -71,8 +71,18 @@ class CSaveGame {
   // name, its length and a sum of its bytes. The preferences written
   // between the stage and the commit hold it, so that a start after a kill
   // between the two renames finishes the commit (the preferences name the
-  // staged file) or drops the staged file (they do not).
+  // staged file) or drops the staged file (they do not). While a town the
+  // preferences named at start waits to be put in place, its mark.
   static const char* GetStagedMark();
+  // The staged town the preferences named at start could not be put in its
+  // save's place (nErr: why, an errno value; its folder read-only, or no
+  // data folder this run): it stays beside its save and the preferences
+  // keep naming it. Until it is put in place, each use of the saves tries
+  // again first; the town it would replace is not written over, and a
+  // load reads the staged town (the one the preferences go with).
+  static void SetPendingStagedMark(const char* sMark, int nErr);
+  // Tries again to put that town in place: true when none waits any more.
+  static bool FinishPendingStagedTown();
   // Whether the staged file at sTemp ("<save>.tmp") is the one sMark names,
   // byte for byte.
   static bool IsStagedFileMarked(const char* sTemp, const char* sMark);

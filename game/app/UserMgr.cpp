@@ -211,9 +211,14 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   bWritten &= WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file) != 0;
   // A town staged beside its save goes with this list: the file names it,
   // so that a start after a kill before its commit knows it for the town of
-  // these profiles (see CPlayerFiles::CheckAtStart).
+  // these profiles (see CPlayerFiles::CheckAtStart). Without one, the file
+  // names none: a town staged before and not put in place goes with
+  // nothing written now.
   const char* sStaged = CSaveGame::GetStagedMark();
-  if (sStaged[0]) bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, sStaged, file) != 0;
+  if (sStaged[0])
+    bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, sStaged, file) != 0;
+  else
+    WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, file);
   bool written[USER_MGR_MAX_USERS] = {};
   for (int i = 0; i < m_nNumUsers; i++) {
     char section[32];

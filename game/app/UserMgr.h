@@ -44,11 +44,11 @@ class CUserMgr {
   // when the file could not be written.
   bool SaveCurrentUser();
 
-  // A town that could not be written holds its profile's career earnings
-  // on disk: from now on every write of the list gives the profile sGuid
-  // the figure nCareer (the one that goes with the town still on disk),
-  // whatever it holds in memory, until the hold is released (a town of
-  // the profile written again).
+  // A town in play holds its profile's career earnings on disk: from now
+  // on every write of the list gives the profile sGuid the figure nCareer
+  // (the one that goes with the town on disk), whatever it holds in
+  // memory, until the hold moves (a town of the profile written with its
+  // preferences) or is released (play ends).
   void HoldCareerOnDisk(const char* sGuid, int64_t nCareer);
   void ReleaseCareerOnDisk(const char* sGuid);
   // Whether the profile's career is held, and at what figure.

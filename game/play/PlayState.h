@@ -245,7 +245,8 @@ extern PlayFrameTraceFn g_pPlayFrameTrace;
 // The memory image and its owner: an image belongs to the game (g_sGameGuid)
 // and the profile it was taken in. The image read back by a load belongs to
 // the loaded game (PlayState_AdoptSaveImage). PlayState_WriteSaveImage
-// writes the image to the profile's save file only when it belongs to the
+// images the town when play is quiet and writes it with the profile
+// (PlayState_WriteProfileAndTown) only when the image belongs to the
 // current game and profile; otherwise it logs why and writes nothing.
 void PlayState_AdoptSaveImage();
 bool PlayState_WriteSaveImage();
@@ -261,15 +262,15 @@ void PlayState_UndoProfileMatch();
 // The image and the profile written, so that the two on disk always come
 // from one moment: the town is written beside its save first, then the
 // profile, then the town takes the save's place. 0, or why not (an errno
-// value). A town that could not be written (here or by
-// PlayState_WriteSaveImage) holds the profile's career earnings on disk at
-// those of the town still there (CUserMgr::HoldCareerOnDisk) until a town
-// is written again.
+// value). Throughout play the profile's career earnings on disk are held
+// at those of the town on disk (CUserMgr::HoldCareerOnDisk): every other
+// write of the preferences carries them, and only this pair moves them on.
 int PlayState_WriteProfileAndTown();
 // Play starts: the career earnings of now go with the town on disk (the
-// town continued, or the one left before a new level).
+// town continued, or the one left before a new level), and the hold
+// begins.
 void PlayState_NoteTownOnDisk();
-// Play ends with the town unsaved: the profile's career earnings go back to
-// those of the town on disk, so a later continue does not count twice what
-// the town earned again.
+// Play ends: with the town unsaved, the profile's career earnings go back
+// to those of the town on disk, so a later continue does not count twice
+// what the town earned again; the hold ends.
 void PlayState_ForgetUnsavedCareer();

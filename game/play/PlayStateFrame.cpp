@@ -49,20 +49,15 @@ int64_t s_nCareerBeforeMatch = 0;
 // then those of each town written.
 int64_t s_nTownCareer = 0;
 
-// The town could not be written: the preferences keep the career of the
-// town still on disk, whenever they are written, until a town is.
-void HoldTownCareer() {
-  int64_t nHeld = 0;
-  if (g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld)) return;
-  Utils_LogTrace("CPlayState: the town is not saved; the preferences keep the career earnings of the town on disk, "
-                 "$%" PRId64 "\n",
-                 s_nTownCareer);
-  g_UserMgr.HoldCareerOnDisk(g_User.GetGuid(), s_nTownCareer);
-}
+// While a town is in play, every write of the preferences (a level's
+// result, a gift, a casual map's pass, a level begun, an option, another
+// screen) carries the career earnings of the town on disk, whatever play
+// has earned since: only the pair, written together, moves them on.
+void HoldTownCareer() { g_UserMgr.HoldCareerOnDisk(g_User.GetGuid(), s_nTownCareer); }
 
 void NoteTownWritten() {
   s_nTownCareer = s_nImageCareer;
-  g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
+  HoldTownCareer();
   CPlayerFiles::NoteTownSaved();
   Utils_LogTrace("CPlayState: the town of level %i is saved at %u ms of the level: $%i in the bank, career earnings "
                  "$%" PRId64 "\n",
@@ -83,6 +78,10 @@ int TownError() { return CSaveGame::GetLastError() ? CSaveGame::GetLastError() :
 // value).
 int TownNotWritten() {
   const int nErr = TownError();
+  Utils_LogTrace(
+      "CPlayState: the town is not saved; the preferences keep the career earnings of the town on disk, "
+      "$%" PRId64 "\n",
+      s_nTownCareer);
   HoldTownCareer();
   WriteProfile();
   CPlayerFiles::NoteWriteFailedIn(false);
@@ -126,15 +125,21 @@ void PlayState_AdoptSaveImage() { NoteImageOwner(); }
 
 void PlayState_NoteTownOnDisk() {
   if (!g_UserMgr.GetHeldCareer(g_User.GetGuid(), &s_nTownCareer)) s_nTownCareer = g_User.GetCareerEarnings();
+  HoldTownCareer();
 }
 
 void PlayState_ForgetUnsavedCareer() {
   int64_t nHeld = 0;
-  if (!g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld) || g_User.GetCareerEarnings() == nHeld) return;
-  Utils_LogTrace("CPlayState: play ends with the town unsaved; the career earnings go back from $%" PRId64
-                 " to the $%" PRId64 " of the town on disk\n",
-                 g_User.GetCareerEarnings(), nHeld);
-  g_User.SetCareerEarnings(nHeld);
+  const bool bHeld = g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld);
+  const int64_t nOnDisk = nHeld;
+  if (bHeld && g_User.GetCareerEarnings() != nOnDisk) {
+    Utils_LogTrace("CPlayState: play ends with the town unsaved; the career earnings go back from $%" PRId64
+                   " to the $%" PRId64 " of the town on disk\n",
+                   g_User.GetCareerEarnings(), nOnDisk);
+    g_User.SetCareerEarnings(nOnDisk);
+  }
+  // Out of play the profile's figure is the town's on disk.
+  g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
 }
 
 bool PlayState_IsSaveImageOwned() {
@@ -143,16 +148,13 @@ bool PlayState_IsSaveImageOwned() {
 }
 
 bool PlayState_WriteSaveImage() {
+  // The town as it is now, written with its preferences as a pair.
+  if (g_pPlayState) g_pPlayState->UpdateSaveGameData(false);
   if (!PlayState_IsSaveImageOwned()) {
     Utils_LogTrace("CPlayState: no memory image of this game and profile; the save file is left as it was\n");
     return false;
   }
-  if (g_GameMgr.SaveGameDataToFile() != 1) {
-    HoldTownCareer();
-    return false;
-  }
-  NoteTownWritten();
-  return true;
+  return PlayState_WriteProfileAndTown() == 0;
 }
 
 void PlayState_MatchProfileToImage() {
@@ -185,7 +187,7 @@ int PlayState_WriteProfileAndTown() {
   // and a start after a kill before the town's rename finishes it. When
   // they cannot be written the staged town goes, and the old pair stays.
   if (!CSaveGame::StageGameDataToFile()) return TownNotWritten();
-  g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());
+  g_UserMgr.HoldCareerOnDisk(g_User.GetGuid(), s_nImageCareer);
   if (const int nErr = WriteProfile()) {
     CSaveGame::DiscardStagedGameData();
     HoldTownCareer();

@@ -23,9 +23,10 @@ pid_t s_nLostOwner = 0;
 // Xlib calls this when the connection breaks; it must not return.
 int OnIOError(Display*) {
   static std::atomic<bool> s_bRunning{false};
-  if (getpid() == s_nLostOwner && !s_bRunning.exchange(true) && s_pfnLost) s_pfnLost();
+  int nStatus = 1;
+  if (getpid() == s_nLostOwner && !s_bRunning.exchange(true) && s_pfnLost) nStatus = s_pfnLost();
   fflush(nullptr);
-  _exit(1);
+  _exit(nStatus);
 }
 #endif
 

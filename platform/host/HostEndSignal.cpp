@@ -19,21 +19,25 @@ bool IsFunction(const struct sigaction& sa) {
 void OnEndArrived(int nSignal, siginfo_t* pInfo, void* pContext) {
   const int nSavedErrno = errno;
   s_bEndArrived = 1;
-  const struct sigaction& prev = nSignal == SIGTERM ? s_EndPrevTerm : s_EndPrevInt;
+  // A hang-up is handed on as a TERM.
+  const int nHandOn = nSignal == SIGINT ? SIGINT : SIGTERM;
+  const struct sigaction& prev = nHandOn == SIGTERM ? s_EndPrevTerm : s_EndPrevInt;
   if (prev.sa_flags & SA_SIGINFO)
-    prev.sa_sigaction(nSignal, pInfo, pContext);
+    prev.sa_sigaction(nHandOn, pInfo, pContext);
   else
-    prev.sa_handler(nSignal);
+    prev.sa_handler(nHandOn);
   // SDL's handler puts itself back in its place when it runs.
-  sigaction(nSignal, &s_EndOurs, nullptr);
+  sigaction(nHandOn, &s_EndOurs, nullptr);
   errno = nSavedErrno;
 }
+
+bool IsOurs(const struct sigaction& sa) { return (sa.sa_flags & SA_SIGINFO) && sa.sa_sigaction == OnEndArrived; }
 
 void TakeOver(int nSignal, struct sigaction& prev) {
   struct sigaction now {};
   if (sigaction(nSignal, nullptr, &now) != 0) return;
   // Already ours (SDL started again): the handler to hand on stays.
-  if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == OnEndArrived) {
+  if (IsOurs(now)) {
     sigaction(nSignal, &s_EndOurs, nullptr);
     return;
   }
@@ -51,8 +55,16 @@ void HostEndSignal_Install() {
   sigemptyset(&s_EndOurs.sa_mask);
   sigaddset(&s_EndOurs.sa_mask, SIGTERM);
   sigaddset(&s_EndOurs.sa_mask, SIGINT);
+  sigaddset(&s_EndOurs.sa_mask, SIGHUP);
   TakeOver(SIGTERM, s_EndPrevTerm);
   TakeOver(SIGINT, s_EndPrevInt);
+  // The hang-up follows TERM: taken when TERM is ours and the hang-up is
+  // left to the default (which would end the game at once, its town lost).
+  struct sigaction term {};
+  struct sigaction hup {};
+  if (sigaction(SIGTERM, nullptr, &term) == 0 && IsOurs(term) && sigaction(SIGHUP, nullptr, &hup) == 0 &&
+      !(hup.sa_flags & SA_SIGINFO) && hup.sa_handler == SIG_DFL)
+    sigaction(SIGHUP, &s_EndOurs, nullptr);
 }
 
 bool HostEndSignal_Arrived() { return s_bEndArrived != 0; }

@@ -90,10 +90,15 @@ class CEndSignalWatch {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, &m_OldTerm);
     sigaction(SIGINT, &sa, &m_OldInt);
+    // A hang-up as well, unless the program was started to ignore it.
+    sigaction(SIGHUP, nullptr, &m_OldHup);
+    m_bHup = (m_OldHup.sa_flags & SA_SIGINFO) || m_OldHup.sa_handler != SIG_IGN;
+    if (m_bHup) sigaction(SIGHUP, &sa, nullptr);
   }
   ~CEndSignalWatch() {
     sigaction(SIGTERM, &m_OldTerm, nullptr);
     sigaction(SIGINT, &m_OldInt, nullptr);
+    if (m_bHup) sigaction(SIGHUP, &m_OldHup, nullptr);
   }
   CEndSignalWatch(const CEndSignalWatch&) = delete;
   CEndSignalWatch& operator=(const CEndSignalWatch&) = delete;
@@ -101,6 +106,8 @@ class CEndSignalWatch {
  private:
   struct sigaction m_OldTerm {};
   struct sigaction m_OldInt {};
+  struct sigaction m_OldHup {};
+  bool m_bHup = false;
 };
 
 // SDL shows the box from a copy of the program (a fork) that it waits for.

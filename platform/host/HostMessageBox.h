@@ -26,10 +26,10 @@ std::string HostMessageBox_WrapText(const std::string& text, size_t nColumns);
 // The width of a box's lines, in characters.
 const size_t kHostMessageBoxColumns = 72;
 
-// True once the program was told to end (SIGTERM, SIGINT), in play or while
-// a box was up: that box was closed at once, unanswered (Show returned -1),
-// a quit was posted as such a signal posts in play, and every later box
-// answers its default at once without showing.
+// True once the program was told to end (SIGTERM, SIGINT, SIGHUP), in play
+// or while a box was up: that box was closed at once, unanswered (Show
+// returned -1), a quit was posted as such a signal posts in play, and every
+// later box answers its default at once without showing.
 bool HostMessageBox_IsEnding();
 // Forgets that (tests that send the signal).
 void HostMessageBox_ClearEnding();

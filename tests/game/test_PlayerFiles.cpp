@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,8 +333,11 @@ TEST_F(PlayerFilesTest, APassOnAFullDiskIsToldAtOnceAndSavedWhenThePlayerGoesOn)
 
 // The X server killed in play: Xlib ended the game at once and the memory
 // image of the last second was never written. Now the game writes it (and
-// the preferences) before it ends with a status that is not 0, and Continue
-// brings back the town at most a second or so before the loss.
+// the preferences) before it ends with its status for a lost display (1),
+// and Continue brings back the town at most a second or so before the
+// loss. Lost again with the data folder full: the status was 1 too, as if
+// the town were saved; now it is the status of a town not saved (3), and
+// the last save stays.
 TEST_F(PlayerFilesTest, ALostDisplayKeepsTheTownOfTheLastSecond) {
   SKIP_WITHOUT_DISPLAY();
   WritePrefs(PlayerAtLevelEight());
@@ -353,14 +357,15 @@ TEST_F(PlayerFilesTest, ALostDisplayKeepsTheTownOfTheLastSecond) {
     server.Stop();
     const int status = game.WaitForEnd(10000);
     ASSERT_NE(-1, status) << "still running after its display went away";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_DISPLAY_LOST) << status;
     EXPECT_NE(game.RunLog().find("The display is gone"), std::string::npos) << game.Tail();
   }
   ASSERT_TRUE(IsWholeSave(Bytes(m_Data.Path() + "/GABLEWOOD2/Gablewood2_Campaign_GW-MIA.sav")));
 
   ASSERT_TRUE(server.Start());
   GameProgram game(m_Config.Path(), m_Data.Path(), server.Name());
-  STEP(game.StartToTitle());
+  const std::string flag = m_Data.File("disk-is-full");
+  STEP(game.StartToTitle(FullDiskEnv(game.DataFolder(), flag)));
   STEP(game.ContinueCareer("the town continued", screens::kPlay));
   const std::string log = game.RunLog();
   const size_t at = log.find("CPlayState::Init() - continuing level 8 in sub-state 2 at ");
@@ -371,6 +376,17 @@ TEST_F(PlayerFilesTest, ALostDisplayKeepsTheTownOfTheLastSecond) {
   // the clock on the wall: well past the start of play, not past the loss.
   EXPECT_GT(nLevelMs, 1000) << "the image of the start of the level, not of the last second";
   EXPECT_LE(nLevelMs, nPlayedMs + 500);
+
+  XPlayer::Pause(1500);
+  const std::string old = Bytes(Save(game));
+  ASSERT_TRUE(WriteFile(flag, "full"));
+  game.LetGoOfDisplay();
+  server.Stop();
+  const int status = game.WaitForEnd(10000);
+  ASSERT_NE(-1, status) << "still running after its display went away";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GAME_EXIT_TOWN_NOT_SAVED) << status << " " << game.Tail();
+  EXPECT_EQ(old, Bytes(Save(game)));
+  remove(flag.c_str());
 }
 
 // Started twice on one home: the second copy wrote over the first's
@@ -590,47 +606,67 @@ TEST_F(PlayerFilesTest, ATermJustBeforeTheBoxsProcessStartsEndsTheGame) {
 // ended said 0 whatever became of the town. Now the signal stands: the game
 // ends at once, the old save whole, and its exit status says the town was
 // not saved. With room, the same signal saves the town and the status is 0.
-TEST_F(PlayerFilesTest, ATermEndsTheGameAndItsStatusSaysWhetherTheTownWasSaved) {
+// A hang-up (the terminal that started the game closed) ended the game at
+// once by the system's default, status 129, the town since the last save
+// lost, under the box too. Now it ends the game as TERM does.
+TEST_F(PlayerFilesTest, ASignalToEndEndsTheGameAndItsStatusSaysWhetherTheTownWasSaved) {
   SKIP_WITHOUT_DISPLAY();
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("disk-is-full");
   const std::vector<std::string> env = FullDiskEnvWithBoxes(game.DataFolder(), flag);
+  XEvents x;
+  ASSERT_TRUE(x.IsOpen());
   struct Case {
     const char* sWhat;
+    int nSignal;
     bool bFull;
+    bool bAtTheBox;  // sent while the box about the town is up (after Ctrl+Q)
     int nStatus;
   };
-  // The first run leaves the save the second continues.
-  const Case cases[] = {{"room on the disk", false, 0}, {"no room on the disk", true, GAME_EXIT_TOWN_NOT_SAVED}};
+  // The first run leaves the save the others continue.
+  const Case cases[] = {{"TERM with room on the disk", SIGTERM, false, false, 0},
+                        {"TERM with no room on the disk", SIGTERM, true, false, GAME_EXIT_TOWN_NOT_SAVED},
+                        {"a hang-up with room on the disk", SIGHUP, false, false, 0},
+                        {"a hang-up at the box about the town", SIGHUP, true, true, GAME_EXIT_TOWN_NOT_SAVED}};
+  bool bFirst = true;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
     STEP(game.StartToTitle(env));
-    if (c.bFull) {
-      STEP(game.ContinueCareer("the continued town", screens::kTown));
-    } else {
+    if (bFirst) {
       STEP(game.PlayLevelEight());
+    } else {
+      STEP(game.ContinueCareer("the continued town", screens::kTown));
     }
+    bFirst = false;
     XPlayer::Pause(1500);
     const std::string old = Bytes(Save(game));
     if (c.bFull) {
       ASSERT_TRUE(WriteFile(flag, "full"));
     }
-    ASSERT_EQ(0, kill(game.Pid(), SIGTERM));
+    if (c.bAtTheBox) {
+      STEP(game.QuitWithCtrlQ());
+      ASSERT_NE(0u, WaitForBox(x, game.Pid(), 15000)) << "the box about the town: " << game.Tail();
+      XPlayer::Pause(300);
+    }
+    ASSERT_EQ(0, kill(game.Pid(), c.nSignal));
     // A bound for a fault only (the game waiting behind its box).
     const int status = game.WaitForEnd(20000);
-    ASSERT_NE(-1, status) << c.sWhat << ": still running 20 s after SIGTERM: " << game.Tail();
+    ASSERT_NE(-1, status) << "still running 20 s after the signal: " << game.Tail();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.nStatus)
-        << c.sWhat << ": wait status " << status << " " << game.Tail();
+        << "wait status " << status << " " << game.Tail();
     const std::string now = Bytes(Save(game));
-    EXPECT_TRUE(IsWholeSave(now)) << c.sWhat;
+    EXPECT_TRUE(IsWholeSave(now));
     if (c.bFull) {
       EXPECT_TRUE(now == old) << "the old save, byte for byte";
     } else {
       EXPECT_NE(old, now) << "the town is saved";
     }
-    EXPECT_FALSE(Exists(Save(game) + ".tmp")) << c.sWhat;
+    EXPECT_FALSE(Exists(Save(game) + ".tmp"));
+    XPlayer::Pause(300);
+    EXPECT_EQ(0u, FindBox(x, -1)) << "no box is left";
+    remove(flag.c_str());
   }
-  ASSERT_EQ(0, remove(flag.c_str()));
 }
 
 // The processes the program started that still run (its children).
@@ -938,67 +974,240 @@ std::vector<std::string> LeftOvers(const std::vector<std::string>& folders) {
   return left;
 }
 
-// A way out of play killed at a step of its two writes (the write shim
-// kills the game just before the n-th such call on the player's files):
-// the town's temporary file opened, written, flushed and closed; the
-// preferences' the same, then renamed and their folder flushed; the town
-// renamed over its save and its folder flushed. Before, a kill between the
-// two renames left the preferences of the new town beside the old save,
-// and the start removed the staged town: Continue collected the rent
-// again. Now each start after a kill finds the old pair or the new one:
-// the bank holds the rents the career counts, and nothing is left beside
-// the files. The runs follow each other, each continuing the town the
-// last one left (a town saved a few seconds before its first rent, so
-// that each run collects one soon), the kills that leave the new pair
-// last.
-TEST_F(PlayerFilesTest, AKillAtAnyStepOfAWayOutLeavesTheOldPairOrTheNewOne) {
+// The files a kill leaves in the player's two folders (the log and the
+// lock aside), by name: what the write shim copied just before a call (see
+// FullDiskShim), or what the folders hold now.
+typedef std::map<std::string, std::string> FolderFiles;
+typedef std::vector<FolderFiles> KilledState;
+
+bool IsLogOrLock(const std::string& name) { return name.find(".log") != std::string::npos || name == "running.lock"; }
+
+FolderFiles FilesIn(const std::string& dir) {
+  FolderFiles files;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      struct stat st {};
+      const std::string path = dir + "/" + e->d_name;
+      if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !IsLogOrLock(e->d_name))
+        ReadFile(path, files[e->d_name]);
+    }
+    closedir(d);
+  }
+  return files;
+}
+
+KilledState StateIn(const std::vector<std::string>& folders) {
+  KilledState state;
+  for (const std::string& dir : folders) state.push_back(FilesIn(dir));
+  return state;
+}
+
+// Puts the state back in the folders, as the next start finds it.
+void PutBack(const KilledState& state, const std::vector<std::string>& folders) {
+  for (size_t i = 0; i < folders.size(); i++) {
+    for (const auto& file : FilesIn(folders[i])) remove((folders[i] + "/" + file.first).c_str());
+    for (const auto& file : state[i]) WriteFile(folders[i] + "/" + file.first, file.second);
+  }
+}
+
+// The staged town the preferences of the state name ("" when none): the
+// town a start after the kill puts in its save's place.
+std::string NamedStagedTown(const KilledState& state) {
+  const auto prefs = state[0].find("preferences");
+  if (prefs == state[0].end()) return std::string();
+  CProfileData data;
+  data.Parse(prefs->second);
+  const auto mark = data.values.find(std::string("Misc:") + SAVEGAME_STAGED_KEY);
+  if (mark == data.values.end()) return std::string();
+  const std::string staged = mark->second.substr(0, mark->second.find(' ')) + ".tmp";
+  return state[1].count(staged) ? staged : std::string();
+}
+
+// What tells two states apart for a start: what it reads (the preferences,
+// the save, and the staged town they name). Any other temporary file goes
+// unread.
+std::string StateKey(const KilledState& state) {
+  auto bytes = [](const FolderFiles& files, const std::string& name) {
+    const auto it = files.find(name);
+    return (it == files.end() ? std::string("-") : "+" + it->second) + '\0';
+  };
+  const std::string staged = NamedStagedTown(state);
+  return bytes(state[0], "preferences") + bytes(state[1], "Gablewood2_Campaign_GW-MIA.sav") +
+         (staged.empty() ? std::string("-") : bytes(state[1], staged));
+}
+
+// The last town continued, in whatever sub-state (-1s when none).
+TownNumbers LastContinuedTown(const std::string& log) {
+  const std::string kWhat = "CPlayState::Init() - continuing level 8 in sub-state ";
+  const size_t at = log.rfind(kWhat);
+  if (at == std::string::npos) return TownNumbers();
+  const size_t after = log.find_first_not_of("0123456789", at + kWhat.size());
+  return LastTownNumbers(log.substr(at, log.find('\n', at) - at), log.substr(at, after - at));
+}
+
+// Every town saved in the log.
+std::vector<TownNumbers> SavedTowns(const std::string& log) {
+  std::vector<TownNumbers> towns;
+  for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1))
+    towns.push_back(LastTownNumbers(log.substr(0, log.find('\n', at)), kSaved));
+  return towns;
+}
+
+bool SameTown(const TownNumbers& a, const TownNumbers& b) {
+  return a.nMs == b.nMs && a.nBank == b.nBank && a.nCareer == b.nCareer;
+}
+
+// From the title: the career's mode box and Continue, to the town
+// continued, in play or under the sign it was saved with (a pass or a fail
+// sign): the mode box gone, the bottom bar there.
+bool ContinueToTheSavedTown(GameProgram& game) {
+  static const ScreenMarks kBehindTheSign = {{200, 700, {93, 71, 52}, 25}, {392, 411, screens::kButton, 45, true}};
+  return game.ClickUntil(284, 708, "the career's mode box", screens::kModeBox, 15000) &&
+         game.ClickUntil(434, 411, "the continued town", kBehindTheSign, 20000) &&
+         game.WaitForLog("CPlayState::Init() - Exit", 20000);
+}
+
+// A level's end killed at any file call: Ctrl+Q's way out, a pass and a
+// fail, each from the same saved town after a rent came in (the career
+// earnings in memory ahead of the town on disk). The write shim copies the
+// player's two folders just before each call on them (open, write, flush,
+// close, rename, removal), which is what a kill at that instant leaves on
+// disk, and the game goes on; then each state a kill can leave (and the
+// one after the last call) starts the game, and Continue brings back the
+// old town or the new one with the career earnings it was saved with: its
+// bank holds the rents the career counts. Before, a pass wrote the
+// preferences at once with the career of a town not yet on disk: a kill
+// before its town was written left the new career beside the old town,
+// and Continue collected the rent again. The state between the two renames
+// also starts once with the data folder read-only: before, that start
+// could not put the staged town in place, dropped the preferences' mark all
+// the same, and the next start removed the town (Continue: the old town
+// and the new career). Now it is kept and told, Continue plays it, and the
+// start that can write puts it in place.
+TEST_F(PlayerFilesTest, AKillAtAnyFileCallOfALevelsEndLeavesTheOldPairOrTheNewOne) {
   SKIP_WITHOUT_DISPLAY();
   WritePrefs(PlayerAtLevelEight());
   GameProgram game(m_Config.Path(), m_Data.Path());
   const std::string flag = m_Data.File("kill-from-now");
-  // The calls on the player's files of a way out, in order: open:2,
-  // fsync:2 and close:2 are the data folder's flush after the town's
-  // file, open:4 ... the preferences' folder, open:5 ... the data folder
-  // after the town's rename (the same files on disk as the step before).
-  static const char* const s_aryKills[] = {"open:1",  "write:1", "fsync:1",  "close:1", "fsync:2",  "open:3", "write:2",
-                                           "fsync:3", "close:3", "rename:1", "fsync:4", "rename:2", "fsync:5"};
-  const size_t nKills = sizeof(s_aryKills) / sizeof(s_aryKills[0]);
-  long nBank = -1;
-  for (size_t i = 0; i <= nKills; i++) {
-    const std::string sKill = i < nKills ? s_aryKills[i] : "none:0";
-    SCOPED_TRACE("the start after a kill at " + (i > 0 ? std::string(s_aryKills[i - 1]) : std::string("none")));
-    // A log of this run alone (many runs would move it aside as too long).
+  const std::vector<std::string> folders = {PrefsFolder(m_Config.Path()), game.DataFolder()};
+  struct LevelEnd {
+    const char* sName;
+    const char* sWord;      // the developer's word that ends the level (null: Ctrl+Q and Yes)
+    const char* sSubState;  // what the log says of it
+  };
+  static const LevelEnd s_aryEnds[] = {
+      {"Ctrl+Q", nullptr, nullptr},
+      {"a pass", "ZEPFINISH", "CPlayState::SetSubState(7)"},
+      {"a fail", "ZEPTHEEND", "CPlayState::SetSubState(8)"},
+  };
+  KilledState base;
+  bool bReadOnlyTried = false;
+  for (const LevelEnd& end : s_aryEnds) {
+    SCOPED_TRACE(end.sName);
+    const std::string snapshots = m_Data.File(std::string("kills-") + end.sName);
+    ASSERT_EQ(0, mkdir(snapshots.c_str(), 0700));
+    const std::vector<std::string> env = {"LD_PRELOAD=" GW_FULL_DISK_SHIM,
+                                          "GW_KILL_FOLDERS=" + folders[0] + ":" + folders[1], "GW_KILL_FLAG=" + flag,
+                                          "GW_KILL_SNAPSHOTS=" + snapshots};
+    // A log of each run alone (many runs would move it aside as too long).
     remove(game.LogPath().c_str());
-    STEP(game.StartToTitle({"LD_PRELOAD=" GW_FULL_DISK_SHIM,
-                            "GW_KILL_FOLDERS=" + game.DataFolder() + ":" + PrefsFolder(m_Config.Path()),
-                            "GW_KILL_FLAG=" + flag, "GW_KILL_AT=" + sKill}));
-    EXPECT_EQ(std::vector<std::string>(), LeftOvers({game.DataFolder(), PrefsFolder(m_Config.Path())}));
-    if (i == 0) {
-      // The first town on disk, a few seconds before its first rent.
+    if (base.empty()) {
+      // The town on disk, a few seconds before its first rent.
+      STEP(game.StartToTitle(env));
       STEP(game.PlayLevelEight());
       XPlayer::Pause(9000);
       STEP(SaveAndQuitToTitle(game));
+      base = StateIn(folders);
+    } else {
+      PutBack(base, folders);
+      STEP(game.StartToTitle(env));
     }
     STEP(game.ContinueCareer("the continued town", screens::kTown));
-    const TownNumbers continued = LastTownNumbers(game.RunLog(), kContinued);
-    ASSERT_GE(continued.nBank, 0) << game.Tail();
-    EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer)
-        << "the career on disk goes with the town on disk: each rent counted once";
-    EXPECT_GE(continued.nBank, nBank) << "the town of the last way out or the one before";
-    nBank = continued.nBank;
-    if (i == nKills) break;
-    SCOPED_TRACE("killed at " + sKill);
+    const TownNumbers old = LastContinuedTown(game.RunLog());
+    ASSERT_GE(old.nBank, 0) << game.Tail();
     // The rent comes only while the game has the focus.
     game.Focus();
     STEP(game.WaitForLog("of rent collected", 60000));
     ASSERT_TRUE(WriteFile(flag, "now"));
-    STEP(game.QuitWithCtrlQ());
-    const int status = game.WaitForEnd(15000);
-    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the step was never reached: " << status << " " << game.Tail();
-    if (status == -1) game.Kill(SIGKILL);
+    const size_t nEndsAt = game.RunLog().size();
+    if (end.sWord) {
+      const size_t nSaved = SavedTowns(game.RunLog()).size();
+      TypeUntilLogged(game, end.sWord, end.sSubState);
+      STEP(game.WaitForLog(end.sSubState, 15000));
+      STEP(game.WaitForLog(kSaved, 15000, nSaved + 1));
+    } else {
+      STEP(game.QuitWithCtrlQ());
+      ASSERT_NE(-1, game.WaitForEnd(15000)) << game.Tail();
+    }
+    XPlayer::Pause(500);
+    const std::vector<TownNumbers> saved = SavedTowns(game.RunLog().substr(nEndsAt));
+    ASSERT_FALSE(saved.empty()) << game.Tail();
+    game.Kill(SIGKILL);
     ASSERT_EQ(0, remove(flag.c_str()));
+
+    // Each state a start tells apart once: the last of its kind, with the
+    // most files left beside the player's (a temporary file written
+    // whole).
+    std::vector<std::pair<std::string, KilledState>> states;
+    std::map<std::string, size_t> kinds;
+    int nCalls = 0;
+    for (;; nCalls++) {
+      const std::string snap = snapshots + "/" + std::to_string(nCalls + 1);
+      std::string call;
+      if (!ReadFile(snap + "/call", call)) break;
+      std::pair<std::string, KilledState> state = {call.substr(0, call.find('\n')),
+                                                   StateIn({snap + "/0", snap + "/1"})};
+      const auto kind = kinds.insert({StateKey(state.second), states.size()});
+      if (kind.second)
+        states.push_back(state);
+      else
+        states[kind.first->second] = state;
+    }
+    ASSERT_GT(nCalls, 10) << "the shim saw the calls of the level's end";
+    const KilledState last = StateIn(folders);
+    if (kinds.insert({StateKey(last), states.size()}).second) states.push_back({"nothing (after the last call)", last});
+
+    for (const auto& state : states) {
+      SCOPED_TRACE("killed before " + state.first);
+      if (!bReadOnlyTried && !NamedStagedTown(state.second).empty()) {
+        bReadOnlyTried = true;
+        // The data folder read-only for one start: the staged town stays,
+        // named, and Continue plays it.
+        PutBack(state.second, folders);
+        remove(game.LogPath().c_str());
+        const std::string readOnly = m_Data.File("read-only");
+        ASSERT_TRUE(WriteFile(readOnly, "now"));
+        STEP(game.StartToTitle(
+            {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_READ_ONLY_FOLDERS=" + folders[1], "GW_READ_ONLY_FLAG=" + readOnly}));
+        EXPECT_NE(game.RunLog().find("The town you saved last could not be put in place in " + folders[1] +
+                                     "/ (the disk can only be read)."),
+                  std::string::npos)
+            << game.Tail();
+        STEP(ContinueToTheSavedTown(game));
+        const TownNumbers staged = LastContinuedTown(game.RunLog());
+        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const TownNumbers& t) { return SameTown(t, staged); }))
+            << "the town the preferences name: " << game.Tail();
+        game.Kill(SIGKILL);
+        ASSERT_EQ(0, remove(readOnly.c_str()));
+        EXPECT_FALSE(NamedStagedTown(StateIn(folders)).empty()) << "kept, and named, for a later start";
+      } else {
+        PutBack(state.second, folders);
+      }
+      remove(game.LogPath().c_str());
+      STEP(game.StartToTitle());
+      EXPECT_EQ(std::vector<std::string>(), LeftOvers(folders));
+      STEP(ContinueToTheSavedTown(game));
+      const TownNumbers continued = LastContinuedTown(game.RunLog());
+      ASSERT_GE(continued.nBank, 0) << game.Tail();
+      EXPECT_EQ(continued.nBank - kLevelEightStartMoney, continued.nCareer)
+          << "the career on disk goes with the town on disk: each rent counted once";
+      EXPECT_TRUE(SameTown(continued, old) ||
+                  std::any_of(saved.begin(), saved.end(), [&](const TownNumbers& t) { return SameTown(t, continued); }))
+          << "the old town or the new one: " << game.Tail();
+      game.Kill(SIGKILL);
+    }
   }
+  EXPECT_TRUE(bReadOnlyTried);
 }
 
 // The write shim's settings for preferences that cannot be written while

@@ -114,12 +114,14 @@ TEST(HostMessageBoxText, LongLinesAndPathsAreWrappedInsideTheBox) {
 // What the system's box would be given, and a signal to end sent while it
 // is up.
 std::string s_sShown;
-int ShowAndGetTerm(const SDL_MessageBoxData* pData, int* pnButton) {
+int s_nSignalAtTheBox = SIGTERM;
+int ShowAndGetSignal(const SDL_MessageBoxData* pData, int* pnButton) {
   s_sShown = pData->message;
-  raise(SIGTERM);
+  raise(s_nSignalAtTheBox);
   *pnButton = 0;
   return 0;
 }
+void Unmoved(int) {}
 int s_nShown = 0;
 int CountShown(const SDL_MessageBoxData*, int* pnButton) {
   s_nShown++;
@@ -128,37 +130,48 @@ int CountShown(const SDL_MessageBoxData*, int* pnButton) {
 }
 
 // SIGTERM while a box was up waited behind the box (the game ran on until a
-// button was pressed). Now it closes the box unanswered, and later boxes
-// answer at once without showing, so the program can end.
+// button was pressed), and a hang-up ended the program by the system's
+// default. Now either closes the box unanswered, and later boxes answer at
+// once without showing, so the program can end.
 TEST(HostMessageBoxEnd, ASignalToEndClosesTheBoxAndNoBoxHoldsTheWayOut) {
-  struct sigaction old {};
-  struct sigaction keep {};
-  keep.sa_handler = SIG_IGN;
-  sigaction(SIGTERM, &keep, &old);  // what the program had before stays
-  const char* aryButtons[] = {"Yes", "No"};
-  HostMessageBox_SetShowFunc(ShowAndGetTerm);
-  EXPECT_EQ(-1, HostMessageBox_Show(kHostAlertStop, "Title", "Your town could not be saved.", aryButtons, 2, 1, 1));
-  EXPECT_TRUE(HostMessageBox_IsEnding());
-  EXPECT_EQ("Your town could not be saved.", s_sShown);
-  HostMessageBox_SetShowFunc(CountShown);
-  s_nShown = 0;
-  EXPECT_EQ(1, HostMessageBox_Show(kHostAlertStop, "Title", "Another box", aryButtons, 2, 1, 1));
-  EXPECT_EQ(0, s_nShown) << "not shown once the program ends";
-  struct sigaction now {};
-  sigaction(SIGTERM, nullptr, &now);
-  EXPECT_EQ(SIG_IGN, now.sa_handler) << "the program's own handler is back";
-  HostMessageBox_ClearEnding();
-  EXPECT_EQ(0, HostMessageBox_Show(kHostAlertStop, "Title", "A box", aryButtons, 2, 1, 1));
-  EXPECT_EQ(1, s_nShown);
-  HostMessageBox_SetShowFunc(nullptr);
-  sigaction(SIGTERM, &old, nullptr);
+  const struct {
+    int nSignal;
+    void (*pfnBefore)(int);  // what the program had before, which stays
+  } cases[] = {{SIGTERM, SIG_IGN}, {SIGHUP, Unmoved}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nSignal);
+    struct sigaction old {};
+    struct sigaction keep {};
+    keep.sa_handler = c.pfnBefore;
+    sigaction(c.nSignal, &keep, &old);
+    const char* aryButtons[] = {"Yes", "No"};
+    s_nSignalAtTheBox = c.nSignal;
+    HostMessageBox_SetShowFunc(ShowAndGetSignal);
+    EXPECT_EQ(-1, HostMessageBox_Show(kHostAlertStop, "Title", "Your town could not be saved.", aryButtons, 2, 1, 1));
+    EXPECT_TRUE(HostMessageBox_IsEnding());
+    EXPECT_EQ("Your town could not be saved.", s_sShown);
+    HostMessageBox_SetShowFunc(CountShown);
+    s_nShown = 0;
+    EXPECT_EQ(1, HostMessageBox_Show(kHostAlertStop, "Title", "Another box", aryButtons, 2, 1, 1));
+    EXPECT_EQ(0, s_nShown) << "not shown once the program ends";
+    struct sigaction now {};
+    sigaction(c.nSignal, nullptr, &now);
+    EXPECT_EQ(c.pfnBefore, now.sa_handler) << "the program's own handler is back";
+    HostMessageBox_ClearEnding();
+    EXPECT_EQ(0, HostMessageBox_Show(kHostAlertStop, "Title", "A box", aryButtons, 2, 1, 1));
+    EXPECT_EQ(1, s_nShown);
+    HostMessageBox_SetShowFunc(nullptr);
+    sigaction(c.nSignal, &old, nullptr);
+  }
 }
 
-// What stands in for SDL's own handler: it counts, and puts itself back in
-// place as SDL's does.
+// What stands in for SDL's own handler: it counts, keeps the signal it
+// heard, and puts itself back in place as SDL's does.
 volatile sig_atomic_t s_nHandedOn = 0;
+volatile sig_atomic_t s_nLastHeard = 0;
 void HandOnLikeSdl(int nSignal) {
   s_nHandedOn = s_nHandedOn + 1;
+  s_nLastHeard = nSignal;
   signal(nSignal, HandOnLikeSdl);
 }
 
@@ -167,36 +180,49 @@ void HandOnLikeSdl(int nSignal) {
 // for a button while the program was to end. Now such a signal stands for
 // good: boxes answer their default without showing, the quit event still
 // comes each time, and a handler that puts itself back does not push ours
-// out.
+// out. A hang-up, which SDL leaves to the system (the game ended at once,
+// its town lost), counts the same and reaches SDL's handler as a TERM.
 TEST(HostMessageBoxEnd, ASignalToEndBeforeTheBoxStands) {
   struct sigaction oldTerm {};
   struct sigaction oldInt {};
+  struct sigaction oldHup {};
   sigaction(SIGTERM, nullptr, &oldTerm);
   sigaction(SIGINT, nullptr, &oldInt);
+  sigaction(SIGHUP, nullptr, &oldHup);
   signal(SIGTERM, HandOnLikeSdl);
   signal(SIGINT, HandOnLikeSdl);
+  signal(SIGHUP, SIG_DFL);
   HostEndSignal_Install();
   HostMessageBox_SetShowFunc(CountShown);
   s_nShown = 0;
   s_nHandedOn = 0;
   const char* aryButtons[] = {"Yes", "No"};
-  const int arySignals[] = {SIGTERM, SIGINT};
-  for (int nSignal : arySignals) {
+  const struct { int nSignal, nHeard; } arySignals[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGTERM}};
+  for (const auto& sig : arySignals) {
+    SCOPED_TRACE(sig.nSignal);
     HostMessageBox_ClearEnding();
     EXPECT_FALSE(HostMessageBox_IsEnding());
     EXPECT_EQ(0, HostMessageBox_Show(kHostAlertStop, "Title", "A box", aryButtons, 2, 1, 1));
-    raise(nSignal);
-    EXPECT_TRUE(HostMessageBox_IsEnding()) << nSignal;
+    raise(sig.nSignal);
+    EXPECT_TRUE(HostMessageBox_IsEnding());
+    EXPECT_EQ(sig.nHeard, s_nLastHeard);
     EXPECT_EQ(1, HostMessageBox_Show(kHostAlertStop, "Title", "Your town could not be saved.", aryButtons, 2, 1, 1));
-    raise(nSignal);  // again: still ours
+    raise(sig.nSignal);  // again: still ours
     EXPECT_TRUE(HostEndSignal_Arrived());
   }
-  EXPECT_EQ(2, s_nShown) << "only the boxes before each signal showed";
-  EXPECT_EQ(4, s_nHandedOn) << "every signal reached the handler that was there";
+  EXPECT_EQ(3, s_nShown) << "only the boxes before each signal showed";
+  EXPECT_EQ(6, s_nHandedOn) << "every signal reached the handler that was there";
+  // A hang-up the program was started to ignore (nohup) stays ignored.
+  signal(SIGHUP, SIG_IGN);
+  HostEndSignal_Install();
+  struct sigaction hup {};
+  sigaction(SIGHUP, nullptr, &hup);
+  EXPECT_TRUE(!(hup.sa_flags & SA_SIGINFO) && hup.sa_handler == SIG_IGN);
   HostMessageBox_ClearEnding();
   HostMessageBox_SetShowFunc(nullptr);
   sigaction(SIGTERM, &oldTerm, nullptr);
   sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGHUP, &oldHup, nullptr);
 }
 
 }  // namespace

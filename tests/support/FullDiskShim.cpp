@@ -11,27 +11,32 @@
 // write that does not fit writes what fits, the next one fails, and a file
 // removed or replaced gives its bytes back, as on a real disk.
 //
-// A kill at a chosen instant: with GW_KILL_AT="<call>:<n>" (call one of
-// open, write, fsync, close, rename), the program kills itself (SIGKILL)
-// just before the n-th such call on a file of the folders GW_KILL_FOLDERS
-// names (or on one of those folders), counted from the moment the file
-// GW_KILL_FLAG exists. The log and the lock files do not count.
+// A kill at every instant: while the file GW_KILL_FLAG exists, just before
+// each call (open, write, fsync, close, rename, unlink) on a file of the
+// folders GW_KILL_FOLDERS names (or on one of those folders), the files of
+// those folders are copied to GW_KILL_SNAPSHOTS/<n>/<i>/ (n counting the
+// calls from 1, i the folder's place in the list, from 0), and the call is
+// named in GW_KILL_SNAPSHOTS/<n>/call: what a kill (SIGKILL) just before
+// that call would leave on disk, for a start to be tried on. The log and
+// the lock files are neither watched nor copied.
 //
 // A read-only disk: while the file GW_READ_ONLY_FLAG exists, the folders
 // GW_READ_ONLY_FOLDERS names can only be read (an open to write, a rename
-// and a removal there fail with EROFS), whoever the program runs as.
+// and a removal there fail with EROFS), whoever the program runs as. The
+// log and the lock files aside: the test follows the game in its log.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -129,26 +134,79 @@ void FdPath(int fd, char* path, size_t size) {
   path[n > 0 ? n : 0] = 0;
 }
 
-// Before a call of the kind on path: the kill, when this is the one
-// GW_KILL_AT names.
-void MaybeKill(const char* sKind, const char* path) {
-  const char* at = getenv("GW_KILL_AT");
+// The C library's own calls, for the copies (not watched).
+typedef int (*OpenFn)(const char*, int, ...);
+typedef int (*FdFn)(int);
+typedef int (*RenameFn)(const char*, const char*);
+OpenFn RealOpen() {
+  static OpenFn s_pfn = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
+  return s_pfn;
+}
+FdFn RealClose() {
+  static FdFn s_pfn = reinterpret_cast<FdFn>(dlsym(RTLD_NEXT, "close"));
+  return s_pfn;
+}
+WriteFn RealWrite() {
+  static WriteFn s_pfn = reinterpret_cast<WriteFn>(dlsym(RTLD_NEXT, "write"));
+  return s_pfn;
+}
+
+bool IsUnwatched(const char* name) {
+  return EndsWith(name, ".log") || EndsWith(name, ".log.old") || EndsWith(name, "running.lock");
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  const int in = RealOpen()(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  const int out = RealOpen()(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  char buf[65536];
+  ssize_t n;
+  while (out >= 0 && (n = read(in, buf, sizeof(buf))) > 0) RealWrite()(out, buf, (size_t)n);
+  RealClose()(in);
+  if (out >= 0) RealClose()(out);
+}
+
+// Before a call of the kind on path: the folders as a kill now would leave
+// them.
+void SnapshotBeforeCall(const char* sKind, const char* path) {
+  const char* dir = getenv("GW_KILL_SNAPSHOTS");
   const char* flag = getenv("GW_KILL_FLAG");
-  if (!at || !flag || !path || !InFolders(path, getenv("GW_KILL_FOLDERS"))) return;
-  if (EndsWith(path, ".log") || EndsWith(path, ".log.old") || EndsWith(path, "/running.lock")) return;
-  const size_t nKind = strlen(sKind);
-  if (strncmp(at, sKind, nKind) != 0 || at[nKind] != ':') return;
+  const char* folders = getenv("GW_KILL_FOLDERS");
+  if (!dir || !flag || !path || !InFolders(path, folders) || IsUnwatched(path)) return;
   struct stat st;
   if (stat(flag, &st) != 0) return;
   static int s_nCount = 0;
-  if (++s_nCount == atoi(at + nKind + 1)) raise(SIGKILL);
+  const std::string snap = std::string(dir) + "/" + std::to_string(++s_nCount);
+  mkdir(snap.c_str(), 0700);
+  int nFolder = 0;
+  for (const char* p = folders; *p; nFolder++) {
+    const char* end = strchr(p, ':');
+    const std::string from(p, end ? (size_t)(end - p) : strlen(p));
+    const std::string to = snap + "/" + std::to_string(nFolder);
+    mkdir(to.c_str(), 0700);
+    if (DIR* d = opendir(from.c_str())) {
+      while (dirent* e = readdir(d)) {
+        if (fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) && !IsUnwatched(e->d_name))
+          CopyFile(from + "/" + e->d_name, to + "/" + e->d_name);
+      }
+      closedir(d);
+    }
+    if (!end) break;
+    p = end + 1;
+  }
+  const std::string text = std::string(sKind) + " " + path + "\n";
+  const int fd = RealOpen()((snap + "/call").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    RealWrite()(fd, text.data(), text.size());
+    RealClose()(fd);
+  }
 }
 
-void MaybeKillAtFd(const char* sKind, int fd) {
-  if (fd <= 2 || !getenv("GW_KILL_AT")) return;
+void SnapshotBeforeCallOnFd(const char* sKind, int fd) {
+  if (fd <= 2 || !getenv("GW_KILL_SNAPSHOTS")) return;
   char path[PATH_MAX];
   FdPath(fd, path, sizeof(path));
-  if (path[0]) MaybeKill(sKind, path);
+  if (path[0]) SnapshotBeforeCall(sKind, path);
 }
 
 // An absolute path for a name relative to the working folder.
@@ -169,20 +227,16 @@ bool ReadOnly(const char* path) {
   char full[PATH_MAX];
   FullPath(path, full, sizeof(full));
   struct stat st;
-  return InFolders(full, folders) && stat(flag, &st) == 0;
+  return InFolders(full, folders) && !IsUnwatched(full) && stat(flag, &st) == 0;
 }
-
-typedef int (*OpenFn)(const char*, int, ...);
-typedef int (*FdFn)(int);
-typedef int (*RenameFn)(const char*, const char*);
 
 int OpenWatched(const char* sReal, const char* name, int flags, va_list args) {
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) mode = (mode_t)va_arg(args, int);
-  if (name && getenv("GW_KILL_AT")) {
+  if (name && getenv("GW_KILL_SNAPSHOTS")) {
     char path[PATH_MAX];
     FullPath(name, path, sizeof(path));
-    MaybeKill("open", path);
+    SnapshotBeforeCall("open", path);
   }
   if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && ReadOnly(name)) {
     errno = EROFS;
@@ -214,22 +268,22 @@ extern "C" int open64(const char* name, int flags, ...) {
 
 extern "C" int fsync(int fd) {
   static FdFn s_pfn = reinterpret_cast<FdFn>(dlsym(RTLD_NEXT, "fsync"));
-  MaybeKillAtFd("fsync", fd);
+  SnapshotBeforeCallOnFd("fsync", fd);
   return s_pfn(fd);
 }
 
 extern "C" int close(int fd) {
   static FdFn s_pfn = reinterpret_cast<FdFn>(dlsym(RTLD_NEXT, "close"));
-  MaybeKillAtFd("close", fd);
+  SnapshotBeforeCallOnFd("close", fd);
   return s_pfn(fd);
 }
 
 extern "C" int rename(const char* from, const char* to) {
   static RenameFn s_pfn = reinterpret_cast<RenameFn>(dlsym(RTLD_NEXT, "rename"));
-  if (from && to && getenv("GW_KILL_AT")) {
+  if (from && to && getenv("GW_KILL_SNAPSHOTS")) {
     char path[PATH_MAX];
     FullPath(to, path, sizeof(path));
-    MaybeKill("rename", path);
+    SnapshotBeforeCall("rename", path);
   }
   if (ReadOnly(from) || ReadOnly(to)) {
     errno = EROFS;
@@ -241,6 +295,11 @@ extern "C" int rename(const char* from, const char* to) {
 extern "C" int unlink(const char* name) {
   typedef int (*UnlinkFn)(const char*);
   static UnlinkFn s_pfn = reinterpret_cast<UnlinkFn>(dlsym(RTLD_NEXT, "unlink"));
+  if (getenv("GW_KILL_SNAPSHOTS")) {
+    char path[PATH_MAX];
+    FullPath(name, path, sizeof(path));
+    SnapshotBeforeCall("unlink", path);
+  }
   if (ReadOnly(name)) {
     errno = EROFS;
     return -1;
@@ -250,7 +309,7 @@ extern "C" int unlink(const char* name) {
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   static WriteFn s_pfnWrite = reinterpret_cast<WriteFn>(dlsym(RTLD_NEXT, "write"));
-  MaybeKillAtFd("write", fd);
+  SnapshotBeforeCallOnFd("write", fd);
   if (count > 0) {
     const long long room = Room(fd, count);
     if (room == 0) {

@@ -350,6 +350,96 @@ TEST_F(SaveGameTest, TheStartFinishesTheStagedTownThePreferencesNameAndDropsAnyO
   }
 }
 
+// The staged town the preferences name could not be put in place at start
+// (a folder stood in its save's place, or there was no data folder this
+// run). Before, the start removed the preferences' mark all the same, and
+// the next start the staged town: the preferences' career then stood
+// beside the old save. Now the town and its mark stay (the preferences
+// written since keep naming it), the player is told where there is a
+// folder to tell of, a load reads the staged town and no stage writes over
+// it; the first use of the saves that can put it in place does, and the
+// mark goes. A rename that fails in play keeps its staged file too.
+TEST_F(SaveGameTest, AStagedTownThatCannotBePutInPlaceStaysNamedUntilItCan) {
+  g_UserMgr.UpdateDefaultUser();
+  ASSERT_TRUE(Save(Body(700, 1)));
+  const std::string save = FileName(0), temp = save + ".tmp";
+  const std::string data = g_sUserDataPath;
+  auto storedMark = [] {
+    char sMark[512] = "";
+    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), nullptr);
+    return std::string(sMark);
+  };
+  for (const bool bNoDataFolder : {false, true}) {
+    SCOPED_TRACE(bNoDataFolder ? "no data folder this run" : "a folder in the save's place");
+    const std::string old = FileBytes(0);
+    // A town staged and named by the preferences, then the game killed.
+    m_Body.m_sBody = Body(800, 2);
+    ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+    ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+    ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+    const std::string mark = storedMark();
+    std::string staged;
+    ASSERT_TRUE(ReadFile(temp, staged));
+    CSaveGame::DiscardStagedGameData();
+    ASSERT_TRUE(WriteFile(temp, staged));
+
+    // The next start.
+    if (bNoDataFolder) {
+      g_sUserDataPath[0] = 0;
+    } else {
+      ASSERT_EQ(0, rename(save.c_str(), (save + ".kept").c_str()));
+      ASSERT_EQ(0, mkdir(save.c_str(), 0700));
+      ASSERT_TRUE(WriteFile(save + "/in-the-way", "x"));
+    }
+    const int nBoxes = MessageBox_GetLast().nCount;
+    CPlayerFiles::FinishOrDropStagedTowns();
+    EXPECT_TRUE(Utils_ExistFile(temp.c_str()));
+    EXPECT_EQ(mark, storedMark());
+    ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+    EXPECT_EQ(mark, storedMark()) << "still named";
+    if (bNoDataFolder) {
+      EXPECT_EQ(nBoxes, MessageBox_GetLast().nCount) << "the box about the data folder says it";
+      snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s", data.c_str());
+    } else {
+      EXPECT_EQ(nBoxes + 1, MessageBox_GetLast().nCount);
+      EXPECT_NE(MessageBox_GetLast().sText.find("The town you saved last could not be put in place in " + data),
+                std::string::npos)
+          << MessageBox_GetLast().sText;
+      EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+      ASSERT_TRUE(CSaveGame::LoadGame());
+      EXPECT_EQ(Body(800, 2), Loaded()) << "the town the preferences go with";
+      ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+      EXPECT_FALSE(CSaveGame::StageGameDataToFile());
+      std::string now;
+      ASSERT_TRUE(ReadFile(temp, now));
+      EXPECT_EQ(staged, now) << "not written over";
+      // The folder in the way goes.
+      ASSERT_EQ(0, remove((save + "/in-the-way").c_str()));
+      ASSERT_EQ(0, rmdir(save.c_str()));
+      ASSERT_EQ(0, rename((save + ".kept").c_str(), save.c_str()));
+      EXPECT_EQ(old, FileBytes(0));
+    }
+    // The next use of the saves puts it in place.
+    EXPECT_TRUE(CSaveGame::ExistValidSaveFile(0));
+    EXPECT_FALSE(Utils_ExistFile(temp.c_str()));
+    EXPECT_EQ(staged, FileBytes(0));
+    EXPECT_EQ("", storedMark()) << "the mark has served";
+  }
+
+  // In play: the rename over the save fails, and the staged file stays.
+  m_Body.m_sBody = Body(900, 3);
+  ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+  ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+  ASSERT_EQ(0, rename(save.c_str(), (save + ".kept").c_str()));
+  ASSERT_EQ(0, mkdir(save.c_str(), 0700));
+  ASSERT_TRUE(WriteFile(save + "/in-the-way", "x"));
+  EXPECT_FALSE(CSaveGame::CommitStagedGameData());
+  EXPECT_TRUE(Utils_ExistFile(temp.c_str()));
+  EXPECT_EQ(0, remove((save + "/in-the-way").c_str()));
+  EXPECT_EQ(0, rmdir(save.c_str()));
+  EXPECT_EQ(0, remove(temp.c_str()));
+}
+
 TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {
   g_pSaveGameBody = nullptr;
   m_Body.m_sBody = Body(10);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "game/app/GameGlobals.h"
+#include "game/app/GameOptions.h"
 #include "game/app/PlayerFiles.h"
 #include "game/app/SaveGame.h"
 #include "game/app/StateMgr.h"
@@ -211,6 +212,45 @@ TEST(ProgressWrittenAtOnce, TheCareerEarningsWrittenAreThoseOfTheSavedTown) {
     EXPECT_EQ(nExpected, g_User.GetCareerEarnings());
     EXPECT_NE(h.Log().find("career earnings $" + std::to_string(nExpected) + "\n"), std::string::npos)
         << "the town saved with them";
+  }
+}
+
+// Every write of the preferences while a town is in play carries the
+// career earnings of the town on disk: a rent came in after the town was
+// written, then something in play wrote the preferences. Before, each of
+// these writes put the career with the rent beside the town without it (a
+// pass wrote its result so before its town): a kill before the next pair,
+// and Continue collected the rent again, counting it twice. Now only the
+// town written with its preferences moves the career on disk.
+TEST(ProgressWrittenAtOnce, EveryWriteInPlayCarriesTheCareerOfTheTownOnDisk) {
+  struct Case {
+    const char* what;
+    const char* key;  // what the write changes
+    std::function<void(PlayHarness&)> write;
+  } cases[] = {
+      {"a level's result", "AllLevelStatus",
+       [](PlayHarness&) { g_User.RecordLevelResult(g_nLevel, LEVEL_PASSED, (int)g_dwLevelTime); }},
+      {"a city's gift", "AllCityGifts", [](PlayHarness& h) { h.Post(45235); }},
+      {"the level begun again", "AllLevelNumPlays", [](PlayHarness& h) { h.Post(PLAYCMD_SETSUBSTATE, PLAYSUB_RESET); }},
+      {"the score name", "ScoreName", [](PlayHarness&) { g_GameOptions.SetHighScoreDefaultName("Ann"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartPlay(h, 8, 0));
+    h.Run(1500);
+    ASSERT_EQ(0, g_pSaveGameBody->WriteOnLeaving(true));
+    const int64_t nOnDisk = atoll(Stored("CareerEarnings").c_str());
+    g_Player.AddMoney(6000, true);  // a rent, after the town was written
+    ASSERT_EQ(nOnDisk + 6000, g_User.GetCareerEarnings());
+    const std::string before = Stored(c.key);
+    c.write(h);
+    ASSERT_NE(before, Stored(c.key)) << "written";
+    EXPECT_EQ(nOnDisk, atoll(Stored("CareerEarnings").c_str()));
+    // The town and its preferences together move it on.
+    ASSERT_EQ(0, g_pSaveGameBody->WriteOnLeaving(true));
+    EXPECT_EQ(g_User.GetCareerEarnings(), atoll(Stored("CareerEarnings").c_str()));
   }
 }
 

@@ -43,10 +43,12 @@ void ResetAppState() {
   // a whole file holds.
   Profile_SetKnownKeyTest(nullptr);
   Profile_SetWholeFileTest(nullptr);
-  // No play left unsaved, no failed write of play, no town staged.
+  // No play left unsaved, no failed write of play, no town staged or
+  // waiting to be put in place.
   CPlayerFiles::NoteTownSaved();
   CPlayerFiles::NoteWriteFailedIn(false);
   CSaveGame::DiscardStagedGameData();
+  CSaveGame::SetPendingStagedMark("", 0);
 }
 
 [[maybe_unused]] const bool s_bAppResetAdded =
