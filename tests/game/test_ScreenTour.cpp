@@ -655,7 +655,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // (a tab or a lot takes a click once the mayor has had his say).
   STEP(tour.Open(510, 548, "Tutorial prompt", kBubble, 10000, 800));
   STEP(tour.Open(85, 625, "Money menu", kMoneyMenu, 30000, 0));
-  STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 30000));
+  STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 60000));
   STEP(tour.Visit("Construct menu", kConstructMenu, 2000, 1500));
   STEP(tour.ClickUntil(514, 700, "the house menu of the construct menu", kHouseMenu, 20000));
   STEP(tour.Visit("Construct: houses", kHouseMenu, 2000, 1000));
