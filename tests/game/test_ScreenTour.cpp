@@ -403,8 +403,7 @@ class Tour {
     Clock::time_point sent = Clock::now(), since = sent, recentAt = sent;
     bool bRead = false, bReading = true;
     WindowShot earlier = shot, recent = shot;
-    for (;;) {
-      XPlayer::Pause(120);
+    for (;; XPlayer::Pause(120)) {
       shot = Shot();
       const Clock::time_point now = Clock::now();
       if (now - recentAt >= kEarlier) {
