@@ -90,17 +90,32 @@ class XEvents {
   }
 
   // The window manager's close request (the close button).
-  void Close(Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_pDisplay, w, False, NoEventMask, &e);
-    XFlush(m_pDisplay);
+  void Close(Window w) { SendProtocol(w, "WM_DELETE_WINDOW", CurrentTime); }
+  // The window manager's ping: the program answers it from its event loop,
+  // after it has read every event sent to it before the ping. Ping sends
+  // one and gives its number; IsAnswered(n) is true once ping n, or a later
+  // one, has been answered. A program stuck outside its event loop (a
+  // screen loading) answers nothing until it is back.
+  long Ping(Window w) {
+    if (!m_bRootWatched) {
+      // The answer goes to the root window.
+      XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureNotifyMask);
+      m_bRootWatched = true;
+    }
+    SendProtocol(w, "_NET_WM_PING", ++m_nPing);
+    return m_nPing;
   }
+  bool IsAnswered(long n) {
+    const Atom ping = XInternAtom(m_pDisplay, "_NET_WM_PING", False);
+    while (XPending(m_pDisplay)) {
+      XEvent e;
+      XNextEvent(m_pDisplay, &e);
+      if (e.type == ClientMessage && (Atom)e.xclient.data.l[0] == ping && e.xclient.data.l[1] > m_nAnswered)
+        m_nAnswered = e.xclient.data.l[1];
+    }
+    return m_nAnswered >= n;
+  }
+
   // Cuts the connection of the window's program to the X server, as the
   // end of a session does.
   void KillClient(Window w) {
@@ -134,6 +149,20 @@ class XEvents {
   }
 
  private:
+  // A message of the window manager's protocols (WM_PROTOCOLS) to the
+  // window, with its argument (a time, a ping's number) and the window.
+  void SendProtocol(Window w, const char* sProtocol, long nArg) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(m_pDisplay, sProtocol, False);
+    e.xclient.data.l[1] = nArg;
+    e.xclient.data.l[2] = (long)w;
+    XSendEvent(m_pDisplay, w, False, NoEventMask, &e);
+    XFlush(m_pDisplay);
+  }
   Window FindUnder(Window parent, const std::function<bool(Window)>& match) {
     Window root, up, *children = nullptr;
     unsigned int count = 0;
@@ -163,6 +192,8 @@ class XEvents {
   }
 
   Display* m_pDisplay;
+  bool m_bRootWatched = false;
+  long m_nPing = 0, m_nAnswered = 0;
 };
 
 }  // namespace gwtest

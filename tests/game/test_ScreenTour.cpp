@@ -49,13 +49,22 @@ const Rgb kButton = {244, 187, 85};
 const Rgb kCream = {255, 250, 236};
 const Probes kLogo = {{100, 100, {254, 235, 187}, 30}, {900, 700, {252, 236, 201}, 30}};
 const Probes kTitle = {{195, 700, {247, 208, 138}, 30}, {640, 700, {247, 208, 138}, 30}, {512, 40, {119, 190, 232}, 40}};
+// The title with no box over it (the boxes leave the title's buttons in
+// sight): none of the profile list's, the name box's, the mode box's or
+// the options' cream.
+const Probes kTitleBare = {{195, 700, {247, 208, 138}, 30},       {640, 700, {247, 208, 138}, 30},
+                           {512, 40, {119, 190, 232}, 40},        {320, 300, {255, 250, 236}, 20, true},
+                           {320, 200, {255, 250, 236}, 20, true}, {390, 261, {255, 250, 236}, 20, true}};
 // The title with its logo landed.
 const Probes kTitleLogo = {{560, 140, {255, 246, 220}, 25}, {700, 150, {255, 246, 220}, 25}, {420, 220, {242, 177, 61}, 30},
                            {195, 700, {247, 208, 138}, 30}};
 const Probes kProfileList = {{320, 200, kCream, 20}, {397, 551, kButton, 45}, {620, 551, kButton, 45}};
 const Probes kNameBox = {{320, 300, kCream, 20}, {700, 350, kCream, 20}, {320, 200, kCream, 20, true}};
 const Probes kGlobe = {{300, 20, {32, 66, 126}, 40}, {20, 740, {63, 146, 203}, 50}};
-const Probes kSign = {{230, 200, {109, 88, 71}, 30}, {450, 548, kButton, 45}};
+// A sign over the town (an intro sign, or the rating's): the board and its
+// button, with no pass sign's green plaque (the pass sign hangs the same
+// board and button where the next sign hangs them).
+const Probes kSign = {{230, 200, {109, 88, 71}, 30}, {450, 548, kButton, 45}, {360, 95, {95, 183, 96}, 30, true}};
 const Probes kBubble = {{490, 160, {255, 248, 227}, 20}, {850, 170, {255, 248, 227}, 20}};
 const Probes kMoneyMenu = {{60, 712, {242, 177, 61}, 40}, {75, 712, {122, 77, 22}, 40}};
 const Probes kConstructMenu = {{495, 690, {247, 209, 140}, 30}, {565, 700, {79, 60, 43}, 30}};
@@ -79,6 +88,11 @@ const Probes kQuitConfirm = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 
 const Probes kScores = {{918, 440, {227, 154, 28}, 40}, {100, 480, {255, 246, 220}, 20}};
 const Probes kCasualSelect = {{280, 216, {113, 178, 88}, 30}, {280, 318, {83, 145, 59}, 30}};
 const Probes kPlay = {{845, 650, kButton, 45}, {200, 700, {93, 71, 52}, 25}, {300, 15, {93, 64, 39}, 25}};
+// Play with no sign over the town (the bars show beside a sign too).
+const Probes kPlayNoSign = {{845, 650, kButton, 45},
+                            {200, 700, {93, 71, 52}, 25},
+                            {300, 15, {93, 64, 39}, 25},
+                            {230, 200, {109, 88, 71}, 30, true}};
 const Probes kCasualMap = {{60, 15, {214, 186, 162}, 30}, {600, 20, {87, 59, 35}, 30}};
 
 // Log lines that name a picture, sound, file or text the game looked for
@@ -110,6 +124,29 @@ std::string NotDrawn(const WindowShot& s) {
   if (colours.size() < 40) why << "only " << colours.size() << " colours ";
   if (sd < 10) why << "flat (brightness spread " << sd << ") ";
   return why.str();
+}
+
+// The screen is drawn and shows its marks.
+bool IsShown(const WindowShot& s, const Probes& probes) { return NotDrawn(s).empty() && Mismatch(s, probes).empty(); }
+
+// One of the screen's marks is coming: since the earlier shot, a point has
+// come clearly nearer the colour it is to show (the screen moving in,
+// before all of its marks show).
+bool Coming(const WindowShot& earlier, const WindowShot& now, const Probes& probes) {
+  for (const Probe& p : probes)
+    if (!p.bNot && Dist(now.At(p.x, p.y), p.rgb) + 40 < Dist(earlier.At(p.x, p.y), p.rgb)) return true;
+  return false;
+}
+
+// How much of the picture (percent of a grid of points) differs clearly
+// between two shots.
+int ChangedPercent(const WindowShot& a, const WindowShot& b) {
+  if (a.w != b.w || a.h != b.h || a.w == 0) return 100;
+  long n = 0, changed = 0;
+  for (int y = 0; y < a.h; y += 4)
+    for (int x = 0; x < a.w; x += 4, n++)
+      if (Dist(a.At(x, y), b.At(x, y)) > 40) changed++;
+  return int(changed * 100 / n);
 }
 
 // Pixels of the rectangle (right and bottom outside) that differ clearly
@@ -194,6 +231,7 @@ class Tour {
   // Starts the program and waits for its window.
   bool Start() {
     m_nLogStart = Log().size();
+    m_Here.clear();
     m_pid = fork();
     if (m_pid < 0) return Fail("the game could not be started");
     if (m_pid == 0) {
@@ -293,8 +331,7 @@ class Tour {
       if (why.empty()) why = Mismatch(shot, probes);
       if (why.empty()) {
         if (pShot) *pShot = shot;
-        // A retried click's miss left its picture; the screen came after all.
-        remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+        Reached(probes);
         return true;
       }
       XPlayer::Pause(120);
@@ -303,56 +340,109 @@ class Tour {
     return Fail("the tour could not reach " + name + " (" + why + "); the window's last picture is " + GW_TOUR_DIR +
                 "/unreached.ppm");
   }
-  // Clicks there (again every 2.5 s while nothing happens) until the
-  // screen shows. On a busy machine the next screen may take more than a
-  // second to come; a click repeated sooner lands on that screen instead
-  // (a locked map card, the next sign's button) and leads the tour astray.
+  // Clicks there until the screen shows. The click is made again only
+  // when it was not taken: the game has read it, and for 2.5 s since then
+  // it has gone on showing the screen the click was meant to leave (the
+  // one the tour last reached, its marks there, the picture much as it
+  // was), with no mark of the next screen coming. A screen that has moved
+  // on, or is between two (a box gone, a fade, a sign falling, a screen
+  // loading behind the last picture), is waited for and never clicked
+  // again: the next screen may have its own button where this one's stood
+  // (the next sign's Continue, a locked map card).
   bool ClickUntil(int x, int y, const std::string& name, const Probes& probes, int ms, WindowShot* pShot = nullptr) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
+    WindowShot shot = Shot();
+    // Marks the screen before the click has too would let the tour go on
+    // before the click was taken.
+    if (IsShown(shot, probes))
+      return Fail("the window shows " + name + " before the click: its marks do not tell it from the screen before");
+    // The screen the click leaves, by the marks it was reached by, but for
+    // those under the pointer (a button pointed at changes its face).
+    Probes from;
+    for (const Probe& p : m_Here)
+      if (std::abs(p.x - x) > 70 || std::abs(p.y - y) > 25) from.push_back(p);
+    auto shown = [&](const WindowShot& s) { return IsShown(s, probes); };
+    for (;;) {
+      const WindowShot before = shot;
+      Clock::time_point seen = Clock::now();
+      auto stayed = [&](const WindowShot& earlier, const WindowShot& s) {
+        // Something moving may cover a mark for a moment: the screen is
+        // left once no look for a second has shown its marks.
+        if (IsShown(s, from)) seen = Clock::now();
+        return Clock::now() - seen < std::chrono::seconds(1) && ChangedPercent(before, s) < 25 &&
+               !Coming(earlier, s, probes);
+      };
       Click(x, y);
-      if (Reach(name, probes, 2500, pShot)) {
+      const After after = WatchClick(until, shot, shown, stayed);
+      if (after == After::kDone) {
+        if (pShot) *pShot = shot;
+        Reached(probes);
         m_sFailure.clear();
         return true;
       }
+      if (after == After::kLate) return Reach(name, probes, 0, pShot);
+      printf("[tour %3d s] the click for %s was not taken: clicked again\n", Seconds(), name.c_str());
+      fflush(stdout);
     }
-    return Reach(name, probes, 0, pShot);
+  }
+  // What came of a click: what was waited for, nothing (the screen stayed
+  // as it was), or the deadline.
+  enum class After { kDone, kNotTaken, kLate };
+  // Looks at the window after a click (shot: the picture before it; then
+  // the last look) until done(shot) holds; or until the click shows itself
+  // not taken: the game has read it (it answered a ping sent after it) and
+  // every look since, for 2.5 s, was still(earlier, look), earlier being a
+  // look half a second to a second before, while the game kept reading
+  // its events. A game that stops answering (a screen loading behind the
+  // last picture) starts the wait again once it answers.
+  template <class Done, class Still>
+  After WatchClick(Clock::time_point until, WindowShot& shot, Done done, Still still) {
+    const auto kNotTakenAfter = std::chrono::milliseconds(2500), kStuckAfter = std::chrono::milliseconds(1000),
+               kEarlier = std::chrono::milliseconds(500);
+    long nPing = m_Focus.Ping(m_Window);
+    Clock::time_point sent = Clock::now(), since = sent, recentAt = sent;
+    bool bRead = false, bReading = true;
+    WindowShot earlier = shot, recent = shot;
+    for (;; XPlayer::Pause(120)) {
+      shot = Shot();
+      const Clock::time_point now = Clock::now();
+      if (now - recentAt >= kEarlier) {
+        earlier = recent;
+        recent = shot;
+        recentAt = now;
+      }
+      if (done(shot)) return After::kDone;
+      if (now >= until) return After::kLate;
+      if (m_Focus.IsAnswered(nPing)) {
+        // Read the click, or back to reading after a stop.
+        if (!bRead || !bReading) since = now;
+        bRead = bReading = true;
+        nPing = m_Focus.Ping(m_Window);
+        sent = now;
+      } else if (now - sent > kStuckAfter) {
+        bReading = false;
+      }
+      if (!still(earlier, shot)) since = now;
+      if (bRead && bReading && now - since >= kNotTakenAfter) return After::kNotTaken;
+    }
   }
   // Clicks the lot under the tutorial's arrow (the level's layout decides
   // where the player's lots are) until the screen shows.
   bool ClickArrowedLotUntil(const std::string& name, const Probes& probes, int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
-      auto arrows = TutorialArrows(Shot());
-      if (!arrows.empty()) {
-        // The arrows bob: a shot may catch one of them between frames. The
-        // most seen in a few looks are the lots the lesson points at.
-        for (int i = 0; i < 8 && arrows.size() < 2; i++) {
-          XPlayer::Pause(150);
-          const auto more = TutorialArrows(Shot());
-          if (more.size() > arrows.size()) arrows = more;
-        }
-        m_Arrows = arrows;
-        Click(arrows[0][0], arrows[0][1] + 55);
-        if (Reach(name, probes, 1000)) {
-          m_sFailure.clear();
-          return true;
-        }
-      } else {
-        XPlayer::Pause(300);
-      }
+    std::vector<std::array<int, 2>> arrows;
+    while ((arrows = TutorialArrows(Shot())).empty() && Clock::now() < until) XPlayer::Pause(300);
+    if (arrows.empty()) return Reach(name, probes, 0);
+    // The arrows bob: a shot may catch one of them between frames. The
+    // most seen in a few looks are the lots the lesson points at.
+    for (int i = 0; i < 8 && arrows.size() < 2; i++) {
+      XPlayer::Pause(150);
+      const auto more = TutorialArrows(Shot());
+      if (more.size() > arrows.size()) arrows = more;
     }
-    return Reach(name, probes, 0);
-  }
-  // Clicks once, waits, and keeps the screen once it shows (for screens
-  // that come one after the other through the same button, where a click
-  // repeated too soon would press the next one's).
-  bool ClickOnceAndKeep(int x, int y, int waitMs, const std::string& name, const Probes& probes) {
-    Click(x, y);
-    XPlayer::Pause(waitMs);
-    if (!Reach(name, probes, 15000)) return false;
-    XPlayer::Pause(1000);
-    return Keep(name, probes);
+    m_Arrows = arrows;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return ClickUntil(arrows[0][0], arrows[0][1] + 55, name, probes, (int)std::max<long long>(left, 1000));
   }
   // Clicks until the screen shows, lets it settle, and keeps it.
   bool Open(int x, int y, const std::string& name, const Probes& probes, int ms, int settleMs) {
@@ -399,6 +489,7 @@ class Tour {
   }
 
   void Click(int x, int y) { m_Input.Click(m_Window, x, y); }
+
   void Key(KeySym sym, bool bControl = false) { m_Input.Key(m_Window, sym, bControl); }
   void Type(const std::string& text) { m_Input.Type(m_Window, text); }
 
@@ -456,6 +547,12 @@ class Tour {
     m_sFailure = why;
     return false;
   }
+  // The screen the tour now sees, the one the next click leaves.
+  void Reached(const Probes& probes) {
+    m_Here = probes;
+    // A wait that ran out left its picture; the screen came after all.
+    remove((std::string(GW_TOUR_DIR) + "/unreached.ppm").c_str());
+  }
 
   TempDir m_Config, m_Data;
   CScoreServerProcess m_Server;
@@ -467,6 +564,7 @@ class Tour {
   size_t m_nLogStart = 0;
   std::vector<Stop> m_Stops;
   std::vector<std::array<int, 2>> m_Arrows;
+  Probes m_Here;
   std::string m_sFailure;
   std::string m_sShotPrefix;
   Clock::time_point m_Start;
@@ -540,17 +638,23 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(397, 551, "the profile name box", kNameBox, 5000));
   tour.Type("Rosa");
   STEP(tour.Visit("Profile name typed", kNameBox, 2000));
-  STEP(tour.ClickUntil(442, 476, "the title after the new profile", kTitle, 5000));
+  STEP(tour.ClickUntil(442, 476, "the title after the new profile", kTitleBare, 5000));
 
   // The globe of a new player, its first level's button, the intro sign.
   XPlayer::Pause(600);
   STEP(tour.Open(284, 708, "Globe", kGlobe, 8000, 1500));
+  // The level's button comes with the city once the guide has greeted the
+  // player.
+  Probes levelOne = kGlobe;
+  levelOne.push_back({82, 420, kButton, 45});
+  STEP(tour.Reach("the first level's button on the globe", levelOne, 20000));
   STEP(tour.Open(82, 410, "Level 1: intro sign", kSign, 15000, 1200));
 
-  // The tutorial: the mayor's prompts, the rent, the first construction.
+  // The tutorial: the mayor's prompts, the rent, the first construction
+  // (a tab or a lot takes a click once the mayor has had his say).
   STEP(tour.Open(510, 548, "Tutorial prompt", kBubble, 10000, 800));
   STEP(tour.Open(85, 625, "Money menu", kMoneyMenu, 30000, 0));
-  STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 30000));
+  STEP(tour.ClickArrowedLotUntil("the construct menu of a lot", kConstructMenu, 60000));
   STEP(tour.Visit("Construct menu", kConstructMenu, 2000, 1500));
   STEP(tour.ClickUntil(514, 700, "the house menu of the construct menu", kHouseMenu, 20000));
   STEP(tour.Visit("Construct: houses", kHouseMenu, 2000, 1000));
@@ -573,7 +677,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.Open(510, 548, "Level 2: intro sign", kSign, 15000, 0));
 
   // The in-game menu and its help pages.
-  STEP(tour.ClickUntil(510, 548, "level 2's play", Probes{{230, 200, {109, 88, 71}, 30, true}}, 10000));
+  STEP(tour.ClickUntil(510, 548, "level 2's play", kPlayNoSign, 10000));
   STEP(tour.Open(877, 650, "Game menu", kGameMenu, 10000, 0));
   STEP(tour.Open(509, 453, "Help", kHelp, 5000, 0));
   STEP(tour.ClickUntil(509, 500, "play after the help", Probes{{230, 450, {255, 246, 220}, 20, true}}, 5000));
@@ -618,12 +722,8 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   // Options over the title.
   STEP(tour.ClickUntil(437, 734, "the options box", kOptions, 5000));
   STEP(tour.Visit("Options", kOptions, 2000));
-  {
-    // Cancel, until the box has gone (the title's marks show beside it).
-    Probes closed = kTitle;
-    closed.push_back({390, 261, {255, 248, 228}, 20, true});
-    STEP(tour.ClickUntil(589, 572, "the title after the options", closed, 5000));
-  }
+  // Cancel, until the box has gone (the title's marks show beside it).
+  STEP(tour.ClickUntil(589, 572, "the title after the options", kTitleBare, 5000));
 
   // A window made larger by the desktop: the whole title, scaled once and
   // centred (1280 x 900 leaves bands at the sides), its buttons where the
@@ -656,7 +756,7 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   XPlayer::Pause(500);
   // One click: the title under the list is the other player's at once.
   STEP(tour.Keep("Profile list: the other player", kProfileList));
-  STEP(tour.ClickUntil(620, 551, "the title for the other player", kTitle, 5000));
+  STEP(tour.ClickUntil(620, 551, "the title for the other player", kTitleBare, 5000));
   XPlayer::Pause(800);
 
   // Casual: the mode box, the high scores, the map select, a map.
@@ -674,13 +774,15 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
   STEP(tour.ClickUntil(284, 708, "the career's mode box of the other player", kModeBoxOne, 8000));
   STEP(tour.Open(509, 411, "Globe (select level)", kGlobe, 10000, 2500));
   STEP(tour.Open(608, 410, "Level 8: intro sign", kSign, 15000, 800));
-  STEP(tour.ClickUntil(510, 548, "level 8's play", kPlay, 10000));
+  STEP(tour.ClickUntil(510, 548, "level 8's play", kPlayNoSign, 10000));
   {
     // A letter arrives at one of the houses (its icon over the house, just
     // after a rent collection); the player clicks the house that shows a
     // new icon, which opens the letter when it is one (a repair or a sale
     // opens the bar's menu instead).
     const int xs[] = {110, 270, 430, 590, 750}, ys[] = {265, 415, 565};
+    // The letter covers the middle of the town.
+    auto letterArea = [](const WindowShot& a, const WindowShot& b) { return TourChanged(a, b, 100, 60, 924, 560); };
     XPlayer::Pause(1500);
     WindowShot base = tour.Shot();
     bool bLetter = false;
@@ -689,21 +791,36 @@ TEST(ScreenTour, EveryScreenIsReachedByMouseAndKeysAndShowsItself) {
     while (!bLetter && Clock::now() < until) {
       XPlayer::Pause(500);
       const WindowShot now = tour.Shot();
+      int hx = 0, hy = 0;
       for (int y : ys)
-        for (int x : xs) {
-          if (bLetter || TourChanged(base, now, x - 22, y - 22, x + 22, y + 22) < 150) continue;
-          tour.Click(x, y);
-          XPlayer::Pause(1500);
-          letter = tour.Shot();
-          bLetter = TourChanged(now, letter, 100, 60, 924, 560) > 60000;
-        }
-      if (!bLetter) base = tour.Shot();
+        for (int x : xs)
+          if (!hx && TourChanged(base, now, x - 22, y - 22, x + 22, y + 22) >= 150) {
+            hx = x;
+            hy = y;
+          }
+      base = now;
+      if (!hx) continue;
+      // One house at a time: what the click opened is waited for before
+      // the next click (which would land on a letter fading in).
+      tour.Click(hx, hy);
+      letter = now;
+      auto opened = [&](const WindowShot& s) { return letterArea(now, s) > 60000; };
+      auto quiet = [&](const WindowShot& a, const WindowShot& b) { return letterArea(a, b) < 20000; };
+      bLetter = tour.WatchClick(until, letter, opened, quiet) == Tour::After::kDone;
+      base = letter;
     }
     ASSERT_TRUE(bLetter) << "the tour could not reach a letter in the mail of level 8";
+    // The letter once it has faded in (two looks alike).
+    for (int i = 0; i < 12; i++) {
+      XPlayer::Pause(250);
+      const WindowShot next = tour.Shot();
+      const bool bSettled = letterArea(letter, next) < 3000;
+      letter = next;
+      if (bSettled) break;
+    }
     ASSERT_EQ(NotDrawn(letter), "") << "the letter";
     STEP(tour.Keep("Mail letter", letter));
-    // Its OK (once it has faded in) takes the gift and closes it.
-    XPlayer::Pause(1500);
+    // Its OK takes the gift and closes it.
     STEP(tour.ClickUntil(509, 379, "play after the letter",
                          Probes{{700, 240, {255, 248, 229}, 20, true}, {300, 240, {255, 248, 229}, 20, true}}, 10000));
   }
@@ -743,26 +860,32 @@ TEST(ScreenTour, TheEndOfTheCampaignIsReachedByMouseAndKeys) {
   STEP(tour.ClickUntil(284, 708, "the career's box", kModeBoxOne, 8000));
   STEP(tour.Open(509, 411, "Globe: every city open", kGlobe, 10000, 2500));
   STEP(tour.Open(985, 697, "Level 35: intro sign", kSign, 15000, 800));
-  STEP(tour.ClickUntil(510, 548, "level 35's play", kPlay, 10000));
+  STEP(tour.ClickUntil(510, 548, "level 35's play", kPlayNoSign, 10000));
   XPlayer::Pause(1500);
   tour.Type("ZEPFINISH");
   STEP(tour.Reach("level 35's pass sign", kPassSign, 20000));
   XPlayer::Pause(2500);
   STEP(tour.Keep("Level 35: pass sign", kPassSign));
 
-  // The last city's gift, then its rating.
-  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30}, {512, 548, kButton, 45}, {360, 95, {95, 183, 96}, 30, true}};
-  // One click each: the next sign comes only once the last has faded (a
-  // click repeated sooner would press the next sign's button).
-  STEP(tour.ClickOnceAndKeep(510, 548, 3500, "Level 35: the gift", kGiftSign));
-  STEP(tour.ClickOnceAndKeep(510, 548, 4000, "Level 35: the rating", kSign));
+  // The last city's gift (its key on the sign), then its rating (the
+  // stars under their blue ribbon). The signs come one after the other
+  // through the same button: each is told by what it shows.
+  const Probes kGiftSign = {{230, 200, {109, 88, 71}, 30},
+                            {512, 548, kButton, 45},
+                            {360, 95, {95, 183, 96}, 30, true},
+                            {448, 418, {253, 239, 206}, 30}};
+  const Probes kRateSign = {{230, 200, {109, 88, 71}, 30},
+                            {512, 548, kButton, 45},
+                            {448, 425, {76, 116, 185}, 30},
+                            {576, 425, {76, 116, 185}, 30}};
+  STEP(tour.Open(510, 548, "Level 35: the gift", kGiftSign, 15000, 1000));
+  STEP(tour.Open(510, 548, "Level 35: the rating", kRateSign, 15000, 1000));
   tour.Click(590, 467);
   XPlayer::Pause(1000);
 
   // The globe's vote: the guide's words, then a Vote button on each island.
   const Probes kVote = {{20, 740, {63, 146, 203}, 50}, {30, 228, kButton, 50}, {785, 515, kButton, 50}};
-  tour.Click(510, 548);
-  STEP(tour.Reach("the globe's vote buttons", kVote, 120000));
+  STEP(tour.ClickUntil(510, 548, "the globe's vote buttons", kVote, 120000));
   XPlayer::Pause(1500);
   STEP(tour.Keep("Globe: the vote", kVote));
   // Pine Ridge wins; the globe once the cheering is over.
