@@ -87,7 +87,12 @@ bool CScoreConnections::Start(const Limits& limits, Handler handler, RefusalLog 
 
 void CScoreConnections::Stop() {
   if (!m_bStarted) return;
-  m_bStop = true;
+  {
+    // Under the workers' lock: a worker between its look at the flag and
+    // its wait would otherwise miss the call below and wait for ever.
+    std::lock_guard<std::mutex> guard(m_workLock);
+    m_bStop = true;
+  }
   Wake();
   m_workReady.notify_all();
   if (m_loop.joinable()) m_loop.join();
