@@ -102,13 +102,12 @@ bool DataFolderHoldsSaves() {
   DIR* pDir = opendir(g_sUserDataPath);
   if (!pDir) return false;
   bool bFound = false;
-  while (const dirent* pEntry = readdir(pDir)) {
+  while (const dirent* pEntry = bFound ? nullptr : readdir(pDir)) {
     const std::string name = pEntry->d_name;
     for (const char* sMode : {"Gablewood2_Campaign_", "Gablewood2_Casual_"}) {
       const size_t nHead = strlen(sMode);
-      if (name.size() > nHead + 4 && name.compare(0, nHead, sMode) == 0 &&
-          name.compare(name.size() - 4, 4, ".sav") == 0)
-        bFound = true;
+      bFound |= name.size() > nHead + 4 && name.compare(0, nHead, sMode) == 0 &&
+                name.compare(name.size() - 4, 4, ".sav") == 0;
     }
   }
   closedir(pDir);

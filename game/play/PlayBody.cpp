@@ -113,6 +113,8 @@ BYTE* CPlayState::Save(BYTE* p, const BYTE* pEnd) {
   if (Room(p, pEnd, 4 * EVENT_RECORD_WORDS)) p = g_EventMgr.Save(p); else p = nullptr;
   if (p) p = g_GoalMgr.Save(p, pEnd);
   if (p) p = g_TalkMgr.Save(p, pEnd);
+  // A lesson's marks and arrows go with the tips' counters.
+  if (p && g_PlayParts.pTips) Tutorial_KeepLessonState(g_TipMgr);
   if (p) p = g_TipMgr.Save(p, pEnd);
   // The signs keep nothing in the saved game.
   if (p) p = SavePart(g_PlayParts.pAmbient, p, pEnd, PLAYBODY_AMBIENT_BYTES);

@@ -48,10 +48,7 @@ class CTipPlayPart : public CTipPart {
   bool Init() override { return g_TipMgr.Init(); }
   void Term() override { g_TipMgr.Term(); }
   void ReInitForLevel(int nLevel) override { g_TipMgr.ReInitForLevel(nLevel); }
-  void Update() override {
-    g_TipMgr.Update();
-    Tutorial_KeepLessonState(g_TipMgr);
-  }
+  void Update() override { g_TipMgr.Update(); }
   bool IsTutorialActive() override { return g_TipMgr.IsTutorialActive(); }
   // The lesson's next frame ends it with all input on.
   void SkipTutorialInstructions() override { Tutorial_SkipInstructions(g_TipMgr); }

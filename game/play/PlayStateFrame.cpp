@@ -130,13 +130,11 @@ void PlayState_NoteTownOnDisk() {
 
 void PlayState_ForgetUnsavedCareer() {
   int64_t nHeld = 0;
-  const bool bHeld = g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld);
-  const int64_t nOnDisk = nHeld;
-  if (bHeld && g_User.GetCareerEarnings() != nOnDisk) {
+  if (g_UserMgr.GetHeldCareer(g_User.GetGuid(), &nHeld) && g_User.GetCareerEarnings() != nHeld) {
     Utils_LogTrace("CPlayState: play ends with the town unsaved; the career earnings go back from $%" PRId64
                    " to the $%" PRId64 " of the town on disk\n",
-                   g_User.GetCareerEarnings(), nOnDisk);
-    g_User.SetCareerEarnings(nOnDisk);
+                   g_User.GetCareerEarnings(), nHeld);
+    g_User.SetCareerEarnings(nHeld);
   }
   // Out of play the profile's figure is the town's on disk.
   g_UserMgr.ReleaseCareerOnDisk(g_User.GetGuid());

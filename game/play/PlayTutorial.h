@@ -18,8 +18,8 @@ bool Tutorial_UpdateLevel(CTipMgr& mgr, int nLevel);
 bool Tutorial_SkipInstructions(CTipMgr& mgr);
 
 // What the lesson holds on the screen, kept in level counters of its own
-// each frame (so the saved game carries it): the marks it put on the open
-// menu's buttons and its arrows. Restore puts them back on a continued
+// as the game is saved (so the saved game carries it): the marks it put on
+// the open menu's buttons and its arrows. Restore puts them back on a continued
 // game, once its bar menu is made. Both do nothing off the tutorial levels.
 void Tutorial_KeepLessonState(CTipMgr& mgr);
 void Tutorial_RestoreLessonState(CTipMgr& mgr);
