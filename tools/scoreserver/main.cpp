@@ -135,7 +135,10 @@ int main(int argc, char** argv) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (i + 1 >= argc) return Refuse(arg.compare(0, 2, "--") == 0 ? arg + " needs a value" : "unknown option " + arg);
+    bool bKnown = arg == "--bind" || arg == "--db" || arg == "--log" || arg == "--tellfriend-host";
+    for (const auto& count : counts) bKnown = bKnown || arg == count.sName;
+    if (!bKnown) return Refuse("unknown option " + arg);
+    if (i + 1 >= argc) return Refuse(arg + " needs a value");
     const char* value = argv[++i];
     bool bCount = false;
     for (const auto& count : counts) {
@@ -156,10 +159,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--log") {
       if (!*value) return Refuse("--log needs a file name");
       options.sLogFile = value;
-    } else if (arg == "--tellfriend-host") {
-      options.sTellFriendHost = value;
     } else {
-      return Refuse("unknown option " + arg);
+      options.sTellFriendHost = value;
     }
   }
   options.bLoopbackApart = loopbackApart != 0;

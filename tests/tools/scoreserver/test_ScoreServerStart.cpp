@@ -88,6 +88,7 @@ TEST(ScoreServerStart, ACommandLineItCannotTakeIsRefusedNamingWhatIsWrong) {
       {{"--log", ""}, "--log needs a file name"},
       {{"--keep"}, "--keep needs a value"},
       {{"--frobnicate", "1"}, "unknown option --frobnicate"},
+      {{"--help"}, "unknown option --help"},
   };
   TempDir dir;
   for (const auto& c : cases) {
