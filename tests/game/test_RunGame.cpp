@@ -326,6 +326,7 @@ class RunCommandTest : public ::testing::Test {
     for (const std::string& variable : m_env) putenv(const_cast<char*>(variable.c_str()));
     std::vector<const char*> argv;
     if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
+    for (const std::string& word : m_as) argv.push_back(word.c_str());
     argv.push_back("bash");
     argv.push_back(GW_SCORE_SERVER_SCRIPT);
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -354,6 +355,7 @@ class RunCommandTest : public ::testing::Test {
   static int PortOf(const std::string& address) { return atoi(address.c_str() + address.rfind(':') + 1); }
   void TearDown() override {
     m_env.clear();
+    m_as.clear();
     Run({"stop"}, "");
   }
 
@@ -362,6 +364,8 @@ class RunCommandTest : public ::testing::Test {
   // and whether each is started in a process group of its own.
   std::vector<std::string> m_env;
   bool m_bOwnGroup = false;
+  // The command the scripts are started through (another user's, say).
+  std::vector<std::string> m_as;
 };
 
 // The command stands for the game here: it writes down the address it was
@@ -559,6 +563,8 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
       {"a lock file that is a folder", "scoreserver.lock", "", nullptr,
        "the lock file {F}/scoreserver.lock is a folder"},
       {"a log that is a folder", "scoreserver.log", "", nullptr, "the log {F}/scoreserver.log is a folder"},
+      {"a pid file that is a folder", "scoreserver.pid", "", nullptr,
+       "the pid file {F}/scoreserver.pid is a folder"},
       {"a program without its permission to run", nullptr, notRun, nullptr,
        notRun + " is not a program that can be run"},
       {"a program that is a folder", nullptr, m_Work.Path(), nullptr,
@@ -613,6 +619,40 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
   const Outcome served = Run({"start"}, "127.0.0.2:0");
   ASSERT_EQ(0, served.nStatus) << served.sErr;
   EXPECT_EQ(0u, served.sOut.find("127.0.0.2:")) << served.sOut << "\n" << served.sErr;
+}
+
+// A stop by another user of the host, who can see the server's command
+// line but not its program: the server is named as another user's, and
+// both it and its pid file are left for that user's stop, even in a data
+// folder everyone may write.
+TEST_F(RunCommandTest, AnotherUsersStopLeavesTheServerAndItsPidFile) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    std::printf("  (not run as root with setpriv here: another user's stop left out)\n");
+    return;
+  }
+  ASSERT_EQ(0, chmod(m_Data.Path().c_str(), 0755));
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0777));
+  ASSERT_EQ(0, chmod(Folder().c_str(), 0777));
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const int port = PortOf(started.sOut);
+  std::string pidfile;
+  ASSERT_TRUE(ReadFile(Folder() + "/scoreserver.pid", pidfile));
+
+  m_as = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const Outcome o = Run({"stop"}, "");
+  m_as.clear();
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("run by another user, who alone can stop it: nothing was stopped")) << o.sErr;
+  std::string kept;
+  EXPECT_TRUE(ReadFile(Folder() + "/scoreserver.pid", kept));
+  EXPECT_EQ(pidfile, kept);
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
+
+  // Its own user's stop finds it.
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+  EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
 }
 
 // Starts for one data folder at once, as two scripts started together
