@@ -802,6 +802,56 @@ TEST_F(RunCommandTest, StartAskedToEndLeavesNoServerWithoutItsPidFile) {
   }
 }
 
+// Start asked to end as it writes the pid file (its renaming held by a
+// tracer): the server it started is stopped, and no pid file names it.
+TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
+  if (system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    std::printf("  (no strace here: a start asked to end at its pid file left out)\n");
+    return;
+  }
+  const std::string db = Folder() + "/scores.db";
+  m_as = {"strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
+          "-e", "inject=rename,renameat,renameat2:delay_enter=2000000"};
+  const pid_t start = Begin({"start"}, "127.0.0.1:0", nullptr, "start");
+  m_as.clear();
+  // The children of a process (the script is the tracer's).
+  auto children = [](pid_t pid) {
+    std::string text;
+    ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
+    std::vector<pid_t> found;
+    for (const char* at = text.c_str(); *at;) {
+      char* end = nullptr;
+      const long n = strtol(at, &end, 10);
+      if (end == at) break;
+      found.push_back((pid_t)n);
+      at = end;
+    }
+    return found;
+  };
+  // Whether the script is held renaming the pid file it wrote into its place.
+  auto renaming = [&](pid_t script) {
+    for (const pid_t pid : children(script)) {
+      std::string name;
+      if (ReadFile("/proc/" + std::to_string(pid) + "/comm", name) && name == "mv\n") return true;
+    }
+    return false;
+  };
+  pid_t script = 0;
+  for (int i = 0; i < 1000 && !(script = children(start).empty() ? 0 : children(start)[0], renaming(script)); i++)
+    XPlayer::Pause(10);
+  ASSERT_TRUE(renaming(script)) << "start renames its pid file";
+  ASSERT_EQ(0, kill(script, SIGTERM));
+  const Outcome o = Finish(start, "start");
+  EXPECT_EQ(143, o.nStatus) << o.sErr;
+  EXPECT_EQ("", o.sOut) << "no address is given";
+  EXPECT_NE(std::string::npos, o.sErr.find("is stopped again")) << o.sErr;
+  EXPECT_TRUE(ServersOf(db).empty());
+  std::string pidfile;
+  EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pidfile)) << pidfile;
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_NE(std::string::npos, stopped.sErr.find("no score server started here runs")) << stopped.sErr;
+}
+
 // The run command while start's server serves the folder: the game is
 // given that server (the database has one), and it is left running.
 TEST_F(RunCommandTest, TheRunCommandUsesTheServerStartStarted) {
