@@ -563,8 +563,7 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
       {"a lock file that is a folder", "scoreserver.lock", "", nullptr,
        "the lock file {F}/scoreserver.lock is a folder"},
       {"a log that is a folder", "scoreserver.log", "", nullptr, "the log {F}/scoreserver.log is a folder"},
-      {"a pid file that is a folder", "scoreserver.pid", "", nullptr,
-       "the pid file {F}/scoreserver.pid is a folder"},
+      {"a pid file that is a folder", "scoreserver.pid", "", nullptr, "the pid file {F}/scoreserver.pid is a folder"},
       {"a program without its permission to run", nullptr, notRun, nullptr,
        notRun + " is not a program that can be run"},
       {"a program that is a folder", nullptr, m_Work.Path(), nullptr,
@@ -643,7 +642,8 @@ TEST_F(RunCommandTest, AnotherUsersStopLeavesTheServerAndItsPidFile) {
   const Outcome o = Run({"stop"}, "");
   m_as.clear();
   EXPECT_EQ(1, o.nStatus) << o.sErr;
-  EXPECT_NE(std::string::npos, o.sErr.find("run by another user, who alone can stop it: nothing was stopped")) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("run by another user, who alone can stop it: nothing was stopped"))
+      << o.sErr;
   std::string kept;
   EXPECT_TRUE(ReadFile(Folder() + "/scoreserver.pid", kept));
   EXPECT_EQ(pidfile, kept);
@@ -810,8 +810,10 @@ TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
     return;
   }
   const std::string db = Folder() + "/scores.db";
-  m_as = {"strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
-          "-e", "inject=rename,renameat,renameat2:delay_enter=2000000"};
+  m_as = {"strace", "-f",
+          "-o",     "/dev/null",
+          "-e",     "trace=rename,renameat,renameat2",
+          "-e",     "inject=rename,renameat,renameat2:delay_enter=2000000"};
   const pid_t start = Begin({"start"}, "127.0.0.1:0", nullptr, "start");
   m_as.clear();
   // The children of a process (the script is the tracer's).
