@@ -326,6 +326,7 @@ class RunCommandTest : public ::testing::Test {
     for (const std::string& variable : m_env) putenv(const_cast<char*>(variable.c_str()));
     std::vector<const char*> argv;
     if (sWrapper) argv = {"unshare", "-rm", "bash", "-c", sWrapper, "wrapper"};
+    for (const std::string& word : m_as) argv.push_back(word.c_str());
     argv.push_back("bash");
     argv.push_back(GW_SCORE_SERVER_SCRIPT);
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -354,6 +355,7 @@ class RunCommandTest : public ::testing::Test {
   static int PortOf(const std::string& address) { return atoi(address.c_str() + address.rfind(':') + 1); }
   void TearDown() override {
     m_env.clear();
+    m_as.clear();
     Run({"stop"}, "");
   }
 
@@ -362,6 +364,8 @@ class RunCommandTest : public ::testing::Test {
   // and whether each is started in a process group of its own.
   std::vector<std::string> m_env;
   bool m_bOwnGroup = false;
+  // The command the scripts are started through (another user's, say).
+  std::vector<std::string> m_as;
 };
 
 // The command stands for the game here: it writes down the address it was
@@ -559,6 +563,7 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
       {"a lock file that is a folder", "scoreserver.lock", "", nullptr,
        "the lock file {F}/scoreserver.lock is a folder"},
       {"a log that is a folder", "scoreserver.log", "", nullptr, "the log {F}/scoreserver.log is a folder"},
+      {"a pid file that is a folder", "scoreserver.pid", "", nullptr, "the pid file {F}/scoreserver.pid is a folder"},
       {"a program without its permission to run", nullptr, notRun, nullptr,
        notRun + " is not a program that can be run"},
       {"a program that is a folder", nullptr, m_Work.Path(), nullptr,
@@ -613,6 +618,41 @@ TEST_F(RunCommandTest, AStartThatStartsNoServerSaysWhyAndFails) {
   const Outcome served = Run({"start"}, "127.0.0.2:0");
   ASSERT_EQ(0, served.nStatus) << served.sErr;
   EXPECT_EQ(0u, served.sOut.find("127.0.0.2:")) << served.sOut << "\n" << served.sErr;
+}
+
+// A stop by another user of the host, who can see the server's command
+// line but not its program: the server is named as another user's, and
+// both it and its pid file are left for that user's stop, even in a data
+// folder everyone may write.
+TEST_F(RunCommandTest, AnotherUsersStopLeavesTheServerAndItsPidFile) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    std::printf("  (not run as root with setpriv here: another user's stop left out)\n");
+    return;
+  }
+  ASSERT_EQ(0, chmod(m_Data.Path().c_str(), 0755));
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0777));
+  ASSERT_EQ(0, chmod(Folder().c_str(), 0777));
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  const int port = PortOf(started.sOut);
+  std::string pidfile;
+  ASSERT_TRUE(ReadFile(Folder() + "/scoreserver.pid", pidfile));
+
+  m_as = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const Outcome o = Run({"stop"}, "");
+  m_as.clear();
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("run by another user, who alone can stop it: nothing was stopped"))
+      << o.sErr;
+  std::string kept;
+  EXPECT_TRUE(ReadFile(Folder() + "/scoreserver.pid", kept));
+  EXPECT_EQ(pidfile, kept);
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n")));
+
+  // Its own user's stop finds it.
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+  EXPECT_EQ("", rawhttp::Exchange(port, "GET /health HTTP/1.0\r\n\r\n", 1000)) << "the server is gone";
 }
 
 // Starts for one data folder at once, as two scripts started together
@@ -760,6 +800,58 @@ TEST_F(RunCommandTest, StartAskedToEndLeavesNoServerWithoutItsPidFile) {
     Finish(Begin({"stop"}, "", nullptr, "stop", home.Path()), "stop");
     for (const pid_t pid : ServersOf(db)) kill(pid, SIGKILL);
   }
+}
+
+// Start asked to end as it writes the pid file (its renaming held by a
+// tracer): the server it started is stopped, and no pid file names it.
+TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
+  if (system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    std::printf("  (no strace here: a start asked to end at its pid file left out)\n");
+    return;
+  }
+  const std::string db = Folder() + "/scores.db";
+  m_as = {"strace", "-f",
+          "-o",     "/dev/null",
+          "-e",     "trace=rename,renameat,renameat2",
+          "-e",     "inject=rename,renameat,renameat2:delay_enter=2000000"};
+  const pid_t start = Begin({"start"}, "127.0.0.1:0", nullptr, "start");
+  m_as.clear();
+  // The children of a process (the script is the tracer's).
+  auto children = [](pid_t pid) {
+    std::string text;
+    ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
+    std::vector<pid_t> found;
+    for (const char* at = text.c_str(); *at;) {
+      char* end = nullptr;
+      const long n = strtol(at, &end, 10);
+      if (end == at) break;
+      found.push_back((pid_t)n);
+      at = end;
+    }
+    return found;
+  };
+  // Whether the script is held renaming the pid file it wrote into its place.
+  auto renaming = [&](pid_t script) {
+    for (const pid_t pid : children(script)) {
+      std::string name;
+      if (ReadFile("/proc/" + std::to_string(pid) + "/comm", name) && name == "mv\n") return true;
+    }
+    return false;
+  };
+  pid_t script = 0;
+  for (int i = 0; i < 1000 && !(script = children(start).empty() ? 0 : children(start)[0], renaming(script)); i++)
+    XPlayer::Pause(10);
+  ASSERT_TRUE(renaming(script)) << "start renames its pid file";
+  ASSERT_EQ(0, kill(script, SIGTERM));
+  const Outcome o = Finish(start, "start");
+  EXPECT_EQ(143, o.nStatus) << o.sErr;
+  EXPECT_EQ("", o.sOut) << "no address is given";
+  EXPECT_NE(std::string::npos, o.sErr.find("is stopped again")) << o.sErr;
+  EXPECT_TRUE(ServersOf(db).empty());
+  std::string pidfile;
+  EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pidfile)) << pidfile;
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_NE(std::string::npos, stopped.sErr.find("no score server started here runs")) << stopped.sErr;
 }
 
 // The run command while start's server serves the folder: the game is
