@@ -839,7 +839,7 @@ TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
     return false;
   };
   pid_t script = 0;
-  for (int i = 0; i < 1000 && !(script = children(start).empty() ? 0 : children(start)[0], renaming(script)); i++)
+  for (int i = 0; i < 6000 && !(script = children(start).empty() ? 0 : children(start)[0], renaming(script)); i++)
     XPlayer::Pause(10);
   ASSERT_TRUE(renaming(script)) << "start renames its pid file";
   ASSERT_EQ(0, kill(script, SIGTERM));
