@@ -370,7 +370,8 @@ TEST_F(PlayerFilesTest, ALostDisplayKeepsTheTownOfTheLastSecond) {
   const std::string log = game.RunLog();
   const size_t at = log.find("CPlayState::Init() - continuing level 8 in sub-state 2 at ");
   ASSERT_NE(at, std::string::npos) << game.Tail();
-  const long nLevelMs = std::atol(log.c_str() + at + strlen("CPlayState::Init() - continuing level 8 in sub-state 2 at "));
+  const long nLevelMs =
+      std::atol(log.c_str() + at + strlen("CPlayState::Init() - continuing level 8 in sub-state 2 at "));
   // The level's clock ran (at most) while the test waited; the image is at
   // most a second old, and a loaded machine may run the game slower than
   // the clock on the wall: well past the start of play, not past the loss.
@@ -465,9 +466,9 @@ TEST_F(PlayerFilesTest, DamagedSavesAreKeptAsideAndNeverWrittenOver) {
 
   STEP(game.StartToTitle());
   STEP(game.ContinueCareer("the globe after the damaged save", screens::kGlobe));
-  STEP(game.WaitForLog("Your saved game could not be loaded (its contents are damaged). It is kept as " + Save(game) +
-                           ".damaged",
-                       5000));
+  STEP(game.WaitForLog(
+      "Your saved game could not be loaded (its contents are damaged). It is kept as " + Save(game) + ".damaged",
+      5000));
   EXPECT_EQ(damaged, Bytes(Save(game) + ".damaged"));
   EXPECT_FALSE(Exists(Save(game)));
   // A level from the globe, then Ctrl+Q: the new save beside the old one.
@@ -667,21 +668,6 @@ TEST_F(PlayerFilesTest, ASignalToEndEndsTheGameAndItsStatusSaysWhetherTheTownWas
     EXPECT_EQ(0u, FindBox(x, -1)) << "no box is left";
     remove(flag.c_str());
   }
-}
-
-// The processes the program started that still run (its children).
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-  std::string text;
-  ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
-  std::vector<pid_t> children;
-  for (const char* p = text.c_str(); *p;) {
-    char* end = nullptr;
-    const long n = strtol(p, &end, 10);
-    if (end == p) break;
-    children.push_back(static_cast<pid_t>(n));
-    p = end;
-  }
-  return children;
 }
 
 // Whether the process still runs (one that ended and waits to be reaped
@@ -889,7 +875,7 @@ TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOu
     const char* sName;
     int nFreeKiB;
     bool (*pfnLeave)(GameProgram&);
-    bool bYes;  // leave without saving (else stay in the town)
+    bool bYes;            // leave without saving (else stay in the town)
     const char* sLogged;  // what the log says of it (null: nothing more)
   };
   static const WayOut s_aryWays[] = {
@@ -899,10 +885,8 @@ TEST_F(PlayerFilesTest, ANearlyFullDiskKeepsTheCareerOfTheTownOnDiskOnEveryWayOu
       {"Quit to Desktop", 128, [](GameProgram& g) { return OpenQuitBox(g) && (g.Click(592, 439), true); }, false,
        nullptr},
       {"a pass", 180, [](GameProgram& g) { return TypeUntilLogged(g, "ZEPFINISH", "The passed level could not"); },
-       false,
-       "The passed level could not be saved (the disk is full)"},
-      {"the window's close button, then Yes", 128, [](GameProgram& g) { return g.CloseWindow(), true; }, true,
-       nullptr},
+       false, "The passed level could not be saved (the disk is full)"},
+      {"the window's close button, then Yes", 128, [](GameProgram& g) { return g.CloseWindow(), true; }, true, nullptr},
   };
   for (const WayOut& way : s_aryWays) {
     SCOPED_TRACE(std::string(way.sName) + " with " + std::to_string(way.nFreeKiB) + " KiB free");

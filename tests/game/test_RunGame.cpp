@@ -21,10 +21,12 @@
 // requests does not grow the server's log without bound.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -386,7 +388,8 @@ TEST_F(RunCommandTest, AnotherProgramOnTheGamesPortIsLeftAloneAndOursServesOnAFr
   ReadFile(probe + ".page", page);
   EXPECT_EQ(0u, given.find("127.0.0.1:")) << given;
   EXPECT_NE(taken, given) << "the game was sent to the other program";
-  EXPECT_NE(std::string::npos, page.find("<h1>More games</h1>")) << "our server answers where the game was sent: " << page;
+  EXPECT_NE(std::string::npos, page.find("<h1>More games</h1>"))
+      << "our server answers where the game was sent: " << page;
   EXPECT_NE(std::string::npos, o.sErr.find(taken + " is held by another program")) << o.sErr;
   EXPECT_NE(std::string::npos, o.sErr.find("serving online records at " + given + " instead")) << o.sErr;
   EXPECT_EQ(0, stranger.Posts());
@@ -427,8 +430,8 @@ TEST_F(RunCommandTest, ADataFolderThatCannotBeWrittenIsNamed) {
     ASSERT_EQ(0, chmod(Folder().c_str(), 0500));
   }
   const std::string probe = m_Work.File("probe");
-  const Outcome o = Run({"run", "bash", "-c", "echo played >\"$0\"", probe}, "127.0.0.1:0",
-                        bRoot ? wrapper.c_str() : nullptr);
+  const Outcome o =
+      Run({"run", "bash", "-c", "echo played >\"$0\"", probe}, "127.0.0.1:0", bRoot ? wrapper.c_str() : nullptr);
   if (!bRoot) chmod(Folder().c_str(), 0700);
   EXPECT_EQ(0, o.nStatus) << o.sErr;
   EXPECT_NE(std::string::npos, o.sErr.find("the data folder " + Folder() + " cannot be written")) << o.sErr;
@@ -516,6 +519,15 @@ std::vector<pid_t> ServersOf(const std::string& db) {
   }
   closedir(proc);
   return found;
+}
+
+// Whether a child of process pid runs the program named (its comm).
+bool RunsChild(pid_t pid, const char* sName) {
+  for (const pid_t child : ChildrenOf(pid)) {
+    std::string name;
+    if (ReadFile("/proc/" + std::to_string(child) + "/comm", name) && name == std::string(sName) + "\n") return true;
+  }
+  return false;
 }
 
 // A start that starts no server (an address it cannot serve, or a server
@@ -816,32 +828,15 @@ TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
           "-e",     "inject=rename,renameat,renameat2:delay_enter=2000000"};
   const pid_t start = Begin({"start"}, "127.0.0.1:0", nullptr, "start");
   m_as.clear();
-  // The children of a process (the script is the tracer's).
-  auto children = [](pid_t pid) {
-    std::string text;
-    ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
-    std::vector<pid_t> found;
-    for (const char* at = text.c_str(); *at;) {
-      char* end = nullptr;
-      const long n = strtol(at, &end, 10);
-      if (end == at) break;
-      found.push_back((pid_t)n);
-      at = end;
-    }
-    return found;
-  };
-  // Whether the script is held renaming the pid file it wrote into its place.
-  auto renaming = [&](pid_t script) {
-    for (const pid_t pid : children(script)) {
-      std::string name;
-      if (ReadFile("/proc/" + std::to_string(pid) + "/comm", name) && name == "mv\n") return true;
-    }
-    return false;
-  };
   pid_t script = 0;
-  for (int i = 0; i < 6000 && !(script = children(start).empty() ? 0 : children(start)[0], renaming(script)); i++)
-    XPlayer::Pause(10);
-  ASSERT_TRUE(renaming(script)) << "start renames its pid file";
+  // The script is the tracer's child; it is held renaming its pid file.
+  auto renaming = [&] {
+    const std::vector<pid_t> children = ChildrenOf(start);
+    script = children.empty() ? 0 : children[0];
+    return script && RunsChild(script, "mv");
+  };
+  for (int i = 0; i < 6000 && !renaming(); i++) XPlayer::Pause(10);
+  ASSERT_TRUE(renaming()) << "start renames its pid file";
   ASSERT_EQ(0, kill(script, SIGTERM));
   const Outcome o = Finish(start, "start");
   EXPECT_EQ(143, o.nStatus) << o.sErr;
@@ -852,6 +847,47 @@ TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
   EXPECT_FALSE(ReadFile(Folder() + "/scoreserver.pid", pidfile)) << pidfile;
   const Outcome stopped = Run({"stop"}, "");
   EXPECT_NE(std::string::npos, stopped.sErr.find("no score server started here runs")) << stopped.sErr;
+}
+
+// Start or stop asked to end while another holds the folder's lock: it
+// ends at once, long before the lock's minute is out, and starts nothing.
+TEST_F(RunCommandTest, AStartOrStopWaitingForTheLockEndsWhenAskedTo) {
+  const struct {
+    const char* sCommand;
+    int nSignal;
+    int nStatus;
+  } cases[] = {{"start", SIGTERM, 143}, {"start", SIGHUP, 129}, {"stop", SIGTERM, 143}};
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0700));
+  struct Held {
+    int fd;
+    ~Held() {
+      if (fd >= 0) close(fd);
+    }
+  } lock{open((Folder() + "/scoreserver.lock").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)};
+  ASSERT_TRUE(lock.fd >= 0 && flock(lock.fd, LOCK_EX) == 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sCommand) + " given signal " + std::to_string(c.nSignal));
+    const pid_t script = Begin({c.sCommand}, "127.0.0.1:0", nullptr, c.sCommand);
+    for (int i = 0; i < 6000 && !RunsChild(script, "flock"); i++) XPlayer::Pause(10);
+    ASSERT_TRUE(RunsChild(script, "flock")) << "the script waits for the lock";
+    ASSERT_EQ(0, kill(script, c.nSignal));
+    // Its wait for the lock lasts a minute: ended within half of it, the
+    // script ended by the signal.
+    int status = 0;
+    bool bEnded = false;
+    for (int waited = 0; waited < 30000 && !(bEnded = waitpid(script, &status, WNOHANG) == script); waited += 50)
+      XPlayer::Pause(50);
+    if (!bEnded) {
+      kill(script, SIGKILL);
+      waitpid(script, &status, 0);
+    }
+    std::string said;
+    ReadFile(m_Work.File(std::string(c.sCommand) + ".err"), said);
+    ASSERT_TRUE(bEnded) << "the script waited on for the lock\n" << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.nStatus) << status << "\n" << said;
+    EXPECT_TRUE(ServersOf(Folder() + "/scores.db").empty());
+    EXPECT_NE(0, access((Folder() + "/scoreserver.pid").c_str(), F_OK));
+  }
 }
 
 // The run command while start's server serves the folder: the game is

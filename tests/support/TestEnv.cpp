@@ -116,4 +116,18 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::string text;
+  ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children", text);
+  std::vector<pid_t> children;
+  for (const char* p = text.c_str(); *p;) {
+    char* end = nullptr;
+    const long n = std::strtol(p, &end, 10);
+    if (end == p) break;
+    children.push_back(static_cast<pid_t>(n));
+    p = end;
+  }
+  return children;
+}
+
 }  // namespace gwtest

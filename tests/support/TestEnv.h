@@ -1,8 +1,11 @@
 // Test support shared by every test program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gwtest {
 
@@ -70,5 +73,8 @@ class FakeClock {
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 bool ReadFile(const std::string& path, std::string& bytes);
+
+// The processes process pid started that still run (its children).
+std::vector<pid_t> ChildrenOf(pid_t pid);
 
 }  // namespace gwtest
