@@ -336,12 +336,13 @@ class RunCommandTest : public ::testing::Test {
     execvp(argv[0], (char* const*)argv.data());
     _exit(127);
   }
-  Outcome Finish(pid_t pid, const std::string& tag) {
+  // Past nWaitMs the script is killed, and its status is -1.
+  Outcome Finish(pid_t pid, const std::string& tag, int nWaitMs = 60000) {
     Outcome o;
     if (pid < 0) return o;
     int status = 0;
     bool bEnded = false;
-    for (int waited = 0; waited < 60000 && !(bEnded = waitpid(pid, &status, WNOHANG) == pid); waited += 50)
+    for (int waited = 0; waited < nWaitMs && !(bEnded = waitpid(pid, &status, WNOHANG) == pid); waited += 50)
       XPlayer::Pause(50);
     if (!bEnded) {
       kill(pid, SIGKILL);
@@ -872,19 +873,9 @@ TEST_F(RunCommandTest, AStartOrStopWaitingForTheLockEndsWhenAskedTo) {
     ASSERT_TRUE(RunsChild(script, "flock")) << "the script waits for the lock";
     ASSERT_EQ(0, kill(script, c.nSignal));
     // Its wait for the lock lasts a minute: ended within half of it, the
-    // script ended by the signal.
-    int status = 0;
-    bool bEnded = false;
-    for (int waited = 0; waited < 30000 && !(bEnded = waitpid(script, &status, WNOHANG) == script); waited += 50)
-      XPlayer::Pause(50);
-    if (!bEnded) {
-      kill(script, SIGKILL);
-      waitpid(script, &status, 0);
-    }
-    std::string said;
-    ReadFile(m_Work.File(std::string(c.sCommand) + ".err"), said);
-    ASSERT_TRUE(bEnded) << "the script waited on for the lock\n" << said;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.nStatus) << status << "\n" << said;
+    // script ended by the signal (-1: it waited on).
+    const Outcome o = Finish(script, c.sCommand, 30000);
+    EXPECT_EQ(c.nStatus, o.nStatus) << o.sErr;
     EXPECT_TRUE(ServersOf(Folder() + "/scores.db").empty());
     EXPECT_NE(0, access((Folder() + "/scoreserver.pid").c_str(), F_OK));
   }
