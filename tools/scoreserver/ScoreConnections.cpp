@@ -378,7 +378,10 @@ void CScoreConnections::Work() {
     Job job;
     {
       std::unique_lock<std::mutex> guard(m_workLock);
-      m_workReady.wait(guard, [&] { return m_bStop || !m_turns.empty(); });
+      while (!m_bStop && m_turns.empty()) {
+        if (m_beforeWait) m_beforeWait();
+        m_workReady.wait(guard);
+      }
       if (m_bStop) return;
       // The client whose turn it is gives one request and, with more
       // waiting, goes to the back of the line.

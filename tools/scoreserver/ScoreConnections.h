@@ -65,6 +65,10 @@ class CScoreConnections {
   // Closes every connection and stops the threads; requests being answered
   // are finished first.
   void Stop();
+  bool Stopping() const { return m_bStop; }
+  // Tests: runs in a worker that found nothing to do and no stop, before
+  // it waits (the workers' lock held); set before Start.
+  void SetBeforeWait(std::function<void()> hook) { m_beforeWait = std::move(hook); }
 
  private:
   struct Conn;
@@ -117,4 +121,5 @@ class CScoreConnections {
   // turns (each once, while it has requests waiting).
   std::map<std::string, std::deque<Job>> m_work;
   std::deque<std::string> m_turns;
+  std::function<void()> m_beforeWait;
 };
