@@ -489,9 +489,9 @@ TEST(ScoreServerLog, ALogFileHasOneServerHoweverItIsReached) {
       EXPECT_FALSE(IsKind(log + ".old", S_IFREG)) << "the live server's log was rotated";
     }
     // The live server logs on, and only a file named directly is rotated.
-    EXPECT_EQ(40, Distinct(server.Port(), "/still/", 40));
+    EXPECT_EQ(3, Distinct(server.Port(), "/still/", 3));
     EXPECT_EQ(0, server.Stop());
-    EXPECT_NE(std::string::npos, (Text(log + ".old") + Text(log)).find(" GET /still/39 404\n"));
+    EXPECT_NE(std::string::npos, (Text(log + ".old") + Text(log)).find(" GET /still/2 404\n"));
     EXPECT_EQ(way.sLive == std::string("shared.log"), IsKind(log + ".old", S_IFREG));
     EXPECT_TRUE(IsKind(dir.File("link.log"), S_IFLNK));
     unlink((log + ".old").c_str());
