@@ -2,7 +2,8 @@
 // server binary: a game belongs to the install that first posted it, only
 // UTF-8 names and times a game can reach are taken, posts are limited per
 // address and per install, nothing refused is kept and the logs stay
-// bounded, and a client that half closes its socket still gets its answer.
+// bounded, a client that half closes its socket still gets its answer, and
+// while another program holds the database every other client is answered.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>

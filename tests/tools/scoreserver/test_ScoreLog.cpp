@@ -2,9 +2,10 @@
 // (a regular file only), and one client's repeated requests summed up in a
 // line when their minute is over, however many clients there are, while
 // the operator's lines (start, stop) are always written. A full disk costs
-// only the lines that did not fit, and says how many; a server that does
-// not serve leaves another's log alone. On the log alone (a clock the test
-// turns), and on the real server flooded on the loopback.
+// only the lines that did not fit, and says how many; a log file has one
+// server however it is reached, and a server that does not serve leaves
+// another's log alone. On the log alone (a clock the test turns), and on
+// the real server flooded on the loopback.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
