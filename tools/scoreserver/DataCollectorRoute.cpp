@@ -128,12 +128,9 @@ void DataCollector_AddRoute(CScoreServer& server) {
       return reply;
     }
     const int keep = pServer->GetOptions().nKeepSideRows;
-    bool stored = database.WithDb([&](sqlite3* db) { return db && Store(db, request.sHost, group, keep); });
-    if (!stored) {
-      reply.nStatus = 500;
-      reply.sBody = "retval=error&reason=store";
-      return reply;
-    }
+    const CScoreDatabase::WriteResult written =
+        database.Write([&](sqlite3* db) { return Store(db, request.sHost, group, keep); });
+    if (written != CScoreDatabase::WRITE_DONE) return ScoreServer_NotWritten(written);
     reply.sBody = "retval=ok";
     reply.bKept = true;
     return reply;

@@ -223,58 +223,64 @@ CScoreReply AddScores(const CScoreRequest& request, CScoreDatabase& database, CS
   int64_t now = (int64_t)time(nullptr);
   int64_t since = IsDaily(board) ? now - kDaySeconds : INT64_MIN;
   const int64_t fastest = kFastestWinMs[MapOf(board) - 1];
-  return database.WithDb([&](sqlite3* db) {
-    if (!db) return Refuse(500, "store");
-    // An install is charged for each of its entries that is stored, and
-    // only for those: naming it in a post that is refused costs it nothing.
-    // A post with more entries than an install has left this minute is
-    // refused whole.
-    std::map<std::string, int> installs;
-    for (const auto& kv : entries)
-      if (kv.second.nTime >= fastest) installs[kv.second.sInstallGuid]++;
-    for (const auto& install : installs)
-      if (!server.RateLimit().Has("install " + install.first, options.nPostsPerInstall, NowMs(), install.second))
-        return Refuse(429, "busy");
-    std::string body = "retval=ok", refused;
-    // Everything below is written in one transaction or not at all: a
-    // database kept busy (by another program holding it past the wait) is
-    // said to be busy, and nothing is written.
-    const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (begun == SQLITE_BUSY || begun == SQLITE_LOCKED) return Refuse(503, "busy");
-    if (begun != SQLITE_OK) return Refuse(500, "store");
-    auto fail = [&](int status, const char* reason) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return Refuse(status, reason);
-    };
-    // Every entry is on the board before any is ranked. A time no game can
-    // reach is left out (and named in the reply); the rest are taken.
-    CScoreBoardRows rows(db, game, board);
-    std::map<int64_t, int64_t> ids;
-    for (const auto& kv : entries) {
-      if (kv.second.nTime < fastest) {
-        refused += "&refused[" + std::to_string(kv.first) + "]=time";
-        continue;
-      }
-      const Claim claim = ClaimGame(db, kv.second, now);
-      if (claim == CLAIM_OTHERS) return fail(403, "owner");
-      if (claim == CLAIM_FAILED) return fail(500, "store");
-      int64_t id = rows.Store(kv.second, EntryKey(kv.second), now);
-      if (id < 0) return fail(500, "store");
-      ids[kv.first] = id;
-    }
-    // The daily board holds the last day; every board its best rows.
-    if (!rows.Trim(since, options.nBoardRows)) return fail(500, "store");
-    for (const auto& kv : ids) {
-      int64_t rank = rows.RankOf(kv.second);
-      if (rank < 0) return fail(500, "store");
-      if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
-    }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(500, "store");
-    for (const auto& install : installs) server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
-    CScoreReply reply;
-    reply.sBody = body + refused;
-    return reply;
-  });
+  // An install is charged for each of its entries that is stored, and
+  // only for those: naming it in a post that is refused costs it nothing.
+  std::map<std::string, int> installs;
+  for (const auto& kv : entries)
+    if (kv.second.nTime >= fastest) installs[kv.second.sInstallGuid]++;
+  // Everything below is written in one transaction or not at all: a
+  // database another program holds past the wait is said to be busy, and
+  // nothing is written.
+  CScoreReply reply;
+  const CScoreDatabase::WriteResult written = database.Write(
+      [&](sqlite3* db) {
+        // A post with more entries than an install has left this minute
+        // is refused whole.
+        for (const auto& install : installs)
+          if (!server.RateLimit().Has("install " + install.first, options.nPostsPerInstall, NowMs(), install.second)) {
+            reply = Refuse(429, "busy");
+            return false;
+          }
+        auto fail = [&](int status, const char* reason) {
+          reply = Refuse(status, reason);
+          return false;
+        };
+        // Every entry is on the board before any is ranked. A time no game
+        // can reach is left out (and named in the reply); the rest are
+        // taken.
+        std::string body = "retval=ok", refused;
+        CScoreBoardRows rows(db, game, board);
+        std::map<int64_t, int64_t> ids;
+        for (const auto& kv : entries) {
+          if (kv.second.nTime < fastest) {
+            refused += "&refused[" + std::to_string(kv.first) + "]=time";
+            continue;
+          }
+          const Claim claim = ClaimGame(db, kv.second, now);
+          if (claim == CLAIM_OTHERS) return fail(403, "owner");
+          if (claim == CLAIM_FAILED) return fail(500, "store");
+          int64_t id = rows.Store(kv.second, EntryKey(kv.second), now);
+          if (id < 0) return fail(500, "store");
+          ids[kv.first] = id;
+        }
+        // The daily board holds the last day; every board its best rows.
+        if (!rows.Trim(since, options.nBoardRows)) return fail(500, "store");
+        for (const auto& kv : ids) {
+          int64_t rank = rows.RankOf(kv.second);
+          if (rank < 0) return fail(500, "store");
+          if (rank > 0) body += "&rank[" + std::to_string(kv.first) + "]=" + std::to_string(rank);
+        }
+        reply.sBody = body + refused;
+        return true;
+      },
+      [&] {
+        for (const auto& install : installs)
+          server.RateLimit().Charge("install " + install.first, NowMs(), install.second);
+      });
+  // Undone: the reply says why.
+  return written == CScoreDatabase::WRITE_DONE || written == CScoreDatabase::WRITE_UNDONE
+             ? reply
+             : ScoreServer_NotWritten(written);
 }
 
 // The secret of this database's install masks (made with the database).
@@ -314,7 +320,7 @@ CScoreReply GetScores(const CScoreRequest& request, CScoreDatabase& database, CS
   // A well-formed read counts against its client, answered or not.
   if (!server.AllowRead(request)) return Refuse(429, "busy");
   int64_t since = IsDaily(board) ? (int64_t)time(nullptr) - kDaySeconds : INT64_MIN;
-  return database.WithDb([&](sqlite3* db) {
+  return database.Read([&](sqlite3* db) {
     if (!db) return Refuse("store");
     const std::string secret = MaskSecret(db);
     std::string sql =
@@ -378,7 +384,8 @@ CScoreReply Answer(const CScoreRequest& request, CScoreDatabase& database, CScor
 bool LeaderBoard_CreateTables(sqlite3* db, std::string* error) { return CScoreBoardRows::CreateTables(db, error); }
 
 std::string LeaderBoard_MaskInstall(sqlite3* db, const std::string& install) {
-  return MaskInstall(MaskSecret(db), install);
+  // Without the store, nothing of the id is shown.
+  return db ? MaskInstall(MaskSecret(db), install) : std::string();
 }
 
 void LeaderBoard_AddRoute(CScoreServer& server) {

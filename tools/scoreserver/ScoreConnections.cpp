@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -106,6 +107,7 @@ void CScoreConnections::Stop() {
   }
   m_work.clear();
   m_turns.clear();
+  m_answering.clear();
   close(m_nEpoll);
   close(m_nWake);
   m_nEpoll = m_nWake = -1;
@@ -373,17 +375,32 @@ void CScoreConnections::Queue(const std::string& client, Job job) {
   m_workReady.notify_one();
 }
 
+std::deque<std::string>::iterator CScoreConnections::NextTurnLocked() {
+  size_t clients = m_work.size();
+  for (const auto& kv : m_answering) clients += m_work.count(kv.first) ? 0 : 1;
+  const int share = std::max(1, m_limits.nWorkers / (int)(clients + 1));
+  return std::find_if(m_turns.begin(), m_turns.end(), [&](const std::string& client) {
+    const auto answering = m_answering.find(client);
+    return answering == m_answering.end() || answering->second < share;
+  });
+}
+
 void CScoreConnections::Work() {
   for (;;) {
     Job job;
+    std::string client;
     {
       std::unique_lock<std::mutex> guard(m_workLock);
-      m_workReady.wait(guard, [&] { return m_bStop || !m_turns.empty(); });
+      auto turn = m_turns.end();
+      while (!m_bStop && (turn = NextTurnLocked()) == m_turns.end()) {
+        if (m_beforeWait) m_beforeWait();
+        m_workReady.wait(guard);
+      }
       if (m_bStop) return;
       // The client whose turn it is gives one request and, with more
       // waiting, goes to the back of the line.
-      const std::string client = std::move(m_turns.front());
-      m_turns.pop_front();
+      client = std::move(*turn);
+      m_turns.erase(turn);
       auto it = m_work.find(client);
       job = std::move(it->second.front());
       it->second.pop_front();
@@ -391,6 +408,7 @@ void CScoreConnections::Work() {
         m_work.erase(it);
       else
         m_turns.push_back(client);
+      m_answering[client]++;
     }
     std::string reply = m_handler(job.sRequest, job.sAddress, job.nPort);
     {
@@ -398,5 +416,11 @@ void CScoreConnections::Work() {
       m_replies.emplace_back(job.nId, std::move(reply));
     }
     Wake();
+    {
+      // The client's share, and the others', may have grown.
+      std::lock_guard<std::mutex> guard(m_workLock);
+      if (--m_answering[client] == 0) m_answering.erase(client);
+    }
+    m_workReady.notify_all();
   }
 }

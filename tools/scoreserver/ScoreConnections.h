@@ -13,7 +13,11 @@
 // client's; past the number for everyone, the oldest one being read of the
 // client that holds the most. The workers take whole requests by turns, one
 // client's after another's, so a client with many requests waiting holds up
-// only its own.
+// only its own; and one client's requests hold at most its share of the
+// workers at once (the workers over one more than the clients with
+// requests waiting or being answered, at least one), so that a request
+// that waits long (a post for a database another program holds) costs
+// another client no worker: a client that comes finds one free.
 #pragma once
 
 #include <atomic>
@@ -65,6 +69,10 @@ class CScoreConnections {
   // Closes every connection and stops the threads; requests being answered
   // are finished first.
   void Stop();
+  bool Stopping() const { return m_bStop; }
+  // Tests: runs in a worker that found nothing to do and no stop, before
+  // it waits (the workers' lock held); set before Start.
+  void SetBeforeWait(std::function<void()> hook) { m_beforeWait = std::move(hook); }
 
  private:
   struct Conn;
@@ -78,6 +86,9 @@ class CScoreConnections {
   // none to drop.
   bool DropOldest(const std::string& client);
   void Queue(const std::string& client, Job job);
+  // The first client in turn that holds fewer workers than its share, or
+  // the end of the turns.
+  std::deque<std::string>::iterator NextTurnLocked();
   void Loop();
   void Work();
   void ReadFrom(Conn& c);
@@ -117,4 +128,6 @@ class CScoreConnections {
   // turns (each once, while it has requests waiting).
   std::map<std::string, std::deque<Job>> m_work;
   std::deque<std::string> m_turns;
+  std::map<std::string, int> m_answering;  // workers on each client's requests
+  std::function<void()> m_beforeWait;
 };

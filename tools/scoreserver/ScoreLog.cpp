@@ -23,6 +23,20 @@ bool NamesRegularFile(const std::string& path, int fd) {
   return lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) && fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
+// Whether path, however it leads there (links followed), is the regular
+// file fd has open.
+bool LeadsToRegularFile(const std::string& path, int fd) {
+  struct stat reached, open;
+  return stat(path.c_str(), &reached) == 0 && S_ISREG(reached.st_mode) && fstat(fd, &open) == 0 &&
+         SameFile(reached, open);
+}
+
+// "1 line of the log was lost", "2 lines of the log were lost".
+std::string LostLines(long lost, const std::string& why) {
+  return std::to_string(lost) + (lost == 1 ? " line of the log was lost" : " lines of the log were lost") +
+         ": it could not be written (" + why + ")";
+}
+
 std::string KindsText(const std::map<std::string, long>& kinds) {
   std::string text;
   for (const auto& kind : kinds) {
@@ -96,23 +110,26 @@ bool CScoreLog::OpenLocked(const std::string& path, std::string* error) {
       return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const bool bRegular = NamesRegularFile(path, fd);
-    if (bRegular) {
+    // A regular file has one server, however it is reached (a link,
+    // another path): the lock is the file's own.
+    if (LeadsToRegularFile(path, fd)) {
       if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         *error = "the log " + path + " is written by another score server";
         return false;
       }
-      if (!NamesRegularFile(path, fd)) {
+      if (!LeadsToRegularFile(path, fd)) {
         close(fd);
         continue;
       }
     }
+    // Only the file named directly is rotated.
+    const bool bRotates = NamesRegularFile(path, fd);
     m_sPath = path;
     m_nFd = fd;
     m_bOwned = true;
-    m_bRotates = bRegular;
-    const off_t at = bRegular ? lseek(fd, 0, SEEK_END) : 0;
+    m_bRotates = bRotates;
+    const off_t at = bRotates ? lseek(fd, 0, SEEK_END) : 0;
     m_nSize = at > 0 ? (long)at : 0;
     return true;
   }
@@ -134,9 +151,7 @@ void CScoreLog::UseStream(FILE* stream, const Limits& limits) {
 void CScoreLog::Close() {
   std::lock_guard<std::mutex> guard(m_lock);
   SweepLocked(m_clock(), true);
-  if (m_nLost > 0)
-    Complain("scoreserver: " + std::to_string(m_nLost) + " lines of the log were lost: it could not be written (" +
-             m_sLostWhy + ")");
+  if (m_nLost > 0) Complain("scoreserver: " + LostLines(m_nLost, m_sLostWhy));
   m_nLost = 0;
   CloseFileLocked();
   m_sPath.clear();
@@ -279,8 +294,7 @@ void CScoreLog::Write(const std::string& line) {
   const std::string name = m_sPath.empty() ? std::string("on standard output") : m_sPath;
   bool ok = m_nFd >= 0;
   if (ok && m_nLost > 0) {
-    const std::string told =
-        std::to_string(m_nLost) + " lines of the log were lost: it could not be written (" + m_sLostWhy + ")";
+    const std::string told = LostLines(m_nLost, m_sLostWhy);
     ok = Put(stamp + " " + told + "\n");
     if (ok) {
       Complain("scoreserver: " + told);

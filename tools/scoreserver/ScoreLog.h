@@ -7,8 +7,9 @@
 // saying where the server listens and since when, so the two files hold at
 // most about twice the size. Anything else (a device such as /dev/null, a
 // pipe, a symbolic link such as /dev/stdout) is written as it is and never
-// renamed. A file the log rotates is written by one server: a second one
-// is refused. Only the bytes that reached the file are counted; while it
+// renamed. A regular file is written by one server however it is reached
+// (named directly, through a link, by another path): a second one is
+// refused. Only the bytes that reached the file are counted; while it
 // cannot be written its lines are counted as lost, what it holds is kept,
 // and once it can be written again a line says how many were lost.
 //

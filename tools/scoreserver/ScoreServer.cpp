@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -139,6 +140,14 @@ class CScoreHttp : public httplib::Server {
   }
   CScoreConnections* m_pConnections;
 };
+
+CScoreReply ScoreServer_NotWritten(CScoreDatabase::WriteResult result) {
+  CScoreReply reply;
+  const bool bBusy = result == CScoreDatabase::WRITE_BUSY;
+  reply.nStatus = bBusy ? 503 : 500;
+  reply.sBody = bBusy ? "retval=error&reason=busy" : "retval=error&reason=store";
+  return reply;
+}
 
 std::string ScoreServer_LogSafe(const std::string& text, size_t maxLength) {
   std::string safe;
@@ -322,7 +331,7 @@ CScoreReply CScoreServer::Dispatch(const std::string& path, const std::string& h
   reply = handler(request, m_db);
   // Only what was taken is kept, once, and only its start.
   if (reply.nStatus == 200 && !reply.bKept && StartsWith(reply.sBody, "retval=ok")) {
-    const std::string kept = raw ? request.sBody : m_db.WithDb([&](sqlite3* db) { return KeptForm(db, request.form); });
+    const std::string kept = raw ? request.sBody : m_db.Read([&](sqlite3* db) { return KeptForm(db, request.form); });
     m_db.RecordForm(path, request.nCoding, kept.substr(0, MAX_KEPT_FORM), m_options.nKeepRows);
   }
   return reply;
@@ -368,6 +377,10 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
   };
   HoldForTests("database");
   if (stopped()) return false;
+  // Tests make a write wait longer for a database another program holds
+  // (GABLEWOOD2_TEST_SCORESERVER_BUSY_MS), to see everything else go on
+  // meanwhile.
+  if (const char* wait = getenv("GABLEWOOD2_TEST_SCORESERVER_BUSY_MS")) m_db.SetBusyWait(atoi(wait));
   if (!m_db.Open(options.sDatabase, error)) return false;
   httplib::Server& server = *m_pServer;
   server.set_payload_max_length(MAX_BODY);
@@ -434,9 +447,8 @@ bool CScoreServer::Start(const Options& options, std::string* error) {
     std::string body = reply.bPlain || reply.nStatus != 200 ? reply.sBody : EncipherReply(reply.sBody, coding);
     res.status = reply.nStatus;
     res.set_content(body, "text/plain");
-    // A store found busy past its wait is not kept waiting on again for
-    // the request's row.
-    if (reply.nStatus != 503) m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
+    // Its row never waits for the database (see CScoreDatabase).
+    m_db.LogRequest(host, req.path, action, reply.nStatus, m_options.nKeepRows);
     LogRequest(req.remote_addr, "POST", reply.nStatus,
                "host=" + ScoreServer_LogSafe(host) + " POST " + ScoreServer_LogSafe(req.path) +
                    " action=" + ScoreServer_LogSafe(action, 40) + " " + std::to_string(reply.nStatus));
@@ -491,7 +503,10 @@ bool CScoreServer::Run() {
   // Stopped before: the socket is closed, and serving ends at once.
   const bool ok = m_bStopping || m_pServer->listen_after_bind();
   m_pConnections->Stop();
-  m_db.Close();
+  const size_t unwritten = m_db.Close();
+  if (unwritten > 0)
+    m_log.Note("scoreserver: " + std::to_string(unwritten) +
+               " rows of the request log and the forms taken were not kept: another program held the database");
   // What is still counted is written before the stop is told.
   m_log.Flush(true);
   return ok;

@@ -178,5 +178,9 @@ class CScoreServer {
   std::string m_sTellFriendHost = "friends.localhost";
 };
 
+// The refusal of a write that was not made: 503 "busy" when another
+// program held the database past the wait, else 500 "store".
+CScoreReply ScoreServer_NotWritten(CScoreDatabase::WriteResult result);
+
 // Blanks out control characters and cuts the text, for log lines.
 std::string ScoreServer_LogSafe(const std::string& text, size_t maxLength = 200);

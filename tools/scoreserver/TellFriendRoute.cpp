@@ -52,7 +52,7 @@ bool GetGameInfo(const CScoreForm& form, GameInfo* info) {
 // Stores one row of table (the latest keep are kept).
 bool StoreRow(sqlite3* db, const char* table, const char* create, const char* insert,
               const std::vector<std::string>& texts, int keep) {
-  if (!db || sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, insert, -1, &statement, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_int64(statement, 1, (sqlite3_int64)time(nullptr));
@@ -98,18 +98,18 @@ CScoreReply TellFriend(const CScoreRequest& request, CScoreDatabase& database, C
   if (!server.AllowPost(request)) return Busy();
   // The form comes in the clear, so the install id it carries is kept only
   // as the boards show it.
-  bool stored = database.WithDb([&](sqlite3* db) {
-    return db && StoreRow(db, "tellfriend",
-                          "CREATE TABLE IF NOT EXISTS tellfriend (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
-                          " host TEXT, name TEXT, fromemail TEXT, toemails TEXT, version TEXT, installguid TEXT,"
-                          " language TEXT, region TEXT)",
-                          "INSERT INTO tellfriend (received, host, name, fromemail, toemails, version, installguid,"
-                          " language, region) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          {request.sHost.substr(0, MAX_HOST), name, from, friends, info.sVersion,
-                           LeaderBoard_MaskInstall(db, info.sGuid), info.sLanguage, info.sRegion},
-                          server.GetOptions().nKeepSideRows);
+  const CScoreDatabase::WriteResult written = database.Write([&](sqlite3* db) {
+    return StoreRow(db, "tellfriend",
+                    "CREATE TABLE IF NOT EXISTS tellfriend (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+                    " host TEXT, name TEXT, fromemail TEXT, toemails TEXT, version TEXT, installguid TEXT,"
+                    " language TEXT, region TEXT)",
+                    "INSERT INTO tellfriend (received, host, name, fromemail, toemails, version, installguid,"
+                    " language, region) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {request.sHost.substr(0, MAX_HOST), name, from, friends, info.sVersion,
+                     LeaderBoard_MaskInstall(db, info.sGuid), info.sLanguage, info.sRegion},
+                    server.GetOptions().nKeepSideRows);
   });
-  if (!stored) return Refuse(500, "store");
+  if (written != CScoreDatabase::WRITE_DONE) return ScoreServer_NotWritten(written);
   // The count starts at the 20th character of the reply.
   CScoreReply reply;
   reply.sBody = "retval=ok&mailsent=" + std::to_string(nSent);
@@ -128,15 +128,15 @@ CScoreReply EmailCapture(const CScoreRequest& request, CScoreDatabase& database,
   if (!action || *action != "email") return Refuse(400, "action");
   if (!form.GetDecoded("email", &email) || !IsEmail(email)) return Refuse(400, "email");
   if (!server.AllowPost(request)) return Busy();
-  bool stored = database.WithDb([&](sqlite3* db) {
-    return db && StoreRow(db, "emails",
-                          "CREATE TABLE IF NOT EXISTS emails (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
-                          " host TEXT, email TEXT NOT NULL, coding TEXT)",
-                          "INSERT INTO emails (received, host, email, coding) VALUES (?, ?, ?, ?)",
-                          {request.sHost.substr(0, MAX_HOST), email, std::to_string(request.nCoding)},
-                          server.GetOptions().nKeepSideRows);
+  const CScoreDatabase::WriteResult written = database.Write([&](sqlite3* db) {
+    return StoreRow(db, "emails",
+                    "CREATE TABLE IF NOT EXISTS emails (id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+                    " host TEXT, email TEXT NOT NULL, coding TEXT)",
+                    "INSERT INTO emails (received, host, email, coding) VALUES (?, ?, ?, ?)",
+                    {request.sHost.substr(0, MAX_HOST), email, std::to_string(request.nCoding)},
+                    server.GetOptions().nKeepSideRows);
   });
-  if (!stored) return Refuse(500, "store");
+  if (written != CScoreDatabase::WRITE_DONE) return ScoreServer_NotWritten(written);
   CScoreReply reply;
   reply.sBody = "retval=ok";
   reply.bKept = true;

@@ -2,12 +2,19 @@
 // server binary: a game belongs to the install that first posted it, only
 // UTF-8 names and times a game can reach are taken, posts are limited per
 // address and per install, nothing refused is kept and the logs stay
-// bounded, and a client that half closes its socket still gets its answer.
+// bounded, a client that half closes its socket still gets its answer, and
+// while another program holds the database every other client is answered.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ScoreServerProcess.h"
@@ -27,26 +34,102 @@ std::string RulesEntry(int k, const std::string& name, int time, const std::stri
          "3&materialsused" + i + "40&gameguid" + i + game + "&installguid" + i + install + "&demo" + i + "false&";
 }
 
+// The database held by another program (a write transaction of its own)
+// until Release.
+class CHeldDatabase {
+ public:
+  explicit CHeldDatabase(const std::string& file) {
+    m_bHeld = sqlite3_open(file.c_str(), &m_pDb) == SQLITE_OK &&
+              sqlite3_exec(m_pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~CHeldDatabase() {
+    Release();
+    sqlite3_close(m_pDb);
+  }
+  bool Held() const { return m_bHeld; }
+  void Release() {
+    if (m_bHeld) sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr);
+    m_bHeld = false;
+  }
+
+ private:
+  sqlite3* m_pDb = nullptr;
+  bool m_bHeld = false;
+};
+
+// One client's posts to a board, each of a game of its own, sent at once
+// through put: each reply when it comes, and how many have come.
+class CQueuedPosts {
+ public:
+  CQueuedPosts(int count, const std::function<std::string(const std::string&, const std::string&)>& put)
+      : m_replies(count) {
+    for (int i = 0; i < count; i++)
+      m_posters.emplace_back([this, put, i] {
+        const std::string n = std::to_string(i);
+        m_replies[i] = put("casual_1_alltime", RulesEntry(1, "Q" + n, 200000 + i, "{Q" + n + "}", "{IQ" + n + "}"));
+        m_nAnswered++;
+      });
+  }
+  ~CQueuedPosts() { Join(); }
+  int Answered() const { return m_nAnswered; }
+  const std::vector<std::string>& Join() {
+    for (std::thread& poster : m_posters)
+      if (poster.joinable()) poster.join();
+    return m_replies;
+  }
+
+ private:
+  std::vector<std::string> m_replies;
+  std::vector<std::thread> m_posters;
+  std::atomic<int> m_nAnswered{0};
+};
+
+const char kHealth[] = "GET /health HTTP/1.1\r\nHost: b\r\n\r\n";
+
 class LeaderBoardRulesTest : public ::testing::Test {
  protected:
   void Start(const std::vector<std::string>& options = {}) {
     ASSERT_TRUE(m_server.Start(GW_SCORESERVER_BINARY, m_dir.File("scores.db"), options)) << m_server.Output();
   }
-  // The reply's status and body, as "403 retval=error&reason=owner".
-  std::string Post(const std::string& body, const char* path = LEADERBOARD_PATH) {
-    const std::string reply = rawhttp::Exchange(m_server.Port(), rawhttp::PostText(path, body));
+  // The reply's status and body, as "403 retval=error&reason=owner" (from
+  // the loopback address from, when given).
+  std::string Post(const std::string& body, const char* path = LEADERBOARD_PATH, const char* from = nullptr) {
+    const std::string reply = rawhttp::Exchange(m_server.Port(), rawhttp::PostText(path, body), 60000, from);
     return std::to_string(rawhttp::StatusOf(reply)) + " " + rawhttp::Body(reply);
   }
-  std::string Put(const std::string& board, const std::string& entries) {
-    return Post(entries + "action=addscores&board=" + board + kRulesHead);
+  std::string Put(const std::string& board, const std::string& entries, const char* from = nullptr) {
+    return Post(entries + "action=addscores&board=" + board + kRulesHead, LEADERBOARD_PATH, from);
   }
-  std::string Get(const std::string& board) {
-    return Post("action=getscores&board=" + board + kRulesHead + "&start=1&end=20");
+  std::string Get(const std::string& board, const char* from = nullptr) {
+    return Post("action=getscores&board=" + board + kRulesHead + "&start=1&end=20", LEADERBOARD_PATH, from);
   }
   std::vector<std::string> Rows(const char* sql) { return gwtest::DatabaseRows(m_dir.File("scores.db"), sql); }
 
+  // One entry on a board ("Before"), then the database held by another
+  // program while one client (127.0.0.2) has kQueued posts queued.
+  void HoldWithPostsQueued() {
+    ASSERT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_alltime", RulesEntry(1, "Before", 100000, "{G0}", "{I0}")));
+    m_pHold.reset(new CHeldDatabase(m_dir.File("scores.db")));
+    ASSERT_TRUE(m_pHold->Held());
+    m_pQueued.reset(new CQueuedPosts(kQueued, [this](const std::string& board, const std::string& entries) {
+      return Put(board, entries, "127.0.0.2");
+    }));
+    // Time for the posts to reach the server first (a pause, not a bound).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Another client's /health and read of that board, answered.
+  void ExpectHealthAndRead() {
+    EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(m_server.Port(), kHealth, 60000, "127.0.0.3")));
+    const std::string board = Get("casual_1_alltime", "127.0.0.3");
+    EXPECT_EQ(0u, board.find("200 retval=ok&name[1]=Before&completiontime[1]=100000&")) << board;
+  }
+
+  static constexpr int kQueued = 40;
   gwtest::TempDir m_dir;
   CScoreServerProcess m_server;
+  // Ended in this order: the hold, then the posts.
+  std::unique_ptr<CQueuedPosts> m_pQueued;
+  std::unique_ptr<CHeldDatabase> m_pHold;
 };
 
 TEST_F(LeaderBoardRulesTest, AGameBelongsToTheInstallThatFirstPostedIt) {
@@ -195,6 +278,65 @@ TEST_F(LeaderBoardRulesTest, APostThatFindsTheDatabaseBusyWritesNothing) {
   EXPECT_TRUE(Rows("SELECT id FROM scores").empty());
   EXPECT_TRUE(Rows("SELECT gameguid FROM games").empty());
   EXPECT_EQ("200 retval=ok&rank[1]=1", Put("casual_1_daily", RulesEntry(1, "Busy", 150000, "{B}", "{I}")));
+}
+
+// Another program holds the database while one client has 40 posts queued,
+// each of which waits for it (the test makes that wait last until the hold
+// ends): another client's /health and read are answered meanwhile and none
+// of the waiting posts is; once the hold ends every post is stored, and
+// every request's row and form are kept.
+TEST_F(LeaderBoardRulesTest, WhileAnotherProgramHoldsTheDatabaseAnotherClientIsAnswered) {
+  m_server.SetEnv({"GABLEWOOD2_TEST_SCORESERVER_BUSY_MS=600000"});
+  Start({"--loopback-apart", "1"});
+  ASSERT_NO_FATAL_FAILURE(HoldWithPostsQueued());
+  ExpectHealthAndRead();
+  EXPECT_EQ(0, m_pQueued->Answered()) << "a post waiting for the database was answered while it was held";
+  std::string post;
+  std::thread poster(
+      [&] { post = Put("casual_2_alltime", RulesEntry(1, "Other", 150000, "{O}", "{IO}"), "127.0.0.3"); });
+
+  m_pHold->Release();
+  poster.join();
+  EXPECT_EQ("200 retval=ok&rank[1]=1", post);
+  const std::vector<std::string>& replies = m_pQueued->Join();
+  const auto notStored = std::find_if(replies.begin(), replies.end(), [](const std::string& reply) {
+    return reply.find("200 retval=ok&rank[1]=") != 0;
+  });
+  EXPECT_TRUE(notStored == replies.end()) << "a queued post was not stored: " << *notStored;
+  EXPECT_EQ(kQueued + 2u, Rows("SELECT id FROM scores").size());
+  EXPECT_EQ(0, m_server.Stop());
+  // The first post, the queued ones, the read and the other post.
+  EXPECT_EQ(std::vector<std::string>{std::to_string(kQueued + 3)}, Rows("SELECT COUNT(*) FROM requests"));
+  EXPECT_EQ(std::vector<std::string>{std::to_string(kQueued + 3)}, Rows("SELECT COUNT(*) FROM forms"));
+}
+
+// The same with the server's own wait (two seconds): the posts that found
+// the database held past it, the other client's among them, are refused as
+// busy and write nothing; its /health and read are answered; the queued
+// posts are each answered, and store again once the hold ends; no
+// request's row, and no form taken, is lost meanwhile.
+TEST_F(LeaderBoardRulesTest, APostRefusedForAHeldDatabaseLeavesEveryOtherRequestAnsweredAndKept) {
+  Start({"--loopback-apart", "1"});
+  ASSERT_NO_FATAL_FAILURE(HoldWithPostsQueued());
+  ExpectHealthAndRead();
+  EXPECT_EQ("503 retval=error&reason=busy",
+            Put("casual_2_alltime", RulesEntry(1, "Other", 150000, "{O}", "{IO}"), "127.0.0.3"));
+
+  m_pHold->Release();
+  size_t stored = 0, refused = 0;
+  for (const std::string& reply : m_pQueued->Join()) {
+    stored += reply.find("200 retval=ok&rank[1]=") == 0;
+    refused += reply == "503 retval=error&reason=busy";
+  }
+  EXPECT_EQ((size_t)kQueued, stored + refused) << "each queued post is stored or refused as busy";
+  EXPECT_EQ(1 + stored, Rows("SELECT id FROM scores").size()) << "only the posts taken are stored";
+  EXPECT_EQ("200 retval=ok&rank[1]=1",
+            Put("casual_2_alltime", RulesEntry(1, "Other", 150000, "{O}", "{IO}"), "127.0.0.3"));
+  EXPECT_EQ(0, m_server.Stop());
+  // Every post's row (the first, the queued, the refused, the last) and the
+  // read's; a form for each request taken.
+  EXPECT_EQ(std::vector<std::string>{std::to_string(kQueued + 4)}, Rows("SELECT COUNT(*) FROM requests"));
+  EXPECT_EQ(std::vector<std::string>{std::to_string(stored + 3)}, Rows("SELECT COUNT(*) FROM forms"));
 }
 
 }  // namespace

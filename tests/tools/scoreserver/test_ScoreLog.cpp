@@ -2,10 +2,12 @@
 // (a regular file only), and one client's repeated requests summed up in a
 // line when their minute is over, however many clients there are, while
 // the operator's lines (start, stop) are always written. A full disk costs
-// only the lines that did not fit, and says how many; a server that does
-// not serve leaves another's log alone. On the log alone (a clock the test
-// turns), and on the real server flooded on the loopback.
+// only the lines that did not fit, and says how many; a log file has one
+// server however it is reached, and a server that does not serve leaves
+// another's log alone. On the log alone (a clock the test turns), and on
+// the real server flooded on the loopback.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +15,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -231,6 +234,32 @@ bool IsKind(const std::string& path, mode_t kind) {
   return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
+// Lines that cannot be written are told in words that fit their number
+// when the log is closed (on a device that is always full).
+TEST(ScoreServerLog, TheLinesLostAreToldInWordsThatFitTheirNumber) {
+  const struct {
+    int nLines;
+    const char* sTold;
+  } cases[] = {{1, "1 line of the log was lost"}, {2, "2 lines of the log were lost"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sTold);
+    TempDir dir;
+    CScoreLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open("/dev/full", CScoreLog::Limits(), &error)) << error;
+    FILE* complaints = std::fopen(dir.File("complaints").c_str(), "w");
+    ASSERT_TRUE(complaints);
+    log.SetComplaints(complaints);
+    for (int i = 0; i < c.nLines; i++) log.Note("scoreserver: a line");
+    log.Close();
+    std::fclose(complaints);
+    EXPECT_NE(std::string::npos, Text(dir.File("complaints"))
+                                     .find(std::string("scoreserver: ") + c.sTold +
+                                           ": it could not be written (No space left on device)\n"))
+        << Text(dir.File("complaints"));
+  }
+}
+
 // A log that is not a regular file named directly, past its size: written
 // as it is, never renamed, and nothing put in its place (the null device,
 // made in a folder of the test's; a symbolic link to a file, whose file
@@ -280,7 +309,8 @@ TEST(ScoreServerLog, OnlyARegularFileNamedDirectlyIsRotated) {
 // server run in a mount namespace of its own, its files seen through its
 // /proc root): what was written stays, in the file and never renamed away;
 // the loss is told on standard error; once room is made the log goes on,
-// saying how many lines were lost, and every request is written or told.
+// saying how many lines were lost (one as one), and every request is
+// written or told.
 TEST(ScoreServerLog, OnAFullDiskTheLinesWrittenAreKeptAndTheLossIsTold) {
   TempDir dir;
   const std::string folder = dir.File("small");
@@ -325,6 +355,24 @@ TEST(ScoreServerLog, OnAFullDiskTheLinesWrittenAreKeptAndTheLossIsTold) {
   EXPECT_EQ(kRequests, Count(log, " GET /full/") + lost) << "every request written or counted as lost";
   EXPECT_NE(std::string::npos, log.find(" GET /after/0 404\n", told)) << log;
   EXPECT_NE(std::string::npos, log.find("scoreserver: listening on 127.0.0.1:")) << "the start's line is kept";
+
+  // Full again until one line is lost (the log's last page may still take
+  // a few): that one is told as one.
+  {
+    FILE* filler = std::fopen((seen + "/filler").c_str(), "w");
+    ASSERT_TRUE(filler);
+    const std::string zeros(4096, '\0');
+    while (std::fwrite(zeros.data(), 1, zeros.size(), filler) == zeros.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  const std::string lostOne = "1 line of the log was lost: it could not be written (No space left on device)\n";
+  for (int i = 0; i < 40 && Count(server.Output(), "cannot be written") < 2; i++)
+    EXPECT_EQ(1, Distinct(server.Port(), "/one/" + std::to_string(i) + "/", 1, "127.0.0.1", host));
+  ASSERT_EQ(0, unlink((seen + "/filler").c_str()));
+  EXPECT_EQ(1, Distinct(server.Port(), "/after-one/", 1));
+  EXPECT_NE(std::string::npos, Text(seen + "/scoreserver.log").find(" " + lostOne)) << Text(seen + "/scoreserver.log");
+  EXPECT_NE(std::string::npos, server.Output().find("scoreserver: " + lostOne)) << server.Output();
   EXPECT_EQ(0, server.Stop());
   EXPECT_NE(std::string::npos, server.Output().find("scoreserver: " + std::to_string(lost) +
                                                     " lines of the log were lost: it could not be written"))
@@ -384,6 +432,71 @@ TEST(ScoreServerLog, AServerThatDoesNotServeLeavesTheLiveServersLogAlone) {
                              {"--port", std::to_string(ntohs(addr.sin_port)), "--log", log}));
   close(held);
   EXPECT_NE(std::string::npos, Text(log).find("scoreserver: not started: cannot listen on 127.0.0.1:")) << Text(log);
+}
+
+// One server per log file however it is reached. A second server given the
+// live server's log by another way (a symbolic link to it, a linked folder,
+// a hard link, a path through "..") is refused with the reason and writes
+// nothing into it: neither when the log is all it lacks, nor its "not
+// started" line when it fails for another reason (the port is taken). The
+// other way round, a server that writes the file through a link holds it
+// against one that names it directly, and never rotates it.
+TEST(ScoreServerLog, ALogFileHasOneServerHoweverItIsReached) {
+  TempDir dir;
+  const std::string log = dir.File("shared.log");
+  ASSERT_EQ(0, mkdir(dir.File("sub").c_str(), 0700));
+  ASSERT_EQ(0, close(open(log.c_str(), O_WRONLY | O_CREAT, 0644)));
+  ASSERT_EQ(0, symlink(log.c_str(), dir.File("link.log").c_str()));
+  ASSERT_EQ(0, symlink(dir.Path().c_str(), dir.File("folder").c_str()));
+  const struct {
+    const char* sLive;
+    const char* sSecond;
+  } ways[] = {
+      {"shared.log", "link.log"},        {"shared.log", "folder/shared.log"}, {"shared.log", "hard.log"},
+      {"shared.log", "sub/../link.log"}, {"link.log", "shared.log"},          {"link.log", "hard.log"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(std::string(way.sLive) + " written, " + way.sSecond + " given");
+    const std::string live = dir.File(way.sLive), second = dir.File(way.sSecond);
+    // The file as it is now (a rotation begins a new one).
+    unlink(dir.File("hard.log").c_str());
+    ASSERT_EQ(0, link(log.c_str(), dir.File("hard.log").c_str()));
+    CScoreServerProcess server;
+    ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("live.db"), {"--log", live, "--log-size", "4096"}))
+        << server.Output();
+    // Near its size, so that one line more would rotate a file named
+    // directly.
+    for (int i = 0; SizeOf(log) < 4096 - 150 && i < 100; i++) Distinct(server.Port(), "/fill/" + std::to_string(i), 1);
+    const std::string before = Text(log);
+    const struct {
+      const char* sWhat;
+      std::vector<std::string> args;
+      std::string sSaid;
+    } cases[] = {
+        {"its log alone", {}, "scoreserver: the log " + second + " is written by another score server\n"},
+        {"its port", {"--port", std::to_string(server.Port())}, "the port is taken"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.sWhat);
+      std::vector<std::string> args = c.args;
+      for (const char* option : {"--log", second.c_str(), "--log-size", "4096"}) args.push_back(option);
+      CScoreServerProcess refused;
+      EXPECT_FALSE(refused.Start(GW_SCORESERVER_BINARY, dir.File("second.db"), args));
+      EXPECT_EQ(1, refused.ExitCode());
+      EXPECT_NE(std::string::npos, refused.Output().find(c.sSaid)) << refused.Output();
+      const std::string now = Text(log);
+      EXPECT_TRUE(now == before) << "the live server's log was written to: "
+                                 << now.substr(std::min(now.size(), before.size()));
+      EXPECT_FALSE(IsKind(log + ".old", S_IFREG)) << "the live server's log was rotated";
+    }
+    // The live server logs on, and only a file named directly is rotated.
+    EXPECT_EQ(3, Distinct(server.Port(), "/still/", 3));
+    EXPECT_EQ(0, server.Stop());
+    EXPECT_NE(std::string::npos, (Text(log + ".old") + Text(log)).find(" GET /still/2 404\n"));
+    EXPECT_EQ(way.sLive == std::string("shared.log"), IsKind(log + ".old", S_IFREG));
+    EXPECT_TRUE(IsKind(dir.File("link.log"), S_IFLNK));
+    unlink((log + ".old").c_str());
+  }
 }
 
 // More clients at once than the log follows (4096): one client's share of
