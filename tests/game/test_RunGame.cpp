@@ -1192,7 +1192,9 @@ TEST_F(RunCommandTest, AStartAskedToEndSignalsNoProcessThatHasEnded) {
   close(fd);
 
   const std::string trace = m_Work.File("trace");
-  m_env = {"GABLEWOOD2_SCORESERVER=" + failing, "HOLD=" + held, "PATH=" + bin + ":" + getenv("PATH")};
+  const char* sPath = getenv("PATH");
+  m_env = {"GABLEWOOD2_SCORESERVER=" + failing, "HOLD=" + held,
+           "PATH=" + bin + ":" + (sPath ? sPath : "/usr/bin:/bin")};
   m_as = {"strace", "-f", "-o", trace, "-e", "trace=kill"};
   const pid_t start = Begin({"start"}, "127.0.0.1:" + std::to_string(port), nullptr, "start");
   m_as.clear();
