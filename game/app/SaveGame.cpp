@@ -135,7 +135,7 @@ bool CSaveGame::WriteTempFile(const char* sPath, const BYTE* pImage, DWORD nSize
   if (stat(sPath, &st) == 0 && !S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
   char sTemp[USER_SAVE_NAME_SIZE + 8];
   if (!TempFileName(sPath, sTemp, sizeof(sTemp))) return Fail(ENAMETOOLONG);
-  int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = open(sTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return Fail(errno);
   DWORD nDone = 0;
   int nErr = 0;

@@ -1,6 +1,8 @@
 #include "lib/std/ZepLog.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -18,6 +20,20 @@ std::recursive_mutex& Zep_GetGlobalCriticalSection() {
 void ZepThreadBeginCritical() { Zep_GetGlobalCriticalSection().lock(); }
 
 void ZepThreadEndCritical() { Zep_GetGlobalCriticalSection().unlock(); }
+
+namespace {
+
+// The log opened to append, made for its user alone when it is new (it
+// lies among the player's files).
+FILE* OpenToAppend(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FILE* pFile = fdopen(fd, "a+");
+  if (!pFile) close(fd);
+  return pFile;
+}
+
+}  // namespace
 
 CZepLog::CZepLog()
     : m_bInitialized(false), m_pFile(nullptr), m_bFlushByReopen(false), m_bKeepEcho(false), m_pEcho(nullptr) {}
@@ -38,7 +54,7 @@ bool CZepLog::Init(const char* path, bool flushByReopen, bool keepEcho) {
     m_pEcho = new (std::nothrow) char[ECHO_SIZE];
     if (m_pEcho) m_pEcho[0] = 0;
   }
-  m_pFile = m_sPath.empty() ? nullptr : fopen(m_sPath.c_str(), "a+");
+  m_pFile = m_sPath.empty() ? nullptr : OpenToAppend(m_sPath);
   if (m_pFile) fseek(m_pFile, 0, SEEK_END);
   m_bFull = false;
   m_bInitialized = true;
@@ -95,7 +111,7 @@ bool CZepLog::printf(const char* format, ...) {
     if (m_bFlushByReopen) {
       fflush(m_pFile);
       fclose(m_pFile);
-      m_pFile = fopen(m_sPath.c_str(), "a+");
+      m_pFile = OpenToAppend(m_sPath);
       if (m_pFile)
         fseek(m_pFile, 0, SEEK_END);
       else

@@ -95,6 +95,24 @@ class GameProgram {
     Kill(SIGKILL);
     LetGoOfDisplay();
   }
+
+  // The program is started through this command (its words, then the
+  // program's path) as a terminal starts a command: in a session and
+  // process group of its own, with INT, QUIT and HUP at their defaults.
+  // Pid() is then the command's process, GamePid() the program's.
+  void StartThrough(std::vector<std::string> command) { m_command = std::move(command); }
+  // The program's process: Pid(), or the command's child that runs it (0
+  // while there is none).
+  pid_t GamePid() const {
+    if (m_command.empty() || m_pid <= 0) return m_pid;
+    for (const pid_t child : ChildrenOf(m_pid)) {
+      std::string cmdline;
+      if (ReadFile("/proc/" + std::to_string(child) + "/cmdline", cmdline) &&
+          cmdline.compare(0, sizeof(GW_GAME_PROGRAM), std::string(GW_GAME_PROGRAM, sizeof(GW_GAME_PROGRAM))) == 0)
+        return child;
+    }
+    return 0;
+  }
   GameProgram(const GameProgram&) = delete;
   GameProgram& operator=(const GameProgram&) = delete;
 
@@ -140,6 +158,16 @@ class GameProgram {
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       FILE* err = freopen((m_sData + "/stderr.txt").c_str(), "a", stderr);
       (void)err;
+      if (!m_command.empty()) {
+        setsid();
+        for (const int nSignal : {SIGINT, SIGQUIT, SIGHUP}) signal(nSignal, SIG_DFL);
+        std::vector<const char*> argv;
+        for (const std::string& word : m_command) argv.push_back(word.c_str());
+        argv.push_back(GW_GAME_PROGRAM);
+        argv.push_back(nullptr);
+        execvp(argv[0], (char* const*)argv.data());
+        _exit(127);
+      }
       execl(GW_GAME_PROGRAM, GW_GAME_PROGRAM, (char*)nullptr);
       _exit(127);
     }
@@ -162,7 +190,8 @@ class GameProgram {
     XEvents x(m_sDisplay.empty() ? nullptr : m_sDisplay.c_str());
     if (!x.IsOpen()) return Fail("no connection to the X server");
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (!(m_Window = x.FindOfProcess(m_pid))) {
+    pid_t game = 0;
+    while (!(game = GamePid()) || !(m_Window = x.FindOfProcess(game))) {
       if (Clock::now() > until || !IsRunning()) return Fail("the game's window never appeared: " + Tail());
       XPlayer::Pause(20);
     }
@@ -193,9 +222,10 @@ class GameProgram {
     }
     return m_nStatus;
   }
+  // The program, or the command and all of its process group.
   void Kill(int nSignal) {
     if (m_pid <= 0) return;
-    kill(m_pid, nSignal);
+    kill(m_command.empty() ? m_pid : -m_pid, nSignal);
     if (nSignal == SIGKILL || nSignal == SIGTERM) {
       waitpid(m_pid, &m_nStatus, 0);
       m_pid = -1;
@@ -314,6 +344,7 @@ class GameProgram {
   Display* m_pDisplay;
   XPlayer m_Input;
   std::string m_sDisplay;
+  std::vector<std::string> m_command;
   pid_t m_pid = -1;
   int m_nStatus = 0;
   Window m_Window = 0;

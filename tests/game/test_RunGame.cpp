@@ -19,6 +19,14 @@
 // what stands in the way; starts at once leave one server that stop ends;
 // a start asked to end leaves no server without its pid file; a flood of
 // requests does not grow the server's log without bound.
+//
+// The command as a terminal starts it: the game is given the signals the
+// command was given, so Ctrl+C, INT to the command and a closed terminal
+// end the real game in play (its town saved), then the server, then the
+// command; the player's folder and files are the player's alone; and the
+// script's last edges: a relative data home, a stop given another server
+// program, a pid file's bytes, a process that ends as the script reads
+// its files, and the processes the script signals.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -42,8 +50,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/GameProgram.h"
 #include "tests/game/XEvents.h"
 #include "tests/game/XPlayer.h"
+#include "tests/support/SaveFileCheck.h"
 #include "tests/support/ScreenProbes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowShot.h"
@@ -320,8 +330,14 @@ class RunCommandTest : public ::testing::Test {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
-    // A group of its own, as a command started from a terminal has.
-    if (m_bOwnGroup) setpgid(0, 0);
+    // A group of its own, as a command started from a terminal has, with
+    // the terminal's signals at their defaults unless said otherwise.
+    if (m_bOwnGroup) {
+      setpgid(0, 0);
+      for (const int nSignal : {SIGINT, SIGQUIT, SIGHUP}) signal(nSignal, SIG_DFL);
+    }
+    for (const int nSignal : m_ignored) signal(nSignal, SIG_IGN);
+    if (!m_sFolder.empty() && chdir(m_sFolder.c_str()) != 0) _exit(126);
     setenv("XDG_DATA_HOME", dataHome.empty() ? m_Data.Path().c_str() : dataHome.c_str(), 1);
     setenv("GABLEWOOD2_SCORESERVER", GW_SCORESERVER_BINARY, 1);
     setenv("GABLEWOOD2_SERVER_ADDRESS", address.c_str(), 1);
@@ -359,6 +375,8 @@ class RunCommandTest : public ::testing::Test {
   void TearDown() override {
     m_env.clear();
     m_as.clear();
+    m_ignored.clear();
+    m_sFolder.clear();
     Run({"stop"}, "");
   }
 
@@ -367,6 +385,10 @@ class RunCommandTest : public ::testing::Test {
   // and whether each is started in a process group of its own.
   std::vector<std::string> m_env;
   bool m_bOwnGroup = false;
+  // Signals the scripts are started to ignore, and the folder they are
+  // started in (empty: the test's).
+  std::vector<int> m_ignored;
+  std::string m_sFolder;
   // The command the scripts are started through (another user's, say).
   std::vector<std::string> m_as;
 };
@@ -818,10 +840,8 @@ TEST_F(RunCommandTest, StartAskedToEndLeavesNoServerWithoutItsPidFile) {
 // Start asked to end as it writes the pid file (its renaming held by a
 // tracer): the server it started is stopped, and no pid file names it.
 TEST_F(RunCommandTest, StartAskedToEndAsItWritesThePidFileLeavesNoPidFileOfIt) {
-  if (system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
-    std::printf("  (no strace here: a start asked to end at its pid file left out)\n");
-    return;
-  }
+  if (system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no strace here (scripts/setup installs it) to hold start at its pid file";
   const std::string db = Folder() + "/scores.db";
   m_as = {"strace", "-f",
           "-o",     "/dev/null",
@@ -927,6 +947,335 @@ TEST_F(RunCommandTest, AFloodOfRequestsCannotGrowTheServersLogWithoutBound) {
   EXPECT_NE(std::string::npos, text.find("more requests from 127.0.0.0/8 not logged one by one")) << text;
   EXPECT_NE(std::string::npos, text.find("scoreserver: listening on " + started.sOut)) << text;
   EXPECT_NE(std::string::npos, text.find("scoreserver: stopped\n")) << text;
+}
+
+// ---------------------------------------------------------------------------
+// The signals the run command hands on, and its last edges
+
+// A file that opens but cannot be read (a folder, a process's memory where
+// nothing is mapped, or the children of a process that ends as they are
+// read, which the tests look at all the time) is a failure the tests'
+// reader reports; it threw, and a test failed on a process that ended
+// while it was looked at.
+TEST(RunCommandSupport, AFileThatOpensButCannotBeReadIsAFailureNotAnException) {
+  for (const char* sPath : {"/tmp", "/proc/self/mem"}) {
+    SCOPED_TRACE(sPath);
+    std::string bytes;
+    bool bRead = true;
+    EXPECT_NO_THROW(bRead = ReadFile(sPath, bytes));
+    EXPECT_FALSE(bRead);
+  }
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  std::vector<pid_t> children = {1};
+  EXPECT_NO_THROW(children = ChildrenOf(ended));
+  EXPECT_TRUE(children.empty());
+}
+
+// The usual file mask while one exists (the user's mask lets others read
+// what is made, unless it is made for its user alone).
+class CUsualFileMask {
+ public:
+  CUsualFileMask() : m_nOld(umask(022)) {}
+  ~CUsualFileMask() { umask(m_nOld); }
+
+ private:
+  mode_t m_nOld;
+};
+
+// Which of INT, QUIT and HUP a line "SigIgn: MASK" of a process's status
+// says it ignores.
+std::vector<int> IgnoredIn(const std::string& status) {
+  const size_t at = status.find("SigIgn:");
+  const unsigned long long mask = at == std::string::npos ? 0 : strtoull(status.c_str() + at + 7, nullptr, 16);
+  std::vector<int> ignored;
+  for (const int nSignal : {SIGHUP, SIGINT, SIGQUIT})
+    if (mask >> (nSignal - 1) & 1) ignored.push_back(nSignal);
+  return ignored;
+}
+
+// The command run starts is given the signals run was given: started as a
+// terminal starts it, INT, QUIT and HUP at their defaults (before, it
+// ignored INT and QUIT, as a command a script starts in the background
+// does, so Ctrl+C never reached the game); a signal run was started to
+// ignore (Ctrl+C turned off, nohup) it ignores too. It makes its files
+// with the user's file mask, not the one run makes the player's folder
+// with.
+TEST_F(RunCommandTest, TheCommandIsGivenTheSignalsTheRunCommandWasGiven) {
+  const struct {
+    const char* sHow;
+    std::vector<int> ignored;
+  } cases[] = {{"as a terminal starts it", {}}, {"with Ctrl+C ignored", {SIGINT}}, {"under nohup", {SIGHUP}}};
+  CUsualFileMask mask;
+  m_bOwnGroup = true;
+  const std::string probe = m_Work.File("probe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sHow);
+    m_ignored = c.ignored;
+    const Outcome o = Run(
+        {"run", "bash", "-c", "umask >\"$0.umask\"; exec grep SigIgn /proc/self/status >\"$0\"", probe}, "127.0.0.1:0");
+    EXPECT_EQ(0, o.nStatus) << o.sErr;
+    std::string status, given;
+    EXPECT_TRUE(ReadFile(probe, status)) << o.sErr;
+    EXPECT_EQ(c.ignored, IgnoredIn(status)) << status;
+    ReadFile(probe + ".umask", given);
+    EXPECT_EQ("0022\n", given);
+  }
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)-1;
+}
+
+// A relative XDG_DATA_HOME is no data home, as the game takes it: start
+// and stop use ~/.local/share, wherever they are started from (before,
+// each used the folder under its own working folder, and the server's
+// database was not the game's). The folders made for the data folder are
+// the player's alone (0700), and so is each file start and its server make
+// in it (before: 0755 and 0644, open to every user of the machine).
+TEST_F(RunCommandTest, ARelativeDataHomeIsTakenAsTheGameTakesItAndWhatStartMakesIsThePlayersAlone) {
+  TempDir home;
+  const std::string share = home.Path() + "/.local/share", folder = share + "/GABLEWOOD2";
+  CUsualFileMask mask;
+  m_env = {"XDG_DATA_HOME=relative/data", "HOME=" + home.Path()};
+  m_sFolder = m_Work.Path();
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  EXPECT_NE(std::string::npos, started.sErr.find("(database " + folder + "/scores.db, process ")) << started.sErr;
+  EXPECT_NE(0, access(m_Work.File("relative").c_str(), F_OK)) << "a data folder under the working folder";
+  for (const std::string& made : {home.Path() + "/.local", share, folder}) EXPECT_EQ(0700u, ModeOf(made)) << made;
+  for (const char* sFile : {"scoreserver.lock", "scoreserver.pid", "scores.db", "scoreserver.log"})
+    EXPECT_EQ(0600u, ModeOf(folder + "/" + sFile)) << sFile;
+
+  // Stopped from another folder, with another relative data home.
+  m_env = {"XDG_DATA_HOME=elsewhere", "HOME=" + home.Path()};
+  m_sFolder = home.Path();
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+  EXPECT_NE(std::string::npos, stopped.sErr.find("stopped the score server")) << stopped.sErr;
+  EXPECT_TRUE(ServersOf(folder + "/scores.db").empty());
+  for (const pid_t pid : ServersOf(folder + "/scores.db")) kill(pid, SIGKILL);
+}
+
+// Stop given another server program than start was: the folder's server
+// is named as what it is and its pid file kept (before, the pid file was
+// removed, and no stop could find the server again); stop given the
+// program start was given ends it.
+TEST_F(RunCommandTest, AStopGivenAnotherProgramKeepsThePidFileOfTheFoldersServer) {
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  std::string pidfile, kept;
+  ASSERT_TRUE(ReadFile(Folder() + "/scoreserver.pid", pidfile));
+  m_env = {"GABLEWOOD2_SCORESERVER=/bin/true"};
+  const Outcome o = Run({"stop"}, "");
+  m_env.clear();
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("serves " + Folder() + "/scores.db but is not /bin/true")) << o.sErr;
+  EXPECT_TRUE(ReadFile(Folder() + "/scoreserver.pid", kept));
+  EXPECT_EQ(pidfile, kept);
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(PortOf(started.sOut), "GET /health HTTP/1.0\r\n\r\n")));
+  const Outcome stopped = Run({"stop"}, "");
+  EXPECT_EQ(0, stopped.nStatus) << stopped.sErr;
+  EXPECT_TRUE(ServersOf(Folder() + "/scores.db").empty());
+}
+
+// Whether text holds a byte a terminal takes as a control (other than the
+// line break).
+bool HoldsControlBytes(const std::string& text) {
+  for (const unsigned char c : text)
+    if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+  return false;
+}
+
+// A pid file with a terminal's control bytes in it (a title, a cleared
+// screen): stop, and start finding its server not where the file says,
+// name what it holds escaped; before, they wrote its bytes to the
+// terminal.
+TEST_F(RunCommandTest, APidFilesBytesAreNeverWrittenRawToTheTerminal) {
+  const std::string kEscapes = "\x1b]0;owned\x07\x1b[2J";
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0700));
+  ASSERT_TRUE(WriteFile(Folder() + "/scoreserver.pid", kEscapes + "\n"));
+  Outcome o = Run({"stop"}, "");
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("nothing was stopped")) << o.sErr;
+  EXPECT_FALSE(HoldsControlBytes(o.sErr)) << o.sErr;
+
+  const Outcome started = Run({"start"}, "127.0.0.1:0");
+  ASSERT_EQ(0, started.nStatus) << started.sErr;
+  std::string pidfile;
+  ASSERT_TRUE(ReadFile(Folder() + "/scoreserver.pid", pidfile));
+  ASSERT_TRUE(WriteFile(Folder() + "/scoreserver.pid", pidfile.substr(0, pidfile.find('\n') + 1) + kEscapes + "\n"));
+  o = Run({"start"}, "127.0.0.1:0");
+  EXPECT_EQ(1, o.nStatus) << o.sErr;
+  EXPECT_NE(std::string::npos, o.sErr.find("does not answer at ")) << o.sErr;
+  EXPECT_FALSE(HoldsControlBytes(o.sErr)) << o.sErr;
+}
+
+// The script reading a process's files as the process ends (its files
+// gone between two reads: here a process whose status file is not there,
+// or whose command line is not) prints nothing of it; before, "/proc/N/stat:
+// No such file or directory" reached the terminal.
+TEST_F(RunCommandTest, AProcessThatEndsAsTheScriptReadsItsFilesPrintsNothing) {
+  ASSERT_EQ(0, mkdir(Folder().c_str(), 0700));
+  ASSERT_TRUE(WriteFile(Folder() + "/scores.db", ""));
+  // A process that takes a moment to end when told to, and is gone then.
+  const std::string victimPid = m_Work.File("victim");
+  const pid_t parent = StartImpostor({"bash", "-c",
+                                      "bash -c 'trap \"sleep 0.3; exit\" TERM; while :; do sleep 0.05; done' & "
+                                      "echo $! >\"$0\"; wait",
+                                      victimPid.c_str(), nullptr});
+  std::string victim;
+  for (int i = 0; i < 200 && victim.empty(); i++) {
+    XPlayer::Pause(20);
+    ReadFile(victimPid, victim);
+  }
+  victim = victim.substr(0, victim.find('\n'));
+  ASSERT_FALSE(victim.empty());
+  // Its files as the script sees them, in a file system of the script's
+  // own: our program serving this folder, and no status file.
+  const std::string kFake =
+      "mount -t tmpfs tmpfs \"/proc/$VICTIM\" || exit 125; ln -s \"$GABLEWOOD2_SCORESERVER\" \"/proc/$VICTIM/exe\"; "
+      "[ -z \"$WITH_COMMAND_LINE\" ] || printf 'scoreserver\\0--db\\0%s\\0' \"$XDG_DATA_HOME/GABLEWOOD2/scores.db\" "
+      ">\"/proc/$VICTIM/cmdline\"; exec \"$@\"";
+  const struct {
+    const char* sWhat;
+    bool bCommandLine;
+  } cases[] = {{"its command line gone", false}, {"its status gone as it ends", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    ASSERT_TRUE(WriteFile(Folder() + "/scoreserver.pid", victim + "\n"));
+    m_env = {"VICTIM=" + victim, std::string("WITH_COMMAND_LINE=") + (c.bCommandLine ? "1" : "")};
+    const Outcome o = Finish(Begin({"stop"}, "", kFake.c_str(), "stop"), "stop");
+    m_env.clear();
+    if (o.nStatus == 125 || o.sErr.compare(0, 9, "unshare: ") == 0) {
+      EndImpostor(parent);
+      GTEST_SKIP() << "no file system of its own can be mounted for the script here: " << o.sErr;
+    }
+    EXPECT_NE(-1, o.nStatus) << o.sErr;
+    std::istringstream lines(o.sErr);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(0u, line.find("score-server: ")) << o.sErr;
+  }
+  EndImpostor(parent);
+}
+
+// A start whose server's launch failed, then asked to end (SIGTERM) while
+// it prepares another: it signals no process that has ended (before, it
+// sent TERM to the failed server's number, and to the number of the
+// process started last, which the system may have given another process
+// by then).
+TEST_F(RunCommandTest, AStartAskedToEndSignalsNoProcessThatHasEnded) {
+  if (system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no strace here (scripts/setup installs it) to see the signals the script sends";
+  // A server that never starts, and a free port that no one holds.
+  const std::string failing = m_Work.File("failing-server"), bin = m_Work.File("bin"), held = m_Work.File("held");
+  ASSERT_TRUE(WriteFile(failing, "#!/bin/sh\necho 'scoreserver: not started: the port is taken' >&2\nexit 1\n"));
+  ASSERT_EQ(0, chmod(failing.c_str(), 0755));
+  // Its second temporary file (the second launch's) is held while the
+  // file "held" is there.
+  ASSERT_EQ(0, mkdir(bin.c_str(), 0700));
+  ASSERT_TRUE(
+      WriteFile(bin + "/mktemp",
+                "#!/bin/sh\nn=$(cat \"$HOLD.count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n >\"$HOLD.count\"\n"
+                "if [ $n = 2 ]; then : >\"$HOLD\"; while [ -e \"$HOLD\" ]; do sleep 0.05; done; fi\n"
+                "PATH=${PATH#*:} exec mktemp \"$@\"\n"));
+  ASSERT_EQ(0, chmod((bin + "/mktemp").c_str(), 0755));
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof(addr);
+  ASSERT_TRUE(bind(fd, (sockaddr*)&addr, size) == 0 && getsockname(fd, (sockaddr*)&addr, &size) == 0);
+  const int port = ntohs(addr.sin_port);
+  close(fd);
+
+  const std::string trace = m_Work.File("trace");
+  const char* sPath = getenv("PATH");
+  m_env = {"GABLEWOOD2_SCORESERVER=" + failing, "HOLD=" + held,
+           "PATH=" + bin + ":" + (sPath ? sPath : "/usr/bin:/bin")};
+  m_as = {"strace", "-f", "-o", trace, "-e", "trace=kill"};
+  const pid_t start = Begin({"start"}, "127.0.0.1:" + std::to_string(port), nullptr, "start");
+  m_as.clear();
+  m_env.clear();
+  for (int i = 0; i < 1000 && access(held.c_str(), F_OK) != 0; i++) XPlayer::Pause(20);
+  ASSERT_EQ(0, access(held.c_str(), F_OK)) << "the second launch";
+  const std::vector<pid_t> traced = ChildrenOf(start);
+  ASSERT_FALSE(traced.empty());
+  ASSERT_EQ(0, kill(traced[0], SIGTERM));
+  unlink(held.c_str());
+  const Outcome o = Finish(start, "start");
+  EXPECT_EQ(143, o.nStatus) << o.sErr;
+  std::string calls;
+  ReadFile(trace, calls);
+  std::istringstream lines(calls);
+  for (std::string line; std::getline(lines, line);) {
+    const bool bStop = line.find("SIGTERM") != std::string::npos || line.find("SIGKILL") != std::string::npos;
+    EXPECT_FALSE(bStop && line.find("ESRCH") != std::string::npos) << "a signal to a process that had ended: " << line;
+  }
+}
+
+// The run command started as a terminal starts it, with the real game in
+// play: Ctrl+C (INT to the command's process group), INT to the command
+// alone, and the terminal closed (HUP to the group). Before, the game had
+// INT ignored: Ctrl+C stopped only the server under it and the game played
+// on, and INT to the command ended nothing; a hang-up ended the server by
+// the system's default, with no word in its log. Now each ends the game as
+// a quit does (its town saved, status 0), then the server (stopped by the
+// command: TERM, signal 15), then the command with the game's status. The
+// game's saved town and log, like everything in the data folder, are the
+// player's alone.
+class RunCommandInPlayTest : public GameProgramTest {};
+
+#define RUN_STEP(x) ASSERT_TRUE(x) << game.Why() << game.Errors()
+
+TEST_F(RunCommandInPlayTest, CtrlCAndAClosedTerminalEndTheGameThenTheServerThenTheCommand) {
+  if (!m_pHold) GTEST_SKIP() << "no display or no X input extension";
+  CUsualFileMask mask;
+  WritePrefs(PlayerAtLevelEight());
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  game.StartThrough({"bash", GW_SCORE_SERVER_SCRIPT, "run"});
+  const std::vector<std::string> env = {std::string("GABLEWOOD2_SCORESERVER=") + GW_SCORESERVER_BINARY,
+                                        "GABLEWOOD2_SERVER_ADDRESS=127.0.0.1:0"};
+  const std::string save = game.SavePath(0, "GW-MIA"), db = game.DataFolder() + "/scores.db",
+                    serverLog = game.DataFolder() + "/scoreserver.log";
+  const struct {
+    const char* sHow;
+    int nSignal;
+    bool bGroup;
+  } cases[] = {
+      {"Ctrl+C", SIGINT, true}, {"INT to the command alone", SIGINT, false}, {"the terminal closed", SIGHUP, true}};
+  bool bFirst = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sHow);
+    RUN_STEP(game.StartToTitle(env));
+    if (bFirst) {
+      RUN_STEP(game.PlayLevelEight());
+    } else {
+      RUN_STEP(game.ContinueCareer("the continued town", screens::kTown));
+    }
+    bFirst = false;
+    XPlayer::Pause(1500);
+    const std::string old = Bytes(save), logged = Bytes(serverLog);
+    ASSERT_EQ(1u, ServersOf(db).size()) << "the command's server";
+    ASSERT_EQ(0, kill(c.bGroup ? -game.Pid() : game.Pid(), c.nSignal));
+    // A bound for a fault only (a command that never ends).
+    const int status = game.WaitForEnd(30000);
+    ASSERT_NE(-1, status) << "still running 30 s after the signal: " << game.Tail() << game.Errors();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << " " << game.Tail();
+    const std::string now = Bytes(save);
+    EXPECT_TRUE(IsWholeSave(now));
+    EXPECT_NE(old, now) << "the town is saved";
+    EXPECT_NE(std::string::npos, game.RunLog().find("Terminating the log system - END")) << game.Tail();
+    const std::string stopped = Bytes(serverLog).substr(logged.size());
+    EXPECT_NE(std::string::npos, stopped.find("scoreserver: stopping (signal 15)\n")) << stopped;
+    EXPECT_NE(std::string::npos, stopped.find("scoreserver: stopped\n")) << stopped;
+    EXPECT_TRUE(ServersOf(db).empty()) << "the server ended with the command";
+    for (const pid_t pid : ServersOf(db)) kill(pid, SIGKILL);
+  }
+  EXPECT_EQ(0700u, ModeOf(game.DataFolder()));
+  for (const std::string& file : {save, game.LogPath(), db, serverLog}) EXPECT_EQ(0600u, ModeOf(file)) << file;
 }
 
 }  // namespace

@@ -72,9 +72,12 @@ class FakeClock {
 };
 
 bool WriteFile(const std::string& path, const std::string& bytes);
+// False when the file cannot be opened or read whole (a folder, the file of
+// a process that ends as it is read).
 bool ReadFile(const std::string& path, std::string& bytes);
 
-// The processes process pid started that still run (its children).
+// The processes process pid started that still run (its children); none
+// once it has ended, even as it is looked at.
 std::vector<pid_t> ChildrenOf(pid_t pid);
 
 }  // namespace gwtest

@@ -3,15 +3,17 @@
 //             [--connections N] [--connections-per-client N] [--keep N]
 //             [--keep-side N] [--board-rows N] [--loopback-apart 1]
 //             [--log FILE] [--log-size BYTES]
-// Serves the game's exchanges until SIGTERM or SIGINT, then closes its
-// database and exits. Prints "listening on ADDRESS:PORT" once it accepts
-// requests (an IPv6 ADDRESS in brackets; --port 0 picks a free port).
+// Serves the game's exchanges until SIGTERM, SIGINT or SIGHUP (a hang-up
+// is taken as a stop unless the server was started to ignore it, as under
+// nohup), then closes its database and exits. Prints "listening on
+// ADDRESS:PORT" once it accepts requests (an IPv6 ADDRESS in brackets;
+// --port 0 picks a free port).
 // Its log goes to standard output, or with --log to FILE, rotated to
 // FILE.old when it would pass --log-size (1 MB) when FILE is a regular file
 // (anything else is written as it is); standard output then has the
 // "listening on" line alone, and a failure to start goes to standard error
-// and to FILE, unless another server writes FILE. A SIGTERM or SIGINT at
-// any instant, during the start too, ends it. --posts-per-minute bounds the
+// and to FILE, unless another server writes FILE. A stop signal at any
+// instant, during the start too, ends it. --posts-per-minute bounds the
 // posts to each storing route taken in a minute from one client,
 // --reads-per-minute the score reads answered to one client, and
 // --posts-per-install the score entries stored in a minute for one install
@@ -83,6 +85,10 @@ class CSignalWaiter {
     sigemptyset(&m_signals);
     sigaddset(&m_signals, SIGTERM);
     sigaddset(&m_signals, SIGINT);
+    // A hang-up (the terminal closed) stops it as TERM does, unless it was
+    // started to ignore one: a blocked signal is taken even when ignored.
+    struct sigaction hup {};
+    if (sigaction(SIGHUP, nullptr, &hup) == 0 && hup.sa_handler != SIG_IGN) sigaddset(&m_signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
     m_thread = std::thread([this] { Wait(); });
   }

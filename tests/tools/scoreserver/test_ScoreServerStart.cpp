@@ -1,6 +1,7 @@
 // The score server binary as an operator starts it: a stop signal (SIGTERM,
-// SIGINT) at every step of its start, each held there by the tests' seam
-// (GABLEWOOD2_TEST_SCORESERVER_HOLD), ends it; a command line it cannot
+// SIGINT, SIGHUP) at every step of its start, each held there by the tests'
+// seam (GABLEWOOD2_TEST_SCORESERVER_HOLD), ends it; started to ignore
+// hang-ups (nohup), it serves on through one; a command line it cannot
 // take is refused, naming what is wrong.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include "tests/support/ScoreServerProcess.h"
 #include "tests/support/TestEnv.h"
+#include "tests/tools/scoreserver/RawHttp.h"
 
 using gwtest::ReadFile;
 using gwtest::TempDir;
@@ -34,19 +36,23 @@ bool Pending(int pid, int signal) {
 
 // Held at each step of its start, the server is sent the signal; let go,
 // it ends (status 0) and says so, and only the step after the socket's
-// listening has said where it listens.
+// listening has said where it listens. A hang-up (its terminal closed)
+// is a stop signal too: before, it ended the server by the system's
+// default, its stop never written in its log.
 TEST(ScoreServerStart, AStopSignalAtEveryStepOfTheStartEndsTheServer) {
   const struct {
     const char* sStep;
     bool bListening;
   } steps[] = {{"database", false}, {"bind", false}, {"log", false}, {"serve", true}};
   for (const auto& step : steps) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
       SCOPED_TRACE(std::string(step.sStep) + ", signal " + std::to_string(signal));
       TempDir dir;
       const std::string held = dir.File("held"), log = dir.File("scoreserver.log");
       CScoreServerProcess server;
       server.SetEnv({"GABLEWOOD2_TEST_SCORESERVER_HOLD=" + std::string(step.sStep) + ":" + held});
+      // As a terminal starts it, whatever this test was started with.
+      server.SetWrapper({"env", "--default-signal=INT,HUP"});
       ASSERT_TRUE(server.Launch(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--log", log}));
       for (int i = 0; i < 1000 && !Exists(held) && server.Running(); i++) usleep(10000);
       ASSERT_TRUE(Exists(held)) << server.Output();
@@ -71,6 +77,23 @@ TEST(ScoreServerStart, AStopSignalAtEveryStepOfTheStartEndsTheServer) {
       }
     }
   }
+}
+
+// Started to ignore hang-ups (nohup), the server keeps that choice: a
+// hang-up leaves it serving, and TERM stops it as ever.
+TEST(ScoreServerStart, UnderNohupAHangUpLeavesTheServerServing) {
+  TempDir dir;
+  const std::string log = dir.File("scoreserver.log");
+  CScoreServerProcess server;
+  server.SetWrapper({"nohup"});
+  ASSERT_TRUE(server.Start(GW_SCORESERVER_BINARY, dir.File("scores.db"), {"--log", log})) << server.Output();
+  ASSERT_EQ(0, kill(server.Pid(), SIGHUP));
+  EXPECT_EQ("ok", rawhttp::Body(rawhttp::Exchange(server.Port(), "GET /health HTTP/1.0\r\n\r\n")));
+  EXPECT_TRUE(server.Running());
+  EXPECT_EQ(0, server.Stop()) << server.Output();
+  std::string logged;
+  ReadFile(log, logged);
+  EXPECT_NE(std::string::npos, logged.find("scoreserver: stopping (signal 15)\n")) << logged;
 }
 
 // Each option with a value it does not take: refused (status 2), saying
