@@ -691,38 +691,102 @@ def palace_svg(cx, base, s):
     return "".join(out)
 
 
-def palace_front_svg(y):
-    """The palace seen over the first row of lots, where a map has no lot to
-    spare for it: its long front along the top with the golden dome over the
-    middle avenue and a tower at each end."""
+# Where a map has no lot to spare for the palace, it stands along the top,
+# in the band between the top bar (its foot at y 35) and the first row of
+# lots (their tops at y 72): its long front with the pavilions over the
+# canals, and at the heads of the three avenues, where the gaps between the
+# first row's lots leave it in sight, its corner towers and the gate under
+# its golden dome, standing down to the first row's street.
+PALACE_FRONT_TOP = 36
+PALACE_FRONT_FOOT = 68
+PALACE_GATE_FOOT = 146
+PALACE_FRONT_SPAN = (190, 830)   # the corner towers, on the side avenues
+PALACE_GATE_X = 510              # the domed gate, on the middle avenue
+
+
+def arch(x, y, w, h, fill, edge, width=1.5):
+    """An arched window or door: its left at x, its top at y."""
+    r = w / 2.0
+    return ('<path d="M%.1f %.1f V%.1f A%.1f %.1f 0 0 1 %.1f %.1f V%.1f Z" fill="%s" stroke="%s" stroke-width="%.1f"/>'
+            % (x, y + h, y + r, r, r, x + w, y + r, y + h, fill, edge, width))
+
+
+def palace_front_svg():
+    """The palace's long front in the band above the first row: a white
+    wing under a blue roof with its row of arched windows, a pavilion with
+    a pediment over each canal, and the central block under the drum."""
+    top, foot = PALACE_FRONT_TOP, PALACE_FRONT_FOOT
+    x0, x1 = PALACE_FRONT_SPAN[0] + 14, PALACE_FRONT_SPAN[1] - 14
+    gx = PALACE_GATE_X
     out = ['<g id="palace" filter="url(#sh)" stroke-linejoin="round">']
-    out.append('<rect x="186" y="%d" width="652" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-               % (y, 76 - y))
-    out.append('<path d="M180 %d L196 %d H828 L844 %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
-               % (y, y - 8, y))
-    for x in range(206, 830, 26):
-        out.append('<rect x="%d" y="%d" width="10" height="14" rx="5" fill="#CFE9F7" stroke="#A09A8C" '
-                   'stroke-width="1.5"/>' % (x, y + 10))
-    out.append('<rect x="488" y="%d" width="44" height="14" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-               % (y - 20))
-    out.append('<path d="M484 %d A26 22 0 0 1 536 %d Z" fill="#F2B13C" stroke="#91691F" stroke-width="3"/>'
-               % (y - 20, y - 20))
-    out.append('<path d="M498 %d Q510 %d 522 %d" fill="none" stroke="#FFD36B" stroke-width="3"/>'
-               % (y - 28, y - 36, y - 28))
-    for x in (186, 838):
-        out.append('<rect x="%d" y="%d" width="30" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-                   % (x - 15, y - 16, 92 - y))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
-                   % (x - 19, y - 16, x, y - 44, x + 19, y - 16))
-        out.append('<path d="M%d %d V%d" stroke="#6E4A28" stroke-width="2.5"/><path d="M%d %d L%d %d L%d %d Z" '
-                   'fill="#F2B13C"/>' % (x, y - 44, y - 54, x, y - 54, x + 11, y - 50, x, y - 46))
+    out.append('<path d="M%d %d L%d %d H%d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+               % (x0 - 6, foot - 15, x0 + 2, foot - 23, x1 - 2, x1 + 6, foot - 15))
+    out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (x0, foot - 15, x1 - x0, 15))
+    pavilions = (350, 670)
+    for x in range(x0 + 12, x1 - 8, 22):
+        if all(abs(x - p) > 30 for p in pavilions) and abs(x - gx) > 46:
+            out.append(arch(x - 4, foot - 12, 8, 9, "#CFE9F7", "#A09A8C"))
+    for p in pavilions:
+        out.append('<rect x="%d" y="%d" width="48" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+                   % (p - 24, foot - 21, 21))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+                   % (p - 28, foot - 21, p, top + 1, p + 28, foot - 21))
+        out.append('<circle cx="%d" cy="%d" r="3" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>' % (p, foot - 26))
+        for dx in (-13, 0, 13):
+            out.append(arch(p + dx - 4, foot - 17, 8, 13, "#CFE9F7", "#A09A8C"))
+    # The central block the gate stands in front of, its columns either side.
+    out.append('<rect x="%d" y="%d" width="80" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 40, foot - 17, 17))
+    out.append('<path d="M%d %d H%d" stroke="#F2B13C" stroke-width="3"/>' % (gx - 39, foot - 15, gx + 39))
+    for dx in (-34, -25, 21, 30):
+        out.append('<rect x="%d" y="%d" width="4" height="%d" fill="#FFFFFF" stroke="#A09A8C" stroke-width="1"/>'
+                   % (gx + dx, foot - 13, 13))
     out.append('</g>')
     return "".join(out)
 
 
-# The top of the palace's front wall where a map shows it over the first
-# row of lots (its foot stands at y 76).
-PALACE_FRONT_Y = 52
+def palace_gates_svg():
+    """The palace's corner towers under their blue spires and its gate under
+    the golden dome, at the heads of the avenues, their feet at the first
+    row's street."""
+    top, foot, base = PALACE_FRONT_TOP, PALACE_FRONT_FOOT, PALACE_GATE_FOOT
+    gx = PALACE_GATE_X
+    out = ['<g id="palace-gates" filter="url(#sh)" stroke-linejoin="round">']
+    for x in PALACE_FRONT_SPAN:
+        out.append('<rect x="%d" y="%d" width="28" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+                   % (x - 14, top + 22, base - top - 22))
+        out.append('<rect x="%d" y="%d" width="28" height="4" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>'
+                   % (x - 14, top + 22))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+                   % (x - 19, top + 22, x, top + 1, x + 19, top + 22))
+        out.append('<circle cx="%d" cy="%d" r="2.5" fill="#F2B13C"/>' % (x, top + 2))
+        for y in (top + 32, top + 60):
+            out.append(arch(x - 5, y, 10, 14, "#CFE9F7", "#A09A8C"))
+        out.append(arch(x - 7, base - 22, 14, 22, "#8C5A3C", "#5A3A22", 2))
+    # The gate: its drum and golden dome over the central block, its front
+    # of columns down to the street, its great door between them.
+    out.append('<rect x="%d" y="%d" width="32" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 16, foot - 10, base - foot + 10))
+    out.append('<rect x="%d" y="%d" width="40" height="10" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 20, top + 20))
+    for dx in (-13, -1, 11):
+        out.append(arch(gx + dx - 1, top + 22, 4, 7, "#CFE9F7", "#A09A8C", 1))
+    out.append('<path d="M%d %d A24 20 0 0 1 %d %d Z" fill="#F2B13C" stroke="#91691F" stroke-width="2"/>'
+               % (gx - 24, top + 20, gx + 24, top + 20))
+    out.append('<path d="M%d %d Q%d %d %d %d" fill="none" stroke="#FFD36B" stroke-width="3"/>'
+               % (gx - 13, top + 10, gx - 4, top + 4, gx + 5, top + 5))
+    out.append('<rect x="%d" y="%d" width="32" height="4" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>'
+               % (gx - 16, foot - 10))
+    for dx in (-13, 9):
+        out.append('<rect x="%d" y="%d" width="4" height="%d" fill="#FFFFFF" stroke="#A09A8C" stroke-width="1"/>'
+                   % (gx + dx, foot - 4, base - foot))
+    out.append(arch(gx - 4, foot + 8, 8, 14, "#CFE9F7", "#A09A8C"))
+    out.append(arch(gx - 7, base - 26, 14, 26, "#8C5A3C", "#5A3A22", 2))
+    out.append('<rect x="%d" y="%d" width="28" height="4" fill="#D8D0BC" stroke="#A89C84" stroke-width="1.5"/>'
+               % (gx - 14, base - 4))
+    out.append('</g>')
+    return "".join(out)
 
 
 def palace_footprint(district):
@@ -731,7 +795,13 @@ def palace_footprint(district):
     if district["palace"]:
         px, pbase, ps = district["palace"]
         return (px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4)
-    return (160, 0, 864, 76 + 6)
+    return (PALACE_FRONT_SPAN[0] - 22, PALACE_FRONT_TOP - 2, PALACE_FRONT_SPAN[1] + 26, PALACE_FRONT_FOOT + 2)
+
+
+def palace_gate_boxes():
+    """Where the front's towers and gate stand below its foot, with their
+    shadows: in the gaps between the first row's lots."""
+    return [(x - 18, PALACE_FRONT_TOP - 2, x + 18, PALACE_GATE_FOOT + 2) for x in PALACE_FRONT_SPAN + (PALACE_GATE_X,)]
 
 
 # Each map of the capital is its own district: where its palace stands (a
@@ -912,9 +982,10 @@ def landscape(pic, city, lots, level):
             # The paving reaches a little below the walls' foot.
             pic.palaces.append((palace[0], palace[1], palace[2], pbase + 15 * ps))
         else:
-            g.append(palace_front_svg(PALACE_FRONT_Y))
-            pic.keepout.append((160, 0, 864, 72))
-            pic.palaces.append(palace)
+            pic.landmark(palace_front_svg(), palace)
+            pic.landmark(palace_gates_svg(), *palace_gate_boxes())
+            # What decorations keep off: the front with its towers and gate.
+            pic.palaces.append((palace[0], palace[1], palace[2], PALACE_GATE_FOOT + 2))
         # Canals in the gaps between the lots' columns. Where the palace
         # stands across a canal's course the water begins at the foot of
         # its wall (its shadow left to the paving), not over its front.
