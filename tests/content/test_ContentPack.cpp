@@ -1273,10 +1273,15 @@ struct MapArt {
   struct Thing {
     std::string sLine;
     std::vector<Pt> outline;
-    bool bLandmark = false, bCoverCrown = false;
+    bool bLandmark = false, bCoverCrown = false, bPalace = false;
+  };
+  // A lot as the map draws it (its rectangle, stroke left to the caller).
+  struct Lot {
+    double x0, y0, x1, y1;
   };
   std::vector<Road> roads;
   std::vector<End> ends;
+  std::vector<Lot> lots;
   bool bPalace = false;
   double px0 = 1e9, py0 = 1e9, px1 = -1e9, py1 = -1e9;
   std::vector<Thing> things;
@@ -1286,6 +1291,13 @@ struct MapArt {
       if (SegmentDistance(p, r.a, r.b) < r.dHalf + dMargin) return true;
     for (const End& e : ends)
       if (std::hypot(p.first - e.c.first, p.second - e.c.second) < e.r + dMargin) return true;
+    return false;
+  }
+  bool OnLot(Pt p, double dMargin) const {
+    for (const Lot& l : lots)
+      if (p.first > l.x0 - dMargin && p.first < l.x1 + dMargin && p.second > l.y0 - dMargin &&
+          p.second < l.y1 + dMargin)
+        return true;
     return false;
   }
   bool OnPalace(Pt p, double dMargin) const {
@@ -1326,7 +1338,13 @@ MapArt ReadMapArt(int nMap) {
         art.roads.push_back({{v[k - 3], v[k - 2]}, {v[k - 1], v[k]}, std::stod(m[3].str()) / 2});
       roadColours.insert(m[2].str());
     }
-    if (lines[i].find("url(#lot)") != std::string::npos) nLastLot = i;
+    const size_t nLot = lines[i].find("fill=\"url(#lot)\"");
+    if (nLot != std::string::npos) {
+      const std::string sTag = lines[i].substr(lines[i].rfind("<rect ", nLot));
+      const double x = Attr(sTag, "x"), y = Attr(sTag, "y");
+      art.lots.push_back({x, y, x + Attr(sTag, "width"), y + Attr(sTag, "height")});
+      nLastLot = i;
+    }
     if (lines[i].find("id=\"palace") != std::string::npos) {
       for (const Pt& p : Outline(lines[i])) {
         art.px0 = std::min(art.px0, p.first), art.py0 = std::min(art.py0, p.second);
@@ -1360,8 +1378,8 @@ MapArt ReadMapArt(int nMap) {
     if (s.empty() || s[0] != '<' || s.rfind("</", 0) == 0 ||
         (s.rfind("<path d=\"M", 0) == 0 && std::regex_match(s, hedge)))
       continue;
-    if (s.find("id=\"palace\"") != std::string::npos) continue;
     MapArt::Thing t;
+    t.bPalace = s.find("id=\"palace") != std::string::npos;
     t.sLine = s.substr(0, 90);
     t.outline = Outline(s);
     t.bLandmark = s.substr(0, s.find('>')).find(" id=") != std::string::npos;
@@ -1391,6 +1409,7 @@ TEST(ContentPack, NoMapArtStandsOnAPalaceOrARoad) {
     ASSERT_GT(art.things.size(), 40u);
     nPalaces += art.bPalace;
     for (const MapArt::Thing& t : art.things) {
+      if (t.bPalace) continue;
       nCovers += t.bCoverCrown;
       int nOnPalace = 0, nOnRoad = 0;
       for (const Pt& p : t.outline) {
@@ -1405,6 +1424,48 @@ TEST(ContentPack, NoMapArtStandsOnAPalaceOrARoad) {
   }
   EXPECT_EQ(5, nPalaces) << "the capital's five maps each show it";
   EXPECT_GT(nCovers, 30) << "crowns over the truck's route";
+}
+
+// No map draws anything over one of its lots, on any map of a level or a
+// casual map: the buildings of its landscape (a barn, a windmill, the
+// palace), its trees, bushes, rocks, reeds and willows, and the crowns over
+// the truck's route all stand off every lot, so that a lot shows whole,
+// corners and all, and a house built there stands in front of nothing. The
+// lots drawn are the lots of the map's plot file, one on each map point. A
+// pixel of each outline's stroke is counted.
+TEST(ContentPack, NoMapArtCoversALot) {
+  size_t nLots = 0, nThings = 0;
+  for (int nMap = 1; nMap <= 35; nMap++) {
+    SCOPED_TRACE("map " + std::to_string(nMap));
+    const MapArt art = ReadMapArt(nMap);
+    char sName[32];
+    snprintf(sName, sizeof(sName), "LEVEL%02d", nMap);
+    std::istringstream plots(ReadWhole(std::string(GW_CONTENT_DIR) + "/tree/MAPS/PLOTS/" + sName + ".ZIF"));
+    std::vector<Pt> points;
+    double x = 0;
+    for (std::string s; std::getline(plots, s);) {
+      if (s.rfind("xMap=", 0) == 0) x = std::stod(s.substr(5));
+      if (s.rfind("yMap=", 0) == 0) points.push_back({x, std::stod(s.substr(5))});
+    }
+    ASSERT_GT(points.size(), 5u);
+    ASSERT_EQ(points.size(), art.lots.size()) << "a lot for each plot";
+    for (const Pt& p : points)
+      EXPECT_TRUE(std::any_of(art.lots.begin(), art.lots.end(),
+                              [&p](const MapArt::Lot& l) {
+                                return l.x0 + l.x1 == 2 * p.first && l.y0 + l.y1 == 2 * p.second &&
+                                       l.x1 - l.x0 >= 100 && l.y1 - l.y0 >= 80;
+                              }))
+          << "no lot drawn on the map point " << p.first << "," << p.second;
+    nLots += art.lots.size();
+    for (const MapArt::Thing& t : art.things) {
+      nThings++;
+      int nOnLot = 0;
+      for (const Pt& p : t.outline) nOnLot += art.OnLot(p, 2);
+      EXPECT_EQ(0, nOnLot) << "over a lot: " << t.sLine;
+    }
+  }
+  EXPECT_GT(nLots, 500u);
+  EXPECT_GT(nThings, 35u * 40u);
 }
 
 // Paint changes what a house looks like, in every colour the paint menu

@@ -13,6 +13,10 @@ the lighthouse, the hills and the windmill, the river and its bridge, the
 lake, the creek and the barn, the forest, the mountains) carry their name as
 their id, so that the content tests can match a city's words to its maps.
 
+Nothing of the landscape (its buildings, trees, bushes, rocks and reeds)
+stands on a lot, and no decoration on a road or the capital's palace: a
+building of the landscape placed on a lot stops the design.
+
 Where the truck's route passes a free spot, a tree beside the road spreads
 its crown over it; the crown is also cut out as a cover sprite, so the truck
 drives under the tree and not over it.
@@ -314,8 +318,9 @@ def cover_trees(pic, city, lots, mapno):
                         continue
                     if any(circle_hits_rect(cx, cy, radius + 2, rc) for rc in lot_rects):
                         continue
-                    # Over the road the crown may hang, never over a palace.
-                    if any(circle_hits_rect(cx, cy, radius + 4, p) for p in pic.palaces):
+                    # Over the road the crown may hang, never over a palace
+                    # or a building of the landscape.
+                    if any(circle_hits_rect(cx, cy, radius + 4, p) for p in pic.palaces + pic.landmarks):
                         continue
                     if min(seg_dist(cx, cy, a, b) for (a, b) in segs) > radius - 10:
                         continue
@@ -423,6 +428,7 @@ def tree_outline(x, y, s=1.0, kind="round"):
 
 class Picture:
     def __init__(self, seed):
+        self.name = seed
         self.rnd = random.Random(seed)
         self.ground = []    # under everything: water, fields, hills
         self.roads = []
@@ -432,10 +438,12 @@ class Picture:
         self.keepout = []   # rectangles decorations avoid (x0, y0, x1, y1)
         # What no decoration is drawn over, whatever the keepout lets
         # through: the roads (segments with their half width, and round
-        # ends) and the palace with its paving.
+        # ends), the palace with its paving, and the lots.
         self.road_segs = []  # (a, b, half width)
         self.road_ends = []  # (x, y, radius)
         self.palaces = []    # (x0, y0, x1, y1)
+        self.lot_rects = []  # (x0, y0, x1, y1)
+        self.landmarks = []  # (x0, y0, x1, y1)
 
     def free(self, x, y, r):
         for (x0, y0, x1, y1) in self.keepout:
@@ -445,19 +453,34 @@ class Picture:
 
     def stands_clear(self, outline):
         """Whether a decoration with these points on its outline (its stroke
-        included) is drawn over no road and no palace, a pixel or two apart."""
+        included) is drawn over no road, no palace and no lot, a pixel or two
+        apart."""
         for (px, py) in outline:
             if any(seg_dist(px, py, a, b) < hw + 1 for (a, b, hw) in self.road_segs):
                 return False
             if any(math.hypot(px - x, py - y) < r + 1 for (x, y, r) in self.road_ends):
                 return False
-            if any(x0 - 2 < px < x1 + 2 and y0 - 2 < py < y1 + 2 for (x0, y0, x1, y1) in self.palaces):
+            if any(x0 - 2 < px < x1 + 2 and y0 - 2 < py < y1 + 2
+                   for (x0, y0, x1, y1) in self.palaces + self.lot_rects):
                 return False
         return True
 
+    def landmark(self, svg, *boxes):
+        """Adds a building or a thing of the landscape drawn within the boxes
+        (x0, y0, x1, y1, its stroke and shadow included), which decorations
+        keep away from; a map whose lot it would stand on is refused."""
+        for box in boxes:
+            x0, y0, x1, y1 = box
+            for (lx0, ly0, lx1, ly1) in self.lot_rects:
+                if x0 < lx1 + 2 and lx0 - 2 < x1 and y0 < ly1 + 2 and ly0 - 2 < y1:
+                    raise SystemExit("%s: a landmark at %s would stand on the lot at %s" % (self.name, box, (lx0, ly0)))
+        self.things.append(svg)
+        self.keepout += boxes
+        self.landmarks += boxes
+
     def tree(self, x, y, s=1.0, crown="#5FA843", kind="round"):
         """Adds a tree standing at (x, y), unless it would be drawn over a
-        road or a palace; answers whether it stands."""
+        road, a palace or a lot; answers whether it stands."""
         if not self.stands_clear(tree_outline(x, y, s, kind)):
             return False
         dark = lighten(crown, -0.4)
@@ -569,6 +592,7 @@ def draw_lots(pic, lots, city, capital):
     for (r, k) in lots:
         x, y = COLS[k], ROWS[r]
         pic.keepout.append((x - LOT_W / 2 - 6, y - LOT_H / 2 - 16, x + LOT_W / 2 + 6, y + LOT_H / 2 + 6))
+        pic.lot_rects.append((x - LOT_W / 2, y - LOT_H / 2, x + LOT_W / 2, y + LOT_H / 2))
         # The driveway from the street up to the lot.
         street = MAIN_Y if r == len(ROWS) - 1 else y + STREET_DY
         pic.lots.append('<rect x="%d" y="%d" width="16" height="%d" fill="#E6D9B4" stroke="#BFAE86" '
@@ -596,6 +620,20 @@ def windmill_svg(cx, base):
             '<path d="M0 -56 L-8 -96 L4 -96 Z"/><path d="M0 -56 L40 -64 L40 -52 Z"/>'
             '<path d="M0 -56 L8 -16 L-4 -16 Z"/><path d="M0 -56 L-40 -48 L-40 -60 Z"/></g>'
             '<circle cy="-56" r="4" fill="#8C5A3C"/></g>' % (cx, base))
+
+
+def barn_svg(x, base):
+    """The red barn under its brown roof, its doors braced in white, and the
+    silo beside it: the barn's left wall at x, both standing at base."""
+    return ('<g id="barn" filter="url(#sh)" stroke-linejoin="round" transform="translate(%d %d)">'
+            '<rect x="0" y="-42" width="60" height="42" fill="#B85C45" stroke="#7A3A2B" stroke-width="2"/>'
+            '<path d="M-5 -40 L30 -66 L65 -40 Z" fill="#8C5A3C" stroke="#5A3A26" stroke-width="2"/>'
+            '<rect x="25" y="-56" width="10" height="9" fill="#FAF7F0" stroke="#7A3A2B" stroke-width="1.5"/>'
+            '<rect x="18" y="-27" width="24" height="27" fill="#FAF7F0" stroke="#7A3A2B" stroke-width="1.5"/>'
+            '<path d="M20 -25 L40 -2 M40 -25 L20 -2" stroke="#B85C45" stroke-width="3"/>'
+            '<rect x="68" y="-60" width="20" height="60" rx="3" fill="#D9D9D9" stroke="#6B7280" stroke-width="2"/>'
+            '<path d="M68 -59 A10 9 0 0 1 88 -59 Z" fill="#C8C2B8" stroke="#6B7280" stroke-width="2"/>'
+            '<path d="M71 -40 H85 M71 -20 H85" stroke="#9CA3AF" stroke-width="2"/></g>' % (x, base))
 
 
 def willow_svg(x, y):
@@ -653,38 +691,102 @@ def palace_svg(cx, base, s):
     return "".join(out)
 
 
-def palace_front_svg(y):
-    """The palace seen over the first row of lots, where a map has no lot to
-    spare for it: its long front along the top with the golden dome over the
-    middle avenue and a tower at each end."""
+# Where a map has no lot to spare for the palace, it stands along the top,
+# in the band between the top bar (its foot at y 35) and the first row of
+# lots (their tops at y 72): its long front with the pavilions over the
+# canals, and at the heads of the three avenues, where the gaps between the
+# first row's lots leave it in sight, its corner towers and the gate under
+# its golden dome, standing down to the first row's street.
+PALACE_FRONT_TOP = 36
+PALACE_FRONT_FOOT = 68
+PALACE_GATE_FOOT = 146
+PALACE_FRONT_SPAN = (190, 830)   # the corner towers, on the side avenues
+PALACE_GATE_X = 510              # the domed gate, on the middle avenue
+
+
+def arch(x, y, w, h, fill, edge, width=1.5):
+    """An arched window or door: its left at x, its top at y."""
+    r = w / 2.0
+    return ('<path d="M%.1f %.1f V%.1f A%.1f %.1f 0 0 1 %.1f %.1f V%.1f Z" fill="%s" stroke="%s" stroke-width="%.1f"/>'
+            % (x, y + h, y + r, r, r, x + w, y + r, y + h, fill, edge, width))
+
+
+def palace_front_svg():
+    """The palace's long front in the band above the first row: a white
+    wing under a blue roof with its row of arched windows, a pavilion with
+    a pediment over each canal, and the central block under the drum."""
+    top, foot = PALACE_FRONT_TOP, PALACE_FRONT_FOOT
+    x0, x1 = PALACE_FRONT_SPAN[0] + 14, PALACE_FRONT_SPAN[1] - 14
+    gx = PALACE_GATE_X
     out = ['<g id="palace" filter="url(#sh)" stroke-linejoin="round">']
-    out.append('<rect x="186" y="%d" width="652" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-               % (y, 76 - y))
-    out.append('<path d="M180 %d L196 %d H828 L844 %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
-               % (y, y - 8, y))
-    for x in range(206, 830, 26):
-        out.append('<rect x="%d" y="%d" width="10" height="14" rx="5" fill="#CFE9F7" stroke="#A09A8C" '
-                   'stroke-width="1.5"/>' % (x, y + 10))
-    out.append('<rect x="488" y="%d" width="44" height="14" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-               % (y - 20))
-    out.append('<path d="M484 %d A26 22 0 0 1 536 %d Z" fill="#F2B13C" stroke="#91691F" stroke-width="3"/>'
-               % (y - 20, y - 20))
-    out.append('<path d="M498 %d Q510 %d 522 %d" fill="none" stroke="#FFD36B" stroke-width="3"/>'
-               % (y - 28, y - 36, y - 28))
-    for x in (186, 838):
-        out.append('<rect x="%d" y="%d" width="30" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="3"/>'
-                   % (x - 15, y - 16, 92 - y))
-        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="3"/>'
-                   % (x - 19, y - 16, x, y - 44, x + 19, y - 16))
-        out.append('<path d="M%d %d V%d" stroke="#6E4A28" stroke-width="2.5"/><path d="M%d %d L%d %d L%d %d Z" '
-                   'fill="#F2B13C"/>' % (x, y - 44, y - 54, x, y - 54, x + 11, y - 50, x, y - 46))
+    out.append('<path d="M%d %d L%d %d H%d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+               % (x0 - 6, foot - 15, x0 + 2, foot - 23, x1 - 2, x1 + 6, foot - 15))
+    out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (x0, foot - 15, x1 - x0, 15))
+    pavilions = (350, 670)
+    for x in range(x0 + 12, x1 - 8, 22):
+        if all(abs(x - p) > 30 for p in pavilions) and abs(x - gx) > 46:
+            out.append(arch(x - 4, foot - 12, 8, 9, "#CFE9F7", "#A09A8C"))
+    for p in pavilions:
+        out.append('<rect x="%d" y="%d" width="48" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+                   % (p - 24, foot - 21, 21))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+                   % (p - 28, foot - 21, p, top + 1, p + 28, foot - 21))
+        out.append('<circle cx="%d" cy="%d" r="3" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>' % (p, foot - 26))
+        for dx in (-13, 0, 13):
+            out.append(arch(p + dx - 4, foot - 17, 8, 13, "#CFE9F7", "#A09A8C"))
+    # The central block the gate stands in front of, its columns either side.
+    out.append('<rect x="%d" y="%d" width="80" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 40, foot - 17, 17))
+    out.append('<path d="M%d %d H%d" stroke="#F2B13C" stroke-width="3"/>' % (gx - 39, foot - 15, gx + 39))
+    for dx in (-34, -25, 21, 30):
+        out.append('<rect x="%d" y="%d" width="4" height="%d" fill="#FFFFFF" stroke="#A09A8C" stroke-width="1"/>'
+                   % (gx + dx, foot - 13, 13))
     out.append('</g>')
     return "".join(out)
 
 
-# The top of the palace's front wall where a map shows it over the first
-# row of lots (its foot stands at y 76).
-PALACE_FRONT_Y = 52
+def palace_gates_svg():
+    """The palace's corner towers under their blue spires and its gate under
+    the golden dome, at the heads of the avenues, their feet at the first
+    row's street."""
+    top, foot, base = PALACE_FRONT_TOP, PALACE_FRONT_FOOT, PALACE_GATE_FOOT
+    gx = PALACE_GATE_X
+    out = ['<g id="palace-gates" filter="url(#sh)" stroke-linejoin="round">']
+    for x in PALACE_FRONT_SPAN:
+        out.append('<rect x="%d" y="%d" width="28" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+                   % (x - 14, top + 22, base - top - 22))
+        out.append('<rect x="%d" y="%d" width="28" height="4" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>'
+                   % (x - 14, top + 22))
+        out.append('<path d="M%d %d L%d %d L%d %d Z" fill="#4C74B9" stroke="#2D466F" stroke-width="2"/>'
+                   % (x - 19, top + 22, x, top + 1, x + 19, top + 22))
+        out.append('<circle cx="%d" cy="%d" r="2.5" fill="#F2B13C"/>' % (x, top + 2))
+        for y in (top + 32, top + 60):
+            out.append(arch(x - 5, y, 10, 14, "#CFE9F7", "#A09A8C"))
+        out.append(arch(x - 7, base - 22, 14, 22, "#8C5A3C", "#5A3A22", 2))
+    # The gate: its drum and golden dome over the central block, its front
+    # of columns down to the street, its great door between them.
+    out.append('<rect x="%d" y="%d" width="32" height="%d" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 16, foot - 10, base - foot + 10))
+    out.append('<rect x="%d" y="%d" width="40" height="10" fill="#FAF7F0" stroke="#A09A8C" stroke-width="2"/>'
+               % (gx - 20, top + 20))
+    for dx in (-13, -1, 11):
+        out.append(arch(gx + dx - 1, top + 22, 4, 7, "#CFE9F7", "#A09A8C", 1))
+    out.append('<path d="M%d %d A24 20 0 0 1 %d %d Z" fill="#F2B13C" stroke="#91691F" stroke-width="2"/>'
+               % (gx - 24, top + 20, gx + 24, top + 20))
+    out.append('<path d="M%d %d Q%d %d %d %d" fill="none" stroke="#FFD36B" stroke-width="3"/>'
+               % (gx - 13, top + 10, gx - 4, top + 4, gx + 5, top + 5))
+    out.append('<rect x="%d" y="%d" width="32" height="4" fill="#F2B13C" stroke="#91691F" stroke-width="1"/>'
+               % (gx - 16, foot - 10))
+    for dx in (-13, 9):
+        out.append('<rect x="%d" y="%d" width="4" height="%d" fill="#FFFFFF" stroke="#A09A8C" stroke-width="1"/>'
+                   % (gx + dx, foot - 4, base - foot))
+    out.append(arch(gx - 4, foot + 8, 8, 14, "#CFE9F7", "#A09A8C"))
+    out.append(arch(gx - 7, base - 26, 14, 26, "#8C5A3C", "#5A3A22", 2))
+    out.append('<rect x="%d" y="%d" width="28" height="4" fill="#D8D0BC" stroke="#A89C84" stroke-width="1.5"/>'
+               % (gx - 14, base - 4))
+    out.append('</g>')
+    return "".join(out)
 
 
 def palace_footprint(district):
@@ -693,7 +795,13 @@ def palace_footprint(district):
     if district["palace"]:
         px, pbase, ps = district["palace"]
         return (px - 132 * ps, pbase - 142 * ps, px + 132 * ps, pbase + 4)
-    return (160, 0, 864, 76 + 6)
+    return (PALACE_FRONT_SPAN[0] - 22, PALACE_FRONT_TOP - 2, PALACE_FRONT_SPAN[1] + 26, PALACE_FRONT_FOOT + 2)
+
+
+def palace_gate_boxes():
+    """Where the front's towers and gate stand below its foot, with their
+    shadows: in the gaps between the first row's lots."""
+    return [(x - 18, PALACE_FRONT_TOP - 2, x + 18, PALACE_GATE_FOOT + 2) for x in PALACE_FRONT_SPAN + (PALACE_GATE_X,)]
 
 
 # Each map of the capital is its own district: where its palace stands (a
@@ -727,15 +835,16 @@ def landscape(pic, city, lots, level):
                      'opacity="0.55"/>' % (x, y))
         # A jetty with a sailing boat.
         g.append('<rect x="822" y="468" width="90" height="12" fill="#A9794F" stroke="#7A5535" stroke-width="2"/>')
-        pic.things.append('<g filter="url(#sh)"><path d="M930 500 h46 l-8 12 h-30 Z" fill="#FAF7F0" stroke="#6B7280" '
-                          'stroke-width="2"/><path d="M952 498 v-40 l22 36 Z" fill="#FFF6DC" stroke="#B85C45" '
-                          'stroke-width="2"/></g>')
+        pic.landmark('<g filter="url(#sh)"><path d="M930 500 h46 l-8 12 h-30 Z" fill="#FAF7F0" stroke="#6B7280" '
+                     'stroke-width="2"/><path d="M952 498 v-40 l22 36 Z" fill="#FFF6DC" stroke="#B85C45" '
+                     'stroke-width="2"/></g>', (926, 454, 982, 518))
         # The lighthouse stands on its rock below the corner where the
         # mayor talks, so that his bust never hides half of it.
-        pic.things.append('<g id="lighthouse" filter="url(#sh)"><ellipse cx="938" cy="384" rx="24" ry="8" fill="#9CA3AF" '
-                          'stroke="#6B7280" stroke-width="2"/><rect x="930" y="326" width="16" height="54" '
-                          'fill="#FAF7F0" stroke="#C9503C" stroke-width="2"/><rect x="930" y="341" width="16" '
-                          'height="10" fill="#C9503C"/><path d="M926 326 h24 l-12 -16 Z" fill="#C9503C"/></g>')
+        pic.landmark('<g id="lighthouse" filter="url(#sh)"><ellipse cx="938" cy="384" rx="24" ry="8" fill="#9CA3AF" '
+                     'stroke="#6B7280" stroke-width="2"/><rect x="930" y="326" width="16" height="54" '
+                     'fill="#FAF7F0" stroke="#C9503C" stroke-width="2"/><rect x="930" y="341" width="16" '
+                     'height="10" fill="#C9503C"/><path d="M926 326 h24 l-12 -16 Z" fill="#C9503C"/></g>',
+                     (910, 306, 968, 398))
         pic.keepout.append((730, 0, W, H))
         pic.keepout.append((700, 0, W, 80))
     elif name == "river":
@@ -746,9 +855,10 @@ def landscape(pic, city, lots, level):
         g.append('<path d="%s" fill="none" stroke="#9ED8F5" stroke-width="6" stroke-dasharray="18 30" opacity="0.7"/>' % d)
         pic.keepout.append((500, 0, 680, H))
         # The bridge of the main road.
-        pic.things.append('<g id="bridge" filter="url(#sh)"><rect x="538" y="%d" width="104" height="34" rx="6" fill="#C8B48A" '
-                          'stroke="#8C5A3C" stroke-width="3"/><path d="M540 %d H640 M540 %d H640" stroke="#8C5A3C" '
-                          'stroke-width="3"/></g>' % (MAIN_Y - 17, MAIN_Y - 13, MAIN_Y + 13))
+        pic.landmark('<g id="bridge" filter="url(#sh)"><rect x="538" y="%d" width="104" height="34" rx="6" '
+                     'fill="#C8B48A" stroke="#8C5A3C" stroke-width="3"/><path d="M540 %d H640 M540 %d H640" stroke="#8C5A3C" '
+                     'stroke-width="3"/></g>' % (MAIN_Y - 17, MAIN_Y - 13, MAIN_Y + 13),
+                     (534, MAIN_Y - 21, 648, MAIN_Y + 24))
         for i in range(10):
             x, y = 560 + rnd.uniform(-70, 70), rnd.uniform(40, 580)
             # Tufts of reeds along the banks, none on a road.
@@ -768,8 +878,7 @@ def landscape(pic, city, lots, level):
                      % (x, y, rnd.uniform(60, 120), rnd.uniform(20, 40)))
         # The windmill on the hill of the top left corner, its sails turned
         # to the light (the mayor talks from the other corner).
-        pic.things.append(windmill_svg(112, 132))
-        pic.keepout.append((60, 40, 170, 150))
+        pic.landmark(windmill_svg(112, 132), (60, 34, 170, 150))
         # Stone walls along the hill tops.
         g.append('<path d="M0 150 C120 120 220 140 300 95" fill="none" stroke="#B8B0A0" stroke-width="5" '
                  'stroke-dasharray="8 3"/>')
@@ -783,13 +892,17 @@ def landscape(pic, city, lots, level):
             x, y = rnd.uniform(30, 250), rnd.uniform(70, 260)
             g.append('<path d="M%.0f %.0f q8 -6 16 0 q8 6 16 0" fill="none" stroke="#FFFFFF" stroke-width="2" '
                      'opacity="0.55"/>' % (x, y))
-        pic.things.append('<g filter="url(#sh)"><rect x="240" y="196" width="70" height="10" fill="#A9794F" '
-                          'stroke="#7A5535" stroke-width="2"/><path d="M150 150 q25 14 50 0 l-6 8 h-38 Z" '
-                          'fill="#C9503C" stroke="#7A2E22" stroke-width="2"/></g>')
+        pic.landmark('<g filter="url(#sh)"><rect x="240" y="196" width="70" height="10" fill="#A9794F" '
+                     'stroke="#7A5535" stroke-width="2"/><path d="M150 150 q25 14 50 0 l-6 8 h-38 Z" '
+                     'fill="#C9503C" stroke="#7A2E22" stroke-width="2"/></g>',
+                     (146, 146, 206, 166), (236, 192, 316, 212))
         pic.keepout.append((0, 0, 350, 360))
     elif name == "farm":
         fields = [("#F6DF8E", "#E3C45A"), ("#A8D5A2", "#7CB874"), ("#C79A6B", "#A9794F")]
-        for i, (y0, y1) in enumerate(((40, 190), (200, 340), (350, 490))):
+        # The farmyard in the top left corner, the fields below it.
+        g.append('<rect x="12" y="108" width="100" height="18" rx="8" fill="#D9C9A3" stroke="#BFAE86" '
+                 'stroke-width="2"/>')
+        for i, (y0, y1) in enumerate(((134, 240), (250, 360), (370, 490))):
             fill, stripe = fields[(i + level) % 3]
             g.append('<rect x="14" y="%d" width="150" height="%d" rx="6" fill="%s" stroke="#A9794F" stroke-width="2"/>'
                      % (y0, y1 - y0, fill))
@@ -807,18 +920,16 @@ def landscape(pic, city, lots, level):
         g.append('<ellipse cx="88" cy="470" rx="50" ry="22" fill="#4A8F34" opacity="0.45"/>'
                  '<ellipse cx="88" cy="470" rx="44" ry="18" fill="url(#water)" stroke="#3C8FC9" stroke-width="2"/>'
                  '<path d="M66 466 q7 -4 14 0 M94 474 q7 -4 14 0" stroke="#FFFFFF" stroke-width="2" fill="none" opacity="0.6"/>')
-        pic.things.append('<g filter="url(#sh)"><rect x="100" y="300" width="44" height="14" rx="2" fill="#B5834F" '
-                          'stroke="#6E4A28" stroke-width="2" transform="rotate(-8 122 307)"/>'
-                          '<path d="M108 301 V313 M118 300 V312 M128 299 V311 M138 298 V310" stroke="#6E4A28" '
-                          'stroke-width="1.5" transform="rotate(-8 122 307)"/></g>')
+        pic.landmark('<g filter="url(#sh)"><rect x="100" y="300" width="44" height="14" rx="2" fill="#B5834F" '
+                     'stroke="#6E4A28" stroke-width="2" transform="rotate(-8 122 307)"/>'
+                     '<path d="M108 301 V313 M118 300 V312 M128 299 V311 M138 298 V310" stroke="#6E4A28" '
+                     'stroke-width="1.5" transform="rotate(-8 122 307)"/></g>', (94, 290, 152, 324))
         for (wx, wy) in ((40, 200), (150, 420), (36, 410)):
             if pic.stands_clear(willow_outline(wx, wy)):
                 pic.sprites.append((wy, willow_svg(wx, wy)))
-        pic.things.append('<g id="barn" filter="url(#sh)"><rect x="912" y="40" width="64" height="50" fill="#B85C45" '
-                          'stroke="#7A3A2B" stroke-width="2"/><path d="M906 42 l38 -26 l38 26 Z" fill="#8C5A3C" '
-                          'stroke="#5A3A26" stroke-width="2"/><rect x="934" y="62" width="20" height="28" '
-                          'fill="#FAF7F0"/><rect x="984" y="20" width="22" height="70" rx="10" fill="#D9D9D9" '
-                          'stroke="#6B7280" stroke-width="2"/></g>')
+        # The barn in the farmyard beside the creek's spring, where no lot
+        # of any of the city's maps lies and no bar covers it.
+        pic.landmark(barn_svg(20, 118), (10, 42, 114, 126))
         pic.keepout.append((0, 0, 176, 500))
     elif name == "forest":
         pic.keepout.append((0, 0, W, 34))
@@ -865,16 +976,16 @@ def landscape(pic, city, lots, level):
                 if abs(COLS[k] - px) < LOT_W / 2 + 132 * ps and ROWS[r] - LOT_H / 2 - 16 < pbase + 4 and \
                         ROWS[r] + LOT_H / 2 + 6 > pbase - 142 * ps:
                     raise SystemExit("level %d: the palace would stand under the lot at %d,%d" % (level, COLS[k], ROWS[r]))
-            pic.things.append(palace_svg(px, pbase, ps))
-            pic.keepout.append(palace)
+            pic.landmark(palace_svg(px, pbase, ps), palace)
             g.append('<rect id="palace-paving" x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="10" fill="#E9E0C6" '
                      'stroke="#A89C84" stroke-width="2"/>' % (px - 120 * ps, pbase - 10 * ps, 240 * ps, 24 * ps))
             # The paving reaches a little below the walls' foot.
             pic.palaces.append((palace[0], palace[1], palace[2], pbase + 15 * ps))
         else:
-            g.append(palace_front_svg(PALACE_FRONT_Y))
-            pic.keepout.append((160, 0, 864, 72))
-            pic.palaces.append(palace)
+            pic.landmark(palace_front_svg(), palace)
+            pic.landmark(palace_gates_svg(), *palace_gate_boxes())
+            # What decorations keep off: the front with its towers and gate.
+            pic.palaces.append((palace[0], palace[1], palace[2], PALACE_GATE_FOOT + 2))
         # Canals in the gaps between the lots' columns. Where the palace
         # stands across a canal's course the water begins at the foot of
         # its wall (its shadow left to the paving), not over its front.
@@ -908,10 +1019,11 @@ def landscape(pic, city, lots, level):
         e = CITIES[city]["entry"]
         g.append('<rect x="%d" y="%d" width="220" height="110" rx="14" fill="#E9E0C6" stroke="#A89C84" '
                  'stroke-width="3"/>' % (e - 110, MAIN_Y + 18))
-        pic.things.append('<g filter="url(#sh)"><circle cx="%d" cy="%d" r="26" fill="#D8D0BC" stroke="#A89C84" '
-                          'stroke-width="3"/><circle cx="%d" cy="%d" r="17" fill="#6CB8E6" stroke="#3C8FC9" '
-                          'stroke-width="2"/><circle cx="%d" cy="%d" r="5" fill="#FFFFFF"/></g>'
-                          % (e - 60, MAIN_Y + 72, e - 60, MAIN_Y + 72, e - 63, MAIN_Y + 69))
+        pic.landmark('<g filter="url(#sh)"><circle cx="%d" cy="%d" r="26" fill="#D8D0BC" stroke="#A89C84" '
+                     'stroke-width="3"/><circle cx="%d" cy="%d" r="17" fill="#6CB8E6" stroke="#3C8FC9" '
+                     'stroke-width="2"/><circle cx="%d" cy="%d" r="5" fill="#FFFFFF"/></g>'
+                     % (e - 60, MAIN_Y + 72, e - 60, MAIN_Y + 72, e - 63, MAIN_Y + 69),
+                     (e - 90, MAIN_Y + 42, e - 26, MAIN_Y + 106))
         pic.keepout.append((e - 110, MAIN_Y + 18, e + 110, MAIN_Y + 128))
 
 
