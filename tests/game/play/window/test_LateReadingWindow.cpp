@@ -1,13 +1,16 @@
 // What a player reads late in a career, on the real game's window with the
 // player's mouse and keys: the career earnings of eight, nine and twelve
 // digits stand whole in the top bar, between their coin and the appeal's
-// face; the capital's palace on its map stands clear of the trees; at a pass
-// held by a damaged house, with every goal ticked, the mayor speaks of the
-// repairs; and the help's page on time tells what the top left of the bar
-// shows in each mode.
+// face; the appeal with its sign stands clear of that face; the capital's
+// palace on its map stands clear of the trees; at a pass held by a damaged
+// house, with every goal ticked, the mayor speaks of the repairs; and the
+// help's page on time tells what the top left of the bar shows in each
+// mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -173,6 +176,63 @@ TEST_F(LateReadingWindowTest, TheCareerStandsWholeBetweenItsCoinAndTheFaceAndThe
   auto leafy = [](const Rgb& p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
   EXPECT_EQ(0, Count(town, 861, 140, 963, 168, leafy)) << "leaves over the palace's walls";
   EXPECT_EQ(0, Count(town, 851, 167, 973, 178, leafy)) << "leaves over the palace's paving";
+  g_StateMgr.Term();
+}
+
+// The town appeal with its sign, at values a town reaches late in the game
+// (a damaged house and a dirty park brought level 34's to -115) and as far
+// as a town of 24 plots can go: every character of the figure is drawn
+// whole inside the bar, with at least 3 px of wood between the face's
+// outline and the figure's first character, and the figure ends short of
+// the nails at the end of its plank (x 462).
+TEST_F(LateReadingWindowTest, TheAppealStandsClearOfItsFaceAndTheNailsAtEveryValue) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  EnterLevel(0, 34);
+  if (HasFatalFailure()) return;
+  // Under the level's intro sign, come to rest below the bar, the appeal
+  // shown is the one set here.
+  ASSERT_TRUE(
+      FramesUntilTrue([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 1000));
+  for (int nAppeal : {-115, -999, -20, 0, 7, 999, -1000, 2280, -2280}) {
+    SCOPED_TRACE(nAppeal);
+    g_nAppeal = nAppeal;
+    Frames(100);
+    const Shot shot = Capture(("late_appeal_" + std::to_string(nAppeal)).c_str());
+    CSpriteNum* pAppeal = g_TopBar.GetAppealNum();
+    CSprite* pFace = g_Trov.GetDynamicMgr()->GetSpriteFromID(TOPBAR_ID_SMILEY);
+    ASSERT_NE(nullptr, pAppeal);
+    ASSERT_NE(nullptr, pFace);
+    int nFaceRight = -1;
+    for (const Drawn& d : Opaque(pFace->GetImage(), pFace->GetX(), pFace->GetY()))
+      nFaceRight = std::max(nFaceRight, d.at.first);
+    ASSERT_GT(nFaceRight, 350) << "the face's outline";
+
+    char sText[64];
+    pAppeal->FormatText(sText);
+    ASSERT_EQ(nAppeal ? BarFigure(std::abs(nAppeal)) : std::string("0"), sText);
+    int nShown = 0, nLeft = 1024, nRight = -1, nOut = 0, nNotSeen = 0;
+    for (CSprite* p = pAppeal->GetFirstSprite(); p; p = pAppeal->GetNextSprite()) {
+      if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
+      nShown++;
+      for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
+        const int x = d.at.first, y = d.at.second;
+        if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
+          nOut++;
+          continue;
+        }
+        nLeft = std::min(nLeft, x);
+        nRight = std::max(nRight, x);
+        if (gwtest::Distance(shot.At(x, y), d.colour) > 40) nNotSeen++;
+      }
+    }
+    EXPECT_EQ(int(strlen(sText)), nShown) << "a character for each of " << sText;
+    EXPECT_EQ(0, nOut) << "figure pixels outside the bar";
+    EXPECT_EQ(0, nNotSeen) << "figure pixels not on the screen as drawn";
+    EXPECT_GE(nLeft - nFaceRight - 1, 3) << "wood between the face (to x " << nFaceRight << ") and " << sText
+                                         << " (from x " << nLeft << ")";
+    EXPECT_LT(nRight, 462) << sText << " reaches the plank's nails";
+  }
   g_StateMgr.Term();
 }
 
