@@ -3,9 +3,9 @@
 // digits stand whole in the top bar, between their coin and the appeal's
 // face; the appeal with its sign stands clear of that face; the capital's
 // palace on its map stands clear of the trees; at a pass held by a damaged
-// house, with every goal ticked, the mayor speaks of the repairs; and the
-// help's page on time tells what the top left of the bar shows in each
-// mode.
+// house, with every goal ticked, the mayor speaks of the repairs; a damaged
+// house's greyed Sell says why it cannot be sold; and the help's page on
+// time tells what the top left of the bar shows in each mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,9 @@
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuMgr.h"
 #include "game/play/PlayState.h"
 #include "game/play/SpriteNum.h"
 #include "game/play/TopBar.h"
@@ -41,6 +44,9 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "game/app/GameUtils.h"
 #include "tests/game/play/window/LateGameWindow.h"
 
 namespace {
@@ -281,6 +287,56 @@ TEST_F(LateReadingWindowTest, AtAPassHeldByDamageTheMayorAsksForTheRepairs) {
   EXPECT_NE(std::string::npos, sLine.find("repair")) << sLine;
   EXPECT_EQ(std::string::npos, sLine.find("that goal")) << sLine;
   EXPECT_EQ(std::string::npos, sLine.find("goal is done")) << sLine;
+  g_StateMgr.Term();
+}
+
+// A house the town damaged, clicked on the map: its menu greys Sell, and
+// the words under the buttons for the greyed Sell (the pointer resting on
+// it) say why it cannot be sold: repair it first. They promise no sale.
+TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  EnterLevel(0, 34);
+  ContinueIntoPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(g_EventMgr.ForceDamageEventEx(0));
+  CMapPlot* pDamaged = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pDamaged; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->IsOwnedByPlayer() && p->GetState() == PLOTSTATE_DAMAGED) pDamaged = p;
+  }
+  ASSERT_NE(nullptr, pDamaged);
+  Frames(500);
+  Click(pDamaged->GetMapX(), pDamaged->GetMapY());
+  ASSERT_TRUE(FramesUntilTrue([&] { return g_Bar.GetCurMenuType() == BARMENU_HOUSE; }, 100)) << "the house's menu";
+  ASSERT_EQ(pDamaged, g_MapMgr.GetSelectedPlot());
+  CZepGuiCtrl* pSell = g_pPlayState->GetZepGui()->GetControlFromID(BARHOUSE_SELL);
+  ASSERT_NE(nullptr, pSell);
+  EXPECT_TRUE(pSell->IsDisabled()) << "Sell of a damaged house";
+  const RECT rc = pSell->GetRect();
+  Frames(200);
+  const Shot before = Capture("late_damaged_house_menu");
+  // The pointer itself rests on the button (the bar reads where it is).
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  auto Drawn = [] {
+    CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetMenuMgr()->GetCurMenu());
+    return g_Bar.GetCurMenuType() == BARMENU_HOUSE && pMenu && pMenu->GetDrawnTextKey()
+               ? std::string(pMenu->GetDrawnTextKey())
+               : std::string();
+  };
+  ASSERT_TRUE(FramesUntilTrue([&] { return Drawn() == "ZPS_HOUSE_10"; }, 100)) << "the greyed Sell's words: " << Drawn();
+  Frames(200);
+  const Shot shot = Capture("late_greyed_sell");
+  char sWords[256];
+  ZepInfoLoadString("ZPS_HOUSE_10", sWords, sizeof(sWords), "");
+  std::string sLower(sWords);
+  for (char& c : sLower) c = char(std::tolower((unsigned char)c));
+  EXPECT_NE(std::string::npos, sLower.find("repair")) << sWords;
+  EXPECT_EQ(std::string::npos, sLower.find("sell this house")) << sWords;
+  EXPECT_EQ(std::string::npos, sLower.find("damage and all")) << sWords;
+  // The words under the buttons are the Sell's, not the house's.
+  EXPECT_GT(gwtest::Changed(before, shot, 380, 738, 1000, 762), 200) << "the words under the buttons";
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), 1000, 740);
   g_StateMgr.Term();
 }
 
