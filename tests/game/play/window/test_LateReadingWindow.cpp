@@ -80,6 +80,31 @@ std::vector<Drawn> Opaque(CImage* pImage, int x, int y) {
   return out;
 }
 
+// What a number of the bar shows: its characters drawn, the opaque pixels
+// of their pictures inside the bar, and how many lie outside it or are not
+// on the screen as drawn.
+struct Figure {
+  int nShown = 0, nOut = 0, nNotSeen = 0;
+  std::vector<Px> in;
+};
+Figure OnScreen(CSpriteNumBase* pNumber, const gwtest::WindowShot& shot) {
+  Figure f;
+  for (CSprite* p = pNumber->GetFirstSprite(); p; p = pNumber->GetNextSprite()) {
+    if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
+    f.nShown++;
+    for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
+      const int x = d.at.first, y = d.at.second;
+      if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
+        f.nOut++;
+        continue;
+      }
+      f.in.push_back(d.at);
+      if (gwtest::Distance(shot.At(x, y), d.colour) > 40) f.nNotSeen++;
+    }
+  }
+  return f;
+}
+
 // The figure as the bar writes it: "P" for its "$", then the digits grouped
 // in threes.
 std::string BarFigure(int64_t n) {
@@ -153,26 +178,14 @@ TEST_F(LateReadingWindowTest, TheCareerStandsWholeBetweenItsCoinAndTheFaceAndThe
     char sText[64];
     pEarnings->FormatText(sText);
     ASSERT_EQ(BarFigure(nCareer), sText);
-    int nShown = 0, nPixels = 0, nOut = 0, nOnCoinOrFace = 0, nNotSeen = 0;
-    for (CSprite* p = pEarnings->GetFirstSprite(); p; p = pEarnings->GetNextSprite()) {
-      if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
-      nShown++;
-      for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
-        nPixels++;
-        const int x = d.at.first, y = d.at.second;
-        if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
-          nOut++;
-          continue;
-        }
-        if (taken[x][y]) nOnCoinOrFace++;
-        if (gwtest::Distance(shot.At(x, y), d.colour) > 40) nNotSeen++;
-      }
-    }
-    EXPECT_EQ(int(strlen(sText)), nShown) << "a character for each of " << sText;
-    EXPECT_GT(nPixels, nShown * 20);
-    EXPECT_EQ(0, nOut) << "digit pixels outside the bar";
+    const Figure f = OnScreen(pEarnings, shot);
+    int nOnCoinOrFace = 0;
+    for (const Px& at : f.in) nOnCoinOrFace += taken[at.first][at.second];
+    EXPECT_EQ(int(strlen(sText)), f.nShown) << "a character for each of " << sText;
+    EXPECT_GT(int(f.in.size()) + f.nOut, f.nShown * 20);
+    EXPECT_EQ(0, f.nOut) << "digit pixels outside the bar";
     EXPECT_EQ(0, nOnCoinOrFace) << "digit pixels on the coin or the face";
-    EXPECT_EQ(0, nNotSeen) << "digit pixels not on the screen as drawn";
+    EXPECT_EQ(0, f.nNotSeen) << "digit pixels not on the screen as drawn";
   }
 
   // The palace of this map (its foot at (912, 172), drawn at 0.56 of its
@@ -217,24 +230,15 @@ TEST_F(LateReadingWindowTest, TheAppealStandsClearOfItsFaceAndTheNailsAtEveryVal
     char sText[64];
     pAppeal->FormatText(sText);
     ASSERT_EQ(nAppeal ? BarFigure(std::abs(nAppeal)) : std::string("0"), sText);
-    int nShown = 0, nLeft = 1024, nRight = -1, nOut = 0, nNotSeen = 0;
-    for (CSprite* p = pAppeal->GetFirstSprite(); p; p = pAppeal->GetNextSprite()) {
-      if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
-      nShown++;
-      for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
-        const int x = d.at.first, y = d.at.second;
-        if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
-          nOut++;
-          continue;
-        }
-        nLeft = std::min(nLeft, x);
-        nRight = std::max(nRight, x);
-        if (gwtest::Distance(shot.At(x, y), d.colour) > 40) nNotSeen++;
-      }
+    const Figure f = OnScreen(pAppeal, shot);
+    int nLeft = 1024, nRight = -1;
+    for (const Px& at : f.in) {
+      nLeft = std::min(nLeft, at.first);
+      nRight = std::max(nRight, at.first);
     }
-    EXPECT_EQ(int(strlen(sText)), nShown) << "a character for each of " << sText;
-    EXPECT_EQ(0, nOut) << "figure pixels outside the bar";
-    EXPECT_EQ(0, nNotSeen) << "figure pixels not on the screen as drawn";
+    EXPECT_EQ(int(strlen(sText)), f.nShown) << "a character for each of " << sText;
+    EXPECT_EQ(0, f.nOut) << "figure pixels outside the bar";
+    EXPECT_EQ(0, f.nNotSeen) << "figure pixels not on the screen as drawn";
     EXPECT_GE(nLeft - nFaceRight - 1, 3) << "wood between the face (to x " << nFaceRight << ") and " << sText
                                          << " (from x " << nLeft << ")";
     EXPECT_LT(nRight, 462) << sText << " reaches the plank's nails";
