@@ -310,7 +310,7 @@ TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
     if (p->IsOwnedByPlayer() && p->GetState() == PLOTSTATE_DAMAGED) pDamaged = p;
   }
   ASSERT_NE(nullptr, pDamaged);
-  Frames(500);
+  Frames(100);
   Click(pDamaged->GetMapX(), pDamaged->GetMapY());
   ASSERT_TRUE(FramesUntilTrue([&] { return g_Bar.GetCurMenuType() == BARMENU_HOUSE; }, 100)) << "the house's menu";
   ASSERT_EQ(pDamaged, g_MapMgr.GetSelectedPlot());
@@ -318,7 +318,7 @@ TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
   ASSERT_NE(nullptr, pSell);
   EXPECT_TRUE(pSell->IsDisabled()) << "Sell of a damaged house";
   const RECT rc = pSell->GetRect();
-  Frames(200);
+  Frames(100);
   const Shot before = Capture("late_damaged_house_menu");
   // The pointer itself rests on the button (the bar reads where it is).
   SDL_WarpMouseInWindow(gwtest::GameWindow(), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
@@ -329,7 +329,7 @@ TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
                : std::string();
   };
   ASSERT_TRUE(FramesUntilTrue([&] { return Drawn() == "ZPS_HOUSE_10"; }, 100)) << "the greyed Sell's words: " << Drawn();
-  Frames(200);
+  Frames(100);
   const Shot shot = Capture("late_greyed_sell");
   char sWords[256];
   ZepInfoLoadString("ZPS_HOUSE_10", sWords, sizeof(sWords), "");
