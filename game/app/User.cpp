@@ -202,6 +202,10 @@ bool CUser::Load(const char* section, const char* file) {
   ReadInts(section, "AllLevelStatus", m_aryLevelStatus, USER_NUM_LEVELS, LEVEL_STATUS_DIGITS, file);
   ReadInts(section, "AllLevelNumPlays", m_aryLevelNumPlays, USER_NUM_LEVELS, LEVEL_PLAYS_DIGITS, file);
   ReadInts(section, "AllLevelBestTimes", m_aryLevelBestTimes, USER_NUM_LEVELS, LEVEL_TIME_DIGITS, file);
+  // A level past the last (an older build could open one) is dropped: the
+  // next write stores 0 in its place.
+  for (int level = USER_LAST_LEVEL + 1; level < USER_NUM_LEVELS; level++)
+    m_aryLevelStatus[level] = m_aryLevelNumPlays[level] = m_aryLevelBestTimes[level] = 0;
   ReadBools(section, "AllCityGifts", m_aryCityGifts, USER_NUM_GIFTS, file);
   ReadBools(section, "AllHouseConstructs", m_aryHouseConstructs, USER_NUM_HOUSE_MODELS, file);
   ReadBools(section, "AllHouseUpgrades", m_aryHouseUpgrades, USER_NUM_HOUSE_UPGRADES, file);
@@ -242,17 +246,17 @@ void CUser::ResetTipsFlags() { memset(m_aryTips, 0, sizeof(m_aryTips)); }
 // Levels
 
 int CUser::GetLevelStatus(int level) const {
-  return (level >= 1 && level < USER_NUM_LEVELS) ? m_aryLevelStatus[level] : 0;
+  return (level >= 1 && level <= USER_LAST_LEVEL) ? m_aryLevelStatus[level] : 0;
 }
 
 bool CUser::SetLevelStatus(int level, int status) {
-  if (level < 1 || level >= USER_NUM_LEVELS || g_nPlayMode != 0) return false;
+  if (level < 1 || level > USER_LAST_LEVEL || g_nPlayMode != 0) return false;
   m_aryLevelStatus[level] = status;
   return true;
 }
 
 bool CUser::SetLevelStatusIfBetter(int level, int status) {
-  if (level < 1 || level >= USER_NUM_LEVELS || g_nPlayMode != 0) return false;
+  if (level < 1 || level > USER_LAST_LEVEL || g_nPlayMode != 0) return false;
   if (m_aryLevelStatus[level] >= status) return true;
   m_aryLevelStatus[level] = status;
   return true;
@@ -260,7 +264,7 @@ bool CUser::SetLevelStatusIfBetter(int level, int status) {
 
 int CUser::GetHighestUnlockedLevel() const {
   int highest = 1;
-  for (int level = 2; level < USER_NUM_LEVELS; level++) {
+  for (int level = 2; level <= USER_LAST_LEVEL; level++) {
     if (m_aryLevelStatus[level] == LEVEL_LOCKED) return highest;
     highest = level;
   }
@@ -268,20 +272,20 @@ int CUser::GetHighestUnlockedLevel() const {
 }
 
 int CUser::GetLevelNumPlays(int level) const {
-  return (level >= 0 && level < USER_NUM_LEVELS) ? m_aryLevelNumPlays[level] : 0;
+  return (level >= 0 && level <= USER_LAST_LEVEL) ? m_aryLevelNumPlays[level] : 0;
 }
 
 void CUser::IncLevelNumPlays(int level) {
-  if (level < 0 || level >= USER_NUM_LEVELS || g_nPlayMode != 0) return;
+  if (level < 0 || level > USER_LAST_LEVEL || g_nPlayMode != 0) return;
   if (m_aryLevelNumPlays[level] < 999) m_aryLevelNumPlays[level]++;
 }
 
 int CUser::GetLevelBestTime(int level) const {
-  return (level >= 0 && level < USER_NUM_LEVELS) ? m_aryLevelBestTimes[level] : 0;
+  return (level >= 0 && level <= USER_LAST_LEVEL) ? m_aryLevelBestTimes[level] : 0;
 }
 
 bool CUser::SetLevelBestTimeIfBetter(int level, int ms) {
-  if (level < 0 || level >= USER_NUM_LEVELS || g_nPlayMode != 0) return false;
+  if (level < 0 || level > USER_LAST_LEVEL || g_nPlayMode != 0) return false;
   if (m_aryLevelBestTimes[level] != 0 && ms >= m_aryLevelBestTimes[level]) return false;
   m_aryLevelBestTimes[level] = ms;
   return true;
@@ -292,7 +296,7 @@ void CUser::UnlockLevels() {
 }
 
 void CUser::ForceAllLevelsPerfect() {
-  for (int level = 1; level <= 44; level++) SetLevelStatusIfBetter(level, LEVEL_PERFECT);
+  for (int level = 1; level <= USER_LAST_LEVEL; level++) SetLevelStatusIfBetter(level, LEVEL_PERFECT);
   for (int city = 1; city <= 9; city++) SetCityGiftReceived(city);
 }
 

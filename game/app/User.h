@@ -15,6 +15,10 @@
 #define USER_GUID_SIZE 80
 #define USER_NUM_TIPS 32
 #define USER_NUM_LEVELS 45
+// The last level there is (35 main levels, then 8 bonus levels). The stored
+// lists keep room for one entry more, which stays 0: no profile holds a
+// level that does not exist.
+#define USER_LAST_LEVEL 43
 #define USER_NUM_GIFTS 10
 #define USER_NUM_HOUSE_MODELS 32
 #define USER_NUM_HOUSE_UPGRADES 28

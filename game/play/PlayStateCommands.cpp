@@ -277,6 +277,7 @@ BOOL CPlayState::OnCommand(int, int nID, LPARAM lParam) {
                     : nID == PLAYCMD_RELEASEDEBUG ? g_bReleaseDebug
                                                   : g_bMorePowerups;
       bFlag = !bFlag;
+      if (nID == PLAYCMD_DEVMODE) Utils_LogTrace("CPlayState - the developer's keys %s\n", bFlag ? "on" : "off");
       Sounds_PlaySound("GAME_CHEAT");
       return 1;
     }
@@ -444,8 +445,9 @@ bool CPlayState::OnDevKey(int nCode) {
       if (bPlay) SetSubState(PLAYSUB_LEVEL_FAIL);
       return true;
     case 29:
-      if (bPlay) {
-        if (g_nLevel < 9999) g_nLevel++;
+      // The next level, while there is one: the last level keeps playing.
+      if (bPlay && g_nLevel < CLevelMgr::GetLastCustomLevel(g_nPlayMode)) {
+        g_nLevel++;
         SetSubState(PLAYSUB_RESET);
       }
       return true;

@@ -606,10 +606,13 @@ bool UpdateLevel2(CTipMgr& mgr) {
 // ---------------------------------------------------------------- level 3
 
 bool Level3Reminders(CTipMgr& mgr) {
+  // Each reminder names a step the player has not taken yet: none comes
+  // while its step is under way (materials on their way, a house being
+  // built, a house on the market or its offer waiting).
   if (mgr.GetLevelTip(kMaterialsReminded) == 0 && Quiet()) {
     AddTime(mgr, kMaterialsMs);
     if (mgr.GetLevelTip(kMaterialsMs) > 3500 && g_Bar.GetCurMenuType() == kConstructMenuType &&
-        g_Player.GetMaterials() <= 74) {
+        g_Player.GetMaterials() <= 74 && !g_Player.IsGettingMaterials()) {
       AddTime(mgr, kSharedMs);
       if (mgr.GetLevelTip(kSharedMs) > 1000 && CTipMgr::Speak(g_Person, "TutMaterialsReminder", 0, false)) {
         ArrowAtTab(kMaterialsTab, true);
@@ -619,7 +622,7 @@ bool Level3Reminders(CTipMgr& mgr) {
     }
   }
   if (mgr.GetLevelTip(kBuildReminded) == 0 && Quiet() && g_LevelStats.GetNumConstructs() <= 1 &&
-      g_Player.GetMaterials() > 100) {
+      g_Player.GetMaterials() > 100 && g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0) {
     CMapPlot* p = Selected();
     if (!(p && p->GetHouseModel() == 0)) AddTime(mgr, kBuildReminderMs);
     if (mgr.GetLevelTip(kBuildReminderMs) > 10000 && CTipMgr::Speak(g_Person, "TutConstructReminder", 0, false)) {
@@ -630,7 +633,8 @@ bool Level3Reminders(CTipMgr& mgr) {
   }
   if (mgr.GetLevelTip(kSellReminded) == 0 && Quiet() && g_LevelStats.GetNumConstructs() > 1 &&
       g_LevelStats.GetNumSells() == mgr.GetLevelTip(kSalesAtEnd) &&
-      g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, kPlayer, 1) == 0) {
+      g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, kPlayer, 1) == 0 &&
+      g_MapMgr.GetNumPlotsEx(PLOTSTATE_OFFER, kPlayer, 1) == 0) {
     AddTime(mgr, kSharedMs);
     if (mgr.GetLevelTip(kSharedMs) > 2000 && CTipMgr::Speak(g_Person, "TutSellReminder", 0, false)) {
       mgr.SetLevelTip(kSellReminded, 1);

@@ -44,18 +44,43 @@ const int kSmileyX = 364, kSmileyY = 16, kSmileyHalfWidth = 14;
 // (icon 1) and the appeal's face, a few pixels clear of each. A long figure
 // moves off the centre towards the room there is.
 const int kEarningsX = 264, kEarningsY = 23;
-const int kCoinX = 182, kCoinY = 17, kCoinHalfWidth = 14, kCoinGap = 3;
-const int kEarningsLeft = kCoinX + kCoinHalfWidth + kCoinGap;
-const int kEarningsRight = kSmileyX - kSmileyHalfWidth - kCoinGap;
-// How the earnings are drawn, the first that fits the room: the bar's
-// digits, then set closer, then the bar's small digits (on the line of the
-// large ones), which hold every figure the career can reach.
-struct EarningsLook {
+const int kCoinX = 182, kCoinY = 17, kCoinHalfWidth = 14, kClearance = 3;
+const int kEarningsLeft = kCoinX + kCoinHalfWidth + kClearance;
+const int kEarningsRight = kSmileyX - kSmileyHalfWidth - kClearance;
+// How a number of the bar is drawn, the first look that fits its room.
+struct NumberLook {
   const char* sSet;
   int nExtra, y;
 };
-const EarningsLook kEarningsLooks[] = {
+// The earnings: the bar's digits, then set closer, then the bar's small
+// digits (on the line of the large ones), which hold every figure the
+// career can reach.
+const NumberLook kEarningsLooks[] = {
     {kNumbers, 0, kEarningsY}, {kNumbers, -2, kEarningsY}, {"GAME_TOPBAR_SMALLNUMBERS", 0, kEarningsY + 2}};
+// The town appeal with its sign: centred under its heading, as clear of
+// the face before it as the earnings are, and short of the nails at the
+// end of its plank. A long figure moves right, then is set closer, which
+// holds every appeal a town of 24 plots can reach (up to 2,280 either way).
+const int kAppealX = 404, kAppealY = 23, kPlankNailsX = 462;
+const int kAppealLeft = kSmileyX + kSmileyHalfWidth + kClearance;
+const int kAppealRight = kPlankNailsX - kClearance;
+const NumberLook kAppealLooks[] = {{kNumbers, 1, kAppealY}, {kNumbers, -2, kAppealY}};
+
+// Lays the number out in the first look whose width fits between left and
+// right, at x or as near it as the room allows.
+template <size_t N>
+void PlaceBetween(CSpriteNumBase* pNumber, const NumberLook (&looks)[N], int x, int nLeft, int nRight) {
+  char sText[64];
+  pNumber->FormatText(sText);
+  int nWidth = 0;
+  for (const NumberLook& look : looks) {
+    if (!pNumber->SetDigitSet(look.sSet, look.nExtra)) continue;
+    pNumber->SetY(look.y);
+    nWidth = pNumber->CalcImageWidthForString(sText);
+    if (nWidth <= nRight - nLeft) break;
+  }
+  pNumber->SetX(std::min(std::max(x, nLeft + nWidth / 2), nRight - nWidth / 2));
+}
 // The labels sit 3 px lower than the layout's 6: drawn centred on 6, their
 // capitals were cut by the top of the window.
 const int kHeadingY = 9, kGoalLineY = 24, kGoalX = 754;
@@ -323,7 +348,7 @@ bool CTopBar::AddSprites_Endless() {
 }
 
 bool CTopBar::AddAppealSprites() {
-  CSpriteNum* pAppeal = CSpriteNum::CreateNew(TOPBAR_ID_APPEAL, 0, kNumbers, 404, 23, kDepth, 4, 1,
+  CSpriteNum* pAppeal = CSpriteNum::CreateNew(TOPBAR_ID_APPEAL, 0, kNumbers, kAppealX, kAppealY, kDepth, 4, 1,
                                               SPRITENUM_FLAG_COMMAS | SPRITENUM_FLAG_CENTRED);
   m_dwAppealBrand = pAppeal ? pAppeal->GetBrand() : 0;
   return AddSprite(TOPBAR_ID_SMILEY, kSmileyX, kSmileyY, kDepth, "TopBarSmileyLogic") != nullptr && pAppeal;
@@ -355,16 +380,7 @@ void CTopBar::Update_Career() {
   CSpriteNum64* pEarnings = GetEarningsNum();
   if (!pEarnings) return;
   pEarnings->SetNumber(g_User.GetCareerEarnings());
-  char sText[64];
-  pEarnings->FormatText(sText);
-  int nWidth = 0;
-  for (const EarningsLook& look : kEarningsLooks) {
-    if (!pEarnings->SetDigitSet(look.sSet, look.nExtra)) continue;
-    pEarnings->SetY(look.y);
-    nWidth = pEarnings->CalcImageWidthForString(sText);
-    if (nWidth <= kEarningsRight - kEarningsLeft) break;
-  }
-  pEarnings->SetX(std::min(std::max(kEarningsX, kEarningsLeft + nWidth / 2), kEarningsRight - nWidth / 2));
+  PlaceBetween(pEarnings, kEarningsLooks, kEarningsX, kEarningsLeft, kEarningsRight);
 }
 
 void CTopBar::Update_Endless() {
@@ -387,6 +403,7 @@ void CTopBar::UpdateAppeal() {
     pAppeal->SetFlag(SPRITENUM_FLAG_PREFIX);
     pAppeal->SetPrefixImage(nValue < 0 ? 15 : 14);
   }
+  PlaceBetween(pAppeal, kAppealLooks, kAppealX, kAppealLeft, kAppealRight);
   if (nValue != nOld) g_Bar.DoSplashAni(kSmileyX, kSmileyY, "_WHITE");
 }
 

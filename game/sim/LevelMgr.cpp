@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the saved record is written in memory order");
+static_assert(USER_LAST_LEVEL == LEVEL_LAST_CAREER, "a profile keeps every campaign level and no other");
 
 CLevelMgr g_LevelMgr;
 bool g_bLoadLevelsFromFile = false;

@@ -1,7 +1,8 @@
 // What the player meets between two levels of the program itself: the pass
-// sign's Continue, the fade into the next town and its welcome sign. The
-// program runs on the test's X server in folders of the test's own, played
-// with the server's mouse and keyboard, watched through its log.
+// sign's Continue, the fade into the next town and its welcome sign; the
+// developer's next-level key on the last level. The program runs on the
+// test's X server in folders of the test's own, played with the server's
+// mouse and keyboard, watched through its log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -104,6 +105,65 @@ TEST_F(BetweenLevelsTest, ClicksDuringTheFadeIntoTheNextLevelReachNoHouse) {
   }
   EXPECT_NE(std::string::npos, game.RunLog().find("CMapMgr::OnLButtonDown() - plot ", play))
       << "the clicks reach level 9's houses in play: " << game.Tail();
+}
+
+// The developer's keys on bonus level 43, the last level there is: the
+// next-level key (the right arrow) keeps the level in play, where before it
+// opened a level 44 that does not exist (a bare hillside with no lots) and
+// marked it open in the profile. The up arrow after it passes level 43, as
+// ever: the pass sign shows that the keys were read in play, and the result
+// written at the pass holds no level past the last.
+TEST_F(BetweenLevelsTest, TheNextLevelKeyStopsAtTheLastLevel) {
+  // Every main level passed, seven bonus levels played, Golden Meadow's
+  // (level 43) open; the vote given.
+  const std::string status = "0" + std::string(35, '3') + std::string(7, '2') + "10";
+  ASSERT_TRUE(WriteFile(m_Config.Path() + "/GABLEWOOD2/preferences",
+                        "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:NumUsers=1\nMisc:DefaultUserGuid=GW-LEA\n"
+                        "User0:Name=Lea\nUser0:Guid=GW-LEA\nUser0:ScoreName=Lea\nUser0:AllLevelStatus=" +
+                            status + "\nUser0:AllCityGifts=0111111110\nUser0:AlreadyVoted=1\nUser0:VotedCity=8\n"));
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  STEP(game.StartToTitle());
+  // The career's mode box, Select a level, the globe, Golden Meadow's Bonus
+  // button, its intro sign and its play.
+  STEP(game.ClickUntil(284, 708, "the career's mode box", screens::kModeBoxSelect, 15000));
+  STEP(game.ClickUntil(509, 411, "the globe", screens::kGlobe, 15000));
+  STEP(game.ClickUntil(822, 518, "level 43's intro sign", screens::kSign, 20000));
+  STEP(game.ClickUntil(510, 548, "level 43's play", screens::kPlaying, 15000));
+  STEP(game.WaitForLog("SetSub_Reset() - ENTER (Level = 43", 1000));
+
+  // The developer's word, again until the game says the keys are on (a word
+  // typed before play takes keys is lost).
+  for (int i = 0; i < 5 && game.RunLog().find("the developer's keys on") == std::string::npos; i++) {
+    XPlayer::Pause(1000);
+    game.Type("ZEPCPPONLY");
+    game.WaitForLog("the developer's keys on", 3000);
+  }
+  STEP(game.WaitForLog("the developer's keys on", 1000));
+  const auto shot = [&](const char* sName) {
+    if (const char* sDir = std::getenv("GW_SHOTS")) game.Shot().Save(std::string(sDir) + "/" + sName + ".ppm");
+  };
+  shot("last-level-before-next-key");
+  game.Key(XK_Right);
+  game.Key(XK_Up);
+  const bool bPassed = game.Reach("level 43's pass sign", screens::kPassSign, 20000);
+  shot("last-level-after-next-key");
+  EXPECT_EQ(std::string::npos, game.RunLog().find("SetSub_Reset() - ENTER (Level = 44"))
+      << "a level 44 began: " << game.Tail();
+  ASSERT_TRUE(bPassed) << game.Why();
+  // The pass is written at once: level 43 passed, nothing past it.
+  std::string prefs;
+  const auto until = GameProgram::Clock::now() + std::chrono::seconds(20);
+  std::string levels;
+  do {
+    XPlayer::Pause(100);
+    ReadFile(game.PrefsPath(), prefs);
+    const size_t at = prefs.find("User0:AllLevelStatus=");
+    levels = at == std::string::npos ? std::string() : prefs.substr(at + 21, 45);
+  } while ((levels.size() < 45 || levels[43] < '2') && GameProgram::Clock::now() < until);
+  ASSERT_EQ(45u, levels.size()) << prefs;
+  EXPECT_LE('2', levels[43]) << "level 43 passed: " << levels;
+  EXPECT_EQ('0', levels[44]) << "no level 44 in the profile: " << levels;
+  EXPECT_EQ(status.substr(0, 43), levels.substr(0, 43));
 }
 
 }  // namespace

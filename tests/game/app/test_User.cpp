@@ -69,10 +69,10 @@ TEST_F(ProfileTest, RoundTripOfEveryKeyAndDigitString) {
   user.AddCareerEarnings(123456789012LL);
   for (int i = 0; i < 40; i++) user.IncUserTip(31);
   user.SetTipDisplayed(0);
-  user.SetLevelStatus(44, 3);
+  user.SetLevelStatus(43, 3);
   user.SetLevelStatus(1, 2);
   for (int i = 0; i < 7; i++) user.IncLevelNumPlays(0);
-  user.SetLevelBestTimeIfBetter(44, 987654321);
+  user.SetLevelBestTimeIfBetter(43, 987654321);
   user.SetCityGiftReceived(9);
   user.SetHouseConstructed(31);
   user.SetHouseUpgradeDone(27);
@@ -84,11 +84,11 @@ TEST_F(ProfileTest, RoundTripOfEveryKeyAndDigitString) {
   EXPECT_EQ(64u, ReadPref("User0", "AllTips").size());
   EXPECT_EQ("01", ReadPref("User0", "AllTips").substr(0, 2));
   EXPECT_EQ("40", ReadPref("User0", "AllTips").substr(62, 2));
-  EXPECT_EQ(std::string("02") + std::string(42, '0') + "3", ReadPref("User0", "AllLevelStatus"));
+  EXPECT_EQ(std::string("02") + std::string(41, '0') + "30", ReadPref("User0", "AllLevelStatus"));
   EXPECT_EQ(135u, ReadPref("User0", "AllLevelNumPlays").size());
   EXPECT_EQ("007", ReadPref("User0", "AllLevelNumPlays").substr(0, 3));
   EXPECT_EQ(405u, ReadPref("User0", "AllLevelBestTimes").size());
-  EXPECT_EQ("987654321", ReadPref("User0", "AllLevelBestTimes").substr(396));
+  EXPECT_EQ("987654321000000000", ReadPref("User0", "AllLevelBestTimes").substr(387));
   EXPECT_EQ("0000000001", ReadPref("User0", "AllCityGifts"));
   EXPECT_EQ(std::string(31, '0') + "1", ReadPref("User0", "AllHouseConstructs"));
   EXPECT_EQ(std::string(27, '0') + "1", ReadPref("User0", "AllHouseUpgrades"));
@@ -116,10 +116,10 @@ TEST_F(ProfileTest, RoundTripOfEveryKeyAndDigitString) {
   EXPECT_EQ(123456789012LL, back.GetCareerEarnings());
   EXPECT_EQ(1, back.GetUserTip(0));
   EXPECT_EQ(40, back.GetUserTip(31));
-  EXPECT_EQ(3, back.GetLevelStatus(44));
+  EXPECT_EQ(3, back.GetLevelStatus(43));
   EXPECT_EQ(2, back.GetLevelStatus(1));
   EXPECT_EQ(7, back.GetLevelNumPlays(0));
-  EXPECT_EQ(987654321, back.GetLevelBestTime(44));
+  EXPECT_EQ(987654321, back.GetLevelBestTime(43));
   EXPECT_TRUE(back.IsCityGiftReceived(9));
   EXPECT_FALSE(back.IsFirstTimeHouseConstruction(31));
   EXPECT_TRUE(back.IsFirstTimeHouseConstruction(30));
@@ -152,10 +152,12 @@ TEST_F(ProfileTest, MissingAndShortKeysReadAsZeros) {
   EXPECT_TRUE(user.IsCityGiftReceived(1));  // any character but "0" is set
   EXPECT_FALSE(user.IsCityGiftReceived(2));
 
-  // A text longer than its array is read up to the array's length.
+  // A text longer than its array is read up to the array's length (and no
+  // further than the last level).
   WritePrivateProfileString("User3", "AllLevelStatus", std::string(2000, '2').c_str(), g_sIniFile);
   ASSERT_TRUE(user.Load("User3", g_sIniFile));
-  EXPECT_EQ(2, user.GetLevelStatus(44));
+  EXPECT_EQ(2, user.GetLevelStatus(43));
+  EXPECT_EQ(0, user.GetLevelStatus(44));
 
   EXPECT_FALSE(user.Save(nullptr, g_sIniFile));
   EXPECT_FALSE(user.Load("User3", nullptr));
@@ -333,7 +335,58 @@ TEST_F(ProfileTest, HighestUnlockedLevel) {
   EXPECT_TRUE(user.IsCityGiftReceived(1));
   user.ForceAllLevelsPerfect();
   EXPECT_TRUE(user.AreAllLevelsPerfect());
-  EXPECT_EQ(3, user.GetLevelStatus(44));
+  EXPECT_EQ(3, user.GetLevelStatus(43));
+}
+
+// Level 43 is the last there is. No way of writing a level's progress
+// gives a profile a level past it, and a profile an older build gave one
+// (its next-level key went on from the last level) loses it at its next
+// write; every level up to the last is kept as it was.
+TEST_F(ProfileTest, NoProfileHoldsALevelPastTheLast) {
+  struct Writer {
+    const char* sName;
+    void (*pWrite)(CUser&, int);
+  };
+  const Writer writers[] = {
+      {"SetLevelStatus", [](CUser& u, int n) { u.SetLevelStatus(n, LEVEL_UNLOCKED); }},
+      {"SetLevelStatusIfBetter", [](CUser& u, int n) { u.SetLevelStatusIfBetter(n, LEVEL_UNLOCKED); }},
+      {"IncLevelNumPlays", [](CUser& u, int n) { u.IncLevelNumPlays(n); }},
+      {"SetLevelBestTimeIfBetter", [](CUser& u, int n) { u.SetLevelBestTimeIfBetter(n, 61000); }},
+      {"RecordLevelResult", [](CUser& u, int n) { u.RecordLevelResult(n, LEVEL_PERFECT, 61000); }},
+      {"ForceAllLevelsPerfect", [](CUser& u, int) { u.ForceAllLevelsPerfect(); }},
+  };
+  g_UserMgr.UpdateDefaultUser();
+  ASSERT_TRUE(g_User.IsValid());
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.sName);
+    g_User.ResetForNewCareer();
+    w.pWrite(g_User, 43);
+    w.pWrite(g_User, 44);
+    ASSERT_TRUE(g_User.Save("User0", g_sIniFile));
+    EXPECT_EQ('0', ReadPref("User0", "AllLevelStatus").at(44));
+    EXPECT_EQ("000", ReadPref("User0", "AllLevelNumPlays").substr(132));
+    EXPECT_EQ("000000000", ReadPref("User0", "AllLevelBestTimes").substr(396));
+    EXPECT_EQ(0, g_User.GetLevelStatus(44));
+    EXPECT_EQ(0, g_User.GetLevelNumPlays(44));
+    EXPECT_EQ(0, g_User.GetLevelBestTime(44));
+    // Level 43 itself takes the same write.
+    EXPECT_TRUE(g_User.GetLevelStatus(43) > 0 || g_User.GetLevelNumPlays(43) > 0 || g_User.GetLevelBestTime(43) > 0);
+  }
+
+  // A profile stored with a 44th level open, played and timed.
+  WritePrivateProfileString("User0", "AllLevelStatus", ("0" + std::string(43, '3') + "1").c_str(), g_sIniFile);
+  WritePrivateProfileString("User0", "AllLevelNumPlays", (std::string(132, '0') + "004").c_str(), g_sIniFile);
+  WritePrivateProfileString("User0", "AllLevelBestTimes", (std::string(396, '0') + "000061000").c_str(),
+                            g_sIniFile);
+  CUser back;
+  ASSERT_TRUE(back.Load("User0", g_sIniFile));
+  EXPECT_EQ(43, back.GetHighestUnlockedLevel());
+  for (int level = 1; level <= 43; level++) EXPECT_EQ(LEVEL_PERFECT, back.GetLevelStatus(level)) << level;
+  EXPECT_EQ(0, back.GetLevelStatus(44));
+  ASSERT_TRUE(back.Save("User0", g_sIniFile));
+  EXPECT_EQ("0" + std::string(43, '3') + "0", ReadPref("User0", "AllLevelStatus"));
+  EXPECT_EQ(std::string(135, '0'), ReadPref("User0", "AllLevelNumPlays"));
+  EXPECT_EQ(std::string(405, '0'), ReadPref("User0", "AllLevelBestTimes"));
 }
 
 TEST_F(ProfileTest, ResultsAreWrittenAtOnce) {

@@ -30,6 +30,7 @@
 #include "game/play/PlayParts.h"
 #include "game/play/PlayState.h"
 #include "game/play/PlayTutorial.h"
+#include "game/sim/EventMgr.h"
 #include "game/sim/GameStats.h"
 #include "game/sim/GoalLinks.h"
 #include "game/sim/GoalMgr.h"
@@ -359,6 +360,91 @@ TEST(Tutorial, LevelTwoMovesOnAfterThreeSecondsOnTheUpgradeButton) {
   h.SetPointer(x, y);
   EXPECT_TRUE(h.RunUntil([] { return g_TipMgr.GetLevelTip(20) >= 3; }, 1200));
   EXPECT_GE(g_TipMgr.GetLevelTip(32), 3000);
+}
+
+// Level 3's reminders after its lesson each name a step the player has not
+// taken: none is said while its step is under way (a materials delivery on
+// its way, a house being built, a house listed with an offer waiting), and
+// each is said once that step is no longer under way and its need stands.
+TEST(Tutorial, LevelThreesRemindersWaitWhileTheirStepIsUnderWay) {
+  struct Case {
+    const char* sTopic;
+    int nCounter;  // the level counter the reminder sets when said
+    // The need the reminder answers, its wait almost over, and then its
+    // step under way; false when it cannot be made.
+    bool (*pUnderWay)(PlayHarness&);
+    bool (*pStillUnderWay)();
+    // The step no longer under way, its need still there.
+    bool (*pOver)(PlayHarness&);
+  };
+  const Case cases[] = {
+      {"TutMaterialsReminder", 42,
+       [](PlayHarness& h) {
+         // Building on an own lot with few materials, an order on its way.
+         if (!h.RunUntil([] { return g_TipMgr.GetLevelTip(85) > 3500; }, 10000)) return false;
+         if (!ClickOwnEmptyLot(h) || !ClickControl(h, 3045)) return false;
+         h.Step();
+         g_Player.SubMaterials(g_Player.GetMaterials() - 40);
+         return g_Bar.GetCurMenuType() == 10 && g_Player.StartGetMaterials(0) == 1;
+       },
+       [] { return g_Player.IsGettingMaterials(); },
+       [](PlayHarness& h) {
+         if (!h.RunUntil([] { return !g_Player.IsGettingMaterials(); }, 20000)) return false;
+         g_Player.SubMaterials(g_Player.GetMaterials() - 40);
+         return g_Bar.GetCurMenuType() == 10;
+       }},
+      {"TutConstructReminder", 45,
+       [](PlayHarness& h) {
+         // Plenty of materials, no house built yet, one being built.
+         g_Player.AddMaterials(1000);
+         if (!h.RunUntil([] { return g_TipMgr.GetLevelTip(87) > 8000; }, 20000)) return false;
+         CMapPlot* p = OwnEmptyLot();
+         return p && p->StartConstructJob(1) != 0;
+       },
+       [] { return g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 1; },
+       [](PlayHarness& h) {
+         return h.RunUntil([] { return g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0; }, 120000) &&
+                g_LevelStats.GetNumConstructs() <= 1;
+       }},
+      {"TutSellReminder", 44,
+       [](PlayHarness&) {
+         // Houses built, none sold; one listed and an offer for it waiting.
+         g_LevelStats.IncConstructs();
+         g_LevelStats.IncConstructs();
+         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
+         return p && p->DoSell() && g_EventMgr.ForceOfferEvent() && p->GetState() == PLOTSTATE_OFFER;
+       },
+       [] { return g_MapMgr.GetNumPlotsEx(PLOTSTATE_OFFER, PLAYER_OWNER_ID, 1) == 1; },
+       [](PlayHarness&) {
+         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_OFFER, PLAYER_OWNER_ID, 1);
+         return p && p->DoRejectOffer() && p->DoUnlist();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sTopic);
+    GameParts parts;
+    PlayHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the content pack is not built";
+    ASSERT_TRUE(StartTutorialPlay(h, parts, 3));
+    // The lesson skipped and its last words said: the reminders' time.
+    h.Post(PLAYCMD_SKIPINSTRUCTIONS);
+    ASSERT_TRUE(h.RunUntil([] { return g_TipMgr.GetLevelTip(29) == 2; }, 30000));
+    ASSERT_TRUE(h.RunUntil([] { return !g_Person.IsTalking(); }, 20000));
+    auto Said = [&c] { return Topic() == c.sTopic && g_Person.IsTalking(); };
+
+    ASSERT_TRUE(c.pUnderWay(h));
+    // As long as the step is under way (a delivery takes 4 s, a house 7 s
+    // and its truck's drive; an offer waits), up to 15 s.
+    const DWORD dwFrom = g_dwLevelTime;
+    EXPECT_FALSE(h.RunUntil([&] { return Said() || !c.pStillUnderWay(); }, 15000) && Said())
+        << "said while its step is under way";
+    EXPECT_GE(g_dwLevelTime - dwFrom, 3500u) << "under way long enough to tell";
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(c.nCounter));
+
+    ASSERT_TRUE(c.pOver(h));
+    EXPECT_TRUE(h.RunUntil(Said, 20000)) << "not said once the step is over";
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(c.nCounter));
+  }
 }
 
 }  // namespace

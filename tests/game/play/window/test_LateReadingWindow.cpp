@@ -1,13 +1,16 @@
 // What a player reads late in a career, on the real game's window with the
 // player's mouse and keys: the career earnings of eight, nine and twelve
 // digits stand whole in the top bar, between their coin and the appeal's
-// face; the capital's palace on its map stands clear of the trees; at a pass
-// held by a damaged house, with every goal ticked, the mayor speaks of the
-// repairs; and the help's page on time tells what the top left of the bar
-// shows in each mode.
+// face; the appeal with its sign stands clear of that face; the capital's
+// palace on its map stands clear of the trees; at a pass held by a damaged
+// house, with every goal ticked, the mayor speaks of the repairs; a damaged
+// house's greyed Sell says why it cannot be sold; and the help's page on
+// time tells what the top left of the bar shows in each mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -28,6 +31,9 @@
 #include "game/hints/PersonLogics.h"
 #include "game/hints/SignLogics.h"
 #include "game/hints/SignMgr.h"
+#include "game/play/Bar.h"
+#include "game/play/BarMenuHouse.h"
+#include "game/play/BarMenuMgr.h"
 #include "game/play/PlayState.h"
 #include "game/play/SpriteNum.h"
 #include "game/play/TopBar.h"
@@ -38,6 +44,9 @@
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
+#include "lib/gui/ZepGuiCtrl.h"
+#include "lib/gui/ZepGuiMgr.h"
+#include "game/app/GameUtils.h"
 #include "tests/game/play/window/LateGameWindow.h"
 
 namespace {
@@ -69,6 +78,31 @@ std::vector<Drawn> Opaque(CImage* pImage, int x, int y) {
     }
   pSurf->Unlock();
   return out;
+}
+
+// What a number of the bar shows: its characters drawn, the opaque pixels
+// of their pictures inside the bar, and how many lie outside it or are not
+// on the screen as drawn.
+struct Figure {
+  int nShown = 0, nOut = 0, nNotSeen = 0;
+  std::vector<Px> in;
+};
+Figure OnScreen(CSpriteNumBase* pNumber, const gwtest::WindowShot& shot) {
+  Figure f;
+  for (CSprite* p = pNumber->GetFirstSprite(); p; p = pNumber->GetNextSprite()) {
+    if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
+    f.nShown++;
+    for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
+      const int x = d.at.first, y = d.at.second;
+      if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
+        f.nOut++;
+        continue;
+      }
+      f.in.push_back(d.at);
+      if (gwtest::Distance(shot.At(x, y), d.colour) > 40) f.nNotSeen++;
+    }
+  }
+  return f;
 }
 
 // The figure as the bar writes it: "P" for its "$", then the digits grouped
@@ -144,26 +178,14 @@ TEST_F(LateReadingWindowTest, TheCareerStandsWholeBetweenItsCoinAndTheFaceAndThe
     char sText[64];
     pEarnings->FormatText(sText);
     ASSERT_EQ(BarFigure(nCareer), sText);
-    int nShown = 0, nPixels = 0, nOut = 0, nOnCoinOrFace = 0, nNotSeen = 0;
-    for (CSprite* p = pEarnings->GetFirstSprite(); p; p = pEarnings->GetNextSprite()) {
-      if (p->IsDrawFlagSet(VISUAL_HIDDEN)) continue;
-      nShown++;
-      for (const Drawn& d : Opaque(p->GetImage(), p->GetX(), p->GetY())) {
-        nPixels++;
-        const int x = d.at.first, y = d.at.second;
-        if (x < 0 || x >= 1024 || y < 0 || y >= 35) {
-          nOut++;
-          continue;
-        }
-        if (taken[x][y]) nOnCoinOrFace++;
-        if (gwtest::Distance(shot.At(x, y), d.colour) > 40) nNotSeen++;
-      }
-    }
-    EXPECT_EQ(int(strlen(sText)), nShown) << "a character for each of " << sText;
-    EXPECT_GT(nPixels, nShown * 20);
-    EXPECT_EQ(0, nOut) << "digit pixels outside the bar";
+    const Figure f = OnScreen(pEarnings, shot);
+    int nOnCoinOrFace = 0;
+    for (const Px& at : f.in) nOnCoinOrFace += taken[at.first][at.second];
+    EXPECT_EQ(int(strlen(sText)), f.nShown) << "a character for each of " << sText;
+    EXPECT_GT(int(f.in.size()) + f.nOut, f.nShown * 20);
+    EXPECT_EQ(0, f.nOut) << "digit pixels outside the bar";
     EXPECT_EQ(0, nOnCoinOrFace) << "digit pixels on the coin or the face";
-    EXPECT_EQ(0, nNotSeen) << "digit pixels not on the screen as drawn";
+    EXPECT_EQ(0, f.nNotSeen) << "digit pixels not on the screen as drawn";
   }
 
   // The palace of this map (its foot at (912, 172), drawn at 0.56 of its
@@ -173,6 +195,54 @@ TEST_F(LateReadingWindowTest, TheCareerStandsWholeBetweenItsCoinAndTheFaceAndThe
   auto leafy = [](const Rgb& p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
   EXPECT_EQ(0, Count(town, 861, 140, 963, 168, leafy)) << "leaves over the palace's walls";
   EXPECT_EQ(0, Count(town, 851, 167, 973, 178, leafy)) << "leaves over the palace's paving";
+  g_StateMgr.Term();
+}
+
+// The town appeal with its sign, at values a town reaches late in the game
+// (a damaged house and a dirty park brought level 34's to -115) and as far
+// as a town of 24 plots can go: every character of the figure is drawn
+// whole inside the bar, with at least 3 px of wood between the face's
+// outline and the figure's first character, and the figure ends short of
+// the nails at the end of its plank (x 462).
+TEST_F(LateReadingWindowTest, TheAppealStandsClearOfItsFaceAndTheNailsAtEveryValue) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  EnterLevel(0, 34);
+  if (HasFatalFailure()) return;
+  // Under the level's intro sign, come to rest below the bar, the appeal
+  // shown is the one set here.
+  ASSERT_TRUE(
+      FramesUntilTrue([] { return Utils_ExistSpriteWithIDAndLogicState(SIGN_SPRITE_ID, SIGNLOGIC_DOCKED); }, 1000));
+  for (int nAppeal : {-115, -999, -20, 0, 7, 999, -1000, 2280, -2280}) {
+    SCOPED_TRACE(nAppeal);
+    g_nAppeal = nAppeal;
+    Frames(100);
+    const Shot shot = Capture(("late_appeal_" + std::to_string(nAppeal)).c_str());
+    CSpriteNum* pAppeal = g_TopBar.GetAppealNum();
+    CSprite* pFace = g_Trov.GetDynamicMgr()->GetSpriteFromID(TOPBAR_ID_SMILEY);
+    ASSERT_NE(nullptr, pAppeal);
+    ASSERT_NE(nullptr, pFace);
+    int nFaceRight = -1;
+    for (const Drawn& d : Opaque(pFace->GetImage(), pFace->GetX(), pFace->GetY()))
+      nFaceRight = std::max(nFaceRight, d.at.first);
+    ASSERT_GT(nFaceRight, 350) << "the face's outline";
+
+    char sText[64];
+    pAppeal->FormatText(sText);
+    ASSERT_EQ(nAppeal ? BarFigure(std::abs(nAppeal)) : std::string("0"), sText);
+    const Figure f = OnScreen(pAppeal, shot);
+    int nLeft = 1024, nRight = -1;
+    for (const Px& at : f.in) {
+      nLeft = std::min(nLeft, at.first);
+      nRight = std::max(nRight, at.first);
+    }
+    EXPECT_EQ(int(strlen(sText)), f.nShown) << "a character for each of " << sText;
+    EXPECT_EQ(0, f.nOut) << "figure pixels outside the bar";
+    EXPECT_EQ(0, f.nNotSeen) << "figure pixels not on the screen as drawn";
+    EXPECT_GE(nLeft - nFaceRight - 1, 3) << "wood between the face (to x " << nFaceRight << ") and " << sText
+                                         << " (from x " << nLeft << ")";
+    EXPECT_LT(nRight, 462) << sText << " reaches the plank's nails";
+  }
   g_StateMgr.Term();
 }
 
@@ -221,6 +291,56 @@ TEST_F(LateReadingWindowTest, AtAPassHeldByDamageTheMayorAsksForTheRepairs) {
   EXPECT_NE(std::string::npos, sLine.find("repair")) << sLine;
   EXPECT_EQ(std::string::npos, sLine.find("that goal")) << sLine;
   EXPECT_EQ(std::string::npos, sLine.find("goal is done")) << sLine;
+  g_StateMgr.Term();
+}
+
+// A house the town damaged, clicked on the map: its menu greys Sell, and
+// the words under the buttons for the greyed Sell (the pointer resting on
+// it) say why it cannot be sold: repair it first. They promise no sale.
+TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
+  PrepareProfile(kToTheLastCity, {"AllCityGifts=0111111100"});
+  StartToTitle();
+  EnterLevel(0, 34);
+  ContinueIntoPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(g_EventMgr.ForceDamageEventEx(0));
+  CMapPlot* pDamaged = nullptr;
+  for (int i = 0; i < g_MapMgr.GetNumPlots() && !pDamaged; i++) {
+    CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+    if (p->IsOwnedByPlayer() && p->GetState() == PLOTSTATE_DAMAGED) pDamaged = p;
+  }
+  ASSERT_NE(nullptr, pDamaged);
+  Frames(100);
+  Click(pDamaged->GetMapX(), pDamaged->GetMapY());
+  ASSERT_TRUE(FramesUntilTrue([&] { return g_Bar.GetCurMenuType() == BARMENU_HOUSE; }, 100)) << "the house's menu";
+  ASSERT_EQ(pDamaged, g_MapMgr.GetSelectedPlot());
+  CZepGuiCtrl* pSell = g_pPlayState->GetZepGui()->GetControlFromID(BARHOUSE_SELL);
+  ASSERT_NE(nullptr, pSell);
+  EXPECT_TRUE(pSell->IsDisabled()) << "Sell of a damaged house";
+  const RECT rc = pSell->GetRect();
+  Frames(100);
+  const Shot before = Capture("late_damaged_house_menu");
+  // The pointer itself rests on the button (the bar reads where it is).
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  auto Drawn = [] {
+    CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetMenuMgr()->GetCurMenu());
+    return g_Bar.GetCurMenuType() == BARMENU_HOUSE && pMenu && pMenu->GetDrawnTextKey()
+               ? std::string(pMenu->GetDrawnTextKey())
+               : std::string();
+  };
+  ASSERT_TRUE(FramesUntilTrue([&] { return Drawn() == "ZPS_HOUSE_10"; }, 100)) << "the greyed Sell's words: " << Drawn();
+  Frames(100);
+  const Shot shot = Capture("late_greyed_sell");
+  char sWords[256];
+  ZepInfoLoadString("ZPS_HOUSE_10", sWords, sizeof(sWords), "");
+  std::string sLower(sWords);
+  for (char& c : sLower) c = char(std::tolower((unsigned char)c));
+  EXPECT_NE(std::string::npos, sLower.find("repair")) << sWords;
+  EXPECT_EQ(std::string::npos, sLower.find("sell this house")) << sWords;
+  EXPECT_EQ(std::string::npos, sLower.find("damage and all")) << sWords;
+  // The words under the buttons are the Sell's, not the house's.
+  EXPECT_GT(gwtest::Changed(before, shot, 380, 738, 1000, 762), 200) << "the words under the buttons";
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), 1000, 740);
   g_StateMgr.Term();
 }
 

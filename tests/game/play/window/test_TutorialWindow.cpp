@@ -2,7 +2,8 @@
 // mayor tells the player to collect the rent, and a tip arrow points down at
 // the bar's Money tab, the only tab that takes a click, naming the tab as
 // its header reads. A lesson left with Save & Quit and continued from the
-// title is as it was left.
+// title is as it was left. After level 3's lesson, no reminder to sell
+// comes while an offer for a listed house waits.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -32,6 +33,7 @@
 #include "game/hints/SignMgr.h"
 #include "game/hints/TipMgr.h"
 #include "game/play/Bar.h"
+#include "game/play/BarMenuMgr.h"
 #include "game/play/BarMenuPlot.h"
 #include "game/play/BarMenuRes.h"
 #include "game/play/BarPlayPart.h"
@@ -41,6 +43,7 @@
 #include "game/play/PlaySigns.h"
 #include "game/play/PlayState.h"
 #include "game/screens/Screens.h"
+#include "game/sim/GameStats.h"
 #include "game/sim/MapMgr.h"
 #include "game/sim/MapPlot.h"
 #include "game/sim/Player.h"
@@ -299,6 +302,61 @@ TEST_F(TutorialContinueWindowTest, ContinueRestoresTheLessonAsItWasLeft) {
   const gwtest::WindowShot after = Shot("lesson_continued");
   // The bar's buttons as drawn: as they were left.
   EXPECT_LT(gwtest::Changed(before, after, 380, 650, 820, 730), 200) << "the menu's buttons";
+  g_StateMgr.Term();
+}
+
+// Level 3 after its lesson, the player's houses built: a house listed with
+// the player's clicks (the house, then Sell) draws the town's offer, which
+// waits in the bar with Accept and Reject. While it waits the mayor does
+// not ask the player to try selling a house; Accept sells it.
+TEST_F(TutorialContinueWindowTest, NoSellReminderWhileAnOfferWaits) {
+  StartOnWindow();
+  EnterLevel(3);
+  MoveTo(1000, 300);
+  // The lesson is over (as its skip does), and two houses have been built.
+  PostMessage(g_hWnd, WM_COMMAND, PLAYCMD_SKIPINSTRUCTIONS, 0);
+  ASSERT_TRUE(FramesUntil([] { return g_TipMgr.GetLevelTip(29) == 2 && !g_Person.IsTalking(); }, 2000));
+  ASSERT_FALSE(g_TipMgr.IsTutorialActive());
+  g_LevelStats.IncConstructs();
+  g_LevelStats.IncConstructs();
+  CMapPlot* pHouse = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, PLAYER_OWNER_ID, 1);
+  ASSERT_NE(nullptr, pHouse);
+
+  Click(pHouse->GetMapX(), pHouse->GetMapY());
+  ASSERT_TRUE(FramesUntil([] { return g_Bar.GetCurMenuType() == 13; }, 40)) << "the house's menu";
+  ASSERT_TRUE(ClickPlayControl(3025)) << "its Sell";
+  MoveTo(1000, 300);
+  ASSERT_TRUE(FramesUntil([&] { return pHouse->GetState() == PLOTSTATE_FORSALE; }, 40)) << "listed";
+  auto Reminded = [] { return Topic() == "TutSellReminder" && g_Person.IsTalking(); };
+  bool bReminded = false;
+  m_dwStep = 100;  // the town takes its time
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        bReminded = bReminded || Reminded();
+        return pHouse->GetState() == PLOTSTATE_OFFER && g_Bar.GetCurMenuType() == BARMENU_OFFER;
+      },
+      300))
+      << "the town's offer";
+  // The offer waits (the mayor's reminder came 2 s into it).
+  FramesUntil(
+      [&] {
+        bReminded = bReminded || Reminded();
+        return bReminded;
+      },
+      100);
+  if (bReminded) Frames(2000);  // the mayor's bubble, for the shot
+  Shot("level3_offer_waiting");
+  EXPECT_FALSE(bReminded) << "the mayor asks for a sale while an offer waits";
+  EXPECT_EQ(PLOTSTATE_OFFER, pHouse->GetState());
+  EXPECT_EQ(0, g_TipMgr.GetLevelTip(44));
+
+  // Accept: the house is sold, and the reminder has nothing to ask.
+  m_dwStep = 25;
+  ASSERT_TRUE(ClickPlayControl(3351)) << "Accept";
+  MoveTo(1000, 300);
+  ASSERT_TRUE(FramesUntil([&] { return pHouse->GetOwner() != PLAYER_OWNER_ID; }, 80)) << "sold";
+  m_dwStep = 100;
+  EXPECT_FALSE(FramesUntil(Reminded, 100)) << "the mayor asks for a sale after one";
   g_StateMgr.Term();
 }
 
