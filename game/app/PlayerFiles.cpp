@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -29,6 +31,9 @@ CInstanceLock s_aryLocks[2];
 const char kLockName[] = "running.lock";
 // Why the data folder could not be made (0: it was).
 int s_nDataFolderError = 0;
+// The longest value of the preferences' key of the staged towns read: room
+// for the mark of every save of every profile.
+const size_t kMarksMax = 8192;
 // Play was last left without its town written (until a town is).
 bool s_bTownLeftUnsaved = false;
 // The last write of play failed on the preferences (else on the town).
@@ -210,20 +215,30 @@ void CPlayerFiles::CheckAtStart() {
 
 void CPlayerFiles::FinishOrDropStagedTowns() {
   // A way out writes the town to "<save>.tmp", then the preferences naming
-  // it, then renames it over the save. A kill between the two renames
+  // it (and every town that waits to be put in place; older ones name
+  // one), then renames it over the save. A kill between the two renames
   // leaves preferences that go with the staged town: its commit is
   // finished. Any other staged town (killed before the preferences were
   // replaced, or written by an older build) goes: the preferences on disk
   // go with the save. No other copy of the game runs, so no write is under
   // way.
-  char sMark[512] = "";
-  if (Profile_GetProblem() == 0)
-    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), g_sIniFile);
-  // Why the town the preferences name could not be put in place (0: it
-  // was, or none is named).
+  std::string stored;
+  if (Profile_GetProblem() == 0) {
+    std::vector<char> text(kMarksMax);
+    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", text.data(), (DWORD)text.size(), g_sIniFile);
+    stored = text.data();
+  }
+  const std::vector<std::string> marks = CSaveGame::SplitMarks(stored);
+  // Why a town the preferences name could not be put in place (0: each
+  // was, or none is named), and the marks of those that wait.
   int nNotFinished = 0;
+  std::vector<std::string> waiting;
   DIR* pDir = g_sUserDataPath[0] ? opendir(g_sUserDataPath) : nullptr;
-  if (!pDir && sMark[0]) nNotFinished = g_sUserDataPath[0] ? (errno ? errno : EIO) : ENOENT;
+  if (!pDir && !marks.empty()) {
+    nNotFinished = g_sUserDataPath[0] ? (errno ? errno : EIO) : ENOENT;
+    waiting = marks;
+    for (const std::string& mark : marks) CSaveGame::AddPendingStagedMark(mark, nNotFinished);
+  }
   while (const dirent* pEntry = pDir ? readdir(pDir) : nullptr) {
     const std::string name = pEntry->d_name;
     const std::string kTail = ".sav.tmp";
@@ -231,32 +246,34 @@ void CPlayerFiles::FinishOrDropStagedTowns() {
         name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
       continue;
     const std::string path = std::string(g_sUserDataPath) + name;
-    if (CSaveGame::IsStagedFileMarked(path.c_str(), sMark)) {
+    const std::string mark = CSaveGame::MarkOfStagedFile(path.c_str());
+    const auto named = std::find(marks.begin(), marks.end(), mark);
+    if (!mark.empty() && named != marks.end()) {
       if (CSaveGame::FinishStagedFile(path.c_str())) {
         Utils_LogTrace("Finished the save of %s, interrupted after the preferences were written\n", path.c_str());
       } else {
-        nNotFinished = errno ? errno : EIO;
+        const int nErr = errno ? errno : EIO;
+        if (!nNotFinished) nNotFinished = nErr;
+        CSaveGame::AddPendingStagedMark(*named, nErr);
+        waiting.push_back(*named);
         Utils_LogTrace(
             "The save of %s, interrupted after the preferences were written, could not be "
             "finished (%s); it is kept for a later start\n",
-            path.c_str(), strerror(nNotFinished));
+            path.c_str(), strerror(nErr));
       }
     } else if (unlink(path.c_str()) == 0) {
       Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
     }
   }
   if (pDir) closedir(pDir);
-  if (!nNotFinished) {
-    // The mark has served; the next write of the preferences goes without it.
-    if (sMark[0]) WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
-    return;
-  }
-  // The town stays beside its save and the preferences keep naming it, so
-  // that the start that can write there puts it in place; a Continue
-  // before then plays it.
-  CSaveGame::SetPendingStagedMark(sMark, nNotFinished);
+  // The marks have served; the towns that wait stay named, so that the
+  // start that can write there puts them in place, and a Continue before
+  // then plays them.
+  const std::string named = CSaveGame::JoinMarks(waiting);
+  if (named != stored)
+    WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, named.empty() ? nullptr : named.c_str(), g_sIniFile);
   // Without a data folder the player has been told that nothing is saved.
-  if (!g_sUserDataPath[0]) return;
+  if (!nNotFinished || !g_sUserDataPath[0]) return;
   char sWhy[256];
   ReasonText(nNotFinished, sWhy, sizeof(sWhy));
   const std::string folder = g_sUserDataPath;

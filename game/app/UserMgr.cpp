@@ -209,14 +209,14 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   if (m_nNumUsers > 0 && aSections[m_nNumUsers - 1] + 1 > nSpan) nSpan = aSections[m_nNumUsers - 1] + 1;
   bWritten &= WritePrivateProfileInt("Misc", "NumUsers", nSpan, file) != 0;
   bWritten &= WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file) != 0;
-  // A town staged beside its save goes with this list: the file names it,
-  // so that a start after a kill before its commit knows it for the town of
-  // these profiles (see CPlayerFiles::CheckAtStart). Without one, the file
-  // names none: a town staged before and not put in place goes with
-  // nothing written now.
-  const char* sStaged = CSaveGame::GetStagedMark();
-  if (sStaged[0])
-    bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, sStaged, file) != 0;
+  // The towns staged beside their saves go with this list: the file names
+  // them, so that a start after a kill before a commit knows each for a
+  // town of these profiles (see CPlayerFiles::CheckAtStart). Without one,
+  // the file names none: a town staged before and not put in place goes
+  // with nothing written now.
+  const std::string staged = CSaveGame::GetStagedMarks();
+  if (!staged.empty())
+    bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, staged.c_str(), file) != 0;
   else
     WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, file);
   bool written[USER_MGR_MAX_USERS] = {};
