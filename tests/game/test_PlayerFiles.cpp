@@ -1448,6 +1448,111 @@ TEST_F(PlayerFilesTest, LeavingWithoutSavingWhenOnlyThePreferencesCannotBeWritte
   }
 }
 
+// The write shim's settings that copy the player's two folders just
+// before each file call while the flag file is there (see FullDiskShim).
+std::vector<std::string> KillSnapshotEnv(const std::vector<std::string>& folders, const std::string& flag,
+                                         const std::string& snapshots) {
+  return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_KILL_FOLDERS=" + folders[0] + ":" + folders[1], "GW_KILL_FLAG=" + flag,
+          "GW_KILL_SNAPSHOTS=" + snapshots};
+}
+
+// The copies the shim made, in the order of the calls: the call and what
+// a kill just before it leaves.
+std::vector<std::pair<std::string, KilledState>> KilledStates(const std::string& snapshots) {
+  std::vector<std::pair<std::string, KilledState>> states;
+  for (int n = 1;; n++) {
+    const std::string snap = snapshots + "/" + std::to_string(n);
+    std::string call;
+    if (!ReadFile(snap + "/call", call)) break;
+    states.push_back({call.substr(0, call.find('\n')), StateIn({snap + "/0", snap + "/1"})});
+  }
+  return states;
+}
+
+// Three players (Cy the current one); the first, Ann, chosen in the
+// title's list and deleted, the write shim copying the player's folders
+// before each file call: what a kill at that instant leaves. Before, the
+// list without Ann was written and her saved games removed after it: a
+// kill between the two left them for good, as no start removed them; and
+// the list kept a stale copy of Cy's section, which had moved up. Now each
+// state a kill can leave starts with Ann whole and her saved games there,
+// or with no key of her in the file, one section a player, and none of
+// her saved games; Bo and Cy keep theirs.
+TEST_F(PlayerFilesTest, AKillAtAnyFileCallOfADeletionLeavesThePlayerWholeOrGone) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(
+      "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:DefaultUserGuid=GW-CY\nMisc:NumUsers=3\n"
+      "User0:Guid=GW-ANN\nUser0:Name=Ann\nUser0:ScoreName=Annie\nUser1:Guid=GW-BO\nUser1:Name=Bo\n"
+      "User1:ScoreName=Bobby\nUser2:Guid=GW-CY\nUser2:Name=Cy\nUser2:ScoreName=Cyan\n");
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  ASSERT_EQ(0, mkdir(game.DataFolder().c_str(), 0700));
+  const char* const kPlayers[] = {"GW-ANN", "GW-BO", "GW-CY"};
+  for (const char* sGuid : kPlayers)
+    for (int nMode = 0; nMode < 2; nMode++) ASSERT_TRUE(WriteFile(game.SavePath(nMode, sGuid), sGuid));
+  const std::vector<std::string> folders = {PrefsFolder(m_Config.Path()), game.DataFolder()};
+  const std::string flag = m_Data.File("kill-from-now"), snapshots = m_Data.File("kills");
+  ASSERT_EQ(0, mkdir(snapshots.c_str(), 0700));
+
+  STEP(game.StartToTitle(KillSnapshotEnv(folders, flag, snapshots)));
+  STEP(game.ClickUntil(510, 697, "the profile list", screens::kProfileList, 10000));
+  game.Click(512, 341);  // Ann's bar
+  XPlayer::Pause(700);
+  STEP(game.ClickUntil(509, 551, "the question about deleting Ann", screens::kYesNoBox, 10000));
+  ASSERT_TRUE(WriteFile(flag, "now"));
+  STEP(game.ClickUntil(400, 493, "the profile list after the deletion", screens::kProfileList, 10000));
+  STEP(game.WaitForLog("GW-ANN.sav with its profile", 10000, 2));
+  XPlayer::Pause(1000);
+  game.Kill(SIGKILL);
+  ASSERT_EQ(0, remove(flag.c_str()));
+
+  // Each state a start tells apart once (the preferences' temporary file
+  // goes unread), the last of its kind, and the state after the last call.
+  auto Kind = [](KilledState state) {
+    for (auto it = state[0].begin(); it != state[0].end();)
+      it = it->first.compare(0, 15, "preferences.tmp") == 0 ? state[0].erase(it) : std::next(it);
+    return state;
+  };
+  std::vector<std::pair<std::string, KilledState>> states;
+  for (const auto& state : KilledStates(snapshots)) {
+    const auto same = std::find_if(states.begin(), states.end(),
+                                   [&](const auto& s) { return Kind(s.second) == Kind(state.second); });
+    if (same == states.end())
+      states.push_back(state);
+    else
+      *same = state;
+  }
+  ASSERT_GE(states.size(), 3u) << "the shim saw the calls of the deletion";
+  const KilledState last = StateIn(folders);
+  if (std::none_of(states.begin(), states.end(), [&](const auto& s) { return Kind(s.second) == Kind(last); }))
+    states.push_back({"nothing (after the last call)", last});
+  for (const auto& state : states) {
+    SCOPED_TRACE("killed before " + state.first);
+    PutBack(state.second, folders);
+    remove(game.LogPath().c_str());
+    STEP(game.StartToTitle());
+    const CProfileData prefs = ReadPrefs(Prefs());
+    const bool bAnnThere = std::any_of(prefs.values.begin(), prefs.values.end(),
+                                       [](const auto& kv) { return kv.second == "GW-ANN"; });
+    if (bAnnThere) {
+      EXPECT_EQ("3", prefs.values.at("Misc:NumUsers"));
+    } else {
+      EXPECT_EQ("2", prefs.values.count("Misc:NumUsers") ? prefs.values.at("Misc:NumUsers") : "");
+      for (const auto& kv : prefs.values) {
+        EXPECT_EQ(std::string::npos, kv.second.find("GW-ANN")) << kv.first;
+        EXPECT_NE("Annie", kv.second) << kv.first;
+        EXPECT_NE(0u, kv.first.find("User2:")) << "a stale section: " << kv.first;
+      }
+    }
+    for (const char* sGuid : kPlayers)
+      for (int nMode = 0; nMode < 2; nMode++) {
+        const bool bGone = !bAnnThere && std::string(sGuid) == "GW-ANN";
+        EXPECT_EQ(bGone ? "" : sGuid, Bytes(game.SavePath(nMode, sGuid))) << game.SavePath(nMode, sGuid);
+      }
+    EXPECT_EQ(std::vector<std::string>(), LeftOvers(folders));
+    game.Kill(SIGKILL);
+  }
+}
+
 }  // namespace
 
 #undef STEP
