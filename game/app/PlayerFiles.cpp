@@ -119,6 +119,23 @@ bool DataFolderHoldsSaves() {
   return bFound;
 }
 
+// What stands in the way of a write, for the advice of a box.
+enum SaveTrouble { kNoRoom, kReadOnly, kNoPermission, kOther };
+SaveTrouble TroubleOf(int nErr) {
+  switch (nErr) {
+    case ENOSPC:
+    case EDQUOT:
+      return kNoRoom;
+    case EROFS:
+      return kReadOnly;
+    case EACCES:
+    case EPERM:
+      return kNoPermission;
+    default:
+      return kOther;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -368,12 +385,13 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   // The advice follows the cause: room on the disk, or the right to write
   // in the folder of the file that could not be written.
   int nAnswer;
-  if (nErr == ENOSPC || nErr == EDQUOT)
+  const SaveTrouble trouble = TroubleOf(nErr);
+  if (trouble == kNoRoom)
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
                   "make some room and try again.",
                   sWhy);
-  else if (nErr == EACCES || nErr == EPERM || nErr == EROFS)
+  else if (trouble == kReadOnly || trouble == kNoPermission)
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_NOPERMISSION",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
                   "allow the game to write in %s and try again.",
@@ -421,18 +439,50 @@ void CPlayerFiles::FailureText(int nErr, char* sText, size_t nSize, std::string*
 
 void CPlayerFiles::TellLevelEndNotSaved(int nErr, bool bPassed) {
   char sWhy[512];
-  FailureText(nErr, sWhy, sizeof(sWhy), nullptr);
+  std::string folder = g_sUserDataPath;
+  FailureText(nErr, sWhy, sizeof(sWhy), &folder);
   Utils_LogTrace("The %s level could not be saved (%s)\n", bPassed ? "passed" : "failed", sWhy);
-  if (bPassed)
-    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",
-        "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is "
-        "saved again when you go on.",
-        sWhy);
+  // The advice follows the cause, as on the way out of play: room on the
+  // disk, a disk that can be written, or the right to write in the folder
+  // of the file that could not be written.
+  struct Advice {
+    const char* sKey;
+    const char* sDefault;
+  };
+  static const Advice s_aryPass[] = {
+      {"ERROR_SAVEGAME_PASS",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is saved "
+       "again when you go on."},
+      {"ERROR_SAVEGAME_PASS_READONLY",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Once the disk that holds %s can "
+       "be written again, it is saved when you go on."},
+      {"ERROR_SAVEGAME_PASS_NOPERMISSION",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Allow the game to write in %s, "
+       "and it is saved again when you go on."},
+      {"ERROR_SAVEGAME_PASS_OTHER",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs, and the game tries again to save "
+       "it when you go on."},
+  };
+  static const Advice s_aryFail[] = {
+      {"ERROR_SAVEGAME_FAIL",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Make some room, and "
+       "it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_READONLY",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Once the disk that "
+       "holds %s can be written again, it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_NOPERMISSION",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Allow the game to "
+       "write in %s, and it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_OTHER",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs, and the game tries "
+       "again to save it when you leave the town."},
+  };
+  const SaveTrouble trouble = TroubleOf(nErr);
+  const Advice& advice = (bPassed ? s_aryPass : s_aryFail)[trouble];
+  if (trouble == kReadOnly || trouble == kNoPermission)
+    Box(MB_OK | MB_ICONSTOP, advice.sKey, advice.sDefault, sWhy, ShownPath(folder).c_str());
   else
-    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_FAIL",
-        "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Make some room, "
-        "and it is saved when you leave the town.",
-        sWhy);
+    Box(MB_OK | MB_ICONSTOP, advice.sKey, advice.sDefault, sWhy);
 }
 
 bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {

@@ -150,8 +150,11 @@ class GameProgram {
   }
   // Starts it, waits for its window and takes the logo away with a click:
   // true once the title is up.
-  bool StartToTitle(const std::vector<std::string>& env = {}) {
-    if (!Launch(env) || !WaitForWindow()) return false;
+  bool StartToTitle(const std::vector<std::string>& env = {}) { return Launch(env) && ToTitle(); }
+  // From a launch (and any box at start answered): true once the title is
+  // up.
+  bool ToTitle() {
+    if (!WaitForWindow()) return false;
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (RunLog().find("The title town is up") == std::string::npos) {
       if (Clock::now() > until || !IsRunning()) return Fail("the title never came: " + Tail());

@@ -1469,6 +1469,117 @@ std::vector<std::pair<std::string, KilledState>> KilledStates(const std::string&
   return states;
 }
 
+// The staged towns the preferences of a state name (their marks).
+std::vector<std::string> NamedMarks(const KilledState& state) {
+  const auto prefs = state[0].find("preferences");
+  if (prefs == state[0].end()) return {};
+  CProfileData data;
+  data.Parse(prefs->second);
+  return CSaveGame::SplitMarks(data.values[std::string("Misc:") + SAVEGAME_STAGED_KEY]);
+}
+
+// The player's casual town waits to be put in place (a folder stands in
+// its save's place; the start said so), and level 8 is passed: the passed
+// town and the preferences are written as a pair, and the write shim
+// copies the player's folders before each call. Before, the preferences
+// of the pass named the passed town alone until their next write: a kill
+// in between made the next start remove the waiting town, and the
+// preferences' casual progress stood beside the old casual save. Now every
+// copy's preferences name the waiting town, and a start from the moment
+// between the two renames puts both towns in place. That moment started
+// with the data folder read-only keeps the passed town waiting, and
+// Continue plays it; the box that says its pass could not be saved came
+// over the title, before the town showed: now it comes over the town.
+TEST_F(PlayerFilesTest, ATownThatWaitsStaysNamedWhileAPassIsWrittenAndThePassBoxShowsOverItsTown) {
+  SKIP_WITHOUT_DISPLAY();
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  ASSERT_EQ(0, mkdir(game.DataFolder().c_str(), 0700));
+  const std::string casual = game.SavePath(1, kGuid), casualTemp = casual + ".tmp";
+  std::string waiting(SAVEGAME_FILE_SIZE, '\0');
+  for (size_t i = 0; i < waiting.size(); i++) waiting[i] = static_cast<char>(i * 7 + i / 251);
+  ASSERT_TRUE(WriteFile(casualTemp, waiting));
+  ASSERT_EQ(0, mkdir(casual.c_str(), 0700));
+  const std::string mark = CSaveGame::MarkOfStagedFile(casualTemp.c_str());
+  WritePrefs(PlayerAtLevelEight(std::string("Misc:") + SAVEGAME_STAGED_KEY + "=" + mark + "\n"));
+  const std::vector<std::string> folders = {PrefsFolder(m_Config.Path()), game.DataFolder()};
+  const std::string flag = m_Data.File("kill-from-now"), snapshots = m_Data.File("kills");
+  ASSERT_EQ(0, mkdir(snapshots.c_str(), 0700));
+
+  STEP(game.StartToTitle(KillSnapshotEnv(folders, flag, snapshots)));
+  EXPECT_NE(game.RunLog().find("(a folder stands in its place)"), std::string::npos) << game.Tail();
+  STEP(game.PlayLevelEight());
+  ASSERT_TRUE(WriteFile(flag, "now"));
+  STEP(game.PassWithTheCheatWord());
+  STEP(game.WaitForLog(kSaved, 15000));
+  XPlayer::Pause(500);
+  game.Kill(SIGKILL);
+  ASSERT_EQ(0, remove(flag.c_str()));
+
+  // Every copy names the waiting town; the one before the passed town's
+  // rename is the moment between the two renames.
+  const auto states = KilledStates(snapshots);
+  ASSERT_GT(states.size(), 5u) << "the shim saw the calls of the pass";
+  const KilledState* pBetween = nullptr;
+  for (const auto& state : states) {
+    if (!state.second[0].count("preferences")) continue;
+    const std::vector<std::string> marks = NamedMarks(state.second);
+    EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), mark)) << "before " << state.first;
+    if (state.first == "rename " + Save(game)) pBetween = &state.second;
+  }
+  ASSERT_NE(nullptr, pBetween) << "the passed town's rename";
+  const std::string passed = pBetween->at(1).count("Gablewood2_Campaign_GW-MIA.sav.tmp")
+                                 ? pBetween->at(1).at("Gablewood2_Campaign_GW-MIA.sav.tmp")
+                                 : std::string();
+  ASSERT_TRUE(IsWholeSave(passed));
+
+  {
+    SCOPED_TRACE("a start with the data folder read-only, and Continue");
+    PutBack(*pBetween, folders);
+    remove(game.LogPath().c_str());
+    const std::string readOnly = m_Data.File("read-only");
+    ASSERT_TRUE(WriteFile(readOnly, "now"));
+    XEvents x;
+    ASSERT_TRUE(x.IsOpen());
+    ASSERT_TRUE(game.Launch({"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_READ_ONLY_FOLDERS=" + folders[1],
+                             "GW_READ_ONLY_FLAG=" + readOnly, "GABLEWOOD2_NO_DIALOGS=0"}));
+    const Window startBox = WaitForBox(x, game.Pid(), 60000);
+    ASSERT_NE(0u, startBox) << "the box about the towns that wait: " << game.Errors();
+    XPlayer::Pause(300);
+    x.Key(startBox, XK_Return);
+    STEP(game.ToTitle());
+    STEP(game.ClickUntil(284, 708, "the career's mode box", screens::kModeBox, 15000));
+    Window box = 0;
+    for (int i = 0; i < 6 && !box; i++) {
+      game.Click(434, 411);
+      box = WaitForBox(x, game.Pid(), 2500);
+    }
+    ASSERT_NE(0u, box) << "the box about the pass: " << game.Tail();
+    XPlayer::Pause(300);
+    const WindowShot shot = game.Shot();
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/pass-box-over.ppm");
+    EXPECT_TRUE(ShowsMarks(shot, screens::kTown)) << "the town under the box";
+    EXPECT_FALSE(ShowsMarks(shot, screens::kTitle)) << "the title under the box";
+    x.Key(box, XK_Return);
+    STEP(game.WaitForLog("CPlayState::Init() - Exit", 20000));
+    EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
+    EXPECT_NE(game.RunLog().find("The passed level could not be saved (the disk can only be read)"),
+              std::string::npos)
+        << game.Tail();
+    game.Kill(SIGKILL);
+    ASSERT_EQ(0, remove(readOnly.c_str()));
+  }
+
+  SCOPED_TRACE("a start that can write in the casual save's place");
+  PutBack(*pBetween, folders);
+  ASSERT_EQ(0, rmdir(casual.c_str()));
+  remove(game.LogPath().c_str());
+  STEP(game.StartToTitle());
+  EXPECT_TRUE(Bytes(casual) == waiting) << "the town that waited is in place";
+  EXPECT_TRUE(Bytes(Save(game)) == passed) << "the passed town is in place";
+  EXPECT_EQ(std::vector<std::string>(), LeftOvers(folders));
+  EXPECT_TRUE(NamedMarks(StateIn(folders)).empty()) << "the marks have served";
+}
+
 // Three players (Cy the current one); the first, Ann, chosen in the
 // title's list and deleted, the write shim copying the player's folders
 // before each file call: what a kill at that instant leaves. Before, the
