@@ -1548,11 +1548,10 @@ TEST_F(PlayerFilesTest, ATownThatWaitsStaysNamedWhileAPassIsWrittenAndThePassBox
     x.Key(startBox, XK_Return);
     STEP(game.ToTitle());
     STEP(game.ClickUntil(284, 708, "the career's mode box", screens::kModeBox, 15000));
-    Window box = 0;
-    for (int i = 0; i < 6 && !box; i++) {
+    // Continue, clicked again while the game has not taken it.
+    for (int i = 0; i < 6 && !game.WaitForLog("CPlayState::Init() - continuing", i ? 2500 : 0); i++)
       game.Click(434, 411);
-      box = WaitForBox(x, game.Pid(), 2500);
-    }
+    const Window box = WaitForBox(x, game.Pid(), 30000);
     ASSERT_NE(0u, box) << "the box about the pass: " << game.Tail();
     XPlayer::Pause(300);
     const WindowShot shot = game.Shot();
@@ -1562,8 +1561,7 @@ TEST_F(PlayerFilesTest, ATownThatWaitsStaysNamedWhileAPassIsWrittenAndThePassBox
     x.Key(box, XK_Return);
     STEP(game.WaitForLog("CPlayState::Init() - Exit", 20000));
     EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
-    EXPECT_NE(game.RunLog().find("The passed level could not be saved (the disk can only be read)"),
-              std::string::npos)
+    EXPECT_NE(game.RunLog().find("The passed level could not be saved (the disk can only be read)"), std::string::npos)
         << game.Tail();
     game.Kill(SIGKILL);
     ASSERT_EQ(0, remove(readOnly.c_str()));
@@ -1625,8 +1623,8 @@ TEST_F(PlayerFilesTest, AKillAtAnyFileCallOfADeletionLeavesThePlayerWholeOrGone)
   };
   std::vector<std::pair<std::string, KilledState>> states;
   for (const auto& state : KilledStates(snapshots)) {
-    const auto same = std::find_if(states.begin(), states.end(),
-                                   [&](const auto& s) { return Kind(s.second) == Kind(state.second); });
+    const auto same =
+        std::find_if(states.begin(), states.end(), [&](const auto& s) { return Kind(s.second) == Kind(state.second); });
     if (same == states.end())
       states.push_back(state);
     else
@@ -1642,8 +1640,8 @@ TEST_F(PlayerFilesTest, AKillAtAnyFileCallOfADeletionLeavesThePlayerWholeOrGone)
     remove(game.LogPath().c_str());
     STEP(game.StartToTitle());
     const CProfileData prefs = ReadPrefs(Prefs());
-    const bool bAnnThere = std::any_of(prefs.values.begin(), prefs.values.end(),
-                                       [](const auto& kv) { return kv.second == "GW-ANN"; });
+    const bool bAnnThere =
+        std::any_of(prefs.values.begin(), prefs.values.end(), [](const auto& kv) { return kv.second == "GW-ANN"; });
     if (bAnnThere) {
       EXPECT_EQ("3", prefs.values.at("Misc:NumUsers"));
     } else {
