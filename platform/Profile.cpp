@@ -627,6 +627,19 @@ BOOL Profile_Exists(LPCSTR section, LPCSTR key) {
   return s.data.values.count(MakeKey(section, key)) ? 1 : 0;
 }
 
+std::vector<std::string> Profile_KeysOf(LPCSTR section) {
+  std::vector<std::string> keys;
+  if (!section) return keys;
+  CProfileStore& s = Store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Refresh(s);
+  const std::string head = MakeKey(section, "");
+  for (auto it = s.data.values.lower_bound(head);
+       it != s.data.values.end() && it->first.compare(0, head.size(), head) == 0; ++it)
+    keys.push_back(it->first.substr(head.size()));
+  return keys;
+}
+
 void Profile_BeginBatch() {
   CProfileStore& s = Store();
   std::lock_guard<std::mutex> guard(s.lock);

@@ -47,6 +47,8 @@ BOOL WritePrivateProfileInt(LPCSTR section, LPCSTR key, INT value, LPCSTR file);
 
 // Whether a value is stored under section and key.
 BOOL Profile_Exists(LPCSTR section, LPCSTR key);
+// The keys stored under the section, in their order in the file.
+std::vector<std::string> Profile_KeysOf(LPCSTR section);
 
 // One operation's writes in one replacement of the file: between
 // Profile_BeginBatch and the matching Profile_EndBatch (batches nest) every

@@ -577,6 +577,9 @@ BOOL CGameMgr::Init(CZepGameWnd* pWnd, const char* path) {
   LOG("Initializing and loading the user manager...\n");
   g_UserMgr.Init();
   g_UserMgr.Load(g_sIniFile);
+  // A deletion a kill interrupted after the list without the profile was
+  // written: its saved games go now.
+  g_UserMgr.FinishDeletions();
   g_UserMgr.UpdateDefaultUser();
   s_bUsersLoaded = true;
   if (g_sLastVersionSuffix[0] && strcasecmp(g_sLastVersionSuffix, g_sVersionSuffix) != 0 &&

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/app/GameApp.h"
 #include "game/app/GameGlobals.h"
@@ -29,6 +31,9 @@ CInstanceLock s_aryLocks[2];
 const char kLockName[] = "running.lock";
 // Why the data folder could not be made (0: it was).
 int s_nDataFolderError = 0;
+// The longest value of the preferences' key of the staged towns read: room
+// for the mark of every save of every profile.
+const size_t kMarksMax = 8192;
 // Play was last left without its town written (until a town is).
 bool s_bTownLeftUnsaved = false;
 // The last write of play failed on the preferences (else on the town).
@@ -112,6 +117,23 @@ bool DataFolderHoldsSaves() {
   }
   closedir(pDir);
   return bFound;
+}
+
+// What stands in the way of a write, for the advice of a box.
+enum SaveTrouble { kNoRoom, kReadOnly, kNoPermission, kOther };
+SaveTrouble TroubleOf(int nErr) {
+  switch (nErr) {
+    case ENOSPC:
+    case EDQUOT:
+      return kNoRoom;
+    case EROFS:
+      return kReadOnly;
+    case EACCES:
+    case EPERM:
+      return kNoPermission;
+    default:
+      return kOther;
+  }
 }
 
 }  // namespace
@@ -210,20 +232,30 @@ void CPlayerFiles::CheckAtStart() {
 
 void CPlayerFiles::FinishOrDropStagedTowns() {
   // A way out writes the town to "<save>.tmp", then the preferences naming
-  // it, then renames it over the save. A kill between the two renames
+  // it (and every town that waits to be put in place; older ones name
+  // one), then renames it over the save. A kill between the two renames
   // leaves preferences that go with the staged town: its commit is
   // finished. Any other staged town (killed before the preferences were
   // replaced, or written by an older build) goes: the preferences on disk
   // go with the save. No other copy of the game runs, so no write is under
   // way.
-  char sMark[512] = "";
-  if (Profile_GetProblem() == 0)
-    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), g_sIniFile);
-  // Why the town the preferences name could not be put in place (0: it
-  // was, or none is named).
+  std::string stored;
+  if (Profile_GetProblem() == 0) {
+    std::vector<char> text(kMarksMax);
+    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", text.data(), (DWORD)text.size(), g_sIniFile);
+    stored = text.data();
+  }
+  const std::vector<std::string> marks = CSaveGame::SplitMarks(stored);
+  // Why a town the preferences name could not be put in place (0: each
+  // was, or none is named), and the marks of those that wait.
   int nNotFinished = 0;
+  std::vector<std::string> waiting;
   DIR* pDir = g_sUserDataPath[0] ? opendir(g_sUserDataPath) : nullptr;
-  if (!pDir && sMark[0]) nNotFinished = g_sUserDataPath[0] ? (errno ? errno : EIO) : ENOENT;
+  if (!pDir && !marks.empty()) {
+    nNotFinished = g_sUserDataPath[0] ? (errno ? errno : EIO) : ENOENT;
+    waiting = marks;
+    for (const std::string& mark : marks) CSaveGame::AddPendingStagedMark(mark, nNotFinished);
+  }
   while (const dirent* pEntry = pDir ? readdir(pDir) : nullptr) {
     const std::string name = pEntry->d_name;
     const std::string kTail = ".sav.tmp";
@@ -231,32 +263,34 @@ void CPlayerFiles::FinishOrDropStagedTowns() {
         name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
       continue;
     const std::string path = std::string(g_sUserDataPath) + name;
-    if (CSaveGame::IsStagedFileMarked(path.c_str(), sMark)) {
+    const std::string mark = CSaveGame::MarkOfStagedFile(path.c_str());
+    const auto named = std::find(marks.begin(), marks.end(), mark);
+    if (!mark.empty() && named != marks.end()) {
       if (CSaveGame::FinishStagedFile(path.c_str())) {
         Utils_LogTrace("Finished the save of %s, interrupted after the preferences were written\n", path.c_str());
       } else {
-        nNotFinished = errno ? errno : EIO;
+        const int nErr = errno ? errno : EIO;
+        if (!nNotFinished) nNotFinished = nErr;
+        CSaveGame::AddPendingStagedMark(*named, nErr);
+        waiting.push_back(*named);
         Utils_LogTrace(
             "The save of %s, interrupted after the preferences were written, could not be "
             "finished (%s); it is kept for a later start\n",
-            path.c_str(), strerror(nNotFinished));
+            path.c_str(), strerror(nErr));
       }
     } else if (unlink(path.c_str()) == 0) {
       Utils_LogTrace("Removed %s, left by a save that was interrupted\n", path.c_str());
     }
   }
   if (pDir) closedir(pDir);
-  if (!nNotFinished) {
-    // The mark has served; the next write of the preferences goes without it.
-    if (sMark[0]) WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
-    return;
-  }
-  // The town stays beside its save and the preferences keep naming it, so
-  // that the start that can write there puts it in place; a Continue
-  // before then plays it.
-  CSaveGame::SetPendingStagedMark(sMark, nNotFinished);
+  // The marks have served; the towns that wait stay named, so that the
+  // start that can write there puts them in place, and a Continue before
+  // then plays them.
+  const std::string named = CSaveGame::JoinMarks(waiting);
+  if (named != stored)
+    WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, named.empty() ? nullptr : named.c_str(), g_sIniFile);
   // Without a data folder the player has been told that nothing is saved.
-  if (!g_sUserDataPath[0]) return;
+  if (!nNotFinished || !g_sUserDataPath[0]) return;
   char sWhy[256];
   ReasonText(nNotFinished, sWhy, sizeof(sWhy));
   const std::string folder = g_sUserDataPath;
@@ -351,12 +385,13 @@ bool CPlayerFiles::ConfirmLeavingPlay() {
   // The advice follows the cause: room on the disk, or the right to write
   // in the folder of the file that could not be written.
   int nAnswer;
-  if (nErr == ENOSPC || nErr == EDQUOT)
+  const SaveTrouble trouble = TroubleOf(nErr);
+  if (trouble == kNoRoom)
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
                   "make some room and try again.",
                   sWhy);
-  else if (nErr == EACCES || nErr == EPERM || nErr == EROFS)
+  else if (trouble == kReadOnly || trouble == kNoPermission)
     nAnswer = Box(MB_YESNO | MB_DEFBUTTON2 | MB_ICONSTOP, "ERROR_SAVEGAME_LEAVE_NOPERMISSION",
                   "Your town could not be saved: %s.\n\nLeave without saving it? Choose No to go back to your town, "
                   "allow the game to write in %s and try again.",
@@ -404,18 +439,50 @@ void CPlayerFiles::FailureText(int nErr, char* sText, size_t nSize, std::string*
 
 void CPlayerFiles::TellLevelEndNotSaved(int nErr, bool bPassed) {
   char sWhy[512];
-  FailureText(nErr, sWhy, sizeof(sWhy), nullptr);
+  std::string folder = g_sUserDataPath;
+  FailureText(nErr, sWhy, sizeof(sWhy), &folder);
   Utils_LogTrace("The %s level could not be saved (%s)\n", bPassed ? "passed" : "failed", sWhy);
-  if (bPassed)
-    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_PASS",
-        "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is "
-        "saved again when you go on.",
-        sWhy);
+  // The advice follows the cause, as on the way out of play: room on the
+  // disk, a disk that can be written, or the right to write in the folder
+  // of the file that could not be written.
+  struct Advice {
+    const char* sKey;
+    const char* sDefault;
+  };
+  static const Advice s_aryPass[] = {
+      {"ERROR_SAVEGAME_PASS",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Make some room, and it is saved "
+       "again when you go on."},
+      {"ERROR_SAVEGAME_PASS_READONLY",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Once the disk that holds %s can "
+       "be written again, it is saved when you go on."},
+      {"ERROR_SAVEGAME_PASS_NOPERMISSION",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs. Allow the game to write in %s, "
+       "and it is saved again when you go on."},
+      {"ERROR_SAVEGAME_PASS_OTHER",
+       "Your town could not be saved: %s.\n\nYour pass is kept while the game runs, and the game tries again to save "
+       "it when you go on."},
+  };
+  static const Advice s_aryFail[] = {
+      {"ERROR_SAVEGAME_FAIL",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Make some room, and "
+       "it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_READONLY",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Once the disk that "
+       "holds %s can be written again, it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_NOPERMISSION",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Allow the game to "
+       "write in %s, and it is saved when you leave the town."},
+      {"ERROR_SAVEGAME_FAIL_OTHER",
+       "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs, and the game tries "
+       "again to save it when you leave the town."},
+  };
+  const SaveTrouble trouble = TroubleOf(nErr);
+  const Advice& advice = (bPassed ? s_aryPass : s_aryFail)[trouble];
+  if (trouble == kReadOnly || trouble == kNoPermission)
+    Box(MB_OK | MB_ICONSTOP, advice.sKey, advice.sDefault, sWhy, ShownPath(folder).c_str());
   else
-    Box(MB_OK | MB_ICONSTOP, "ERROR_SAVEGAME_FAIL",
-        "Your town could not be saved: %s.\n\nWhat the level earned is kept while the game runs. Make some room, "
-        "and it is saved when you leave the town.",
-        sWhy);
+    Box(MB_OK | MB_ICONSTOP, advice.sKey, advice.sDefault, sWhy);
 }
 
 bool CPlayerFiles::KeepUnreadableSave(int nMode, int nErr) {

@@ -39,13 +39,13 @@ class CPlayerFiles {
   // preferences that cannot be written; then FinishOrDropStagedTowns.
   static void CheckAtStart();
   // The towns a killed way out of play left staged beside their saves
-  // ("<save>.tmp"): the one the preferences name (the kill came between
-  // the preferences' rename and the town's) takes its save's place; any
-  // other is removed. Either way the preferences and the saves on disk
-  // come from one moment. When the named one cannot take its place (its
-  // folder read-only, or not there), it stays, the preferences keep
-  // naming it for a later start (see CSaveGame::SetPendingStagedMark), and
-  // the player is told.
+  // ("<save>.tmp"): those the preferences name (the kill came between the
+  // preferences' rename and the town's, or the town waited to be put in
+  // place) take their saves' places; any other is removed. Either way the
+  // preferences and the saves on disk come from one moment. When a named
+  // one cannot take its place (its folder read-only, or not there), it
+  // stays, the preferences keep naming it for a later start (see
+  // CSaveGame::AddPendingStagedMark), and the player is told.
   static void FinishOrDropStagedTowns();
   // Before the log opens at sPath: a log grown past its bound is moved to
   // "<log>.old" (replacing the one before), so the log holds this run and

@@ -48,28 +48,37 @@ bool TempFileName(const char* sPath, char* sTemp, size_t nSize) {
 }
 
 // The save file the staged town replaces ("" when none is staged), and its
-// mark (see GetStagedMark).
+// mark (see GetStagedMarks).
 char s_sStagedPath[USER_SAVE_NAME_SIZE] = "";
 std::string s_sStagedMark;
-// The mark of a staged town the preferences named at start that waits to
-// be put in place, and why its last try failed (see SetPendingStagedMark).
-std::string s_sPendingMark;
-int s_nPendingError = 0;
+// The staged towns the preferences named at start that wait to be put in
+// place, and why each last try failed (see AddPendingStagedMark).
+struct PendingTown {
+  std::string sMark;
+  int nErr;
+};
+std::vector<PendingTown> s_aryPending;
 
 // The save a mark names: its file name, up to the first blank.
 std::string MarkedSaveName(const std::string& mark) { return mark.substr(0, mark.find(' ')); }
 
-// Whether the pending staged town is the one of the save at sPath.
-bool IsPendingFor(const char* sPath) {
-  if (s_sPendingMark.empty()) return false;
+// The file name of a save path.
+const char* SaveNameOf(const char* sPath) {
   const char* sName = strrchr(sPath, '/');
-  return MarkedSaveName(s_sPendingMark) == (sName ? sName + 1 : sPath);
+  return sName ? sName + 1 : sPath;
+}
+
+// The waiting town of the save at sPath (null when none waits).
+const PendingTown* PendingFor(const char* sPath) {
+  for (const PendingTown& town : s_aryPending)
+    if (MarkedSaveName(town.sMark) == SaveNameOf(sPath)) return &town;
+  return nullptr;
 }
 
 // The save file name of the current profile for a mode (USER_SAVE_NAME_SIZE
 // bytes). A staged town waiting to be put in place is tried first.
 bool GetSaveFileName(char* sName, int nMode) {
-  CSaveGame::FinishPendingStagedTown();
+  CSaveGame::FinishPendingStagedTowns();
   g_UserMgr.UpdateDefaultUser();
   sName[0] = 0;
   return g_User.GetSaveFileName(sName, nMode) && sName[0];
@@ -219,7 +228,7 @@ bool CSaveGame::StageGameDataToFile() {
   if (!GetSaveFileName(sName, g_nPlayMode)) return Fail(ENOENT);
   // The town staged before, that the preferences name, is never written
   // over: it must be put in place first.
-  if (IsPendingFor(sName)) return Fail(s_nPendingError ? s_nPendingError : EIO);
+  if (const PendingTown* pWaiting = PendingFor(sName)) return Fail(pWaiting->nErr ? pWaiting->nErr : EIO);
   if (!MakeFileImage(g_SaveData, g_dwSaveDataSize, g_nPlayMode, s_aryFileImage)) return Fail(EFBIG);
   if (!WriteTempFile(sName, s_aryFileImage, SAVEGAME_FILE_SIZE)) return false;
   snprintf(s_sStagedPath, sizeof(s_sStagedPath), "%s", sName);
@@ -243,49 +252,95 @@ void CSaveGame::DiscardStagedGameData() {
   s_sStagedMark.clear();
 }
 
-const char* CSaveGame::GetStagedMark() {
-  return s_sStagedMark.empty() ? s_sPendingMark.c_str() : s_sStagedMark.c_str();
+std::string CSaveGame::GetStagedMarks() {
+  std::vector<std::string> marks;
+  if (!s_sStagedMark.empty()) marks.push_back(s_sStagedMark);
+  for (const PendingTown& town : s_aryPending) marks.push_back(town.sMark);
+  return JoinMarks(marks);
 }
 
-void CSaveGame::SetPendingStagedMark(const char* sMark, int nErr) {
-  s_sPendingMark = sMark ? sMark : "";
-  s_nPendingError = nErr;
-}
-
-bool CSaveGame::FinishPendingStagedTown() {
-  if (s_sPendingMark.empty()) return true;
-  if (!g_sUserDataPath[0]) return false;
-  const std::string temp = std::string(g_sUserDataPath) + MarkedSaveName(s_sPendingMark) + ".tmp";
-  if (IsStagedFileMarked(temp.c_str(), s_sPendingMark.c_str())) {
-    if (!FinishStagedFile(temp.c_str())) {
-      s_nPendingError = errno;
-      return false;
-    }
-    Utils_LogTrace("Finished the save of %s, which waited to be put in place\n", temp.c_str());
-  } else {
-    // Gone or changed since the start (not by the game): nothing is left
-    // to finish.
-    Utils_LogTrace("The staged town %s the preferences named is no longer there\n", temp.c_str());
+std::string CSaveGame::JoinMarks(const std::vector<std::string>& marks) {
+  std::string text;
+  for (const std::string& mark : marks) {
+    if (!text.empty()) text += SAVEGAME_MARK_SEPARATOR;
+    text += mark;
   }
-  s_sPendingMark.clear();
-  s_nPendingError = 0;
-  // The preferences name it no more.
-  WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, g_sIniFile);
-  return true;
+  return text;
 }
 
-bool CSaveGame::IsStagedFileMarked(const char* sTemp, const char* sMark) {
+std::vector<std::string> CSaveGame::SplitMarks(const std::string& sMarks) {
+  std::vector<std::string> marks;
+  for (size_t at = 0; at < sMarks.size();) {
+    size_t end = sMarks.find(SAVEGAME_MARK_SEPARATOR, at);
+    if (end == std::string::npos) end = sMarks.size();
+    if (end > at) marks.push_back(sMarks.substr(at, end - at));
+    at = end + 1;
+  }
+  return marks;
+}
+
+void CSaveGame::AddPendingStagedMark(const std::string& sMark, int nErr) {
+  if (sMark.empty()) return;
+  for (PendingTown& town : s_aryPending)
+    if (town.sMark == sMark) {
+      town.nErr = nErr;
+      return;
+    }
+  s_aryPending.push_back(PendingTown{sMark, nErr});
+}
+
+void CSaveGame::ClearPendingStagedMarks() { s_aryPending.clear(); }
+
+void CSaveGame::ForgetPendingStagedTown(const char* sSavePath) {
+  if (!sSavePath) return;
+  for (auto it = s_aryPending.begin(); it != s_aryPending.end();)
+    it = MarkedSaveName(it->sMark) == SaveNameOf(sSavePath) ? s_aryPending.erase(it) : it + 1;
+}
+
+bool CSaveGame::FinishPendingStagedTowns() {
+  if (s_aryPending.empty()) return true;
+  if (!g_sUserDataPath[0]) return false;
+  const size_t nWaiting = s_aryPending.size();
+  for (auto it = s_aryPending.begin(); it != s_aryPending.end();) {
+    const std::string temp = std::string(g_sUserDataPath) + MarkedSaveName(it->sMark) + ".tmp";
+    if (IsStagedFileMarked(temp.c_str(), it->sMark.c_str())) {
+      if (!FinishStagedFile(temp.c_str())) {
+        it->nErr = errno;
+        ++it;
+        continue;
+      }
+      Utils_LogTrace("Finished the save of %s, which waited to be put in place\n", temp.c_str());
+    } else {
+      // Gone or changed since the start (not by the game): nothing is left
+      // to finish.
+      Utils_LogTrace("The staged town %s the preferences named is no longer there\n", temp.c_str());
+    }
+    it = s_aryPending.erase(it);
+  }
+  if (s_aryPending.size() != nWaiting) {
+    // The preferences name only the towns that still wait.
+    const std::string marks = GetStagedMarks();
+    WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, marks.empty() ? nullptr : marks.c_str(), g_sIniFile);
+  }
+  return s_aryPending.empty();
+}
+
+std::string CSaveGame::MarkOfStagedFile(const char* sTemp) {
   const size_t nTail = 4;  // ".tmp"
-  if (!sTemp || !sMark || !sMark[0] || strlen(sTemp) <= nTail) return false;
+  if (!sTemp || strlen(sTemp) <= nTail) return std::string();
   const std::string save(sTemp, strlen(sTemp) - nTail);
   FILE* pFile = fopen(sTemp, "rb");
-  if (!pFile) return false;
+  if (!pFile) return std::string();
   // One byte more than a whole save: a longer file is not the one staged.
   static BYTE s_aryStaged[SAVEGAME_FILE_SIZE + 1];
   const size_t nRead = fread(s_aryStaged, 1, sizeof(s_aryStaged), pFile);
   const bool bError = ferror(pFile) != 0;
   fclose(pFile);
-  return !bError && nRead == SAVEGAME_FILE_SIZE && MarkOf(save.c_str(), s_aryStaged, nRead) == sMark;
+  return !bError && nRead == SAVEGAME_FILE_SIZE ? MarkOf(save.c_str(), s_aryStaged, nRead) : std::string();
+}
+
+bool CSaveGame::IsStagedFileMarked(const char* sTemp, const char* sMark) {
+  return sMark && sMark[0] && MarkOfStagedFile(sTemp) == sMark;
 }
 
 bool CSaveGame::FinishStagedFile(const char* sTemp) {
@@ -316,7 +371,7 @@ bool CSaveGame::LoadGame() {
   // A staged town still waiting to take the save's place is the town the
   // preferences go with.
   std::string path = sName;
-  if (IsPendingFor(sName)) {
+  if (PendingFor(sName)) {
     path += ".tmp";
     Utils_LogTrace("Loading the staged town %s, which waits to be put in place\n", path.c_str());
   }
@@ -357,7 +412,7 @@ bool CSaveGame::LoadGame() {
 bool CSaveGame::ExistValidSaveFile(int nMode) {
   char sName[USER_SAVE_NAME_SIZE];
   if (!GetSaveFileName(sName, nMode)) return false;
-  if (IsPendingFor(sName)) return true;
+  if (PendingFor(sName)) return true;
   // A save that cannot be read is no missing save: offered, it fails to
   // load and is kept aside instead of being written over by a new game.
   struct stat st {};

@@ -10,6 +10,9 @@
 // writes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/WinTypes.h"
 
 #define SAVEGAME_FILE_SIZE 190000
@@ -19,9 +22,11 @@
 // The longest body whose text (two letters a byte, a check byte, a zero)
 // ends before the version byte.
 #define SAVEGAME_MAX_BODY_SIZE 94951
-// The preferences' key that names the staged town ("Misc" section; see
-// CSaveGame::GetStagedMark).
+// The preferences' key that names the staged towns ("Misc" section; see
+// CSaveGame::GetStagedMarks): one mark a town, joined by
+// SAVEGAME_MARK_SEPARATOR, which no file name holds. Older files name one.
 #define SAVEGAME_STAGED_KEY "StagedTown"
+#define SAVEGAME_MARK_SEPARATOR '/'
 
 // The plain save image: the body the play screen wrote, or the body a load
 // read back.
@@ -67,24 +72,38 @@ class CSaveGame {
   static bool StageGameDataToFile();
   static bool CommitStagedGameData();
   static void DiscardStagedGameData();
-  // What names the staged town ("" when none is staged): its save's file
-  // name, its length and a sum of its bytes. The preferences written
-  // between the stage and the commit hold it, so that a start after a kill
-  // between the two renames finishes the commit (the preferences name the
-  // staged file) or drops the staged file (they do not). While a town the
-  // preferences named at start waits to be put in place, its mark.
-  static const char* GetStagedMark();
-  // The staged town the preferences named at start could not be put in its
-  // save's place (nErr: why, an errno value; its folder read-only, or no
-  // data folder this run): it stays beside its save and the preferences
-  // keep naming it. Until it is put in place, each use of the saves tries
-  // again first; the town it would replace is not written over, and a
-  // load reads the staged town (the one the preferences go with).
-  static void SetPendingStagedMark(const char* sMark, int nErr);
-  // Tries again to put that town in place: true when none waits any more.
-  static bool FinishPendingStagedTown();
-  // Whether the staged file at sTemp ("<save>.tmp") is the one sMark names,
-  // byte for byte.
+  // What names the staged towns, for the preferences ("" when none): the
+  // mark of the town staged now (its save's file name, its length and a
+  // sum of its bytes) and of every town the preferences named at start
+  // that waits to be put in place. The preferences written between a
+  // stage and its commit hold them, so that a start after a kill between
+  // the two renames finishes the commit (the preferences name the staged
+  // file) or drops the staged file (they do not); a town that waits stays
+  // named whatever other town is written meanwhile.
+  static std::string GetStagedMarks();
+  // The marks of a value of the preferences' key, each on its own, and
+  // the value of marks.
+  static std::vector<std::string> SplitMarks(const std::string& sMarks);
+  static std::string JoinMarks(const std::vector<std::string>& marks);
+  // A staged town the preferences named at start could not be put in its
+  // save's place (nErr: why, an errno value; its folder read-only, a folder
+  // in the save's place, or no data folder this run): it stays beside its
+  // save and the preferences keep naming it. Until it is put in place,
+  // each use of the saves tries again first; the town it would replace is
+  // not written over, and a load reads the staged town (the one the
+  // preferences go with).
+  static void AddPendingStagedMark(const std::string& sMark, int nErr);
+  static void ClearPendingStagedMarks();
+  // The save at sSavePath goes with its profile: no town of it waits any
+  // more.
+  static void ForgetPendingStagedTown(const char* sSavePath);
+  // Tries again to put the waiting towns in place: true when none waits
+  // any more.
+  static bool FinishPendingStagedTowns();
+  // The mark of the staged file at sTemp ("<save>.tmp"): "" when it is not
+  // a whole save.
+  static std::string MarkOfStagedFile(const char* sTemp);
+  // Whether the staged file at sTemp is the one sMark names, byte for byte.
   static bool IsStagedFileMarked(const char* sTemp, const char* sMark);
   // Renames the staged file at sTemp over its save, durably (the commit a
   // kill interrupted). False (errno says why) when the save is untouched.

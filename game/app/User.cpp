@@ -214,14 +214,14 @@ bool CUser::Load(const char* section, const char* file) {
   return true;
 }
 
-bool CUser::GetSaveFileName(char* buffer, int mode) const {
-  if (!buffer) return false;
+bool CUser::SaveFileNameOf(const char* guid, char* buffer, int mode) {
+  if (!buffer || !guid) return false;
   // Saves live in the data folder and nowhere else (the working folder
   // would be the name alone).
   if (!g_sUserDataPath[0]) return false;
   if (mode != 0 && mode != 1) return false;
   const int n = snprintf(buffer, USER_SAVE_NAME_SIZE, "%sGablewood2_%s_%s.sav", g_sUserDataPath,
-                         mode == 0 ? "Campaign" : "Casual", m_sGuid);
+                         mode == 0 ? "Campaign" : "Casual", guid);
   return n > 0 && n < USER_SAVE_NAME_SIZE;
 }
 

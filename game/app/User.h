@@ -43,7 +43,9 @@ class CUser {
   bool Load(const char* section, const char* file);
   // The path of the mode's saved game into buffer (USER_SAVE_NAME_SIZE
   // bytes); false without a data folder.
-  bool GetSaveFileName(char* buffer, int mode) const;
+  bool GetSaveFileName(char* buffer, int mode) const { return SaveFileNameOf(m_sGuid, buffer, mode); }
+  // The same for the profile of that id.
+  static bool SaveFileNameOf(const char* guid, char* buffer, int mode);
 
   const char* GetName() const { return m_sName; }
   const char* GetGuid() const { return m_sGuid; }

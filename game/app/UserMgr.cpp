@@ -34,6 +34,7 @@ void CUserMgr::Clear() {
   m_nNumUsers = 0;
   for (bool& unread : m_aryUnreadSections) unread = false;
   for (HeldCareer& held : m_aryHeld) held.sGuid[0] = 0;
+  m_aryDeleted.clear();
 }
 
 void CUserMgr::HoldCareerOnDisk(const char* sGuid, int64_t nCareer) {
@@ -130,9 +131,16 @@ bool CUserMgr::DeleteUser(const char* id) {
   }
   // The player was told that all of the profile's progress goes: its saved
   // games go with it, once the list without it is on disk (a list that
-  // could not be written still names it at the next start).
+  // could not be written still names it at the next start). That list
+  // names it as deleted while they are there, so that a start after a kill
+  // before they are removed removes them. No town of it waits any more.
+  for (int nMode = 0; nMode < 2; nMode++) {
+    char sName[USER_SAVE_NAME_SIZE];
+    if (gone.GetSaveFileName(sName, nMode)) CSaveGame::ForgetPendingStagedTown(sName);
+  }
+  if (!SavedGameFiles(gone.GetGuid()).empty()) m_aryDeleted.push_back(gone.GetGuid());
   if (WriteThrough()) {
-    for (int nMode = 0; nMode < 2; nMode++) RemoveSavedGame(gone, nMode);
+    FinishDeletions();
   } else {
     Utils_LogTrace("CUserMgr::DeleteUser : the list could not be written; the saved games of %s stay\n",
                    gone.GetGuid());
@@ -140,20 +148,56 @@ bool CUserMgr::DeleteUser(const char* id) {
   return true;
 }
 
-void CUserMgr::RemoveSavedGame(const CUser& user, int nMode) {
-  char sName[USER_SAVE_NAME_SIZE];
-  if (!user.GetSaveFileName(sName, nMode)) return;
-  // A town staged beside it goes too: it would take the save's place at
-  // the next start.
-  for (const std::string& path : {std::string(sName), std::string(sName) + ".tmp"}) {
-    // Only a file: something else at its name is not ours to remove.
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+bool CUserMgr::FinishDeletions() {
+  if (m_aryDeleted.empty()) return true;
+  const size_t nNamed = m_aryDeleted.size();
+  for (auto it = m_aryDeleted.begin(); it != m_aryDeleted.end();) {
+    // A profile of the list is no deleted one, whatever names it.
+    if (GetUserFromGuid(it->c_str()) || RemoveSavedGames(it->c_str()))
+      it = m_aryDeleted.erase(it);
+    else
+      ++it;
+  }
+  if (m_aryDeleted.size() != nNamed) {
+    // The list names only the deleted profiles whose saved games are left.
+    const std::string text = DeletedText();
+    WritePrivateProfileString("Misc", USER_MGR_DELETED_KEY, text.empty() ? nullptr : text.c_str(), g_sIniFile);
+  }
+  return m_aryDeleted.empty();
+}
+
+std::string CUserMgr::DeletedText() const {
+  std::string text;
+  for (const std::string& guid : m_aryDeleted) text += (text.empty() ? "" : "/") + guid;
+  return text;
+}
+
+std::vector<std::string> CUserMgr::SavedGameFiles(const char* sGuid) {
+  std::vector<std::string> files;
+  for (int nMode = 0; nMode < 2; nMode++) {
+    char sName[USER_SAVE_NAME_SIZE];
+    if (!CUser::SaveFileNameOf(sGuid, sName, nMode)) continue;
+    // A town staged beside the save goes too: it would take the save's
+    // place at the next start. Only files: something else at their names
+    // is not ours to remove.
+    for (const std::string& path : {std::string(sName), std::string(sName) + ".tmp"}) {
+      struct stat st {};
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(path);
+    }
+  }
+  return files;
+}
+
+bool CUserMgr::RemoveSavedGames(const char* sGuid) {
+  // Without a data folder nothing can be looked at: they stay named.
+  if (!g_sUserDataPath[0]) return false;
+  for (const std::string& path : SavedGameFiles(sGuid)) {
     if (unlink(path.c_str()) == 0)
       Utils_LogTrace("Removed %s with its profile\n", path.c_str());
     else
       Utils_LogTrace("%s could not be removed with its profile (%s)\n", path.c_str(), strerror(errno));
   }
+  return SavedGameFiles(sGuid).empty();
 }
 
 void CUserMgr::MakeDefaultName(char* name, size_t size, bool& guest) {
@@ -209,40 +253,49 @@ int CUserMgr::Save(const char* file, const char* currentId) {
   if (m_nNumUsers > 0 && aSections[m_nNumUsers - 1] + 1 > nSpan) nSpan = aSections[m_nNumUsers - 1] + 1;
   bWritten &= WritePrivateProfileInt("Misc", "NumUsers", nSpan, file) != 0;
   bWritten &= WritePrivateProfileString("Misc", "DefaultUserGuid", currentId ? currentId : "None", file) != 0;
-  // A town staged beside its save goes with this list: the file names it,
-  // so that a start after a kill before its commit knows it for the town of
-  // these profiles (see CPlayerFiles::CheckAtStart). Without one, the file
-  // names none: a town staged before and not put in place goes with
-  // nothing written now.
-  const char* sStaged = CSaveGame::GetStagedMark();
-  if (sStaged[0])
-    bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, sStaged, file) != 0;
+  // The towns staged beside their saves go with this list: the file names
+  // them, so that a start after a kill before a commit knows each for a
+  // town of these profiles (see CPlayerFiles::CheckAtStart). Without one,
+  // the file names none: a town staged before and not put in place goes
+  // with nothing written now.
+  const std::string staged = CSaveGame::GetStagedMarks();
+  if (!staged.empty())
+    bWritten &= WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, staged.c_str(), file) != 0;
   else
     WritePrivateProfileString("Misc", SAVEGAME_STAGED_KEY, nullptr, file);
-  bool written[USER_MGR_MAX_USERS] = {};
-  for (int i = 0; i < m_nNumUsers; i++) {
+  // The deleted profiles whose saved games are still there: a start after
+  // a kill before their removal removes them.
+  const std::string deleted = DeletedText();
+  if (!deleted.empty())
+    bWritten &= WritePrivateProfileString("Misc", USER_MGR_DELETED_KEY, deleted.c_str(), file) != 0;
+  else
+    WritePrivateProfileString("Misc", USER_MGR_DELETED_KEY, nullptr, file);
+  const CUser* aryWritten[USER_MGR_MAX_USERS] = {};
+  for (int i = 0; i < m_nNumUsers; i++) aryWritten[aSections[i]] = &m_aryUsers[i];
+  for (int s = 0; s < USER_MGR_MAX_USERS; s++) {
+    // The sections that could not be read stay as they are.
+    if (m_aryUnreadSections[s]) continue;
     char section[32];
-    snprintf(section, sizeof(section), "User%i", aSections[i]);
+    snprintf(section, sizeof(section), "User%i", s);
+    // A section that now holds no profile (its profile was deleted, or
+    // moved to an earlier section) or another one loses every key first:
+    // the next start would read it again, and a count that cannot be read
+    // brings back every section there is.
+    char sOnDisk[USER_GUID_SIZE] = "";
+    GetPrivateProfileString(section, "Guid", "", sOnDisk, sizeof(sOnDisk), file);
+    if (!aryWritten[s] || strcmp(sOnDisk, aryWritten[s]->GetGuid()) != 0)
+      for (const std::string& key : Profile_KeysOf(section))
+        WritePrivateProfileString(section, key.c_str(), nullptr, file);
+    if (!aryWritten[s]) continue;
     int64_t nHeld = 0;
-    if (GetHeldCareer(m_aryUsers[i].GetGuid(), &nHeld)) {
+    if (GetHeldCareer(aryWritten[s]->GetGuid(), &nHeld)) {
       CUser held;
-      held.Copy(m_aryUsers[i]);
+      held.Copy(*aryWritten[s]);
       held.SetCareerEarnings(nHeld);
       held.Save(section, file);
     } else {
-      m_aryUsers[i].Save(section, file);
+      aryWritten[s]->Save(section, file);
     }
-    written[aSections[i]] = true;
-  }
-  // A section within the count that now holds no profile (its profile moved
-  // to an earlier section, or was deleted) loses its name and id: the next
-  // start would read it again as a second copy.
-  for (int s = 0; s < nSpan; s++) {
-    if (written[s] || m_aryUnreadSections[s]) continue;
-    char section[32];
-    snprintf(section, sizeof(section), "User%i", s);
-    WritePrivateProfileString(section, "Name", nullptr, file);
-    WritePrivateProfileString(section, "Guid", nullptr, file);
   }
   if (!Profile_EndBatch()) bWritten = false;
   if (!bWritten) Utils_LogTrace("CUserMgr::Save : the profiles could not be written\n");
@@ -289,6 +342,17 @@ int CUserMgr::Load(const char* file) {
   GetPrivateProfileString("Misc", "DefaultUserGuid", "None", id, sizeof(id), file);
   CUser* current = GetUserFromGuid(id);
   if (current) g_User.Copy(*current);
+  // The deleted profiles whose saved games may be left (a kill came
+  // before their removal); never one of the list.
+  m_aryDeleted.clear();
+  std::vector<char> deleted(8192);
+  GetPrivateProfileString("Misc", USER_MGR_DELETED_KEY, "", deleted.data(), (DWORD)deleted.size(), file);
+  for (const char* sGuid = strtok(deleted.data(), "/"); sGuid; sGuid = strtok(nullptr, "/")) {
+    if (GetUserFromGuid(sGuid))
+      Utils_LogTrace("CUserMgr::Load : %s is named as deleted but is a profile of the list\n", sGuid);
+    else
+      m_aryDeleted.push_back(sGuid);
+  }
   return m_nNumUsers;
 }
 

@@ -3,10 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/app/User.h"
 
 #define USER_MGR_MAX_USERS 5
+// The preferences' key ("Misc" section) that names the deleted profiles
+// whose saved games are not removed yet, their ids joined by '/'.
+#define USER_MGR_DELETED_KEY "DeletedProfiles"
 
 class CUserMgr {
  public:
@@ -30,13 +35,25 @@ class CUserMgr {
   bool AddUser(const char* name, bool makeCurrent);
   // Deletes the profile and, once the list without it is written, its
   // saved games. When it was the current one, the first profile left
-  // becomes current.
+  // becomes current. The list written names the profile as deleted while
+  // it has saved games, so that a start after a kill before they are
+  // removed removes them (FinishDeletions).
   bool DeleteUser(const char* id);
+  // Removes the saved games of the deleted profiles the list names (once
+  // the list without them is on disk: after a deletion, and at start after
+  // Load), and stops naming those whose files are gone. Never the saves
+  // of a profile of the list. True when none is left to remove.
+  bool FinishDeletions();
   void UpdateDefaultUser();
 
+  // Reads the list, and the deleted profiles it names whose saved games
+  // may be left (see FinishDeletions).
   int Load(const char* file);
   // Writes the list in one replacement of the preferences: the count
   // written, or -1 when the file could not be written (it is unchanged).
+  // A section that holds no profile of the list now, or another one than
+  // it held, keeps none of its keys: no key of a deleted profile stays,
+  // nor a copy of one that moved to an earlier section.
   int Save(const char* file, const char* currentId);
 
   // Copies g_User into its list entry and writes the whole list to the
@@ -60,9 +77,13 @@ class CUserMgr {
   // Writes the list after a change, with g_User as the current profile:
   // false when the file could not be written.
   bool WriteThrough();
-  // Removes the profile's saved game of the mode (and a town staged beside
-  // it).
-  static void RemoveSavedGame(const CUser& user, int nMode);
+  // The files of the profile's saved games: each mode's save and a town
+  // staged beside it that are there.
+  static std::vector<std::string> SavedGameFiles(const char* sGuid);
+  // Removes them: true when none is left.
+  static bool RemoveSavedGames(const char* sGuid);
+  // The value of USER_MGR_DELETED_KEY ("" when none is named).
+  std::string DeletedText() const;
 
   CUser m_aryUsers[USER_MGR_MAX_USERS];
   int m_nNumUsers;
@@ -75,6 +96,8 @@ class CUserMgr {
     int64_t nCareer;
   };
   HeldCareer m_aryHeld[USER_MGR_MAX_USERS];
+  // The ids of deleted profiles whose saved games are not removed yet.
+  std::vector<std::string> m_aryDeleted;
 };
 
 extern CUserMgr g_UserMgr;

@@ -143,6 +143,9 @@ void CPlayState::Clear() {
   m_nSubState = 0;
   m_bStayInTown = false;
   m_bPassUnsaved = false;
+  m_bHoldLevelEndBox = false;
+  m_nHeldLevelEndErr = 0;
+  m_bHeldLevelEndPassed = false;
   m_nSubStateDelayID = 0;
   m_dwSubStateDelayTime = 0;
   m_nCommandDelayID = 0;
@@ -244,6 +247,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
                    "career earnings $%" PRId64 "\n",
                    g_nLevel, m_nSubState, (unsigned)g_dwLevelTime, g_Player.GetMoney(), g_User.GetCareerEarnings());
     if (g_LevelMgr.IsTutorialLevel() && IsTutorialActive() && m_nSubState == PLAYSUB_PLAY) AddSkipTutorialButton();
+    m_bHoldLevelEndBox = true;
     SetSubState(m_nSubState);
   }
 
@@ -252,6 +256,7 @@ BOOL CPlayState::Init(DWORD dwID, int nParam, void* pParam, DWORD dwFlags) {
     AddCoverupSprites();
     if (CPlaySoundsPart* pSounds = PlaySounds()) pSounds->MusicTrack(g_LevelMgr.GetCityID(), 3000);
     DrawAndShowFirstFrame();
+    TellHeldLevelEnd();
   } else {
     SetSubState(PLAYSUB_RESET);
     g_nNumPlays++;
@@ -637,7 +642,7 @@ void CPlayState::RecordPassResults() {
     // player is told at once too.
     if (!CPlayerFiles::WriteThroughProfile()) {
       CPlayerFiles::NoteWriteFailedIn(true);
-      CPlayerFiles::TellLevelEndNotSaved(Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO, true);
+      TellLevelEndNotSaved(Profile_GetLastWriteError() ? Profile_GetLastWriteError() : EIO, true);
     }
   }
 }
@@ -645,14 +650,30 @@ void CPlayState::RecordPassResults() {
 void CPlayState::WritePass() {
   const int nErr = PlayState_WriteProfileAndTown();
   m_bPassUnsaved = nErr != 0;
-  if (nErr) CPlayerFiles::TellLevelEndNotSaved(nErr, true);
+  if (nErr) TellLevelEndNotSaved(nErr, true);
+}
+
+void CPlayState::TellLevelEndNotSaved(int nErr, bool bPassed) {
+  if (!m_bHoldLevelEndBox) {
+    CPlayerFiles::TellLevelEndNotSaved(nErr, bPassed);
+    return;
+  }
+  m_nHeldLevelEndErr = nErr;
+  m_bHeldLevelEndPassed = bPassed;
+}
+
+void CPlayState::TellHeldLevelEnd() {
+  m_bHoldLevelEndBox = false;
+  const int nErr = m_nHeldLevelEndErr;
+  m_nHeldLevelEndErr = 0;
+  if (nErr) CPlayerFiles::TellLevelEndNotSaved(nErr, m_bHeldLevelEndPassed);
 }
 
 bool CPlayState::SetSub_Level_Fail() {
   UpdateSaveGameDataSpecial();
   // What the level earned counts, passed or not, and the town it was
   // earned in goes with it; a disk that takes neither is told at once.
-  if (const int nErr = PlayState_WriteProfileAndTown()) CPlayerFiles::TellLevelEndNotSaved(nErr, false);
+  if (const int nErr = PlayState_WriteProfileAndTown()) TellLevelEndNotSaved(nErr, false);
   StopMapAndBarSounds();
   g_MapMgr.ClearSelectedPlot();
   SetBarMenu(1, false);

@@ -160,6 +160,11 @@ class CPlayState : public CBaseState {
   // Writes the profile and the passed town; tells the player at once when
   // the disk does not take them.
   void WritePass();
+  // A level's end that could not be written is told at once, over the town
+  // it is about: a town continued at its pass or fail tells it once its
+  // first frame is shown, not over the screen it was continued from.
+  void TellLevelEndNotSaved(int nErr, bool bPassed);
+  void TellHeldLevelEnd();
   // Commands and keys (PlayStateCommands.cpp).
   void RePaintFirst();
   void DoPopupTip(int nCommand);
@@ -203,6 +208,11 @@ class CPlayState : public CBaseState {
   // until the sub-state changes.
   bool m_bStayInTown;
   bool m_bPassUnsaved;
+  // While a continued town is set up, the box about its level's end waits
+  // for the town to show (its cause, an errno value; 0 none).
+  bool m_bHoldLevelEndBox;
+  int m_nHeldLevelEndErr;
+  bool m_bHeldLevelEndPassed;
 };
 
 // The play globals (g_nPlayMode, g_nLevel, g_dwGameTime, g_dwLevelTime,

@@ -71,6 +71,9 @@ const ScreenMarks kPassSign = {{360, 95, {95, 183, 96}, 30}, {660, 95, {95, 183,
 const ScreenMarks kQuitQuestion = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 const ScreenMarks kGameMenu = {{340, 540, {79, 59, 38}, 30}, {420, 281, kButton, 45}, {600, 281, kButton, 45}};
 const ScreenMarks kQuitChoice = {{300, 300, {117, 95, 75}, 30}, {372, 439, kButton, 45}, {450, 483, kButton, 45}};
+// The profiles' list and its Yes/No box over the title.
+const ScreenMarks kProfileList = {{320, 200, kCream, 20}, {397, 551, kButton, 45}, {620, 551, kButton, 45}};
+const ScreenMarks kYesNoBox = {{300, 300, {117, 95, 75}, 30}, {400, 493, kButton, 45}, {560, 493, kButton, 45}};
 }  // namespace screens
 
 // Preferences of a player who passed the first seven levels (level 8
@@ -175,8 +178,11 @@ class GameProgram {
   }
   // Starts it, waits for its window and takes the logo away with a click:
   // true once the title is up.
-  bool StartToTitle(const std::vector<std::string>& env = {}) {
-    if (!Launch(env) || !WaitForWindow()) return false;
+  bool StartToTitle(const std::vector<std::string>& env = {}) { return Launch(env) && ToTitle(); }
+  // From a launch (and any box at start answered): true once the title is
+  // up.
+  bool ToTitle() {
+    if (!WaitForWindow()) return false;
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (RunLog().find("The title town is up") == std::string::npos) {
       if (Clock::now() > until || !IsRunning()) return Fail("the title never came: " + Tail());

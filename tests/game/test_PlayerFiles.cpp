@@ -1448,6 +1448,220 @@ TEST_F(PlayerFilesTest, LeavingWithoutSavingWhenOnlyThePreferencesCannotBeWritte
   }
 }
 
+// The write shim's settings that copy the player's two folders just
+// before each file call while the flag file is there (see FullDiskShim).
+std::vector<std::string> KillSnapshotEnv(const std::vector<std::string>& folders, const std::string& flag,
+                                         const std::string& snapshots) {
+  return {"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_KILL_FOLDERS=" + folders[0] + ":" + folders[1], "GW_KILL_FLAG=" + flag,
+          "GW_KILL_SNAPSHOTS=" + snapshots};
+}
+
+// The copies the shim made, in the order of the calls: the call and what
+// a kill just before it leaves.
+std::vector<std::pair<std::string, KilledState>> KilledStates(const std::string& snapshots) {
+  std::vector<std::pair<std::string, KilledState>> states;
+  for (int n = 1;; n++) {
+    const std::string snap = snapshots + "/" + std::to_string(n);
+    std::string call;
+    if (!ReadFile(snap + "/call", call)) break;
+    states.push_back({call.substr(0, call.find('\n')), StateIn({snap + "/0", snap + "/1"})});
+  }
+  return states;
+}
+
+// The staged towns the preferences of a state name (their marks).
+std::vector<std::string> NamedMarks(const KilledState& state) {
+  const auto prefs = state[0].find("preferences");
+  if (prefs == state[0].end()) return {};
+  CProfileData data;
+  data.Parse(prefs->second);
+  return CSaveGame::SplitMarks(data.values[std::string("Misc:") + SAVEGAME_STAGED_KEY]);
+}
+
+// The player's casual town waits to be put in place (a folder stands in
+// its save's place; the start said so), and level 8 is passed: the passed
+// town and the preferences are written as a pair, and the write shim
+// copies the player's folders before each call. Before, the preferences
+// of the pass named the passed town alone until their next write: a kill
+// in between made the next start remove the waiting town, and the
+// preferences' casual progress stood beside the old casual save. Now every
+// copy's preferences name the waiting town, and a start from the moment
+// between the two renames puts both towns in place. That moment started
+// with the data folder read-only keeps the passed town waiting, and
+// Continue plays it; the box that says its pass could not be saved came
+// over the title, before the town showed: now it comes over the town.
+TEST_F(PlayerFilesTest, ATownThatWaitsStaysNamedWhileAPassIsWrittenAndThePassBoxShowsOverItsTown) {
+  SKIP_WITHOUT_DISPLAY();
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  ASSERT_EQ(0, mkdir(game.DataFolder().c_str(), 0700));
+  const std::string casual = game.SavePath(1, kGuid), casualTemp = casual + ".tmp";
+  std::string waiting(SAVEGAME_FILE_SIZE, '\0');
+  for (size_t i = 0; i < waiting.size(); i++) waiting[i] = static_cast<char>(i * 7 + i / 251);
+  ASSERT_TRUE(WriteFile(casualTemp, waiting));
+  ASSERT_EQ(0, mkdir(casual.c_str(), 0700));
+  const std::string mark = CSaveGame::MarkOfStagedFile(casualTemp.c_str());
+  WritePrefs(PlayerAtLevelEight(std::string("Misc:") + SAVEGAME_STAGED_KEY + "=" + mark + "\n"));
+  const std::vector<std::string> folders = {PrefsFolder(m_Config.Path()), game.DataFolder()};
+  const std::string flag = m_Data.File("kill-from-now"), snapshots = m_Data.File("kills");
+  ASSERT_EQ(0, mkdir(snapshots.c_str(), 0700));
+
+  STEP(game.StartToTitle(KillSnapshotEnv(folders, flag, snapshots)));
+  EXPECT_NE(game.RunLog().find("(a folder stands in its place)"), std::string::npos) << game.Tail();
+  STEP(game.PlayLevelEight());
+  ASSERT_TRUE(WriteFile(flag, "now"));
+  STEP(game.PassWithTheCheatWord());
+  STEP(game.WaitForLog(kSaved, 15000));
+  XPlayer::Pause(500);
+  game.Kill(SIGKILL);
+  ASSERT_EQ(0, remove(flag.c_str()));
+
+  // Every copy names the waiting town; the one before the passed town's
+  // rename is the moment between the two renames.
+  const auto states = KilledStates(snapshots);
+  ASSERT_GT(states.size(), 5u) << "the shim saw the calls of the pass";
+  const KilledState* pBetween = nullptr;
+  for (const auto& state : states) {
+    if (!state.second[0].count("preferences")) continue;
+    const std::vector<std::string> marks = NamedMarks(state.second);
+    EXPECT_NE(marks.end(), std::find(marks.begin(), marks.end(), mark)) << "before " << state.first;
+    if (state.first == "rename " + Save(game)) pBetween = &state.second;
+  }
+  ASSERT_NE(nullptr, pBetween) << "the passed town's rename";
+  const std::string passed = pBetween->at(1).count("Gablewood2_Campaign_GW-MIA.sav.tmp")
+                                 ? pBetween->at(1).at("Gablewood2_Campaign_GW-MIA.sav.tmp")
+                                 : std::string();
+  ASSERT_TRUE(IsWholeSave(passed));
+
+  {
+    SCOPED_TRACE("a start with the data folder read-only, and Continue");
+    PutBack(*pBetween, folders);
+    remove(game.LogPath().c_str());
+    const std::string readOnly = m_Data.File("read-only");
+    ASSERT_TRUE(WriteFile(readOnly, "now"));
+    XEvents x;
+    ASSERT_TRUE(x.IsOpen());
+    ASSERT_TRUE(game.Launch({"LD_PRELOAD=" GW_FULL_DISK_SHIM, "GW_READ_ONLY_FOLDERS=" + folders[1],
+                             "GW_READ_ONLY_FLAG=" + readOnly, "GABLEWOOD2_NO_DIALOGS=0"}));
+    const Window startBox = WaitForBox(x, game.Pid(), 60000);
+    ASSERT_NE(0u, startBox) << "the box about the towns that wait: " << game.Errors();
+    XPlayer::Pause(300);
+    x.Key(startBox, XK_Return);
+    STEP(game.ToTitle());
+    STEP(game.ClickUntil(284, 708, "the career's mode box", screens::kModeBox, 15000));
+    // Continue, clicked again while the game has not taken it.
+    for (int i = 0; i < 6 && !game.WaitForLog("CPlayState::Init() - continuing", i ? 2500 : 0); i++)
+      game.Click(434, 411);
+    const Window box = WaitForBox(x, game.Pid(), 30000);
+    ASSERT_NE(0u, box) << "the box about the pass: " << game.Tail();
+    XPlayer::Pause(300);
+    const WindowShot shot = game.Shot();
+    if (const char* sDir = std::getenv("GW_SHOTS")) shot.Save(std::string(sDir) + "/pass-box-over.ppm");
+    EXPECT_TRUE(ShowsMarks(shot, screens::kTown)) << "the town under the box";
+    EXPECT_FALSE(ShowsMarks(shot, screens::kTitle)) << "the title under the box";
+    x.Key(box, XK_Return);
+    STEP(game.WaitForLog("CPlayState::Init() - Exit", 20000));
+    EXPECT_NE(game.RunLog().find("continuing level 8 in sub-state 7"), std::string::npos) << game.Tail();
+    EXPECT_NE(game.RunLog().find("The passed level could not be saved (the disk can only be read)"), std::string::npos)
+        << game.Tail();
+    game.Kill(SIGKILL);
+    ASSERT_EQ(0, remove(readOnly.c_str()));
+  }
+
+  SCOPED_TRACE("a start that can write in the casual save's place");
+  PutBack(*pBetween, folders);
+  ASSERT_EQ(0, rmdir(casual.c_str()));
+  remove(game.LogPath().c_str());
+  STEP(game.StartToTitle());
+  EXPECT_TRUE(Bytes(casual) == waiting) << "the town that waited is in place";
+  EXPECT_TRUE(Bytes(Save(game)) == passed) << "the passed town is in place";
+  EXPECT_EQ(std::vector<std::string>(), LeftOvers(folders));
+  EXPECT_TRUE(NamedMarks(StateIn(folders)).empty()) << "the marks have served";
+}
+
+// Three players (Cy the current one); the first, Ann, chosen in the
+// title's list and deleted, the write shim copying the player's folders
+// before each file call: what a kill at that instant leaves. Before, the
+// list without Ann was written and her saved games removed after it: a
+// kill between the two left them for good, as no start removed them; and
+// the list kept a stale copy of Cy's section, which had moved up. Now each
+// state a kill can leave starts with Ann whole and her saved games there,
+// or with no key of her in the file, one section a player, and none of
+// her saved games; Bo and Cy keep theirs.
+TEST_F(PlayerFilesTest, AKillAtAnyFileCallOfADeletionLeavesThePlayerWholeOrGone) {
+  SKIP_WITHOUT_DISPLAY();
+  WritePrefs(
+      "Display:FullScreen=0\nInternal:EnableLogging=1\nMisc:DefaultUserGuid=GW-CY\nMisc:NumUsers=3\n"
+      "User0:Guid=GW-ANN\nUser0:Name=Ann\nUser0:ScoreName=Annie\nUser1:Guid=GW-BO\nUser1:Name=Bo\n"
+      "User1:ScoreName=Bobby\nUser2:Guid=GW-CY\nUser2:Name=Cy\nUser2:ScoreName=Cyan\n");
+  GameProgram game(m_Config.Path(), m_Data.Path());
+  ASSERT_EQ(0, mkdir(game.DataFolder().c_str(), 0700));
+  const char* const kPlayers[] = {"GW-ANN", "GW-BO", "GW-CY"};
+  for (const char* sGuid : kPlayers)
+    for (int nMode = 0; nMode < 2; nMode++) ASSERT_TRUE(WriteFile(game.SavePath(nMode, sGuid), sGuid));
+  const std::vector<std::string> folders = {PrefsFolder(m_Config.Path()), game.DataFolder()};
+  const std::string flag = m_Data.File("kill-from-now"), snapshots = m_Data.File("kills");
+  ASSERT_EQ(0, mkdir(snapshots.c_str(), 0700));
+
+  STEP(game.StartToTitle(KillSnapshotEnv(folders, flag, snapshots)));
+  STEP(game.ClickUntil(510, 697, "the profile list", screens::kProfileList, 10000));
+  game.Click(512, 341);  // Ann's bar
+  XPlayer::Pause(700);
+  STEP(game.ClickUntil(509, 551, "the question about deleting Ann", screens::kYesNoBox, 10000));
+  ASSERT_TRUE(WriteFile(flag, "now"));
+  STEP(game.ClickUntil(400, 493, "the profile list after the deletion", screens::kProfileList, 10000));
+  STEP(game.WaitForLog("GW-ANN.sav with its profile", 10000, 2));
+  XPlayer::Pause(1000);
+  game.Kill(SIGKILL);
+  ASSERT_EQ(0, remove(flag.c_str()));
+
+  // Each state a start tells apart once (the preferences' temporary file
+  // goes unread), the last of its kind, and the state after the last call.
+  auto Kind = [](KilledState state) {
+    for (auto it = state[0].begin(); it != state[0].end();)
+      it = it->first.compare(0, 15, "preferences.tmp") == 0 ? state[0].erase(it) : std::next(it);
+    return state;
+  };
+  std::vector<std::pair<std::string, KilledState>> states;
+  for (const auto& state : KilledStates(snapshots)) {
+    const auto same =
+        std::find_if(states.begin(), states.end(), [&](const auto& s) { return Kind(s.second) == Kind(state.second); });
+    if (same == states.end())
+      states.push_back(state);
+    else
+      *same = state;
+  }
+  ASSERT_GE(states.size(), 3u) << "the shim saw the calls of the deletion";
+  const KilledState last = StateIn(folders);
+  if (std::none_of(states.begin(), states.end(), [&](const auto& s) { return Kind(s.second) == Kind(last); }))
+    states.push_back({"nothing (after the last call)", last});
+  for (const auto& state : states) {
+    SCOPED_TRACE("killed before " + state.first);
+    PutBack(state.second, folders);
+    remove(game.LogPath().c_str());
+    STEP(game.StartToTitle());
+    const CProfileData prefs = ReadPrefs(Prefs());
+    const bool bAnnThere =
+        std::any_of(prefs.values.begin(), prefs.values.end(), [](const auto& kv) { return kv.second == "GW-ANN"; });
+    if (bAnnThere) {
+      EXPECT_EQ("3", prefs.values.at("Misc:NumUsers"));
+    } else {
+      EXPECT_EQ("2", prefs.values.count("Misc:NumUsers") ? prefs.values.at("Misc:NumUsers") : "");
+      for (const auto& kv : prefs.values) {
+        EXPECT_EQ(std::string::npos, kv.second.find("GW-ANN")) << kv.first;
+        EXPECT_NE("Annie", kv.second) << kv.first;
+        EXPECT_NE(0u, kv.first.find("User2:")) << "a stale section: " << kv.first;
+      }
+    }
+    for (const char* sGuid : kPlayers)
+      for (int nMode = 0; nMode < 2; nMode++) {
+        const bool bGone = !bAnnThere && std::string(sGuid) == "GW-ANN";
+        EXPECT_EQ(bGone ? "" : sGuid, Bytes(game.SavePath(nMode, sGuid))) << game.SavePath(nMode, sGuid);
+      }
+    EXPECT_EQ(std::vector<std::string>(), LeftOvers(folders));
+    game.Kill(SIGKILL);
+  }
+}
+
 }  // namespace
 
 #undef STEP

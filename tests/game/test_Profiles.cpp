@@ -37,12 +37,8 @@ bool IsThere(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// The profiles' list and its Yes/No box over the title (the game's own
-// pictures).
-const ScreenMarks kProfileList = {
-    {320, 200, screens::kCream, 20}, {397, 551, screens::kButton, 45}, {620, 551, screens::kButton, 45}};
-const ScreenMarks kYesNoBox = {
-    {300, 300, {117, 95, 75}, 30}, {400, 493, screens::kButton, 45}, {560, 493, screens::kButton, 45}};
+using screens::kProfileList;
+using screens::kYesNoBox;
 
 class ProfilesTest : public GameProgramTest {};
 
@@ -103,9 +99,10 @@ TEST_F(ProfilesTest, AnOlderFileCutBeforeItsProfilesIsKeptAsideWhenTheirSavesAre
 // (Delete, then Yes to "Delete the player Bo and all of their progress?"):
 // before, the file written named the deleted profile as the current one,
 // the profile left lost its score name (the name it posts scores under),
-// and the deleted profile's saved game stayed. Now the file names the
-// profile left, which keeps every value, and the deleted profile's saved
-// games are gone; so after the game's end and at the next start.
+// the deleted profile's saved game stayed, and so did its keys (its
+// name, id and score name). Now the file names the profile left, which
+// keeps every value, and no key of the deleted profile, whose saved games
+// are gone; so after the game's end and at the next start.
 TEST_F(ProfilesTest, DeletingTheCurrentOfTwoProfilesKeepsTheOtherWhole) {
   PROFILE_SKIP_WITHOUT_DISPLAY();
   const std::string kAnn = "User0:AllLevelStatus=0333311" + std::string(38, '0') +
@@ -138,6 +135,10 @@ TEST_F(ProfilesTest, DeletingTheCurrentOfTwoProfilesKeepsTheOtherWhole) {
     EXPECT_EQ("1", prefs.at("Misc:NumUsers"));
     EXPECT_EQ("GW-ANN", prefs.at("Misc:DefaultUserGuid"));
     for (const auto& kv : ann.values) EXPECT_EQ(kv.second, prefs.count(kv.first) ? prefs.at(kv.first) : "") << kv.first;
+    for (const auto& kv : prefs) {
+      EXPECT_NE(0u, kv.first.find("User1:")) << "a key of Bo's stays: " << kv.first;
+      EXPECT_EQ(std::string::npos, kv.second.find("GW-BO")) << kv.first;
+    }
     for (const std::string& save : boSaves) EXPECT_FALSE(IsThere(save)) << save;
     for (const std::string& save : annSaves) EXPECT_EQ("Ann's town", Bytes(save)) << save;
   };

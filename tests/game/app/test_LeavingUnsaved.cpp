@@ -99,4 +99,50 @@ TEST(LeavingUnsaved, PreferencesThatCannotBeWrittenAreNamedInTheBox) {
   g_pSaveGameBody = pOld;
 }
 
+// A level passed or failed that could not be written told every cause to
+// "make some room": room helps neither a disk that can only be read nor a
+// folder the game may not write in. Now the advice follows the cause, for
+// the town (its folder the data folder) and for the preferences (theirs).
+TEST(LeavingUnsaved, TheLevelEndBoxsAdviceFollowsItsCause) {
+  gwtest::ScopedGameFolders folders;
+  const std::string prefs = Profile_GetPreferencesPath();
+  char sOldPath[sizeof(g_sUserDataPath)];
+  memcpy(sOldPath, g_sUserDataPath, sizeof(g_sUserDataPath));
+  snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/GABLEWOOD2/", folders.DataHome().c_str());
+  struct Case {
+    int nErr;
+    const char* sCause;
+    const char* sAdvice;  // %s: the folder of the file that was not written
+  } cases[] = {{ENOSPC, "the disk is full", "Make some room, and it is saved"},
+               {EROFS, "the disk can only be read", "Once the disk that holds %s can be written again, it is saved"},
+               {EACCES, "there is no permission to use it", "Allow the game to write in %s, and it is saved"},
+               {EIO, strerror(EIO), "the game tries again to save it"}};
+  for (const bool bPreferences : {false, true}) {
+    const std::string folder = bPreferences ? prefs.substr(0, prefs.rfind('/') + 1) : g_sUserDataPath;
+    const std::string cause = bPreferences ? "your players and settings could not be written to " + prefs + " (" : "";
+    for (const Case& c : cases) {
+      for (const bool bPassed : {true, false}) {
+        SCOPED_TRACE(std::string(c.sCause) + (bPassed ? ", a pass" : ", a fail") +
+                     (bPreferences ? ", the preferences" : ", the town"));
+        CPlayerFiles::NoteWriteFailedIn(bPreferences);
+        const int nBoxes = MessageBox_GetLast().nCount;
+        CPlayerFiles::TellLevelEndNotSaved(c.nErr, bPassed);
+        ASSERT_EQ(nBoxes + 1, MessageBox_GetLast().nCount);
+        const std::string text = MessageBox_GetLast().sText;
+        EXPECT_NE(text.find("Your town could not be saved: " + cause + c.sCause), std::string::npos) << text;
+        EXPECT_NE(text.find(bPassed ? "Your pass is kept" : "What the level earned is kept"), std::string::npos)
+            << text;
+        std::string advice = c.sAdvice;
+        if (advice.find("%s") != std::string::npos) advice.replace(advice.find("%s"), 2, folder);
+        EXPECT_NE(text.find(advice), std::string::npos) << text;
+        if (c.nErr != ENOSPC) {
+          EXPECT_EQ(text.find("room"), std::string::npos) << text;
+        }
+      }
+    }
+  }
+  CPlayerFiles::NoteWriteFailedIn(false);
+  memcpy(g_sUserDataPath, sOldPath, sizeof(g_sUserDataPath));
+}
+
 }  // namespace

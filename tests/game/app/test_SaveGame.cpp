@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "StatesTest.h"
 #include "game/app/GameUtils.h"
@@ -337,7 +339,7 @@ TEST_F(SaveGameTest, TheStartFinishesTheStagedTownThePreferencesNameAndDropsAnyO
       ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
       char sMark[512] = "";
       GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMark, sizeof(sMark), nullptr);
-      EXPECT_STREQ(CSaveGame::GetStagedMark(), sMark);
+      EXPECT_EQ(CSaveGame::GetStagedMarks(), sMark);
       EXPECT_EQ(0u, std::string(sMark).find(FileName(0).substr(FileName(0).rfind('/') + 1) + " 190000 ")) << sMark;
     }
     if (c.pfnChange) c.pfnChange(temp);
@@ -438,6 +440,72 @@ TEST_F(SaveGameTest, AStagedTownThatCannotBePutInPlaceStaysNamedUntilItCan) {
   EXPECT_EQ(0, remove((save + "/in-the-way").c_str()));
   EXPECT_EQ(0, rmdir(save.c_str()));
   EXPECT_EQ(0, remove(temp.c_str()));
+}
+
+// A campaign town that waits to be put in place (a folder stands in its
+// save's place, the data folder can be written) while the casual town is
+// written with its preferences. Before, those preferences named the casual
+// town alone: a kill before their next write made the next start remove
+// the waiting town, and its career in the preferences stood beside the
+// old save. Now every write names every town that waits, and a start
+// after a kill before or after the casual town's rename puts both in place.
+TEST_F(SaveGameTest, ATownThatWaitsStaysNamedWhileAnotherTownIsWritten) {
+  g_UserMgr.UpdateDefaultUser();
+  for (const bool bCommitted : {false, true}) {
+    SCOPED_TRACE(bCommitted ? "killed after the casual town's rename" : "killed before the casual town's rename");
+    g_nPlayMode = 0;
+    ASSERT_TRUE(Save(Body(700, 1)));
+    const std::string save = FileName(0), temp = save + ".tmp";
+    // A campaign town staged and named, the game killed, and a start that
+    // cannot put it in place.
+    m_Body.m_sBody = Body(800, 2);
+    ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+    ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+    ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+    const std::string waiting = CSaveGame::MarkOfStagedFile(temp.c_str());
+    std::string staged;
+    ASSERT_TRUE(ReadFile(temp, staged));
+    CSaveGame::DiscardStagedGameData();
+    ASSERT_TRUE(WriteFile(temp, staged));
+    ASSERT_EQ(0, rename(save.c_str(), (save + ".kept").c_str()));
+    ASSERT_EQ(0, mkdir(save.c_str(), 0700));
+    CPlayerFiles::FinishOrDropStagedTowns();
+    ASSERT_TRUE(Utils_ExistFile(temp.c_str()));
+
+    // The casual town written with its preferences.
+    g_nPlayMode = 1;
+    const std::string casualTemp = FileName(1) + ".tmp";
+    m_Body.m_sBody = Body(600, 4);
+    ASSERT_TRUE(CSaveGame::SaveGameDataToMemory());
+    ASSERT_TRUE(CSaveGame::StageGameDataToFile());
+    const std::string casualMark = CSaveGame::MarkOfStagedFile(casualTemp.c_str());
+    std::string casual;
+    ASSERT_TRUE(ReadFile(casualTemp, casual));
+    ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
+    if (bCommitted) {
+      ASSERT_TRUE(CSaveGame::CommitStagedGameData());
+    }
+    char sMarks[2048] = "";
+    GetPrivateProfileString("Misc", SAVEGAME_STAGED_KEY, "", sMarks, sizeof(sMarks), nullptr);
+    const std::vector<std::string> named = CSaveGame::SplitMarks(sMarks);
+    EXPECT_NE(named.end(), std::find(named.begin(), named.end(), waiting)) << sMarks;
+    EXPECT_NE(named.end(), std::find(named.begin(), named.end(), casualMark)) << sMarks;
+
+    // The game killed here; the next start can write in the save's place.
+    CSaveGame::DiscardStagedGameData();
+    if (!bCommitted) {
+      ASSERT_TRUE(WriteFile(casualTemp, casual));
+    }
+    CSaveGame::ClearPendingStagedMarks();
+    ASSERT_EQ(0, rmdir(save.c_str()));
+    CPlayerFiles::FinishOrDropStagedTowns();
+    EXPECT_EQ(staged, FileBytes(0)) << "the town that waited is in place";
+    EXPECT_EQ(casual, FileBytes(1));
+    EXPECT_FALSE(Utils_ExistFile(temp.c_str()));
+    EXPECT_FALSE(Utils_ExistFile(casualTemp.c_str()));
+    EXPECT_FALSE(Profile_Exists("Misc", SAVEGAME_STAGED_KEY)) << "the marks have served";
+    remove((save + ".kept").c_str());
+  }
 }
 
 TEST_F(SaveGameTest, SavingNeedsAPlayScreenAndAnEngine) {

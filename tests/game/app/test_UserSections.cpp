@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +173,58 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// The preferences file as it is on disk.
+std::string PrefsText() {
+  std::string text;
+  gwtest::ReadFile(Profile_GetPreferencesPath(), text);
+  return text;
+}
+
+// The ids of the profile sections of the preferences on disk, by section
+// ("User<n>"), and the keys of each.
+std::map<std::string, std::string> SectionIds(std::map<std::string, int>* pKeys = nullptr) {
+  CProfileData data;
+  data.Parse(PrefsText());
+  std::map<std::string, std::string> ids;
+  for (const auto& kv : data.values) {
+    if (kv.first.compare(0, 4, "User") != 0) continue;
+    const std::string section = kv.first.substr(0, kv.first.find(':'));
+    if (pKeys) (*pKeys)[section]++;
+    if (kv.first == section + ":Guid") ids[section] = kv.second;
+  }
+  return ids;
+}
+
+const char* const kProfileNames[] = {"Ann", "Bo", "Cy", "Di", "Ed"};
+
+// Profiles added as a player adds them, each with values of its own (the
+// score name not its name) and a saved game of each mode: their ids.
+std::vector<std::string> AddProfiles(int nUsers) {
+  std::vector<std::string> guids;
+  for (int i = 0; i < nUsers; i++) {
+    EXPECT_TRUE(g_UserMgr.AddUser(kProfileNames[i], false));
+    CUser* pUser = g_UserMgr.GetUserAt(i);
+    pUser->SetScoreName((std::string(kProfileNames[i]) + " the Builder").c_str());
+    pUser->SetLevelStatus(4 + i, 2 + i % 2);
+    pUser->SetLevelBestTimeIfBetter(4 + i, 60000 + i);
+    pUser->SetCareerEarnings(1000 * (i + 1));
+    pUser->SetCityRating(1 + i, 1 + i % 4);
+    pUser->SetCityGiftReceived(i);
+    pUser->SetTipDisplayed(i);
+    pUser->SetHouseConstructed(i);
+    pUser->SetCasualLevelStatus(1 + i, 2);
+    pUser->SetDisableTips(i % 2 == 1);
+    for (int n = 0; n <= i; n++) pUser->IncNumPlays();
+    guids.push_back(pUser->GetGuid());
+    for (int nMode = 0; nMode < 2; nMode++) {
+      char sSave[USER_SAVE_NAME_SIZE];
+      EXPECT_TRUE(pUser->GetSaveFileName(sSave, nMode));
+      EXPECT_TRUE(gwtest::WriteFile(sSave, std::string(kProfileNames[i]) + "'s town"));
+    }
+  }
+  return guids;
+}
+
 // Deleting the current one of two profiles (the title's Delete): before,
 // the file written named the deleted profile as the current one, the
 // profile left was written with an empty score name (the name it posts
@@ -179,7 +232,11 @@ bool FileExists(const std::string& path) {
 // box said that all of its progress would go. Now every profile left keeps
 // every value, the current profile named is one that exists, and the
 // deleted profile's saved games go; so for a profile that is not the
-// current one, and in a list of five.
+// current one, and in a list of five. Its keys stayed too (only the
+// sections below the new count were cleared), and so did the old copy of
+// a profile that moved up: a count that could not be read brought them
+// back into the list. Now the file holds no key of the deleted profile
+// and one section a profile left.
 TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
   struct Case {
     const char* what;
@@ -199,30 +256,7 @@ TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
     g_User.Clear();
     g_nPlayMode = 0;
     g_nLevel = 9;
-    const char* const kNames[] = {"Ann", "Bo", "Cy", "Di", "Ed"};
-    std::vector<std::string> guids;
-    for (int i = 0; i < c.nUsers; i++) {
-      ASSERT_TRUE(g_UserMgr.AddUser(kNames[i], false));
-      CUser* pUser = g_UserMgr.GetUserAt(i);
-      // Every profile its own values, the score name not its name.
-      pUser->SetScoreName((std::string(kNames[i]) + " the Builder").c_str());
-      pUser->SetLevelStatus(4 + i, 2 + i % 2);
-      pUser->SetLevelBestTimeIfBetter(4 + i, 60000 + i);
-      pUser->SetCareerEarnings(1000 * (i + 1));
-      pUser->SetCityRating(1 + i, 1 + i % 4);
-      pUser->SetCityGiftReceived(i);
-      pUser->SetTipDisplayed(i);
-      pUser->SetHouseConstructed(i);
-      pUser->SetCasualLevelStatus(1 + i, 2);
-      pUser->SetDisableTips(i % 2 == 1);
-      for (int n = 0; n <= i; n++) pUser->IncNumPlays();
-      guids.push_back(pUser->GetGuid());
-      for (int nMode = 0; nMode < 2; nMode++) {
-        char sSave[USER_SAVE_NAME_SIZE];
-        ASSERT_TRUE(pUser->GetSaveFileName(sSave, nMode));
-        ASSERT_TRUE(gwtest::WriteFile(sSave, std::string(kNames[i]) + "'s town"));
-      }
-    }
+    const std::vector<std::string> guids = AddProfiles(c.nUsers);
     ASSERT_EQ(c.nUsers, g_UserMgr.Save(g_sIniFile, guids[c.nCurrent].c_str()));
     auto before = ProfilesOnDisk();
     ASSERT_EQ((size_t)c.nUsers, before.size());
@@ -240,15 +274,23 @@ TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
     for (const char* sWhen : kWhen) {
       SCOPED_TRACE(sWhen);
       EXPECT_EQ(guids[c.nCurrentAfter], g_User.GetGuid());
-      EXPECT_EQ(std::string(kNames[c.nCurrentAfter]) + " the Builder", g_User.GetScoreName());
+      EXPECT_EQ(std::string(kProfileNames[c.nCurrentAfter]) + " the Builder", g_User.GetScoreName());
       EXPECT_EQ(guids[c.nCurrentAfter], UserPref("Misc", "DefaultUserGuid"));
       EXPECT_EQ(std::to_string(c.nUsers - 1), UserPref("Misc", "NumUsers"));
       EXPECT_EQ(before, ProfilesOnDisk()) << "every profile left keeps every value";
       for (int i = 0; i < c.nUsers; i++)
         for (const char* sMode : {"Campaign", "Casual"}) {
           const std::string save = data.Path() + "Gablewood2_" + sMode + "_" + guids[i] + ".sav";
-          EXPECT_EQ(i != c.nDelete, FileExists(save)) << kNames[i] << "'s " << sMode << " save";
+          EXPECT_EQ(i != c.nDelete, FileExists(save)) << kProfileNames[i] << "'s " << sMode << " save";
         }
+      // No key of the deleted profile stays, nor the old copy of one that
+      // moved up: one section a profile left.
+      const std::string text = PrefsText();
+      for (const std::string& trace : {guids[c.nDelete], std::string(kProfileNames[c.nDelete]) + " the Builder"})
+        EXPECT_EQ(std::string::npos, text.find(trace)) << trace << " in\n" << text;
+      std::map<std::string, int> keys;
+      EXPECT_EQ((size_t)c.nUsers - 1, SectionIds(&keys).size());
+      EXPECT_EQ((size_t)c.nUsers - 1, keys.size()) << text;
       // The game's end writes the current profile; the next start reads it.
       ASSERT_TRUE(g_UserMgr.SaveCurrentUser());
       g_UserMgr.Init();
@@ -257,9 +299,135 @@ TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
       g_UserMgr.UpdateDefaultUser();
       EXPECT_EQ(c.nUsers - 1, g_UserMgr.GetNumUsers());
     }
+    // A count that cannot be read: every section is read, and none brings
+    // the deleted profile back.
+    ASSERT_TRUE(WritePrivateProfileString("Misc", "NumUsers", "one", nullptr));
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_UserMgr.Load(g_sIniFile);
+    EXPECT_EQ(c.nUsers - 1, g_UserMgr.GetNumUsers());
+    EXPECT_EQ(nullptr, g_UserMgr.GetUserFromName(kProfileNames[c.nDelete]));
     g_UserMgr.Init();
     g_User.Clear();
     g_nLevel = 0;
+  }
+}
+
+// The list as written with another value of its name of the deleted
+// profile sGone (none when sNamed is empty); "" when it does not name it.
+std::string WithDeletedNamed(const std::string& list, const std::string& sGone, const std::string& sNamed) {
+  const std::string line = "Misc:" USER_MGR_DELETED_KEY "=" + sGone + "\n";
+  const size_t at = list.find(line);
+  if (at == std::string::npos) return std::string();
+  return list.substr(0, at) + (sNamed.empty() ? "" : "Misc:" USER_MGR_DELETED_KEY "=" + sNamed + "\n") +
+         list.substr(at + line.size());
+}
+
+// The deleted profile's saved games were removed after the list without it
+// was on disk: a kill between the two left them for good, as no later
+// start removed them. Now the list written names the profile as deleted
+// while its saved games are there, and a start after such a kill removes
+// them (and a town staged beside one). A start never removes saved games
+// only because no profile names them: not from a file cut short (kept
+// aside), nor from a file without that name, nor those of a profile the
+// list holds, whatever names it as deleted.
+TEST(UserSections, AStartFinishesADeletionAKillInterrupted) {
+  // The files each write of the preferences put down, in turn.
+  static std::vector<std::string> s_aryWritten;
+  struct Case {
+    const char* what;
+    // The file a kill leaves from the list the deletion wrote, whose
+    // deleted profile is sGone and whose first profile is sKept.
+    std::string (*pfnPrefs)(const std::string& list, const std::string& sGone, const std::string& sKept);
+    bool bGone;  // the deleted profile's saved games removed
+  } cases[] = {
+      {"the list the deletion wrote", [](const std::string& t, const std::string&, const std::string&) { return t; },
+       true},
+      {"that list cut short",
+       [](const std::string& t, const std::string&, const std::string&) { return t.substr(0, t.rfind("User0:")); },
+       false},
+      {"that list without its name of the deleted profile",
+       [](const std::string& t, const std::string& sGone, const std::string&) {
+         return WithDeletedNamed(t, sGone, "");
+       },
+       false},
+      {"that list naming a profile of the list as deleted too",
+       [](const std::string& t, const std::string& sGone, const std::string& sKept) {
+         return WithDeletedNamed(t, sGone, sKept + "/" + sGone);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gwtest::ScopedGameFolders folders;
+    ScopedDataFolder data(folders);
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nPlayMode = 0;
+    const std::vector<std::string> guids = AddProfiles(3);
+    ASSERT_EQ(3, g_UserMgr.Save(g_sIniFile, guids[2].c_str()));
+    // A start reads them.
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_UserMgr.Load(g_sIniFile);
+    g_UserMgr.UpdateDefaultUser();
+    char sStaged[USER_SAVE_NAME_SIZE];
+    ASSERT_TRUE(g_UserMgr.GetUserAt(0)->GetSaveFileName(sStaged, 0));
+    ASSERT_TRUE(gwtest::WriteFile(std::string(sStaged) + ".tmp", "Ann's staged town"));
+    auto Files = [&](int i) {
+      std::vector<std::string> files;
+      for (const char* sMode : {"Campaign_", "Casual_"})
+        files.push_back(data.Path() + "Gablewood2_" + sMode + guids[i] + ".sav");
+      if (i == 0) files.push_back(std::string(sStaged) + ".tmp");
+      return files;
+    };
+    std::map<std::string, std::string> bytes;
+    for (int i = 0; i < 3; i++)
+      for (const std::string& file : Files(i)) gwtest::ReadFile(file, bytes[file]);
+
+    // Ann deleted; what each write put down is kept.
+    s_aryWritten.clear();
+    Profile_SetWriteFunction([](int fd, const void* p, size_t n) -> ssize_t {
+      const std::string chunk(static_cast<const char*>(p), n);
+      if (s_aryWritten.empty() || chunk.compare(0, 12, "!Preferences") == 0) s_aryWritten.emplace_back();
+      s_aryWritten.back() += chunk;
+      return write(fd, p, n);
+    });
+    ASSERT_TRUE(g_UserMgr.DeleteUser(guids[0].c_str()));
+    Profile_SetWriteFunction(nullptr);
+    ASSERT_FALSE(s_aryWritten.empty());
+    const std::string list = s_aryWritten[0];
+    ASSERT_EQ(std::string::npos, list.find("Name=Ann\n")) << list;
+
+    // The game killed once that list was on disk: Ann's files as they were.
+    const std::string path = Profile_GetPreferencesPath();
+    const std::string killed = c.pfnPrefs(list, guids[0], guids[1]);
+    ASSERT_FALSE(killed.empty()) << "the list names the deleted profile:\n" << list;
+    ASSERT_TRUE(gwtest::WriteFile(path, killed));
+    for (const std::string& file : Files(0)) ASSERT_TRUE(gwtest::WriteFile(file, bytes[file]));
+    // The next start.
+    Profile_SetKnownKeyTest(CPlayerFiles::IsGameKey);
+    Profile_SetWholeFileTest(CPlayerFiles::WhyPreferencesNotWhole);
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_UserMgr.Load(g_sIniFile);
+    g_UserMgr.FinishDeletions();
+    for (int i = 0; i < 3; i++)
+      for (const std::string& file : Files(i)) {
+        const bool bThere = FileExists(file);
+        EXPECT_EQ(!(i == 0 && c.bGone), bThere) << file;
+        std::string now;
+        if (bThere && gwtest::ReadFile(file, now)) {
+          EXPECT_EQ(bytes[file], now) << file;
+        }
+      }
+    if (c.bGone) {
+      EXPECT_EQ(std::string::npos, PrefsText().find(guids[0])) << "named no more:\n" << PrefsText();
+    }
+    Profile_SetWholeFileTest(nullptr);
+    Profile_SetKnownKeyTest(nullptr);
+    g_UserMgr.Init();
+    g_User.Clear();
   }
 }
 

@@ -48,7 +48,7 @@ void ResetAppState() {
   CPlayerFiles::NoteTownSaved();
   CPlayerFiles::NoteWriteFailedIn(false);
   CSaveGame::DiscardStagedGameData();
-  CSaveGame::SetPendingStagedMark("", 0);
+  CSaveGame::ClearPendingStagedMarks();
 }
 
 [[maybe_unused]] const bool s_bAppResetAdded =
