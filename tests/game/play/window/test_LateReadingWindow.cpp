@@ -318,16 +318,21 @@ TEST_F(LateReadingWindowTest, ADamagedHousesGreyedSellSaysToRepairItFirst) {
   ASSERT_NE(nullptr, pSell);
   EXPECT_TRUE(pSell->IsDisabled()) << "Sell of a damaged house";
   const RECT rc = pSell->GetRect();
-  Frames(100);
-  const Shot before = Capture("late_damaged_house_menu");
-  // The pointer itself rests on the button (the bar reads where it is).
-  SDL_WarpMouseInWindow(gwtest::GameWindow(), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
   auto Drawn = [] {
     CBarMenuHouse* pMenu = static_cast<CBarMenuHouse*>(g_Bar.GetMenuMgr()->GetCurMenu());
     return g_Bar.GetCurMenuType() == BARMENU_HOUSE && pMenu && pMenu->GetDrawnTextKey()
                ? std::string(pMenu->GetDrawnTextKey())
                : std::string();
   };
+  // The bar reads where the real pointer is, and an earlier test may have
+  // left it on a button: first it rests away from them, on the house's own
+  // words.
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), 1000, 740);
+  ASSERT_TRUE(FramesUntilTrue([&] { return Drawn() == "ZPS_HOUSE_1"; }, 100)) << "the damaged house's words: " << Drawn();
+  Frames(100);
+  const Shot before = Capture("late_damaged_house_menu");
+  // The pointer itself rests on the button.
+  SDL_WarpMouseInWindow(gwtest::GameWindow(), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
   ASSERT_TRUE(FramesUntilTrue([&] { return Drawn() == "ZPS_HOUSE_10"; }, 100)) << "the greyed Sell's words: " << Drawn();
   Frames(100);
   const Shot shot = Capture("late_greyed_sell");
