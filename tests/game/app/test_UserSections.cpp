@@ -225,6 +225,21 @@ std::vector<std::string> AddProfiles(int nUsers) {
   return guids;
 }
 
+// The test's folders with a data folder, and a list of nUsers profiles
+// (AddProfiles) written with the one at nCurrent as the current one.
+struct WrittenProfiles {
+  WrittenProfiles(int nUsers, int nCurrent) : data(folders) {
+    g_UserMgr.Init();
+    g_User.Clear();
+    g_nPlayMode = 0;
+    guids = AddProfiles(nUsers);
+    EXPECT_EQ(nUsers, g_UserMgr.Save(g_sIniFile, guids[nCurrent].c_str()));
+  }
+  gwtest::ScopedGameFolders folders;
+  ScopedDataFolder data;
+  std::vector<std::string> guids;
+};
+
 // Deleting the current one of two profiles (the title's Delete): before,
 // the file written named the deleted profile as the current one, the
 // profile left was written with an empty score name (the name it posts
@@ -250,14 +265,11 @@ TEST(UserSections, DeletingAProfileKeepsEveryOtherWholeAndTakesItsSavedGames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gwtest::ScopedGameFolders folders;
-    ScopedDataFolder data(folders);
-    g_UserMgr.Init();
-    g_User.Clear();
-    g_nPlayMode = 0;
     g_nLevel = 9;
-    const std::vector<std::string> guids = AddProfiles(c.nUsers);
-    ASSERT_EQ(c.nUsers, g_UserMgr.Save(g_sIniFile, guids[c.nCurrent].c_str()));
+    const WrittenProfiles written(c.nUsers, c.nCurrent);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string>& guids = written.guids;
+    const ScopedDataFolder& data = written.data;
     auto before = ProfilesOnDisk();
     ASSERT_EQ((size_t)c.nUsers, before.size());
     before.erase(guids[c.nDelete]);
@@ -359,13 +371,10 @@ TEST(UserSections, AStartFinishesADeletionAKillInterrupted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gwtest::ScopedGameFolders folders;
-    ScopedDataFolder data(folders);
-    g_UserMgr.Init();
-    g_User.Clear();
-    g_nPlayMode = 0;
-    const std::vector<std::string> guids = AddProfiles(3);
-    ASSERT_EQ(3, g_UserMgr.Save(g_sIniFile, guids[2].c_str()));
+    const WrittenProfiles written(3, 2);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string>& guids = written.guids;
+    const ScopedDataFolder& data = written.data;
     // A start reads them.
     g_UserMgr.Init();
     g_User.Clear();
